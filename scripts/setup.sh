@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Shared set-up of ./run and ./test: installs the Debian packages the build needs (only when missing), then
+# configures and builds one configuration. Usage: scripts/setup.sh <build-dir> [extra cmake options...]
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libopenal-dev libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libpng-dev libstb-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
+  libexpat1-dev nlohmann-json3-dev libcurl4-openssl-dev librsvg2-bin
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Some packages are missing. Install them with:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+fi
+
+build_dir=$1
+shift
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ ! -f "$root/$build_dir/build.ninja" ]; then
+  cmake -S "$root" -B "$root/$build_dir" -G Ninja "$@"
+fi
+cmake --build "$root/$build_dir" --parallel

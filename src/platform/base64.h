@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+std::string base64Encode(const std::vector<uint8_t>& bytes);
+// Nothing when the text is not valid base64.
+std::optional<std::vector<uint8_t>> base64Decode(std::string_view text);
+
+}  // namespace platform

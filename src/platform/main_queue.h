@@ -1,0 +1,32 @@
+#pragma once
+// The main thread's task list: any thread posts, the main thread drains it once per frame.
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class MainQueue {
+ public:
+  static MainQueue& instance();
+
+  // Marks the calling thread as the main thread (the shell does this at start).
+  void adoptCurrentThreadAsMain();
+  bool isMainThread() const;
+
+  void post(std::function<void()> task);
+  // Runs the task on the main thread and returns when it has run; runs it at once when called on the main
+  // thread. The main thread must not be blocked waiting for the caller, or both wait forever.
+  void performAndWait(std::function<void()> task);
+  // Runs the tasks posted so far, in order; tasks they post run on the next drain. Returns how many ran.
+  size_t drain();
+
+ private:
+  MainQueue();
+  std::mutex mutex_;
+  std::vector<std::function<void()>> tasks_;
+  std::thread::id mainThread_;
+};
+
+}  // namespace platform

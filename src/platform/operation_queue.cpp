@@ -1,0 +1,50 @@
+#include "platform/operation_queue.h"
+
+namespace platform {
+
+OperationQueue::OperationQueue() : worker_([this] { run(); }) {}
+
+OperationQueue::~OperationQueue() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+}
+
+OperationQueue& OperationQueue::global() {
+  static OperationQueue* const unique = new OperationQueue();
+  return *unique;
+}
+
+void OperationQueue::addOperation(std::function<void()> operation) {
+  {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(operation));
+  }
+  changed_.notify_all();
+}
+
+void OperationQueue::waitUntilAllOperationsAreFinished() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return pending_.empty() && !busy_; });
+}
+
+void OperationQueue::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+    if (pending_.empty()) return;  // stopping, and nothing left to do
+    std::function<void()> operation = std::move(pending_.front());
+    pending_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    operation();
+    lock.lock();
+    busy_ = false;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// A queue whose operations run in order on one background thread of its own.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+class OperationQueue {
+ public:
+  OperationQueue();
+  ~OperationQueue();  // finishes the operations already added, then joins the thread
+  OperationQueue(const OperationQueue&) = delete;
+  OperationQueue& operator=(const OperationQueue&) = delete;
+
+  // A queue shared by background file work (moves, copies, container look-ups).
+  static OperationQueue& global();
+
+  void addOperation(std::function<void()> operation);
+  void waitUntilAllOperationsAreFinished();
+
+ private:
+  void run();
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::function<void()>> pending_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+}  // namespace platform

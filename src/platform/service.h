@@ -1,0 +1,27 @@
+#pragma once
+// Process-wide services: one instance, created on first use (thread-safely) and never released.
+//
+//   class AudioManager : public platform::Service<AudioManager> {
+//     friend platform::Service<AudioManager>;
+//     AudioManager();  // the private initializer
+//   };
+//   AudioManager::instance().playAudioEffect(...);
+
+namespace platform {
+
+template <class T>
+class Service {
+ public:
+  static T& instance() {
+    // A function-local static is initialised exactly once even when threads race to it.
+    static T* const unique = new T();
+    return *unique;
+  }
+
+ protected:
+  Service() = default;
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+};
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#pragma once
+// The desktop shell: an SDL2 window (or a headless offscreen surface) with an OpenGL ES 2.0 context, the
+// display-link frame loop, touches from mouse and touch input, and the application lifecycle.
+//
+// The game draws into a framebuffer of the device's pixels; the shell scales it into the window with
+// letterboxing, and headless screenshots read it directly.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/device.h"
+#include "platform/touch.h"
+
+namespace platform {
+
+struct ScriptedTouch {
+  int frame = 0;
+  TouchPhase phase = TouchPhase::Began;
+  float x = 0, y = 0;  // device points, origin top-left
+  int id = 1;
+};
+
+struct Screenshot {
+  int frame = 0;
+  std::filesystem::path file;
+};
+
+struct ShellOptions {
+  DeviceProfile device = *deviceProfileNamed("phone-tall");
+  bool headless = false;
+  std::optional<double> fixedDt;     // seconds per frame instead of the wall clock
+  std::optional<int> frames;         // stop after this many frames
+  std::optional<uint64_t> seed;      // seeds the random source
+  std::vector<ScriptedTouch> touchScript;
+  std::vector<Screenshot> screenshots;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> bundleDir;
+};
+
+// Parses the command line; on a bad option returns nothing and sets the error text (usage included).
+std::optional<ShellOptions> parseShellOptions(int argc, char** argv, std::string& error);
+// Reads a touch script: one event per line, "<frame> <began|moved|ended|cancelled> <x> <y> [id]";
+// blank lines and lines starting with '#' are skipped.
+std::optional<std::vector<ScriptedTouch>> parseTouchScript(const std::string& text, std::string& error);
+
+class Shell {
+ public:
+  static Shell& instance();
+
+  // Opens the window and GL context, applies the options (device, seed, folders), launches the delegate,
+  // runs the frame loop until the window closes or the frame count is reached. Returns the exit code.
+  int run(const ShellOptions& options, ApplicationDelegate& delegate);
+
+  // Opens only the headless GL context and the device framebuffer (no loop), for tests that draw.
+  // Returns false, with one log line, when no context can be had.
+  bool openHeadless(const DeviceProfile& device);
+  void close();
+  bool hasGLContext() const;
+
+  // The display link: the callback gets the seconds since the previous frame; start and stop it like the
+  // director's animation. The loop keeps polling events while stopped.
+  void setFrameCallback(std::function<void(double dt)> callback);
+  void startFrameLoop();
+  void stopFrameLoop();
+  bool frameLoopRunning() const;
+  void setFrameInterval(double seconds);
+  double frameInterval() const;
+
+  void setTouchHandler(std::function<void(TouchPhase, const std::vector<Touch>&)> handler);
+
+  // The framebuffer of device pixels the game draws into; render targets bind it back when they end.
+  unsigned deviceFramebuffer() const;
+  // Reads the device framebuffer as top-down RGBA8 rows and writes it as a PNG. False when it cannot.
+  bool saveScreenshot(const std::filesystem::path& file);
+  std::vector<uint8_t> readDevicePixels(int& width, int& height);
+
+  // Ends the loop after the current frame.
+  void requestQuit();
+  int framesRun() const;
+
+ private:
+  Shell();
+  struct State;
+  State* state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// Every test process gets a fresh data folder of its own and a fixed random seed, so tests never touch
+// the player's saves and repeat exactly.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/main_queue.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  std::string pattern = (std::filesystem::temp_directory_path() / "zorpa-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return 1;
+  const std::filesystem::path dataDir = pattern;
+  platform::Paths::setDataDir(dataDir);
+  platform::Paths::setBundleDir(ZORPA_TEST_BUNDLE_DIR);
+  platform::MainQueue::instance().adoptCurrentThreadAsMain();
+  platform::Random::shared().seed(12345);
+  int result = RUN_ALL_TESTS();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  return result;
+}
