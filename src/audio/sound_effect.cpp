@@ -1,0 +1,18 @@
+#include "audio/sound_effect.h"
+
+#include <filesystem>
+
+#include "platform/log.h"
+
+void SoundEffect::setFileName(const std::string& fileName) {
+  effectNames_.push_back(std::filesystem::path(fileName).replace_extension().string());
+}
+
+void SoundEffect::setType(const std::string& type) {
+  if (effect_.empty()) {
+    platform::log("#Error: sound effect string must be set before type in audioeffects.xml");
+    return;
+  }
+  type_ = type;
+  key_ = effect_ + type;
+}
