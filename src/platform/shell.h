@@ -82,9 +82,10 @@ class Shell {
   void requestQuit();
   int framesRun() const;
 
+  struct State;  // opaque: window, context, loop and touch bookkeeping
+
  private:
   Shell();
-  struct State;
   State* state_;
 };
 

@@ -1,0 +1,409 @@
+#include "platform/shell.h"
+
+#include <SDL2/SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <map>
+
+#include "platform/device_framebuffer.h"
+#include "platform/log.h"
+#include "platform/main_queue.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+
+namespace platform {
+
+struct Shell::State {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  DeviceFramebuffer framebuffer;
+  DeviceProfile device;
+  bool headless = false;
+
+  std::function<void(double)> frameCallback;
+  std::function<void(TouchPhase, const std::vector<Touch>&)> touchHandler;
+  bool frameLoopRunning = true;
+  double frameInterval = 1.0 / 60.0;
+  bool quit = false;
+  int frames = 0;
+
+  // Lifecycle as the application sees it.
+  bool active = false;
+  bool background = false;
+
+  // Touch bookkeeping: the mouse is touch 1; fingers get ids from 2 on.
+  bool mouseDown = false;
+  Touch mouseTouch;
+  std::map<SDL_FingerID, Touch> fingers;
+  int nextFingerId = 2;
+  std::map<int, Touch> scriptedTouches;
+
+  // Wall-clock watch for significant time changes (midnight, the clock being set).
+  int lastDay = -1;
+  double clockOffset = 0;
+};
+
+namespace {
+
+constexpr Uint32 kNoWindowFlags = 0;
+
+double wallMinusSteady() {
+  using namespace std::chrono;
+  const double wall = duration<double>(system_clock::now().time_since_epoch()).count();
+  const double steady = duration<double>(steady_clock::now().time_since_epoch()).count();
+  return wall - steady;
+}
+
+int localDay() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_yday;
+}
+
+}  // namespace
+
+Shell& Shell::instance() {
+  static Shell* const unique = new Shell();
+  return *unique;
+}
+
+Shell::Shell() : state_(new State()) {}
+
+bool Shell::hasGLContext() const { return state_->context != nullptr; }
+
+bool Shell::openHeadless(const DeviceProfile& device) {
+  if (state_->context) return true;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  state_->headless = true;
+  state_->device = device;
+  setCurrentDevice(device);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    logf("#Error: no video for an OpenGL ES 2.0 context: %s", SDL_GetError());
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  state_->window = SDL_CreateWindow("Zorpa", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, device.widthPixels(),
+                                    device.heightPixels(), SDL_WINDOW_OPENGL | kNoWindowFlags);
+  if (state_->window) state_->context = SDL_GL_CreateContext(state_->window);
+  if (!state_->context || SDL_GL_MakeCurrent(state_->window, state_->context) != 0 ||
+      !state_->framebuffer.create(device.widthPixels(), device.heightPixels())) {
+    logf("#Error: no OpenGL ES 2.0 context: %s", SDL_GetError());
+    close();
+    return false;
+  }
+  MainQueue::instance().adoptCurrentThreadAsMain();
+  state_->framebuffer.bind();
+  return true;
+}
+
+void Shell::close() {
+  state_->framebuffer.destroy();
+  if (state_->context) SDL_GL_DeleteContext(state_->context);
+  if (state_->window) SDL_DestroyWindow(state_->window);
+  state_->context = nullptr;
+  state_->window = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Shell::setFrameCallback(std::function<void(double)> callback) { state_->frameCallback = std::move(callback); }
+void Shell::startFrameLoop() { state_->frameLoopRunning = true; }
+void Shell::stopFrameLoop() { state_->frameLoopRunning = false; }
+bool Shell::frameLoopRunning() const { return state_->frameLoopRunning; }
+void Shell::setFrameInterval(double seconds) { state_->frameInterval = seconds; }
+double Shell::frameInterval() const { return state_->frameInterval; }
+void Shell::setTouchHandler(std::function<void(TouchPhase, const std::vector<Touch>&)> handler) {
+  state_->touchHandler = std::move(handler);
+}
+unsigned Shell::deviceFramebuffer() const { return state_->framebuffer.framebuffer(); }
+void Shell::requestQuit() { state_->quit = true; }
+int Shell::framesRun() const { return state_->frames; }
+
+std::vector<uint8_t> Shell::readDevicePixels(int& width, int& height) {
+  width = state_->framebuffer.width();
+  height = state_->framebuffer.height();
+  if (!state_->context) return {};
+  return state_->framebuffer.readPixels();
+}
+
+bool Shell::saveScreenshot(const std::filesystem::path& file) {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels = readDevicePixels(width, height);
+  if (pixels.empty()) {
+    logf("#Error: no frame to save as %s", file.c_str());
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
+    logf("#Error: cannot write the screenshot %s", file.c_str());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+void deliver(Shell::State& s, TouchPhase phase, const Touch& touch) {
+  if (s.touchHandler) s.touchHandler(phase, {touch});
+}
+
+// Window pixels (origin top-left) to device points through the letterbox.
+bool windowToDevicePoints(Shell::State& s, float wx, float wy, float& x, float& y) {
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GL_GetDrawableSize(s.window, &windowWidth, &windowHeight);
+  int logicalWidth = 0, logicalHeight = 0;
+  SDL_GetWindowSize(s.window, &logicalWidth, &logicalHeight);
+  if (logicalWidth > 0 && logicalHeight > 0) {
+    wx *= static_cast<float>(windowWidth) / logicalWidth;
+    wy *= static_cast<float>(windowHeight) / logicalHeight;
+  }
+  const Letterbox box = letterboxFor(s.device.widthPixels(), s.device.heightPixels(), windowWidth, windowHeight);
+  if (box.width <= 0) return false;
+  x = (wx - box.x) / box.width * s.device.widthPoints;
+  y = (wy - box.y) / box.height * s.device.heightPoints;
+  return true;
+}
+
+void moveTouch(Touch& touch, float x, float y) {
+  touch.previousX = touch.x;
+  touch.previousY = touch.y;
+  touch.x = x;
+  touch.y = y;
+}
+
+void handlePointer(Shell::State& s, const SDL_Event& e) {
+  float x = 0, y = 0;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button != SDL_BUTTON_LEFT || !windowToDevicePoints(s, e.button.x, e.button.y, x, y)) return;
+      s.mouseDown = true;
+      s.mouseTouch = Touch{1, x, y, x, y};
+      deliver(s, TouchPhase::Began, s.mouseTouch);
+      return;
+    case SDL_MOUSEMOTION:
+      if (!s.mouseDown || !windowToDevicePoints(s, e.motion.x, e.motion.y, x, y)) return;
+      moveTouch(s.mouseTouch, x, y);
+      deliver(s, TouchPhase::Moved, s.mouseTouch);
+      return;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || !s.mouseDown) return;
+      if (windowToDevicePoints(s, e.button.x, e.button.y, x, y)) moveTouch(s.mouseTouch, x, y);
+      s.mouseDown = false;
+      deliver(s, TouchPhase::Ended, s.mouseTouch);
+      return;
+    default:
+      break;
+  }
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(s.window, &windowWidth, &windowHeight);
+  const float wx = e.tfinger.x * windowWidth, wy = e.tfinger.y * windowHeight;
+  if (!windowToDevicePoints(s, wx, wy, x, y)) return;
+  if (e.type == SDL_FINGERDOWN) {
+    Touch touch{s.nextFingerId++, x, y, x, y};
+    s.fingers[e.tfinger.fingerId] = touch;
+    deliver(s, TouchPhase::Began, touch);
+    return;
+  }
+  auto it = s.fingers.find(e.tfinger.fingerId);
+  if (it == s.fingers.end()) return;
+  moveTouch(it->second, x, y);
+  if (e.type == SDL_FINGERMOTION) {
+    deliver(s, TouchPhase::Moved, it->second);
+  } else {
+    Touch ended = it->second;
+    s.fingers.erase(it);
+    deliver(s, TouchPhase::Ended, ended);
+  }
+}
+
+void cancelAllTouches(Shell::State& s) {
+  if (s.mouseDown) {
+    s.mouseDown = false;
+    deliver(s, TouchPhase::Cancelled, s.mouseTouch);
+  }
+  for (auto& [id, touch] : s.fingers) deliver(s, TouchPhase::Cancelled, touch);
+  s.fingers.clear();
+}
+
+void resignActive(Shell::State& s, ApplicationDelegate& delegate) {
+  if (!s.active) return;
+  s.active = false;
+  cancelAllTouches(s);
+  delegate.willResignActive();
+}
+
+void becomeActive(Shell::State& s, ApplicationDelegate& delegate) {
+  if (s.active || s.background) return;
+  s.active = true;
+  delegate.didBecomeActive();
+}
+
+void handleWindowEvent(Shell::State& s, const SDL_WindowEvent& e, ApplicationDelegate& delegate) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      resignActive(s, delegate);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      becomeActive(s, delegate);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      resignActive(s, delegate);
+      if (!s.background) {
+        s.background = true;
+        delegate.didEnterBackground();
+      }
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      if (s.background) {
+        s.background = false;
+        delegate.willEnterForeground();
+        becomeActive(s, delegate);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void playScriptedTouches(Shell::State& s, const std::vector<ScriptedTouch>& script, int frame) {
+  for (const ScriptedTouch& step : script) {
+    if (step.frame != frame) continue;
+    Touch& touch = s.scriptedTouches[step.id];
+    if (step.phase == TouchPhase::Began) touch = Touch{step.id, step.x, step.y, step.x, step.y};
+    else moveTouch(touch, step.x, step.y);
+    deliver(s, step.phase, touch);
+    if (step.phase == TouchPhase::Ended || step.phase == TouchPhase::Cancelled) s.scriptedTouches.erase(step.id);
+  }
+}
+
+void watchTheClock(Shell::State& s, ApplicationDelegate& delegate) {
+  const int day = localDay();
+  const double offset = wallMinusSteady();
+  const bool changed = (s.lastDay >= 0 && day != s.lastDay) || (s.lastDay >= 0 && std::abs(offset - s.clockOffset) > 2);
+  s.lastDay = day;
+  s.clockOffset = offset;
+  if (changed) delegate.significantTimeChange();
+}
+
+}  // namespace
+
+int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
+  State& s = *state_;
+  if (options.dataDir) Paths::setDataDir(*options.dataDir);
+  if (options.bundleDir) Paths::setBundleDir(*options.bundleDir);
+  if (options.seed) Random::shared().seed(*options.seed);
+  MainQueue::instance().adoptCurrentThreadAsMain();
+
+  // Touches come from our own mapping of both mouse and touch; SDL must not synthesise one from the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (options.headless) {
+    if (!openHeadless(options.device)) return 1;
+  } else {
+    s.device = options.device;
+    setCurrentDevice(options.device);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      logf("#Error: cannot open a window: %s", SDL_GetError());
+      return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // The window starts at the device's size in points, shrunk to fit the screen; it stays portrait.
+    SDL_Rect usable{0, 0, 1280, 800};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const double fit = std::min({1.0, 0.9 * usable.h / options.device.heightPoints,
+                                 0.9 * usable.w / options.device.widthPoints});
+    s.window = SDL_CreateWindow("Zorpa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                static_cast<int>(options.device.widthPoints * fit),
+                                static_cast<int>(options.device.heightPoints * fit),
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (s.window) s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context || !s.framebuffer.create(options.device.widthPixels(), options.device.heightPixels())) {
+      logf("#Error: no OpenGL ES 2.0 context: %s", SDL_GetError());
+      close();
+      return 1;
+    }
+    SDL_GL_SetSwapInterval(1);
+  }
+
+  s.framebuffer.bind();
+  if (!delegate.didFinishLaunching()) {
+    close();
+    return 1;
+  }
+  becomeActive(s, delegate);
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  while (!s.quit) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      switch (event.type) {
+        case SDL_QUIT:
+          s.quit = true;
+          break;
+        case SDL_WINDOWEVENT:
+          handleWindowEvent(s, event.window, delegate);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+          if (s.active) handlePointer(s, event);
+          break;
+        default:
+          break;
+      }
+    }
+    if (s.quit) break;
+    watchTheClock(s, delegate);
+
+    if (!s.frameLoopRunning && !options.headless) {
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = Clock::now();
+      continue;
+    }
+    const Clock::time_point now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - last).count();
+    if (!options.fixedDt && !options.headless && elapsed < s.frameInterval * 0.9) {
+      SDL_Delay(1);
+      continue;
+    }
+    last = now;
+    const double dt = options.fixedDt ? *options.fixedDt : elapsed;
+
+    playScriptedTouches(s, options.touchScript, s.frames);
+    s.framebuffer.bind();
+    if (s.frameLoopRunning && s.frameCallback) s.frameCallback(dt);
+    for (const Screenshot& shot : options.screenshots)
+      if (shot.frame == s.frames) saveScreenshot(shot.file);
+    if (!options.headless) {
+      int width = 0, height = 0;
+      SDL_GL_GetDrawableSize(s.window, &width, &height);
+      s.framebuffer.presentInto(width, height);
+      SDL_GL_SwapWindow(s.window);
+    }
+    ++s.frames;
+    if (options.frames && s.frames >= *options.frames) s.quit = true;
+  }
+
+  resignActive(s, delegate);
+  delegate.willTerminate();
+  close();
+  return 0;
+}
+
+}  // namespace platform
