@@ -1,0 +1,11 @@
+#include "data/achievement_tracker.h"
+
+void AchievementTracker::setCombo(bool combo) {
+  combo_ = combo;
+  if (combo) oneRun = true;
+}
+
+void AchievementTracker::setLover(bool lover) {
+  lover_ = lover;
+  if (lover) oneRun = true;
+}

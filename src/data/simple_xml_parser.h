@@ -1,0 +1,124 @@
+#pragma once
+// The game's own reader for its record files. It accepts a small dialect, not XML: elements with double-quoted
+// attributes, self-closing elements, text and its own comment form "<-- ... -->". There is no declaration, no
+// processing instruction, no entity, no character reference and no CDATA; nothing is ever translated. Only the
+// space and the line feed are blanks. Text is reported line by line, each piece without its leading and trailing
+// blanks.
+//
+// Events go synchronously, in document order, to a delegate. Every name, value and text handed to it is a view into
+// the parser's own copy of the file, valid as long as the parser lives.
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A failure: read error, syntax error or abort. Syntax errors carry the line and column (from 0) in their text.
+struct ParseError {
+  std::string domain;
+  int code = 1;
+  std::string description;
+};
+
+// The attributes of one start tag, in document order. The parser reuses one instance for every element.
+class XMLAttributes {
+ public:
+  struct Attribute {
+    std::string_view name;
+    std::string_view value;
+  };
+
+  bool empty() const { return attributes_.empty(); }
+  size_t size() const { return attributes_.size(); }
+  std::vector<Attribute>::const_iterator begin() const { return attributes_.begin(); }
+  std::vector<Attribute>::const_iterator end() const { return attributes_.end(); }
+  // The value of the named attribute, or nothing.
+  std::optional<std::string_view> valueFor(std::string_view name) const;
+
+ private:
+  friend class SimpleXMLParser;
+  std::vector<Attribute> attributes_;
+};
+
+class SimpleXMLParser;
+
+class SimpleXMLParserDelegate {
+ public:
+  virtual ~SimpleXMLParserDelegate() = default;
+  // An element opens. `attributes` is null when the tag's ">" follows its name directly, else the (possibly empty)
+  // attributes of the tag.
+  virtual void parserDidStartElement(SimpleXMLParser& parser, std::string_view elementName,
+                                     const XMLAttributes* attributes) = 0;
+  virtual void parserFoundCharacters(SimpleXMLParser& parser, std::string_view characters) = 0;
+  virtual void parserDidEndElement(SimpleXMLParser& parser, std::string_view elementName) = 0;
+  virtual void parserParseErrorOccurred(SimpleXMLParser& parser, const ParseError& error) = 0;
+};
+
+class SimpleXMLParser {
+ public:
+  // Reads the whole file. A file that cannot be read, or that is not 7-bit ASCII text (a byte above 0x7F or a NUL),
+  // leaves the parser with that error, which parse() reports before any event.
+  explicit SimpleXMLParser(const std::filesystem::path& fileURL);
+  // A parser over text already in memory (tests, tools, benchmarks). The text is taken as it is; a NUL ends it.
+  static SimpleXMLParser withText(std::string text);
+
+  SimpleXMLParser(SimpleXMLParser&&) = default;
+  SimpleXMLParser& operator=(SimpleXMLParser&&) = default;
+
+  SimpleXMLParserDelegate* delegate() const { return delegate_; }
+  void setDelegate(SimpleXMLParserDelegate* delegate) { delegate_ = delegate; }
+
+  // Runs the whole document. True when it was read to its end without error and every element was closed. A parser
+  // parses its document once; a second call fails.
+  bool parse();
+  // Stops the parse before the next byte and reports "User aborted parsing" at once.
+  void abortParsing();
+  const std::optional<ParseError>& parserError() const { return parseError_; }
+
+  // Line and column (from 0) of the byte being handled; for messages about the current event.
+  struct Position {
+    int line = 0;
+    int column = 0;
+  };
+  Position currentPosition() const { return positionOf(position_); }
+
+ private:
+  SimpleXMLParser() = default;
+
+  enum State {
+    BetweenTags = 1,
+    Text,
+    ElementName,
+    InsideStartTag,
+    AttributeName,
+    AfterEquals,
+    AttributeValue,
+    EndTagName,
+    Comment,
+  };
+  static constexpr size_t kNoPosition = 0xFFFFFF;
+
+  std::string_view stringFrom(size_t start, size_t end) const;
+  size_t findPreviousNonSpaceFrom(size_t position) const;
+  void sendText(size_t start, size_t end);
+  void addElementToStack(std::string_view name, const XMLAttributes* attributes);
+  bool removeElementFromStack(std::string_view name);
+  // Tag opening at the "<" at i; returns the number of further bytes consumed.
+  size_t openTag(size_t i, size_t& start);
+  Position positionOf(size_t index) const;
+  // Records the error and tells the delegate.
+  void fail(ParseError error);
+  void failSyntax(const char* message, size_t at);
+
+  SimpleXMLParserDelegate* delegate_ = nullptr;
+  bool aborted_ = false;
+  bool parsed_ = false;
+  std::optional<ParseError> parseError_;
+  std::unique_ptr<const std::string> data_;  // held apart, so views stay valid when the parser moves
+  std::vector<std::string_view> elementStack_;
+  State state_ = BetweenTags;
+  XMLAttributes attributes_;
+  size_t position_ = 0;
+};
