@@ -1,0 +1,134 @@
+#include "engine/director.h"
+
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "platform/device.h"
+#include "platform/main_queue.h"
+
+namespace engine {
+
+// --- Scenes ---
+
+void Director::runWithScene(std::shared_ptr<Scene> scene) {
+  replaceScene(std::move(scene));
+  startAnimation();
+}
+
+void Director::replaceScene(std::shared_ptr<Scene> scene) {
+  if (scene) nextScene_ = std::move(scene);
+}
+
+void Director::setNextScene() {
+  std::shared_ptr<Scene> old = std::move(runningScene_);
+  runningScene_ = std::move(nextScene_);
+  nextScene_ = nullptr;
+  if (old) {
+    old->onExit();
+    old->cleanup();
+  }
+  runningScene_->onEnter();
+}
+
+void Director::end() {
+  if (inFrame_) {
+    purgeRequested_ = true;
+  } else {
+    purge();
+  }
+}
+
+void Director::purge() {
+  purgeRequested_ = false;
+  nextScene_ = nullptr;
+  if (std::shared_ptr<Scene> old = std::move(runningScene_)) {
+    old->onExit();
+    old->cleanup();
+  }
+  scheduler_.unscheduleAll();
+  touchDispatcher_.removeAllDelegates();
+  touchStarts_.clear();
+  stopAnimation();
+  paused_ = false;
+  nextDeltaTimeZero_ = false;
+}
+
+// --- Frame loop ---
+
+void Director::startAnimation() {
+  animating_ = true;
+  if (frameLoop_.start) frameLoop_.start();
+}
+
+void Director::stopAnimation() {
+  animating_ = false;
+  if (frameLoop_.stop) frameLoop_.stop();
+}
+
+void Director::setAnimationInterval(double seconds) {
+  if (seconds <= 0) return;
+  animationInterval_ = seconds;
+  if (frameLoop_.setInterval) frameLoop_.setInterval(seconds);
+}
+
+void Director::mainLoop(double dt) {
+  inFrame_ = true;
+  platform::MainQueue::instance().drain();
+  if (nextDeltaTimeZero_ || dt < 0) {
+    dt = 0;
+    nextDeltaTimeZero_ = false;
+  }
+  deltaTime_ = static_cast<float>(dt);
+  if (!paused_) scheduler_.update(deltaTime_);
+  if (nextScene_) setNextScene();
+  drawScene();
+  ++totalFrames_;
+  inFrame_ = false;
+  if (purgeRequested_) purge();
+}
+
+void Director::drawScene() {
+  if (!renderer_) return;
+  renderer_->beginFrame(clearColor_);
+  if (runningScene_) runningScene_->visit(*renderer_);
+  renderer_->endFrame();
+}
+
+// --- Window and coordinates ---
+
+Size Director::winSize() const {
+  if (winSize_) return *winSize_;
+  const platform::DeviceProfile& device = platform::currentDevice();
+  return {device.widthPoints, device.heightPoints};
+}
+
+float Director::contentScaleFactor() const {
+  return contentScale_ ? *contentScale_ : platform::currentDevice().scale;
+}
+
+Size Director::winSizeInPixels() const { return winSize() * contentScaleFactor(); }
+
+Vec2 Director::convertToGL(Vec2 uiPoint) const { return {uiPoint.x, winSize().height - uiPoint.y}; }
+
+Vec2 Director::convertToUI(Vec2 glPoint) const { return {glPoint.x, winSize().height - glPoint.y}; }
+
+// --- Input ---
+
+void Director::handleTouches(platform::TouchPhase phase, const std::vector<platform::Touch>& touches) {
+  std::vector<Touch> converted;
+  converted.reserve(touches.size());
+  for (const platform::Touch& t : touches) {
+    Touch touch;
+    touch.id = t.id;
+    touch.location = convertToGL({t.x, t.y});
+    touch.previousLocation = phase == platform::TouchPhase::Began ? touch.location
+                                                                  : convertToGL({t.previousX, t.previousY});
+    if (phase == platform::TouchPhase::Began) touchStarts_[t.id] = touch.location;
+    auto start = touchStarts_.find(t.id);
+    touch.startLocation = start != touchStarts_.end() ? start->second : touch.location;
+    if (phase == platform::TouchPhase::Ended || phase == platform::TouchPhase::Cancelled) touchStarts_.erase(t.id);
+    converted.push_back(touch);
+  }
+  touchDispatcher_.dispatch(phase, converted);
+}
+
+}  // namespace engine

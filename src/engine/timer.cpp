@@ -1,0 +1,37 @@
+#include "engine/timer.h"
+
+#include <cmath>
+
+#include "engine/node.h"
+
+namespace engine {
+
+Timer::Timer(Callback callback, double interval, int times, double delay, Node* target)
+    : callback_(std::move(callback)),
+      interval_(interval > 0 ? interval : 0),
+      firesLeft_(times < 0 ? kForever : times),
+      nextFire_(delay < 0 ? interval_ : delay),
+      target_(target) {
+  if (firesLeft_ == 0 || !callback_) valid_ = false;
+}
+
+void Timer::tick(double dt) {
+  clock_ += dt;
+  // A little slack so that a float frame step summing to the grid time counts as reaching it.
+  constexpr double kSlack = 1e-9;
+  if (clock_ + kSlack < nextFire_) return;
+
+  if (firesLeft_ != kForever && --firesLeft_ == 0) valid_ = false;
+  if (interval_ > 0) {
+    nextFire_ += interval_;
+    if (nextFire_ <= clock_ + kSlack) nextFire_ += std::floor((clock_ + kSlack - nextFire_) / interval_ + 1) * interval_;
+  } else {
+    nextFire_ = clock_;
+  }
+
+  // The callback may invalidate this timer, schedule others or remove the target; the scheduler keeps the
+  // timer and its target alive for the duration.
+  callback_(*this);
+}
+
+}  // namespace engine
