@@ -297,7 +297,7 @@ std::shared_ptr<Codable> readObject(const Json& value, const std::type_info* wan
     return nullptr;
   }
   if (wanted != nullptr && registered->type != std::type_index(*wanted)) {
-    logf("#Error: keyed archive holds a %s where another class belongs", name.c_str());
+    logf("#Error: keyed archive holds class %s where another class belongs", name.c_str());
     return nullptr;
   }
   if (open.size() > static_cast<size_t>(KeyedUnarchiver::kMaximumDepth)) {

@@ -1,0 +1,137 @@
+#include "profile/document_manager.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/main_queue.h"
+#include "platform/operation_queue.h"
+#include "platform/paths.h"
+
+namespace fs = std::filesystem;
+
+void DocumentManager::setCurrentDocument(std::shared_ptr<MultiPurposeDocument> document) {
+  // Only the previous document stops being observed; other observations of the store stay.
+  if (currentDocument_) currentDocument_->setStateChangedHandler(nullptr);
+  currentDocument_ = std::move(document);
+  if (currentDocument_) currentDocument_->setStateChangedHandler([this] { documentStateChanged(); });
+}
+
+void DocumentManager::documentStateChanged() {
+  if (!currentDocument_) return;
+  std::string extension = currentDocument_->fileURL().extension().string();
+  if (!extension.empty()) extension.erase(0, 1);
+  refreshFilesWithExtension(extension);
+}
+
+fs::path DocumentManager::localRoot() {
+  if (!localRoot_) localRoot_ = platform::Paths::documentsDir();
+  return *localRoot_;
+}
+
+fs::path DocumentManager::getDocURL(const std::string& fileName) {
+  // Without a container (not found yet, or gone) the local folder keeps the document rather than losing the save.
+  if (iCloudOn() && iCloudRoot_) return *iCloudRoot_ / "Documents" / fileName;
+  return localRoot() / fileName;
+}
+
+void DocumentManager::saveData(std::shared_ptr<platform::Codable> data, const std::string& fileName) {
+  const fs::path url = getDocURL(fileName);
+  auto document = std::make_shared<MultiPurposeDocument>(url);
+  document->setData(std::move(data));
+  document->saveToURL(url, [this, document](bool success) {
+    if (!success) return;
+    const fs::path savedURL = document->fileURL();
+    const uint32_t state = document->documentState();
+    const FileVersion version = document->fileVersion();
+    setCurrentDocument(document);
+    platform::MainQueue::instance().post(
+        [this, savedURL, state, version] { addOrUpdateEntryWithURL(savedURL, state, version); });
+  });
+}
+
+void DocumentManager::loadDocAtURL(const fs::path& url) {
+  auto document = std::make_shared<MultiPurposeDocument>(url);
+  document->openWithCompletionHandler([this, document](bool success) {
+    if (!success) return;
+    const fs::path openedURL = document->fileURL();
+    const uint32_t state = document->documentState();
+    const FileVersion version = document->fileVersion();
+    document->closeWithCompletionHandler(
+        [this, openedURL, state, version](bool) { addOrUpdateEntryWithURL(openedURL, state, version); });
+  });
+}
+
+void DocumentManager::loadDataAtURL(const fs::path& url) {
+  auto document = std::make_shared<MultiPurposeDocument>(url);
+  document->openWithCompletionHandler([this, document](bool success) {
+    if (!success) return;
+    const fs::path openedURL = document->fileURL();
+    std::shared_ptr<platform::Codable> data = document->data();
+    document->closeWithCompletionHandler([this, data, openedURL](bool) {
+      if (delegate_) delegate_->foundData(data, openedURL);
+    });
+  });
+}
+
+void DocumentManager::loadLocalFilesWithExtension(const std::string& extension) {
+  platform::OperationQueue::global().addOperation([this, root = localRoot(), wanted = "." + extension] {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(root, ec))
+      if (item.path().extension() == wanted) found.push_back(item.path());
+    std::sort(found.begin(), found.end());
+    for (const fs::path& url : found) loadDocAtURL(url);
+  });
+}
+
+void DocumentManager::refreshFilesWithExtension(const std::string& extension) {
+  if (!platform::MainQueue::instance().isMainThread()) {
+    platform::MainQueue::instance().post([this, extension] { refreshFilesWithExtension(extension); });
+    return;
+  }
+  currentExtension_ = extension;
+  objects_.clear();
+  if (delegate_) delegate_->disableFileChanges();
+  initializeiCloudAccessWithCompletion([this, extension](bool available) {
+    applyiCloudChoice(available);
+    if (!iCloudOn()) loadLocalFilesWithExtension(extension);
+    if (delegate_) {
+      delegate_->enableFileChanges();
+      delegate_->documentsUpdated();
+    }
+  });
+}
+
+int32_t DocumentManager::indexOfEntryWithFileURL(const fs::path& url) const {
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i]->fileURL == url) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void DocumentManager::addOrUpdateEntryWithURL(const fs::path& url, uint32_t state, FileVersion version) {
+  const int32_t index = indexOfEntryWithFileURL(url);
+  if (index < 0) {
+    objects_.push_back(std::make_shared<DocumentEntry>(url, state, version));
+  } else {
+    objects_[index]->state = state;
+    objects_[index]->version = version;
+  }
+  if (delegate_) delegate_->documentsUpdated();
+}
+
+std::string DocumentManager::stringForState(uint32_t state) {
+  if (state == DocumentStateNormal) return "Normal";
+  static constexpr std::array<std::pair<uint32_t, const char*>, 4> names{{
+      {DocumentStateClosed, "Closed"},
+      {DocumentStateInConflict, "In Conflict"},
+      {DocumentStateSavingError, "Saving error"},
+      {DocumentStateEditingDisabled, "Editing disabled"},
+  }};
+  std::string text;
+  for (const auto& [bit, name] : names) {
+    if ((state & bit) == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += name;
+  }
+  return text;
+}

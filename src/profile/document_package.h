@@ -1,0 +1,23 @@
+#pragma once
+// Document packages on disk: a folder whose members are regular files. File work only; call it off the main thread.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A package's members by name.
+using FileWrapper = std::map<std::string, std::string>;
+
+// Writes every member atomically into the package folder, creating the folder when it is missing, so a crash at
+// any moment leaves each member either as it was or as written, whole. Something other than a folder in the
+// package's place is moved aside first, never overwritten. False (logged) when a member could not be written.
+bool writePackage(const std::filesystem::path& url, const FileWrapper& members);
+
+// Reads the named members of the package; nothing when there is no package folder at the URL (something else in its
+// place is moved aside). A member that cannot be read, or is not a regular file of a plausible size, is logged,
+// moved aside and left out; a missing member is just left out.
+std::optional<FileWrapper> readPackage(const std::filesystem::path& url, const std::vector<std::string>& memberNames);
+
+// Moves a member aside when it still holds the given bytes (checked and moved on the calling thread).
+void moveMemberAsideIfUnchanged(const std::filesystem::path& member, const std::string& bytes);

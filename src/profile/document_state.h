@@ -1,0 +1,22 @@
+#pragma once
+// A document's state bits and file version.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+enum DocumentState : uint32_t {
+  DocumentStateNormal = 0,
+  DocumentStateClosed = 1,
+  DocumentStateInConflict = 2,
+  DocumentStateSavingError = 4,
+  DocumentStateEditingDisabled = 8,
+};
+
+// Identifies the content of a package as last read or written: every save replaces the member and so changes it.
+struct FileVersion {
+  std::filesystem::file_time_type modificationDate{};
+  bool operator==(const FileVersion&) const = default;
+
+  // The current version of the package at the URL; a default version when it cannot be read.
+  static FileVersion currentVersionOfItemAtURL(const std::filesystem::path& url);
+};

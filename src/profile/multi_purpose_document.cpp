@@ -1,0 +1,111 @@
+#include "profile/multi_purpose_document.h"
+
+#include "platform/log.h"
+#include "platform/main_queue.h"
+#include "platform/operation_queue.h"
+
+namespace {
+constexpr const char* kMemberName = "data.data";
+constexpr const char* kRootKey = "data";
+}  // namespace
+
+MultiPurposeDocument::MultiPurposeDocument(std::filesystem::path fileURL) : fileURL_(std::move(fileURL)) {}
+
+void MultiPurposeDocument::setDocumentState(uint32_t state) {
+  if (state == documentState_) return;
+  documentState_ = state;
+  if (stateChanged_) stateChanged_();
+}
+
+void MultiPurposeDocument::openWithCompletionHandler(Completion completion) {
+  platform::OperationQueue::global().addOperation([self = shared_from_this(), completion = std::move(completion)] {
+    std::optional<FileWrapper> contents = readPackage(self->fileURL_, {kMemberName});
+    FileVersion version = FileVersion::currentVersionOfItemAtURL(self->fileURL_);
+    platform::MainQueue::instance().post([self, contents = std::move(contents), version, completion]() mutable {
+      if (!contents) {
+        completion(false);
+        return;
+      }
+      self->fileVersion_ = version;
+      self->loadFromContents(std::move(*contents));
+      self->setDocumentState(DocumentStateNormal);
+      completion(true);
+    });
+  });
+}
+
+void MultiPurposeDocument::saveToURL(const std::filesystem::path& url, Completion completion) {
+  std::optional<FileWrapper> contents = contentsForType();
+  if (!contents) {
+    platform::logf("#Error: DocumentManager has no data to save to %s", url.c_str());
+    platform::MainQueue::instance().post([completion = std::move(completion)] { completion(false); });
+    return;
+  }
+  platform::OperationQueue::global().addOperation(
+      [self = shared_from_this(), url, contents = std::move(*contents), completion = std::move(completion)] {
+        const bool written = writePackage(url, contents);
+        FileVersion version = FileVersion::currentVersionOfItemAtURL(url);
+        platform::MainQueue::instance().post([self, url, written, version, completion] {
+          if (!written) {
+            platform::logf("#Error: DocumentManager could not save %s", url.c_str());
+            self->setDocumentState(self->documentState_ | DocumentStateSavingError);
+            completion(false);
+            return;
+          }
+          self->fileURL_ = url;
+          self->fileVersion_ = version;
+          self->setDocumentState(DocumentStateNormal);
+          completion(true);
+        });
+      });
+}
+
+void MultiPurposeDocument::closeWithCompletionHandler(Completion completion) {
+  platform::MainQueue::instance().post([self = shared_from_this(), completion = std::move(completion)] {
+    self->setDocumentState(self->documentState_ | DocumentStateClosed);
+    completion(true);
+  });
+}
+
+std::optional<FileWrapper> MultiPurposeDocument::contentsForType() const {
+  if (!data_) return std::nullopt;
+  FileWrapper wrappers;
+  encodeObject(*data_, wrappers, kMemberName);
+  return wrappers;
+}
+
+bool MultiPurposeDocument::loadFromContents(FileWrapper contents) {
+  fileWrapper_ = std::move(contents);
+  data_.reset();
+  return true;
+}
+
+void MultiPurposeDocument::encodeObject(const platform::Codable& object, FileWrapper& wrappers,
+                                        const std::string& preferredFilename) {
+  platform::KeyedArchiver archiver;
+  archiver.encodeObject(&object, kRootKey);
+  wrappers[preferredFilename] = archiver.finishEncoding();
+}
+
+std::shared_ptr<platform::Codable> MultiPurposeDocument::decodeObjectFromWrapperWithPreferredFilename(
+    const std::string& name) {
+  auto member = fileWrapper_->find(name);
+  if (member == fileWrapper_->end()) {
+    platform::logf("#Error: DocumentManager cannot find file %s", name.c_str());
+    return nullptr;
+  }
+  std::unique_ptr<platform::KeyedUnarchiver> unarchiver = platform::KeyedUnarchiver::forReadingWithData(member->second);
+  std::shared_ptr<platform::Codable> object = unarchiver ? unarchiver->decodeObject<platform::Codable>(kRootKey) : nullptr;
+  if (!object && !damagedMemberSetAside_) {
+    // A damaged save is kept for inspection and never overwritten; the next save starts a fresh member.
+    damagedMemberSetAside_ = true;
+    platform::OperationQueue::global().addOperation(
+        [path = fileURL_ / name, bytes = member->second] { moveMemberAsideIfUnchanged(path, bytes); });
+  }
+  return object;
+}
+
+std::shared_ptr<platform::Codable> MultiPurposeDocument::data() {
+  if (!data_ && fileWrapper_) data_ = decodeObjectFromWrapperWithPreferredFilename(kMemberName);
+  return data_;
+}

@@ -1,0 +1,27 @@
+#include "profile/save_object.h"
+
+#include <mutex>
+
+#include "profile/score_item.h"
+
+void SaveObject::encodeWithCoder(platform::KeyedArchiver& coder) const {
+  coder.encodeInt32(version, "version");
+  coder.encodeObject(player, "player");
+}
+
+std::shared_ptr<SaveObject> SaveObject::initWithCoder(platform::KeyedUnarchiver& coder) {
+  auto saved = std::make_shared<SaveObject>();
+  saved->version = coder.decodeInt32("version");
+  saved->player = coder.decodeObject<Player>("player");
+  if (!saved->player) return nullptr;
+  return saved;
+}
+
+void registerProfileArchiveClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    platform::registerArchivedClass<SaveObject>("SaveObject");
+    platform::registerArchivedClass<Player>("Player");
+    platform::registerArchivedClass<ScoreItem>("ScoreItem");
+  });
+}

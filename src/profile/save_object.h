@@ -1,0 +1,23 @@
+#pragma once
+// The root of the profile save package's archive: a format version and the profile.
+#include <cstdint>
+#include <memory>
+
+#include "platform/keyed_archive.h"
+#include "profile/player.h"
+
+class SaveObject : public platform::Codable {
+ public:
+  static constexpr int32_t kCurrentVersion = 100;  // written by every save, never checked on reading
+
+  int32_t version = 0;
+  std::shared_ptr<Player> player;
+
+  void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+  // An archive without a readable player reads as nothing: such a root could only replace a profile with a blank.
+  static std::shared_ptr<SaveObject> initWithCoder(platform::KeyedUnarchiver& coder);
+};
+
+// Registers the classes a profile archive holds under their archived names ("SaveObject", "Player", "ScoreItem",
+// "Achievement"). Safe to call any number of times, from any thread.
+void registerProfileArchiveClasses();

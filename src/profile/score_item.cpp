@@ -1,0 +1,22 @@
+#include "profile/score_item.h"
+
+#include <chrono>
+
+std::shared_ptr<ScoreItem> ScoreItem::scoreWithInt(int32_t score) {
+  auto item = std::make_shared<ScoreItem>();
+  item->score = score;
+  item->date = std::chrono::system_clock::now();
+  return item;
+}
+
+void ScoreItem::encodeWithCoder(platform::KeyedArchiver& coder) const {
+  coder.encodeInt32(score, "s");
+  coder.encodeDate(date, "d");
+}
+
+std::shared_ptr<ScoreItem> ScoreItem::initWithCoder(platform::KeyedUnarchiver& coder) {
+  auto item = std::make_shared<ScoreItem>();
+  item->score = coder.decodeInt32("s");
+  item->date = coder.decodeDate("d").value_or(platform::Date{});
+  return item;
+}
