@@ -1,0 +1,135 @@
+#include "engine/gl_state.h"
+
+#include <algorithm>
+#include <array>
+
+namespace engine::gl {
+namespace {
+
+constexpr GLuint kUnknown = ~0u;
+constexpr int kTextureUnits = 8;
+
+struct Cache {
+  GLuint program = kUnknown;
+  bool blendKnown = false;
+  BlendFunc blend;
+  GLuint activeUnit = kUnknown;
+  std::array<GLuint, kTextureUnits> textures;
+  bool attribsKnown = false;
+  unsigned attribs = 0;
+  AffineTransform projection;
+  uint64_t drawCalls = 0;
+
+  Cache() { textures.fill(kUnknown); }
+};
+
+Cache& cache() {
+  static Cache instance;
+  return instance;
+}
+
+}  // namespace
+
+void useProgram(GLuint program) {
+  if (cache().program == program) return;
+  cache().program = program;
+  glUseProgram(program);
+}
+
+void deleteProgram(GLuint program) {
+  if (cache().program == program) cache().program = kUnknown;
+  glDeleteProgram(program);
+}
+
+void blendFunc(BlendFunc func) {
+  Cache& c = cache();
+  if (c.blendKnown && c.blend == func) return;
+  if (func == BlendFunc::disabled()) {
+    glDisable(GL_BLEND);
+  } else {
+    glEnable(GL_BLEND);
+    glBlendFunc(func.src, func.dst);
+  }
+  c.blend = func;
+  c.blendKnown = true;
+}
+
+BlendFunc currentBlendFunc() { return cache().blendKnown ? cache().blend : BlendFunc::premultiplied(); }
+
+void bindTexture2D(GLuint texture) { bindTexture2DN(0, texture); }
+
+void bindTexture2DN(GLuint unit, GLuint texture) {
+  Cache& c = cache();
+  if (unit >= kTextureUnits) return;
+  if (c.textures[unit] == texture) return;
+  c.textures[unit] = texture;
+  if (c.activeUnit != unit) {
+    c.activeUnit = unit;
+    glActiveTexture(GL_TEXTURE0 + unit);
+  }
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void deleteTexture(GLuint texture) {
+  for (GLuint& bound : cache().textures) {
+    if (bound == texture) bound = kUnknown;
+  }
+  glDeleteTextures(1, &texture);
+}
+
+void enableVertexAttribs(unsigned flags) {
+  Cache& c = cache();
+  for (GLuint index : {kVertexAttribPosition, kVertexAttribColor, kVertexAttribTexCoords}) {
+    const unsigned bit = 1u << index;
+    const bool wanted = flags & bit;
+    if (c.attribsKnown && wanted == bool(c.attribs & bit)) continue;
+    if (wanted) {
+      glEnableVertexAttribArray(index);
+    } else {
+      glDisableVertexAttribArray(index);
+    }
+  }
+  c.attribs = flags;
+  c.attribsKnown = true;
+}
+
+void invalidateStateCache() {
+  Cache& c = cache();
+  c.program = kUnknown;
+  c.blendKnown = false;
+  c.activeUnit = kUnknown;
+  c.textures.fill(kUnknown);
+  c.attribsKnown = false;
+}
+
+const AffineTransform& projection() { return cache().projection; }
+void setProjection(const AffineTransform& projection) { cache().projection = projection; }
+
+AffineTransform orthographic(Size size) {
+  if (size.width <= 0 || size.height <= 0) return AffineTransform::identity();
+  return {2 / size.width, 0, 0, 2 / size.height, -1, -1};
+}
+
+void modelViewProjection(const AffineTransform& modelView, float out[16]) {
+  modelView.concat(cache().projection).toMatrix4(out);
+}
+
+void drawArrays(GLenum mode, GLint first, GLsizei count) {
+  glDrawArrays(mode, first, count);
+  ++cache().drawCalls;
+}
+
+void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+  glDrawElements(mode, count, type, indices);
+  ++cache().drawCalls;
+}
+
+uint64_t drawCallCount() { return cache().drawCalls; }
+
+float clampLineWidth(float width) {
+  GLfloat range[2] = {1, 1};
+  glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
+  return std::clamp(width, range[0], std::max(range[0], range[1]));
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,82 @@
+#pragma once
+// The engine's cache of GL state. Every change of the program in use, the blend function, the texture bound
+// to each unit and the enabled vertex attributes goes through these functions, so a state that is already set
+// costs no GL call and the cache never disagrees with GL. Code that changes such state behind the cache (the
+// shell's blit, a foreign library) calls invalidateStateCache() afterwards; the renderer does so at the start of
+// every frame.
+//
+// The cache also holds the current projection (points to clip space), which the renderer sets for the device
+// framebuffer and a render texture replaces while it is drawn into, and counts draw calls. Main thread only.
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+struct BlendFunc {
+  GLenum src = GL_ONE;
+  GLenum dst = GL_ONE_MINUS_SRC_ALPHA;
+  constexpr bool operator==(const BlendFunc&) const = default;
+
+  // The default: textures hold premultiplied alpha.
+  static constexpr BlendFunc premultiplied() { return {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}; }
+  static constexpr BlendFunc straightAlpha() { return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}; }
+  static constexpr BlendFunc additive() { return {GL_SRC_ALPHA, GL_ONE}; }
+  // (GL_ONE, GL_ZERO) switches blending off altogether.
+  static constexpr BlendFunc disabled() { return {GL_ONE, GL_ZERO}; }
+};
+
+// Attribute indices, fixed for every program: shader_program.h binds the built-in names to them before linking.
+enum VertexAttrib : GLuint {
+  kVertexAttribPosition = 0,
+  kVertexAttribColor = 1,
+  kVertexAttribTexCoords = 2,
+};
+enum VertexAttribFlags : unsigned {
+  kVertexAttribFlagNone = 0,
+  kVertexAttribFlagPosition = 1u << kVertexAttribPosition,
+  kVertexAttribFlagColor = 1u << kVertexAttribColor,
+  kVertexAttribFlagTexCoords = 1u << kVertexAttribTexCoords,
+  kVertexAttribFlagPosColorTex = kVertexAttribFlagPosition | kVertexAttribFlagColor | kVertexAttribFlagTexCoords,
+};
+
+namespace gl {
+
+void useProgram(GLuint program);
+void deleteProgram(GLuint program);
+
+void blendFunc(BlendFunc func);
+inline void blendFunc(GLenum src, GLenum dst) { blendFunc(BlendFunc{src, dst}); }
+BlendFunc currentBlendFunc();
+
+// Binds on unit 0, or on the given unit (making it the active unit when it is not).
+void bindTexture2D(GLuint texture);
+void bindTexture2DN(GLuint unit, GLuint texture);
+void deleteTexture(GLuint texture);
+
+// Enables exactly the attributes in `flags` (VertexAttribFlags), disabling the other cached ones.
+void enableVertexAttribs(unsigned flags);
+
+// Forgets every cached value, so each next call reaches GL.
+void invalidateStateCache();
+
+// Points to clip space for whatever framebuffer is being drawn into.
+const AffineTransform& projection();
+void setProjection(const AffineTransform& projection);
+// The orthographic 2D projection of a target `size` points wide and high, origin bottom-left.
+AffineTransform orthographic(Size size);
+// The column-major 4x4 of modelView followed by the projection, for the built-in matrix uniform.
+void modelViewProjection(const AffineTransform& modelView, float out[16]);
+
+// Draw calls go through these so they are counted.
+void drawArrays(GLenum mode, GLint first, GLsizei count);
+void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
+uint64_t drawCallCount();
+
+// The largest line width the GL accepts, for clamping (GLES2 leaves widths above 1 to the implementation).
+float clampLineWidth(float width);
+
+}  // namespace gl
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Decoded images: RGBA8888 pixels, rows top to bottom, as textures are made from and render textures read back.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // width * height * 4 bytes
+  bool premultiplied = false;
+
+  // Multiplies colour by alpha once; an image that already is premultiplied stays as it is.
+  void premultiply();
+  // The inverse, for writing formats that hold straight alpha.
+  void unpremultiply();
+  void flipVertically();
+};
+
+// Decodes PNG bytes to straight-alpha RGBA. Logs one line naming `name` and gives nothing on bad data.
+std::optional<Image> decodePNG(std::string_view bytes, const std::string& name);
+// Writes a PNG (straight alpha; a premultiplied image is converted) atomically. False, with a log line, on failure.
+bool writePNG(const Image& image, const std::filesystem::path& file);
+
+}  // namespace engine

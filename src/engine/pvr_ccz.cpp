@@ -1,0 +1,75 @@
+#include "engine/pvr_ccz.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/log.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kOuterHeaderLength = 16;
+constexpr uint32_t kTextureHeaderLength = 52;
+constexpr uint32_t kPixelTypeMask = 0xff;
+constexpr uint32_t kPixelTypeRGBA8888 = 0x12;
+constexpr uint32_t kFlagPremultiplied = 0x8000;
+constexpr uint32_t kMaxSide = 8192;
+
+uint32_t bigEndian16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
+uint32_t bigEndian32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+uint32_t littleEndian32(const unsigned char* p) {
+  return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+}
+
+std::optional<Image> reject(const std::string& name, const char* why) {
+  platform::logf("#Error: cannot read texture %s: %s", name.c_str(), why);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Image> decodePvrCcz(std::string_view bytes, const std::string& name) {
+  const auto* outer = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < kOuterHeaderLength || std::memcmp(outer, "CCZ!", 4) != 0) return reject(name, "not a CCZ file");
+  if (bigEndian16(outer + 4) != 0) return reject(name, "unknown compression");
+  const uint32_t payloadLength = bigEndian32(outer + 12);
+  if (payloadLength < kTextureHeaderLength) return reject(name, "payload length mismatch");
+  // The header's length is checked against the largest texture we accept before anything is allocated.
+  if (payloadLength > kTextureHeaderLength + uint64_t(kMaxSide) * kMaxSide * 4) {
+    return reject(name, "payload length mismatch");
+  }
+
+  std::string payload(payloadLength, '\0');
+  uLongf inflated = payloadLength;
+  const int status = uncompress(reinterpret_cast<Bytef*>(payload.data()), &inflated,
+                                reinterpret_cast<const Bytef*>(outer + kOuterHeaderLength),
+                                static_cast<uLong>(bytes.size() - kOuterHeaderLength));
+  if (status == Z_BUF_ERROR && inflated == payloadLength) return reject(name, "payload length mismatch");
+  if (status != Z_OK) return reject(name, "inflate error");
+  if (inflated != payloadLength) return reject(name, "payload length mismatch");
+
+  const auto* header = reinterpret_cast<const unsigned char*>(payload.data());
+  auto field = [header](int index) { return littleEndian32(header + index * 4); };
+  const uint32_t height = field(1), width = field(2), flags = field(4), dataLength = field(5);
+  if (field(0) != kTextureHeaderLength || std::memcmp(header + 44, "PVR!", 4) != 0) {
+    return reject(name, "bad texture header");
+  }
+  if ((flags & kPixelTypeMask) != kPixelTypeRGBA8888) return reject(name, "pixel format is not RGBA8888");
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return reject(name, "bad texture size");
+  if (dataLength != width * height * 4 || payloadLength != kTextureHeaderLength + dataLength) {
+    return reject(name, "pixel data length mismatch");
+  }
+
+  Image image;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.premultiplied = (flags & kFlagPremultiplied) != 0;
+  image.pixels.assign(header + kTextureHeaderLength, header + kTextureHeaderLength + dataLength);
+  return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/texture2d.h"
+
+#include "engine/gl_state.h"
+#include "engine/director.h"
+#include "platform/main_queue.h"
+
+namespace engine {
+namespace {
+
+float contentScaleFactor() { return Director::instance().contentScaleFactor(); }
+
+}  // namespace
+
+Texture2D::Texture2D(int pixelsWide, int pixelsHigh, float contentScale)
+    : pixelsWide_(pixelsWide), pixelsHigh_(pixelsHigh), contentScale_(contentScale > 0 ? contentScale : 1) {}
+
+std::shared_ptr<Texture2D> Texture2D::create(Image image) {
+  image.premultiply();
+  std::shared_ptr<Texture2D> texture(new Texture2D(image.width, image.height, contentScaleFactor()));
+  texture->pending_ = std::move(image);
+  if (platform::MainQueue::instance().isMainThread()) {
+    std::lock_guard lock(texture->mutex_);
+    texture->upload();
+  } else {
+    std::weak_ptr<Texture2D> weak = texture;
+    platform::MainQueue::instance().post([weak] {
+      if (auto alive = weak.lock()) alive->name();
+    });
+  }
+  return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::createEmpty(int pixelsWide, int pixelsHigh) {
+  std::shared_ptr<Texture2D> texture(new Texture2D(pixelsWide, pixelsHigh, contentScaleFactor()));
+  // Zero-filled, so a render target starts transparent whatever it is used for.
+  Image blank;
+  blank.width = pixelsWide;
+  blank.height = pixelsHigh;
+  blank.pixels.assign(static_cast<size_t>(pixelsWide) * pixelsHigh * 4, 0);
+  texture->pending_ = std::move(blank);
+  std::lock_guard lock(texture->mutex_);
+  texture->upload();
+  return texture;
+}
+
+Texture2D::~Texture2D() {
+  if (name_ == 0) return;
+  const GLuint name = name_;
+  if (platform::MainQueue::instance().isMainThread()) {
+    gl::deleteTexture(name);
+  } else {
+    platform::MainQueue::instance().post([name] { gl::deleteTexture(name); });
+  }
+}
+
+GLuint Texture2D::name() {
+  std::lock_guard lock(mutex_);
+  if (pending_) upload();
+  return name_;
+}
+
+void Texture2D::upload() {
+  if (name_ == 0) glGenTextures(1, &name_);
+  if (name_ == 0) return;  // no GL context: the pixels stay pending
+  gl::bindTexture2D(name_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // Non-power-of-two sizes are legal in GLES2 with clamped edges and no mipmaps.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  applyFilter();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide_, pixelsHigh_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pending_->pixels.data());
+  pending_.reset();
+}
+
+void Texture2D::applyFilter() {
+  const GLint filter = antiAliased_ ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+  antiAliased_ = true;
+  if (const GLuint texture = name()) {
+    gl::bindTexture2D(texture);
+    applyFilter();
+  }
+}
+
+void Texture2D::setAliasTexParameters() {
+  antiAliased_ = false;
+  if (const GLuint texture = name()) {
+    gl::bindTexture2D(texture);
+    applyFilter();
+  }
+}
+
+}  // namespace engine
