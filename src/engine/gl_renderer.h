@@ -1,0 +1,26 @@
+#pragma once
+// The renderer the director draws the running scene with on OpenGL ES 2.0: each frame draws into the
+// framebuffer bound when the frame begins (the shell's device framebuffer), over the director's window size in
+// points at its content scale, with a 2D projection whose origin is the bottom-left corner.
+#include <cstdint>
+
+#include "engine/renderer.h"
+
+namespace engine {
+
+class GLRenderer : public Renderer {
+ public:
+  // Sets the viewport and projection, clears to the colour, and forgets cached GL state (the shell's blit
+  // between frames changes it).
+  void beginFrame(const Color4F& clearColor) override;
+  void endFrame() override;
+
+  // The draw calls of the last finished frame.
+  uint64_t drawCallsLastFrame() const { return drawCallsLastFrame_; }
+
+ private:
+  uint64_t drawCallsAtBegin_ = 0;
+  uint64_t drawCallsLastFrame_ = 0;
+};
+
+}  // namespace engine
