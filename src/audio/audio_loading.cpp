@@ -1,0 +1,89 @@
+// Loading the bundle's sound files into OpenAL buffers.
+#include <algorithm>
+#include <cctype>
+
+#include "audio/audio_manager.h"
+#include "audio/audio_state.h"
+#include "platform/bundle.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+
+namespace {
+
+std::string lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+}  // namespace
+
+bool AudioManager::effectsLoaded() const { return state_->effectsLoaded; }
+
+void AudioManager::loadAudioEffects() {
+  const auto finished = [this] { state_->effectsLoaded = true; };
+  {
+    std::lock_guard lock(state_->mutex);
+    // Without a device there is nothing to put the sounds into; decoding them would only cost time.
+    if (!state_->opened()) return finished();
+  }
+  const std::filesystem::path folder = platform::Paths::bundleDir() / "Audio";
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    platform::logf("No files in Audio, error: %s",
+                   error ? error.message().c_str() : "no such folder");
+    return finished();
+  }
+  for (const std::string& name : platform::Bundle::filesIn("Audio")) {
+    const std::filesystem::path file(name);
+    {
+      std::lock_guard lock(state_->mutex);
+      if (state_->soundDictionary.count(file.stem().string())) continue;
+    }
+    const std::string extension = lowercase(file.extension().string());
+    if (extension == ".m4a") {
+      loadCompressedAudioFilePath(folder / file);
+    } else if (extension == ".caf") {
+      loadAudioFilePath(folder / file);
+    }
+  }
+  finished();
+}
+
+namespace {
+
+// Decodes outside the lock (it is the slow part), then stores the buffer while the session is open.
+template <class Reader>
+int loadInto(AudioManager::State& state, const std::filesystem::path& path, Reader read) {
+  {
+    std::lock_guard lock(state.mutex);
+    if (!state.opened()) return -1;
+  }
+  std::optional<audio::PcmSound> sound = read(path);
+  if (!sound) return -1;
+  std::lock_guard lock(state.mutex);
+  if (!state.opened()) return -1;
+  audio::ContextInScope context(state);
+  state.storeBuffer(path.stem().string(), *sound);
+  return 0;
+}
+
+}  // namespace
+
+int AudioManager::loadAudioFilePath(const std::filesystem::path& path) {
+  return loadInto(*state_, path, audio::readCafFile);
+}
+
+int AudioManager::loadCompressedAudioFilePath(const std::filesystem::path& path) {
+  return loadInto(*state_, path, audio::decodeCompressedFile);
+}
+
+void AudioManager::State::storeBuffer(const std::string& key, const audio::PcmSound& sound) {
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  if (ALenum error = alGetError(); error != AL_NO_ERROR) platform::logf("Error Calling alGenBuffers: %d", error);
+  alBufferData(buffer, sound.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, sound.samples.data(),
+               static_cast<ALsizei>(sound.samples.size() * sizeof(int16_t)), sound.sampleRate);
+  if (ALenum error = alGetError(); error != AL_NO_ERROR) platform::logf("Error Calling alBufferData: %d", error);
+  soundDictionary[key] = buffer;
+}

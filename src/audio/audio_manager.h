@@ -1,0 +1,71 @@
+#pragma once
+// The process-wide sound-effect service on OpenAL: one device and context, a fixed pool of eight sources, one buffer
+// per sound file of the bundle folder "Audio" (named by the file's base name), and the effect table with its random
+// variations and pitch rules.
+//
+// Every operation is safe from any thread and in every state: before initOpenAL, while it runs on the loading
+// thread, without an audio device (the game then runs silent), while halted, and after cleanUpOpenAL. A halt or
+// resume that arrives before the device is open is remembered and applied once it is.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "audio/sound_effect.h"
+#include "platform/service.h"
+
+namespace audio {
+class BackgroundMusic;
+}
+
+class AudioManager : public platform::Service<AudioManager> {
+ public:
+  // Opens the default device, a context, the audio session and the source pool. Called once by the loading thread.
+  void initOpenAL();
+  // Loads every ".caf" and ".m4a" file of the bundle folder "Audio" (case-insensitive extensions, sorted names;
+  // a base name already loaded is skipped). Called once by the loading thread after initOpenAL.
+  void loadAudioEffects();
+  bool effectsLoaded() const;
+  // Load one file into a buffer stored under its base name: 0 on success, -1 on failure (logged).
+  int loadAudioFilePath(const std::filesystem::path& path);
+  int loadCompressedAudioFilePath(const std::filesystem::path& path);
+
+  // Plays the named buffer on a pool source; returns the source id, or 0 when nothing plays.
+  uint32_t playSound(const std::string& name, float gain, float pitch, bool loops);
+
+  // Stop all pool sounds and suspend the session; restart it. Sounds stay stopped; the music pauses and goes on.
+  void haltOpenALSession();
+  void resumeOpenALSession();
+  // True while the session runs (opened and not halted).
+  bool active() const;
+  // The audio session's interruption listener: 1 halts, 0 resumes, other states are ignored.
+  void audioInterruptionListener(uint32_t state);
+  // Stops and deletes every source and buffer, closes the device; initOpenAL may open it again.
+  void cleanUpOpenAL();
+
+  // The effect table, installed by the asset service before initOpenAL.
+  SoundEffectTable effectNames() const;
+  void setEffectNames(SoundEffectTable effectNames);
+
+  // Plays a variation of the effect under key effect + type, with its pitch rule. Returns the source id or 0.
+  uint32_t playAudioEffect(const std::string& effect, const std::string& type);
+  // As above; a pitch above 0 is used as it is, any other value asks for the effect's pitch rule.
+  uint32_t playAudioEffectPitch(const std::string& effect, const std::string& type, float pitch);
+  // With the given gain and the effect's fixed pitch, whatever its pitch mode.
+  uint32_t playAudioEffect(const std::string& effect, const std::string& type, float gain);
+  // Act on a source returned by a play: return its id, or 0 when OpenAL refuses.
+  uint32_t stopAudioEffect(uint32_t source);
+  uint32_t setEffectPitch(uint32_t source, float pitch);
+  uint32_t setEffectGain(uint32_t source, float gain);
+
+  // The OpenAL state, shared with the music player under one lock (audio_state.h).
+  struct State;
+
+ private:
+  friend platform::Service<AudioManager>;
+  friend class audio::BackgroundMusic;
+  AudioManager();
+  ~AudioManager();
+
+  std::unique_ptr<State> state_;
+};

@@ -1,0 +1,80 @@
+#pragma once
+// Inside the sound service: the OpenAL objects and session state that AudioManager and the music player share.
+// OpenAL's current context is process-wide and halts may come from any thread, so one mutex guards all of it;
+// every member function expects that mutex to be held.
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audio/audio_manager.h"
+#include "audio/sound_file.h"
+
+namespace audio {
+
+// The music player's one source, outside the effect pool, and its fully decoded looping track.
+struct MusicChannel {
+  ALuint source = 0;
+  ALuint buffer = 0;
+  bool playing = false;  // started and neither stopped nor paused by its owner
+  float volume = 1.0f;
+
+  void haltWithSession();
+  void resumeWithSession();
+  void release();
+};
+
+}  // namespace audio
+
+struct AudioManager::State {
+  enum class Session { NotOpened, Opening, NoDevice, Active, Halted };
+
+  std::mutex mutex;
+  ALCdevice* mDevice = nullptr;
+  ALCcontext* mContext = nullptr;
+  Session session = Session::NotOpened;
+  // The last halt or resume that arrived before the device was open; applied when it opens.
+  bool wantActive = true;
+  std::vector<ALuint> sources;
+  std::map<std::string, ALuint> soundDictionary;
+  SoundEffectTable effectNames;
+  std::set<std::string> reportedUnknownKeys;
+  std::atomic<bool> effectsLoaded = false;
+  audio::MusicChannel music;
+
+  bool opened() const { return session == Session::Active || session == Session::Halted; }
+
+  void preloadSources();
+  ALuint nextAvailableSource();
+  void halt();
+  void resume();
+  // Creates a buffer for the sound and stores it under the key (replacing an entry of the same key).
+  void storeBuffer(const std::string& key, const audio::PcmSound& sound);
+};
+
+namespace audio {
+
+// Makes the service's context current for the scope when a halt has left none current, so that buffers can be
+// created and sources changed while the application is inactive.
+class ContextInScope {
+ public:
+  explicit ContextInScope(const AudioManager::State& state)
+      : borrowed_(state.session == AudioManager::State::Session::Halted) {
+    if (borrowed_) alcMakeContextCurrent(state.mContext);
+  }
+  ~ContextInScope() {
+    if (borrowed_) alcMakeContextCurrent(nullptr);
+  }
+  ContextInScope(const ContextInScope&) = delete;
+  ContextInScope& operator=(const ContextInScope&) = delete;
+
+ private:
+  bool borrowed_;
+};
+
+}  // namespace audio

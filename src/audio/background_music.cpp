@@ -1,0 +1,113 @@
+#include "audio/background_music.h"
+
+#include <algorithm>
+
+#include "audio/audio_manager.h"
+#include "audio/audio_state.h"
+#include "platform/log.h"
+
+namespace audio {
+
+void MusicChannel::haltWithSession() {
+  if (source && playing) alSourcePause(source);
+}
+
+void MusicChannel::resumeWithSession() {
+  if (source && playing) alSourcePlay(source);
+}
+
+void MusicChannel::release() {
+  if (source) {
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+    alDeleteSources(1, &source);
+  }
+  if (buffer) alDeleteBuffers(1, &buffer);
+  source = 0;
+  buffer = 0;
+  playing = false;
+}
+
+bool BackgroundMusic::play(const std::filesystem::path& path) {
+  AudioManager::State& state = *AudioManager::instance().state_;
+  {
+    std::lock_guard lock(state.mutex);
+    if (!state.opened()) return false;
+  }
+  // Decoding a whole track takes a moment; the session stays free for halts meanwhile.
+  std::optional<PcmSound> track = decodeCompressedFile(path);
+  if (!track) return false;
+
+  std::lock_guard lock(state.mutex);
+  if (!state.opened()) return false;
+  ContextInScope context(state);
+  MusicChannel& music = state.music;
+  alGetError();
+  if (!music.source) alGenSources(1, &music.source);
+  alSourceStop(music.source);
+  alSourcei(music.source, AL_BUFFER, 0);
+  if (music.buffer) alDeleteBuffers(1, &music.buffer);
+  alGenBuffers(1, &music.buffer);
+  alBufferData(music.buffer, track->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, track->samples.data(),
+               static_cast<ALsizei>(track->samples.size() * sizeof(int16_t)), track->sampleRate);
+  alSourcei(music.source, AL_BUFFER, static_cast<ALint>(music.buffer));
+  alSourcei(music.source, AL_LOOPING, AL_TRUE);
+  alSourcef(music.source, AL_GAIN, music.volume);
+  if (ALenum error = alGetError(); error != AL_NO_ERROR) {
+    platform::logf("Cannot play music %s: OpenAL error %d", path.c_str(), error);
+    music.release();
+    return false;
+  }
+  music.playing = true;
+  // While halted the track waits; the session's resume starts it.
+  if (state.session == AudioManager::State::Session::Active) alSourcePlay(music.source);
+  return true;
+}
+
+void BackgroundMusic::stop() {
+  AudioManager::State& state = *AudioManager::instance().state_;
+  std::lock_guard lock(state.mutex);
+  if (!state.opened()) return;
+  ContextInScope context(state);
+  state.music.release();
+}
+
+void BackgroundMusic::pause() {
+  AudioManager::State& state = *AudioManager::instance().state_;
+  std::lock_guard lock(state.mutex);
+  if (!state.opened() || !state.music.source) return;
+  ContextInScope context(state);
+  alSourcePause(state.music.source);
+  state.music.playing = false;
+}
+
+void BackgroundMusic::resume() {
+  AudioManager::State& state = *AudioManager::instance().state_;
+  std::lock_guard lock(state.mutex);
+  if (!state.opened() || !state.music.source || state.music.playing) return;
+  state.music.playing = true;
+  if (state.session == AudioManager::State::Session::Active) alSourcePlay(state.music.source);
+}
+
+void BackgroundMusic::setVolume(float volume) {
+  AudioManager::State& state = *AudioManager::instance().state_;
+  std::lock_guard lock(state.mutex);
+  state.music.volume = std::clamp(volume, 0.0f, 1.0f);
+  if (!state.opened() || !state.music.source) return;
+  ContextInScope context(state);
+  alSourcef(state.music.source, AL_GAIN, state.music.volume);
+}
+
+float BackgroundMusic::volume() const {
+  AudioManager::State& state = *AudioManager::instance().state_;
+  std::lock_guard lock(state.mutex);
+  return state.music.volume;
+}
+
+bool BackgroundMusic::isPlaying() const {
+  AudioManager::State& state = *AudioManager::instance().state_;
+  std::lock_guard lock(state.mutex);
+  return state.music.playing;
+}
+
+}  // namespace audio

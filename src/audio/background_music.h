@@ -1,0 +1,31 @@
+#pragma once
+// The background-music player: one track at a time, fully decoded and looping on a source of its own, outside the
+// sound service's pool of eight. It pauses while the sound session is halted and goes on when it resumes. Without an
+// audio device every call is a harmless no-op.
+#include <filesystem>
+
+#include "platform/service.h"
+
+namespace audio {
+
+class BackgroundMusic : public platform::Service<BackgroundMusic> {
+ public:
+  // Plays the file (any format the compressed-file decoder reads) repeatedly, replacing the current track.
+  // False when it cannot be played: no device, or the file does not decode (logged).
+  bool play(const std::filesystem::path& path);
+  // Stops the track and lets go of it.
+  void stop();
+  void pause();
+  void resume();
+  // Gain of the track, clamped to [0, 1]; kept for later tracks.
+  void setVolume(float volume);
+  float volume() const;
+  // Started and neither stopped nor paused.
+  bool isPlaying() const;
+
+ private:
+  friend platform::Service<BackgroundMusic>;
+  BackgroundMusic() = default;
+};
+
+}  // namespace audio

@@ -1,0 +1,33 @@
+#include <sndfile.h>
+
+#include <memory>
+
+#include "audio/sound_file.h"
+#include "platform/log.h"
+
+namespace audio {
+
+std::optional<PcmSound> readCafFile(const std::filesystem::path& path) {
+  SF_INFO info{};
+  std::unique_ptr<SNDFILE, decltype(&sf_close)> file(sf_open(path.c_str(), SFM_READ, &info), &sf_close);
+  if (!file) {
+    platform::logf("cannot open file: %s", path.c_str());
+    return std::nullopt;
+  }
+  if (info.frames <= 0 || info.channels < 1 || info.channels > 2) {
+    platform::logf("cannot load effect: %s", path.c_str());
+    return std::nullopt;
+  }
+  PcmSound sound;
+  sound.channels = info.channels;
+  sound.sampleRate = info.samplerate;
+  sound.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  // A short read means the data chunk was cut off: the file is damaged, and half a sound is not worth playing.
+  if (sf_readf_short(file.get(), sound.samples.data(), info.frames) != info.frames) {
+    platform::logf("cannot load effect: %s", path.c_str());
+    return std::nullopt;
+  }
+  return sound;
+}
+
+}  // namespace audio

@@ -1,0 +1,294 @@
+// The sound service on OpenAL Soft's null output: loading the folder, the pool of eight, halting and resuming.
+#include "audio/audio_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "audio/audio_session.h"
+#include "audio/audio_test_support.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using audio_fixtures::AudioBundleTest;
+
+class AudioFolder : public AudioBundleTest {};
+
+TEST_F(AudioFolder, LoadsEachCafAndM4aOnceWithItsRealFormat) {
+  addCaf("a.caf", 0.1, 1, 44100);
+  audio_fixtures::writeM4a(audioFolder() / "a.m4a", 2, 22050, 0.2);  // same base name: "a.caf" sorts first and wins
+  addCaf("B.CAF", 0.1, 2, 22050);
+  addCaf("x.y.caf", 0.1);
+  audio_fixtures::writeM4a(audioFolder() / "d.M4A", 1, 22050, 0.2);
+  addCaf("c.wav", 0.1);                                 // other extensions are not sounds of the game
+  std::ofstream(audioFolder() / "e.caf").flush();       // empty
+  std::ofstream(audioFolder() / "f.m4a") << "not audio";  // undecodable
+  testing_support::LogCapture log;
+  openAndLoad();
+  EXPECT_TRUE(AudioManager::instance().effectsLoaded());
+
+  struct Expected {
+    const char* name;
+    ALint channels;
+    ALint frequency;
+    ALint size;  // bytes, 0 where the encoder decides the length
+  };
+  const Expected loaded[] = {
+      {"a", 1, 44100, 4410 * 2}, {"B", 2, 22050, 2205 * 4}, {"x.y", 1, 44100, 4410 * 2}, {"d", 1, 22050, 0}};
+  for (const Expected& e : loaded) {
+    const ALuint buffer = bufferOf(e.name);
+    ASSERT_NE(buffer, 0u) << e.name;
+    EXPECT_EQ(bufferInt(buffer, AL_CHANNELS), e.channels) << e.name;
+    EXPECT_EQ(bufferInt(buffer, AL_FREQUENCY), e.frequency) << e.name;
+    EXPECT_EQ(bufferInt(buffer, AL_BITS), 16) << e.name;
+    if (e.size) {
+      EXPECT_EQ(bufferInt(buffer, AL_SIZE), e.size) << e.name;
+    }
+  }
+  for (const char* missing : {"c", "e", "f", "a.caf", "b"})
+    EXPECT_EQ(AudioManager::instance().playSound(missing, 1, 1, false), 0u) << missing;
+
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "cannot open file: " + (audioFolder() / "e.caf").string());
+  EXPECT_EQ(lines[1].rfind("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = -", 0), 0u) << lines[1];
+}
+
+TEST_F(AudioFolder, MissingFolderIsLoggedAndLoadsNothing) {
+  std::filesystem::remove_all(audioFolder());
+  testing_support::LogCapture log;
+  openAndLoad();
+  EXPECT_TRUE(AudioManager::instance().effectsLoaded());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].rfind("No files in Audio, error: ", 0), 0u);
+}
+
+// The pool of eight: which source a ninth sound takes.
+class SourcePool : public AudioBundleTest {
+ protected:
+  void SetUp() override {
+    AudioBundleTest::SetUp();
+    addCaf("long.caf", 5.0);
+    addCaf("short.caf", 0.2);
+    openAndLoad();
+    shortBuffer_ = bufferOf("short");
+  }
+  ALuint shortBuffer_ = 0;
+};
+
+enum class Occupant { Playing, Looping, Stopped, Paused };
+
+struct StealCase {
+  const char* name;
+  std::vector<Occupant> pool;  // what each of the eight sources holds before the ninth play
+  size_t taken;                // the source the ninth play gets
+  size_t fullPoolLines;        // "Maximum number of OpenAL sources at use." lines
+};
+
+class SourceStealing : public SourcePool, public testing::WithParamInterface<StealCase> {};
+
+TEST_P(SourceStealing, NinthSoundTakesTheRightSource) {
+  const StealCase& c = GetParam();
+  AudioManager& audio = AudioManager::instance();
+  std::vector<uint32_t> sources;
+  for (Occupant occupant : c.pool) sources.push_back(audio.playSound("long", 1, 1, occupant == Occupant::Looping));
+  ASSERT_EQ(std::set<uint32_t>(sources.begin(), sources.end()).size(), 8u) << "the first eight plays use the pool";
+  ASSERT_FALSE(std::count(sources.begin(), sources.end(), 0u));
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (c.pool[i] == Occupant::Stopped) audio.stopAudioEffect(sources[i]);
+    if (c.pool[i] == Occupant::Paused) alSourcePause(sources[i]);
+  }
+
+  testing_support::LogCapture log;
+  const uint32_t ninth = audio.playSound("short", 0.5f, 1.0f, false);
+  EXPECT_EQ(ninth, sources[c.taken]);
+  EXPECT_EQ(sourceInt(ninth, AL_SOURCE_STATE), AL_PLAYING);
+  EXPECT_EQ(static_cast<ALuint>(sourceInt(ninth, AL_BUFFER)), shortBuffer_);
+  EXPECT_EQ(log.lines(), std::vector<std::string>(c.fullPoolLines, "Maximum number of OpenAL sources at use."));
+}
+
+using O = Occupant;
+INSTANTIATE_TEST_SUITE_P(
+    Pool, SourceStealing,
+    testing::Values(
+        StealCase{"stoppedSourceIsReused", {O::Playing, O::Playing, O::Playing, O::Playing, O::Playing, O::Stopped,
+                                            O::Playing, O::Playing}, 5, 0},
+        // A paused source is free too; it is stopped before it takes the new buffer, which it would refuse paused.
+        StealCase{"pausedSourceIsReused", {O::Looping, O::Playing, O::Paused, O::Playing, O::Playing, O::Playing,
+                                           O::Playing, O::Playing}, 2, 0},
+        StealCase{"fullPoolStealsFirstNonLooping", {O::Looping, O::Looping, O::Playing, O::Playing, O::Playing,
+                                                    O::Playing, O::Playing, O::Playing}, 2, 1},
+        StealCase{"allLoopingStealsTheFirst", {O::Looping, O::Looping, O::Looping, O::Looping, O::Looping, O::Looping,
+                                               O::Looping, O::Looping}, 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SourcePool, PlaySetsGainPitchAndLoopOfTheSource) {
+  const uint32_t source = AudioManager::instance().playSound("long", 0.25f, 1.5f, true);
+  ASSERT_NE(source, 0u);
+  EXPECT_FLOAT_EQ(sourceFloat(source, AL_GAIN), 0.25f);
+  EXPECT_FLOAT_EQ(sourceFloat(source, AL_PITCH), 1.5f);
+  EXPECT_EQ(sourceInt(source, AL_LOOPING), AL_TRUE);
+  EXPECT_EQ(sourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+}
+
+TEST_F(SourcePool, RefusedPlayAndStaleErrorAreLogged) {
+  testing_support::LogCapture log;
+  EXPECT_EQ(AudioManager::instance().playSound("short", 1.0f, -2.0f, false), 0u);  // a negative pitch is refused
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Error Playing Sound! " + std::to_string(AL_INVALID_VALUE)});
+
+  log.clear();
+  alSourcef(0, AL_GAIN, 1.0f);  // someone else's mistake left in OpenAL's error state
+  EXPECT_NE(AudioManager::instance().playSound("short", 1.0f, 1.0f, false), 0u);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Audio error log was not clean: " + std::to_string(AL_INVALID_NAME)});
+}
+
+TEST_F(SourcePool, SourceOperationsActOnPoolSourcesOnly) {
+  AudioManager& audio = AudioManager::instance();
+  const uint32_t source = audio.playSound("long", 1.0f, 1.0f, true);
+  EXPECT_EQ(audio.setEffectPitch(source, 0.5f), source);
+  EXPECT_EQ(audio.setEffectGain(source, 0.75f), source);
+  EXPECT_FLOAT_EQ(sourceFloat(source, AL_PITCH), 0.5f);
+  EXPECT_FLOAT_EQ(sourceFloat(source, AL_GAIN), 0.75f);
+  EXPECT_EQ(audio.setEffectPitch(source, -1.0f), 0u);
+  EXPECT_EQ(audio.stopAudioEffect(source), source);
+  EXPECT_EQ(sourceInt(source, AL_SOURCE_STATE), AL_STOPPED);
+  EXPECT_EQ(audio.stopAudioEffect(source + 1000), 0u);
+}
+
+// Halting and resuming in every state of the session.
+class Session : public AudioBundleTest {
+ protected:
+  void SetUp() override {
+    AudioBundleTest::SetUp();
+    addCaf("tone.caf", 2.0);
+  }
+};
+
+TEST_F(Session, HaltingStopsEverySoundAndResumingLeavesThemStopped) {
+  openAndLoad();
+  AudioManager& audio = AudioManager::instance();
+  const uint32_t looping = audio.playSound("tone", 1, 1, true);
+  const uint32_t once = audio.playSound("tone", 1, 1, false);
+  ASSERT_NE(looping, 0u);
+  ASSERT_NE(once, 0u);
+
+  audio.haltOpenALSession();
+  EXPECT_FALSE(audio.active());
+  EXPECT_FALSE(audio::AudioSession::instance().isActive());
+  EXPECT_EQ(audio.playSound("tone", 1, 1, false), 0u);
+
+  audio.resumeOpenALSession();
+  EXPECT_TRUE(audio.active());
+  EXPECT_TRUE(audio::AudioSession::instance().isActive());
+  EXPECT_EQ(audio::AudioSession::instance().category(), audio::AudioSessionCategory::Ambient);
+  EXPECT_EQ(sourceInt(looping, AL_SOURCE_STATE), AL_STOPPED);
+  EXPECT_EQ(sourceInt(once, AL_SOURCE_STATE), AL_STOPPED);
+  EXPECT_NE(audio.playSound("tone", 1, 1, false), 0u);
+}
+
+enum class Step { Init, Halt, Resume, Interrupt, InterruptEnds, OtherInterruption, CleanUp };
+
+struct StepsCase {
+  const char* name;
+  std::vector<Step> steps;
+  std::vector<bool> activeAfter;  // active() after each step
+};
+
+class SessionSteps : public Session, public testing::WithParamInterface<StepsCase> {};
+
+TEST_P(SessionSteps, EndInTheStateOfTheLastHaltOrResume) {
+  const StepsCase& c = GetParam();
+  AudioManager& audio = AudioManager::instance();
+  ASSERT_EQ(c.steps.size(), c.activeAfter.size());
+  for (size_t i = 0; i < c.steps.size(); ++i) {
+    switch (c.steps[i]) {
+      case Step::Init: openAndLoad(); break;
+      case Step::Halt: audio.haltOpenALSession(); break;
+      case Step::Resume: audio.resumeOpenALSession(); break;
+      case Step::Interrupt: audio::AudioSession::instance().interrupt(audio::AudioInterruptionBegins); break;
+      case Step::InterruptEnds: audio::AudioSession::instance().interrupt(audio::AudioInterruptionEnds); break;
+      case Step::OtherInterruption: audio::AudioSession::instance().interrupt(2); break;
+      case Step::CleanUp: audio.cleanUpOpenAL(); break;
+    }
+    EXPECT_EQ(audio.active(), c.activeAfter[i]) << "after step " << i;
+    // A sound plays exactly when the session is active.
+    EXPECT_EQ(audio.playSound("tone", 1, 1, false) != 0, c.activeAfter[i]) << "after step " << i;
+  }
+}
+
+using S = Step;
+INSTANTIATE_TEST_SUITE_P(
+    States, SessionSteps,
+    testing::Values(
+        StepsCase{"resumeBeforeOpen", {S::Resume, S::Init}, {false, true}},
+        StepsCase{"haltBeforeOpen", {S::Halt, S::Init, S::Resume}, {false, false, true}},
+        StepsCase{"haltThenResumeBeforeOpen", {S::Halt, S::Resume, S::Init}, {false, false, true}},
+        StepsCase{"repeatedHaltsAndResumes", {S::Init, S::Halt, S::Halt, S::Resume, S::Resume},
+                  {true, false, false, true, true}},
+        StepsCase{"interruptions", {S::Init, S::Interrupt, S::OtherInterruption, S::InterruptEnds},
+                  {true, false, false, true}},
+        StepsCase{"interruptionBeforeOpen", {S::Interrupt, S::Init, S::InterruptEnds}, {false, false, true}},
+        StepsCase{"afterCleanUp", {S::Init, S::CleanUp, S::Halt, S::Resume, S::Init},
+                  {true, false, false, false, true}},
+        StepsCase{"haltedCleanUpReopensActive", {S::Init, S::Halt, S::CleanUp, S::Init}, {true, false, false, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The loading thread opens the device while the main thread resumes and halts, and interruptions arrive from a
+// third thread; whatever the interleaving, the last resume wins and the pool is whole.
+TEST_F(Session, StartUpRaceWithTheLoadingThread) {
+  testing_support::LogCapture quiet;  // a full pool is reported on every steal
+  AudioManager& audio = AudioManager::instance();
+  for (int round = 0; round < 20; ++round) {
+    std::atomic<bool> loaded = false;
+    std::thread loader([&] {
+      audio.initOpenAL();
+      audio.loadAudioEffects();
+      loaded = true;
+    });
+    std::thread interrupter([&] {
+      while (!loaded) {
+        audio::AudioSession::instance().interrupt(audio::AudioInterruptionBegins);
+        audio::AudioSession::instance().interrupt(audio::AudioInterruptionEnds);
+      }
+    });
+    while (!loaded) {
+      audio.resumeOpenALSession();
+      audio.playSound("tone", 1, 1, false);
+      audio.haltOpenALSession();
+    }
+    loader.join();
+    interrupter.join();
+    audio.resumeOpenALSession();
+    ASSERT_TRUE(audio.active()) << "round " << round;
+    std::set<uint32_t> pool;
+    for (int i = 0; i < 8; ++i) pool.insert(audio.playSound("tone", 1, 1, true));
+    EXPECT_EQ(pool.size(), 8u) << "round " << round;
+    EXPECT_FALSE(pool.count(0)) << "round " << round;
+    audio.cleanUpOpenAL();
+  }
+}
+
+TEST_F(Session, PlayingWhileAnotherThreadHaltsAndResumes) {
+  testing_support::LogCapture quiet;  // a full pool is reported on every steal
+  openAndLoad();
+  AudioManager& audio = AudioManager::instance();
+  std::atomic<bool> done = false;
+  std::thread lifecycle([&] {
+    while (!done) {
+      audio.haltOpenALSession();
+      audio.resumeOpenALSession();
+    }
+  });
+  for (int i = 0; i < 2000; ++i) audio.playSound("tone", 1, 1, i % 3 == 0);
+  done = true;
+  lifecycle.join();
+  EXPECT_TRUE(audio.active());
+  EXPECT_NE(audio.playSound("tone", 1, 1, false), 0u);
+}
+
+}  // namespace

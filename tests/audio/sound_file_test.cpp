@@ -1,0 +1,129 @@
+// Reading the two sound formats into PCM: real files written here, and damaged ones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "audio/sound_file.h"
+#include "audio/sound_fixtures.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using audio::PcmSound;
+using namespace audio_fixtures;
+
+struct FormatCase {
+  const char* name;
+  int channels;
+  int sampleRate;
+};
+
+class CafReading : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(CafReading, KeepsTheSamplesRateAndChannelsOfTheFile) {
+  const FormatCase& format = GetParam();
+  const auto path = freshFolder("caf") / "tone.caf";
+  const std::vector<int16_t> written = tone(format.channels, format.sampleRate, 0.25);
+  writeCaf(path, written, format.channels, format.sampleRate);
+
+  const std::optional<PcmSound> sound = audio::readCafFile(path);
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(sound->channels, format.channels);
+  EXPECT_EQ(sound->sampleRate, format.sampleRate);
+  EXPECT_EQ(sound->samples, written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CafReading,
+                         testing::Values(FormatCase{"mono44100", 1, 44100}, FormatCase{"stereo22050", 2, 22050}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class M4aDecoding : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(M4aDecoding, DecodesTheWholeToneAtTheFilesRateAndChannels) {
+  const FormatCase& format = GetParam();
+  const auto path = freshFolder("m4a") / "tone.m4a";
+  const double seconds = 0.5;
+  writeM4a(path, format.channels, format.sampleRate, seconds);
+
+  const std::optional<PcmSound> sound = audio::decodeCompressedFile(path);
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(sound->channels, format.channels);
+  EXPECT_EQ(sound->sampleRate, format.sampleRate);
+  const double frames = static_cast<double>(sound->samples.size()) / format.channels;
+  // The encoder's priming and padding may move the length by up to one AAC frame of 1024 samples.
+  EXPECT_NEAR(frames, seconds * format.sampleRate, 1024.0);
+  // A sine of amplitude 0.4 has an RMS of 0.4 / sqrt(2) of full scale: the samples are the tone, not noise or zeros.
+  EXPECT_NEAR(rms(sound->samples), 0.4 * 32767 / std::sqrt(2.0), 800.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, M4aDecoding,
+                         testing::Values(FormatCase{"mono22050", 1, 22050}, FormatCase{"stereo44100", 2, 44100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(M4aDecoding, MixesMoreThanTwoChannelsDownToStereo) {
+  const auto path = freshFolder("m4a") / "surround.m4a";
+  writeM4a(path, 6, 48000, 0.25);
+  const std::optional<PcmSound> sound = audio::decodeCompressedFile(path);
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(sound->channels, 2);
+  EXPECT_EQ(sound->sampleRate, 48000);
+  EXPECT_GT(rms(sound->samples), 1000.0);
+}
+
+// Each damaged file is refused with one line naming the failure; none yields a sound.
+struct DamagedCase {
+  const char* name;
+  const char* extension;
+  void (*make)(const std::filesystem::path&);
+  const char* logged;
+};
+
+void makeNothing(const std::filesystem::path&) {}
+void makeEmpty(const std::filesystem::path& path) { std::ofstream(path).flush(); }
+void makeText(const std::filesystem::path& path) { std::ofstream(path) << "this is no sound at all, just words\n"; }
+void makeCutCaf(const std::filesystem::path& path) {
+  writeCaf(path, tone(1, 44100, 0.5), 1, 44100);
+  truncateTo(path, 0.5);
+}
+void makeCafWithSixChannels(const std::filesystem::path& path) { writeCaf(path, tone(6, 44100, 0.1), 6, 44100); }
+void makeCutM4a(const std::filesystem::path& path) {
+  writeM4a(path, 1, 44100, 1.0, /*headerFirst=*/true);
+  truncateTo(path, 0.5);
+}
+void makeM4aWithoutIndex(const std::filesystem::path& path) {
+  writeM4a(path, 1, 44100, 1.0);  // the index is at the end, so cutting it off leaves no readable file
+  truncateTo(path, 0.6);
+}
+
+class DamagedFile : public testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedFile, IsRefusedWithALogLine) {
+  const DamagedCase& damage = GetParam();
+  const auto path = freshFolder("damaged") / (std::string("sound.") + damage.extension);
+  damage.make(path);
+  testing_support::LogCapture log;
+  const bool isCaf = std::string(damage.extension) == "caf";
+  const std::optional<PcmSound> sound = isCaf ? audio::readCafFile(path) : audio::decodeCompressedFile(path);
+  EXPECT_FALSE(sound);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find(damage.logged), std::string::npos) << log.lines()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFile,
+    testing::Values(
+        DamagedCase{"missingCaf", "caf", makeNothing, "cannot open file: "},
+        DamagedCase{"emptyCaf", "caf", makeEmpty, "cannot open file: "},
+        DamagedCase{"textCaf", "caf", makeText, "cannot open file: "},
+        // libsndfile checks the data chunk against the file's length when it opens it.
+        DamagedCase{"cutCaf", "caf", makeCutCaf, "cannot open file: "},
+        DamagedCase{"sixChannelCaf", "caf", makeCafWithSixChannels, "cannot load effect: "},
+        DamagedCase{"missingM4a", "m4a", makeNothing, "ExtAudioFileOpenURL FAILED"},
+        DamagedCase{"emptyM4a", "m4a", makeEmpty, "ExtAudioFileOpenURL FAILED"},
+        DamagedCase{"textM4a", "m4a", makeText, "ExtAudioFileOpenURL FAILED"},
+        DamagedCase{"cutM4a", "m4a", makeCutM4a, "ExtAudioFileRead FAILED"},
+        DamagedCase{"m4aWithoutIndex", "m4a", makeM4aWithoutIndex, "ExtAudioFileOpenURL FAILED"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
