@@ -1,0 +1,36 @@
+#include "image.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace atlas {
+
+void premultiply(Image& image) {
+  for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+    const unsigned alpha = image.pixels[i + 3];
+    for (int c = 0; c < 3; ++c) image.pixels[i + c] = static_cast<std::uint8_t>((image.pixels[i + c] * alpha + 127) / 255);
+  }
+}
+
+Rect opaqueBounds(const Image& image) {
+  int left = image.width, top = image.height, right = -1, bottom = -1;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.at(x, y)[3] == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {0, 0, 1, 1};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+void blit(const Image& source, Rect area, Image& target, int x, int y) {
+  for (int row = 0; row < area.height; ++row) {
+    std::memcpy(target.at(x, y + row), source.at(area.x, area.y + row), static_cast<std::size_t>(area.width) * 4);
+  }
+}
+
+}  // namespace atlas
