@@ -1,0 +1,157 @@
+#include "profile/game_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/files.h"
+#include "profile/document_manager.h"
+#include "profile_test_support.h"
+#include "support/log_capture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameManagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    package = profile_test::freshDocuments();
+    game().setupNewGame();
+    // A refresh empties the store's entries left by an earlier test.
+    game().loadGame(GameManager::kProfileName);
+    profile_test::settle();
+  }
+
+  static GameManager& game() { return GameManager::instance(); }
+
+  // A start of the game: a new profile, then the saved one is loaded.
+  void restart() {
+    game().setupNewGame();
+    game().loadGame(GameManager::kProfileName);
+    profile_test::settle();
+  }
+
+  fs::path package;
+};
+
+TEST_F(GameManagerTest, ANewProfileIsNamedPlayerAtLevelOne) {
+  auto player = game().localPlayer();
+  ASSERT_TRUE(player);
+  EXPECT_EQ(player->userName, "Player");
+  EXPECT_EQ(player->level, 1);
+  EXPECT_FALSE(player->runBefore);
+  EXPECT_EQ(player->currentTip, 0);
+  EXPECT_EQ(player->longestCombo, 0);
+  EXPECT_TRUE(player->highScores.empty());
+}
+
+TEST_F(GameManagerTest, WithoutASaveTheNewProfileStaysUntilTheFirstSaveIsReadBack) {
+  auto fresh = game().localPlayer();
+  EXPECT_EQ(game().localPlayer(), fresh);
+  EXPECT_FALSE(fs::exists(package));
+
+  fresh->longestCombo = 12;
+  fresh->highScores.push_back(ScoreItem::scoreWithInt(300));
+  game().saveGame(GameManager::kProfileName);
+  profile_test::settle();
+
+  ASSERT_TRUE(fs::exists(package / "data.data"));
+  auto reloaded = game().localPlayer();
+  ASSERT_TRUE(reloaded);
+  EXPECT_NE(reloaded, fresh);  // the decoded copy replaced the profile
+  EXPECT_EQ(reloaded->longestCombo, 12);
+  ASSERT_EQ(reloaded->highScores.size(), 1u);
+  EXPECT_TRUE(reloaded->highScores[0]->isEqual(*fresh->highScores[0]));
+}
+
+TEST_F(GameManagerTest, TheProfileSurvivesARestart) {
+  auto player = game().localPlayer();
+  player->runBefore = true;
+  player->currentTip = 2;
+  player->longestCombo = 31;
+  player->highScores.push_back(ScoreItem::scoreWithInt(700));
+  player->highScores.push_back(ScoreItem::scoreWithInt(90));
+  game().saveGame(GameManager::kProfileName);
+  profile_test::settle();
+
+  restart();
+  auto loaded = game().localPlayer();
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(loaded->runBefore);
+  EXPECT_EQ(loaded->currentTip, 2);
+  EXPECT_EQ(loaded->longestCombo, 31);
+  ASSERT_EQ(loaded->highScores.size(), 2u);
+  EXPECT_EQ(loaded->highScores[0]->score, 700);
+  EXPECT_TRUE(loaded->highScores[1]->isEqual(*player->highScores[1]));
+}
+
+TEST_F(GameManagerTest, EverySaveIsReadBack) {
+  int found = 0;
+  auto before = game().localPlayer();
+  for (int i = 1; i <= 2; ++i) {
+    game().localPlayer()->longestCombo = i;
+    game().saveGame(GameManager::kProfileName);
+    profile_test::settle();
+    auto now = game().localPlayer();
+    found += now != before ? 1 : 0;
+    EXPECT_EQ(now->longestCombo, i);
+    before = now;
+  }
+  EXPECT_EQ(found, 2);
+}
+
+TEST_F(GameManagerTest, LoadingAnyNameLoadsTheProfilePackage) {
+  game().localPlayer()->longestCombo = 8;
+  game().saveGame(GameManager::kProfileName);
+  profile_test::settle();
+  game().setupNewGame();
+  EXPECT_TRUE(game().loadGame("anything"));
+  profile_test::settle();
+  EXPECT_EQ(game().localPlayer()->longestCombo, 8);
+}
+
+TEST_F(GameManagerTest, ADamagedSaveIsSetAsideAndTheGameGoesOnWithANewProfile) {
+  const std::string damaged = R"({"$archiver":"zorpa-keyed-archive","$top":{"data":{"obj":{"$cl)";
+  ASSERT_TRUE(platform::writeFileAtomically(package / "data.data", damaged));
+  testing_support::LogCapture log;
+  restart();
+  auto player = game().localPlayer();
+  ASSERT_TRUE(player);
+  EXPECT_EQ(player->userName, "Player");
+  EXPECT_TRUE(log.contains("#Error: keyed archive unreadable"));
+  EXPECT_TRUE(log.contains("#Error: GameManager found no profile in"));
+  EXPECT_EQ(platform::readFile(package / "data.data.damaged-1"), damaged);
+
+  player->longestCombo = 5;
+  game().saveGame(GameManager::kProfileName);
+  profile_test::settle();
+  EXPECT_EQ(game().localPlayer()->longestCombo, 5);
+  EXPECT_EQ(platform::readFile(package / "data.data.damaged-1"), damaged);
+
+  restart();
+  EXPECT_EQ(game().localPlayer()->longestCombo, 5);
+}
+
+TEST_F(GameManagerTest, APackageWithoutItsMemberKeepsTheCurrentProfile) {
+  fs::create_directories(package);
+  auto fresh = game().localPlayer();
+  fresh->longestCombo = 4;
+  testing_support::LogCapture log;
+  game().loadGame(GameManager::kProfileName);
+  profile_test::settle();
+  EXPECT_EQ(game().localPlayer(), fresh);
+  EXPECT_TRUE(log.contains("#Error: DocumentManager cannot find file data.data"));
+}
+
+TEST_F(GameManagerTest, ASaveFromTheLoadingThreadIsTakenOnTheMainQueue) {
+  game().localPlayer()->longestCombo = 17;
+  std::thread loader([] { GameManager::instance().saveGame(GameManager::kProfileName); });
+  loader.join();
+  EXPECT_FALSE(fs::exists(package));
+  profile_test::settle();
+  EXPECT_EQ(game().localPlayer()->longestCombo, 17);
+  EXPECT_TRUE(fs::exists(package / "data.data"));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "profile/player.h"
+#include "profile/save_object.h"
+#include "profile/score_item.h"
+#include "profile_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::shared_ptr<ScoreItem> scoreAt(int32_t score, platform::Date date) {
+  auto item = std::make_shared<ScoreItem>();
+  item->score = score;
+  item->date = date;
+  return item;
+}
+
+std::shared_ptr<Player> fullProfile() {
+  auto player = std::make_shared<Player>();
+  player->runBefore = true;
+  player->userName = "Player";
+  player->gcName = "Local Ninja";
+  player->level = 1;
+  player->currentTip = 4;
+  player->highScore = 0;
+  player->longestCombo = 23;
+  // Dates to the nanosecond, so a rounding archive would fail the exact comparison.
+  const platform::Date base = platform::Date(1712345678901234567ns);
+  for (int32_t score : {980, 640, 640, 120, -3}) player->highScores.push_back(scoreAt(score, base + score * 1ns));
+  return player;
+}
+
+TEST(ProfileRecords, AFullProfileRoundTripsWithDatesBitExact) {
+  auto player = fullProfile();
+  auto saved = profile_test::decodedSave(profile_test::archivedSave(player));
+  ASSERT_TRUE(saved && saved->player);
+  EXPECT_EQ(saved->version, SaveObject::kCurrentVersion);
+  const Player& decoded = *saved->player;
+  EXPECT_TRUE(decoded.runBefore);
+  EXPECT_EQ(decoded.userName, "Player");
+  EXPECT_EQ(decoded.gcName, "Local Ninja");
+  EXPECT_EQ(decoded.level, 1);
+  EXPECT_EQ(decoded.currentTip, 4);
+  EXPECT_EQ(decoded.highScore, 0u);
+  EXPECT_EQ(decoded.longestCombo, 23);
+  ASSERT_EQ(decoded.highScores.size(), player->highScores.size());
+  for (size_t i = 0; i < decoded.highScores.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(decoded.highScores[i]->isEqual(*player->highScores[i]));
+  }
+}
+
+TEST(ProfileRecords, AnEmptyProfileArchivesNoNamesAndHighScoreAsANumberObject) {
+  auto player = std::make_shared<Player>();
+  const std::string bytes = profile_test::archivedSave(player);
+  EXPECT_EQ(bytes.find("userName"), std::string::npos);
+  EXPECT_EQ(bytes.find("gcName"), std::string::npos);
+  EXPECT_NE(bytes.find(R"("highScore":{"obj":{"$number":0}})"), std::string::npos);
+  auto saved = profile_test::decodedSave(bytes);
+  ASSERT_TRUE(saved && saved->player);
+  EXPECT_FALSE(saved->player->userName);
+  EXPECT_FALSE(saved->player->gcName);
+  EXPECT_TRUE(saved->player->highScores.empty());
+  EXPECT_FALSE(saved->player->runBefore);
+}
+
+TEST(ProfileRecords, TheArchivedVersionIsNeverChecked) {
+  for (int32_t version : {100, 0, 7, -1}) {
+    SCOPED_TRACE(version);
+    auto saved = profile_test::decodedSave(profile_test::archivedSave(fullProfile(), version));
+    ASSERT_TRUE(saved && saved->player);
+    EXPECT_EQ(saved->version, version);
+    EXPECT_EQ(saved->player->longestCombo, 23);
+  }
+}
+
+TEST(ProfileRecords, ASaveWithoutAPlayerReadsAsNothing) {
+  EXPECT_FALSE(profile_test::decodedSave(profile_test::archivedSave(nullptr)));
+}
+
+TEST(ProfileRecords, ScoreItemsCompareByScoreAndAreEqualOnlyWithTheSameDate) {
+  const platform::Date day = platform::Date(1700000000s);
+  struct Case {
+    int32_t score;
+    platform::Date date;
+    int32_t otherScore;
+    platform::Date otherDate;
+    std::strong_ordering order;
+    bool equal;
+  };
+  const Case cases[] = {
+      {50, day, 50, day + 1ns, std::strong_ordering::equal, false},
+      {50, day, 50, day, std::strong_ordering::equal, true},
+      {40, day, 50, day, std::strong_ordering::less, false},
+      {60, day + 5s, 50, day, std::strong_ordering::greater, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    auto item = scoreAt(c.score, c.date);
+    auto other = scoreAt(c.otherScore, c.otherDate);
+    EXPECT_EQ(item->compare(*other), c.order);
+    EXPECT_EQ(item->isEqual(*other), c.equal);
+    EXPECT_EQ(item->intValue(), c.score);
+  }
+}
+
+TEST(ProfileRecords, ANewScoreIsDatedNow) {
+  const auto before = std::chrono::system_clock::now();
+  auto item = ScoreItem::scoreWithInt(321);
+  EXPECT_EQ(item->score, 321);
+  EXPECT_GE(item->date, before);
+  EXPECT_LE(item->date, std::chrono::system_clock::now());
+}
+
+}  // namespace

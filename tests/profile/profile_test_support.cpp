@@ -1,0 +1,48 @@
+#include "profile_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/keyed_archive.h"
+#include "platform/main_queue.h"
+#include "platform/operation_queue.h"
+#include "platform/paths.h"
+
+namespace profile_test {
+
+void settle() {
+  auto& worker = platform::OperationQueue::global();
+  auto& main = platform::MainQueue::instance();
+  for (int round = 0; round < 10000; ++round) {
+    worker.waitUntilAllOperationsAreFinished();
+    if (main.drain() != 0) continue;
+    // The main queue was empty after the worker went idle; nothing can post any more.
+    worker.waitUntilAllOperationsAreFinished();
+    if (main.drain() == 0) return;
+  }
+  ADD_FAILURE() << "the queues never settled";
+}
+
+std::filesystem::path freshDocuments() {
+  const std::filesystem::path documents = platform::Paths::documentsDir();
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(documents, ec)) std::filesystem::remove_all(item, ec);
+  return documents / "zorpa.ktz";
+}
+
+std::string archivedSave(const std::shared_ptr<Player>& player, int32_t version) {
+  registerProfileArchiveClasses();
+  SaveObject saved;
+  saved.version = version;
+  saved.player = player;
+  platform::KeyedArchiver archiver;
+  archiver.encodeObject(&saved, "data");
+  return archiver.finishEncoding();
+}
+
+std::shared_ptr<SaveObject> decodedSave(const std::string& bytes) {
+  registerProfileArchiveClasses();
+  auto unarchiver = platform::KeyedUnarchiver::forReadingWithData(bytes);
+  return unarchiver ? unarchiver->decodeObject<SaveObject>("data") : nullptr;
+}
+
+}  // namespace profile_test

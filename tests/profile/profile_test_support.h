@@ -1,0 +1,25 @@
+#pragma once
+// Helpers for the profile tests: run the file worker and the main queue until both are idle, and a clean
+// Documents folder.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "profile/player.h"
+#include "profile/save_object.h"
+
+namespace profile_test {
+
+// Runs queued file work and main-queue tasks until neither has anything left to do.
+void settle();
+
+// Empties the Documents folder and returns the path of the profile package in it.
+std::filesystem::path freshDocuments();
+
+// The archive bytes of a save of the player, as the document store writes them.
+std::string archivedSave(const std::shared_ptr<Player>& player, int32_t version = SaveObject::kCurrentVersion);
+
+// The save decoded from archive bytes, or nothing.
+std::shared_ptr<SaveObject> decodedSave(const std::string& bytes);
+
+}  // namespace profile_test
