@@ -31,9 +31,9 @@ void DocumentManager::initializeiCloudAccessWithCompletion(std::function<void(bo
 }
 
 void DocumentManager::applyiCloudChoice(bool available) {
-  if (!available) {
-    setiCloudPrompted(false);
-    setiCloudOn(false);
-    setiCloudWasOn(false);
-  }
+  if (available) return;  // the choices offered with a reachable container come with the cloud container
+  // Each flag write syncs the defaults file to disk; flags already clear are left alone.
+  if (iCloudPrompted()) setiCloudPrompted(false);
+  if (iCloudOn()) setiCloudOn(false);
+  if (iCloudWasOn()) setiCloudWasOn(false);
 }
