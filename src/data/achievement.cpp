@@ -3,6 +3,16 @@
 #include <array>
 #include <utility>
 
+#include "data/asset_manager.h"
+#include "platform/log.h"
+
+namespace {
+
+// Runs whenever the game uses achievements, so a profile can always decode them.
+const bool registeredForArchiving = (platform::registerArchivedClass<Achievement>("Achievement"), true);
+
+}  // namespace
+
 AchievementType Achievement::typeFromString(std::string_view word) {
   static constexpr std::array<std::pair<std::string_view, AchievementType>, 9> words{{
       {"highAir", AchievementTypeHighAir},
@@ -19,4 +29,28 @@ AchievementType Achievement::typeFromString(std::string_view word) {
     if (text == word) return type;
   }
   return AchievementTypeNone;
+}
+
+void Achievement::encodeWithCoder(platform::KeyedArchiver& coder) const {
+  coder.encodeString(identifier, "identifier");
+  coder.encodeBool(achieved, "achieved");
+  coder.encodeBool(shown, "shown");
+  coder.encodeInt32(value, "value");
+}
+
+std::shared_ptr<Achievement> Achievement::initWithCoder(platform::KeyedUnarchiver& coder) {
+  (void)registeredForArchiving;
+  const std::optional<std::string> identifier = coder.decodeString("identifier");
+  const AchievementCatalogue& catalogue = AssetManager::instance().achievements();
+  auto it = identifier ? catalogue.find(*identifier) : catalogue.end();
+  if (it == catalogue.end()) {
+    platform::logf("Loading achievements. Achievement %s not found in XML data.",
+                   identifier ? identifier->c_str() : "(null)");
+    return std::make_shared<Achievement>();
+  }
+  Achievement& shared = *it->second;
+  shared.value = coder.decodeInt32("value");
+  shared.achieved = coder.decodeBool("achieved");
+  shared.shown = coder.decodeBool("shown");
+  return it->second;
 }

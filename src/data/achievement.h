@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keyed_archive.h"
+
 // The achievement types, by their words in the achievement data.
 enum AchievementType : int32_t {
   AchievementTypeNone = 0,  // any other word; no report reaches it
@@ -22,7 +24,7 @@ enum AchievementType : int32_t {
   AchievementTypeSpaceNinja = 9,
 };
 
-class Achievement {
+class Achievement : public platform::Codable {
  public:
   std::string identifier;       // catalogue key, Game Center id and the popup icon's sprite-frame name
   std::string name;             // popup title
@@ -38,6 +40,13 @@ class Achievement {
 
   // The type word of the data, compared exactly (with case); any other word gives AchievementTypeNone.
   static AchievementType typeFromString(std::string_view word);
+
+  // Archives only the progress: "identifier", "achieved", "shown" and "value".
+  void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+  // Answers the asset service's own catalogue object for the archived identifier, with the archived value,
+  // achieved and shown written into it, so a decoded profile updates the shared achievements. An identifier the
+  // catalogue lacks is logged and gives a blank achievement. Registered for archiving as "Achievement".
+  static std::shared_ptr<Achievement> initWithCoder(platform::KeyedUnarchiver& coder);
 };
 
 // The catalogue: identifier to the shared achievement.

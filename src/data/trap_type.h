@@ -6,6 +6,7 @@
 #include <vector>
 
 class AchievementTracker;
+class TrapSprite;
 
 // What a collected trap kind does.
 enum CollectibleType : int {
@@ -45,6 +46,12 @@ class TrapType : public std::enable_shared_from_this<TrapType> {
   float chance = 1.0f;  // weight in a shooter's random pick
   bool collectible = false;
   int collectibleType = 0;  // CollectibleType of a pick-up
+
+  // A new sprite of this kind showing `image` (or `sequenceImage` for the sequence shooter, when set), with its speeds,
+  // spin and shooting angle each drawn uniformly within base - spread/2 .. base + spread/2 through the shared random
+  // source, in the order speedX, speedY, rotSpeed, angle. A frame name the sprite-frame cache lacks leaves the sprite
+  // without a frame.
+  std::shared_ptr<TrapSprite> createSprite(bool sequenceFrame = false);
 
   // Appends the tracker and makes this kind its tracked type.
   void setAchievementTrack(std::shared_ptr<AchievementTracker> tracker);

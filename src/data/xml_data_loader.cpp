@@ -12,7 +12,8 @@ void LoadedRecords::append(const RecordClass& recordClass, std::shared_ptr<void>
 std::string LoaderIssue::describe() const {
   static constexpr const char* kKinds[] = {"unknown element",   "ignored attribute", "ignored property",
                                            "ignored text",      "conversion error",  "parse error"};
-  std::string line = "line " + std::to_string(position.line + 1) + ": " + kKinds[kind] + " " + name;
+  std::string line = (file.empty() ? "line " : file + ":") + std::to_string(position.line + 1) + ": " + kKinds[kind] +
+                     " " + name;
   if (!record.empty()) line += " in " + record;
   if (!text.empty()) line += ": \"" + text + "\"";
   return line;
@@ -31,6 +32,7 @@ std::optional<LoadedRecords> XMLDataLoader::loadDataFromXML(const std::optional<
     platform::log("#Error: No file found for menu data");
     return std::nullopt;
   }
+  file_ = fileURL->filename().string();
   SimpleXMLParser parser(*fileURL);
   return loadData(parser, parseError);
 }
@@ -50,7 +52,7 @@ LoadedRecords XMLDataLoader::loadData(SimpleXMLParser& parser, std::optional<Par
 void XMLDataLoader::report(LoaderIssue::Kind kind, std::string_view name, std::string_view text) {
   if (!issueHook_) return;
   const OpenRecord* open = currentObject();
-  issueHook_(LoaderIssue{kind, open ? open->recordClass->name() : std::string(), std::string(name), std::string(text),
+  issueHook_(LoaderIssue{kind, file_, open ? open->recordClass->name() : std::string(), std::string(name), std::string(text),
                          parser_ ? parser_->currentPosition() : SimpleXMLParser::Position{}});
 }
 

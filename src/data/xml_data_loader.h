@@ -61,6 +61,7 @@ struct LoaderIssue {
     ParseError,        // a read or syntax error of the file
   };
   Kind kind;
+  std::string file;    // the file's name; empty for text in memory
   std::string record;  // type name of the innermost open record; empty when none
   std::string name;    // the element, attribute or tag
   std::string text;    // the value or text concerned, or the error's description
@@ -115,5 +116,6 @@ class XMLDataLoader : private SimpleXMLParserDelegate {
   std::vector<const LoaderRule*> ruleStack_;  // the root rule stays at the bottom
   LoaderRule rootCreatorRule_;
   SimpleXMLParser* parser_ = nullptr;
+  std::string file_;
   IssueHook issueHook_;
 };

@@ -1,0 +1,38 @@
+#include "data/render_texture_cache.h"
+
+#include <cmath>
+
+#include "engine/render_texture.h"
+
+std::shared_ptr<engine::RenderTexture> RenderTextureCache::getUnusedTexture() {
+  std::shared_ptr<engine::RenderTexture> texture;
+  if (!unusedTextures_.empty()) {
+    // Taken out of the free ones, so it is never handed out twice.
+    texture = unusedTextures_.extract(unusedTextures_.begin()).value();
+  } else {
+    texture = engine::RenderTexture::create(static_cast<int>(textureSize_.width), static_cast<int>(textureSize_.height));
+    if (!texture) return nullptr;
+  }
+  usedTextures_.insert(texture);
+  return texture;
+}
+
+void RenderTextureCache::setTexture(const std::shared_ptr<engine::RenderTexture>& texture, bool used) {
+  if (!texture) return;
+  auto& to = used ? usedTextures_ : unusedTextures_;
+  auto& from = used ? unusedTextures_ : usedTextures_;
+  if (from.erase(texture) > 0) {
+    to.insert(texture);
+    return;
+  }
+  if (to.count(texture) > 0) return;
+  const engine::Size size = texture->sprite() ? texture->sprite()->contentSize() : engine::Size{};
+  if (std::fabs(size.width - textureSize_.width) < 0.01f && std::fabs(size.height - textureSize_.height) < 0.01f) {
+    to.insert(texture);
+  }
+}
+
+void RenderTextureCache::clear() {
+  usedTextures_.clear();
+  unusedTextures_.clear();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A pool of render textures of one size: those handed out and those free for reuse.
+#include <memory>
+#include <set>
+
+#include "engine/geometry.h"
+
+namespace engine {
+class RenderTexture;
+}
+
+class RenderTextureCache {
+ public:
+  explicit RenderTextureCache(engine::Size size) : textureSize_(size) {}
+
+  // A free texture, or a new one of the pool's size (whole points); it counts as used. Null when none can be made.
+  std::shared_ptr<engine::RenderTexture> getUnusedTexture();
+  // Used: a free texture moves to the used ones; a texture of neither set joins them when its size matches the
+  // pool's within 0.01, and is ignored otherwise. Not used: the same with the two sets exchanged.
+  void setTexture(const std::shared_ptr<engine::RenderTexture>& texture, bool used);
+  void clear();
+
+  engine::Size textureSize() const { return textureSize_; }
+  void setTextureSize(engine::Size size) { textureSize_ = size; }
+  size_t usedCount() const { return usedTextures_.size(); }
+  size_t unusedCount() const { return unusedTextures_.size(); }
+
+ private:
+  std::set<std::shared_ptr<engine::RenderTexture>> usedTextures_;
+  std::set<std::shared_ptr<engine::RenderTexture>> unusedTextures_;
+  engine::Size textureSize_;
+};
