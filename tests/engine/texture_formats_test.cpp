@@ -1,0 +1,261 @@
+// The readers of the bundle's atlas formats and the caches built on them: good files load exactly, every kind
+// of broken file is one log line and no texture or frame.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/property_list.h"
+#include "engine/pvr_ccz.h"
+#include "engine/render_fixture.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/test_atlas.h"
+#include "engine/texture_cache.h"
+#include "platform/main_queue.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Image;
+using render_testing::cczContainer;
+using render_testing::pvrCczBytes;
+using render_testing::pvrPayload;
+
+Image gradientImage(int width, int height) {
+  return render_testing::imageOf(width, height, [](int x, int y) {
+    return Color4B(static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 40), 7, static_cast<uint8_t>(255 - x));
+  });
+}
+
+TEST(PvrCczReader, ReadsPixelsTopDownWithThePremultipliedFlag) {
+  const Image source = gradientImage(5, 3);
+  for (bool premultiplied : {true, false}) {
+    const auto image = engine::decodePvrCcz(pvrCczBytes(source, premultiplied), "test");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 5);
+    EXPECT_EQ(image->height, 3);
+    EXPECT_EQ(image->premultiplied, premultiplied);
+    EXPECT_EQ(image->pixels, source.pixels);
+  }
+}
+
+std::string withByte(std::string bytes, size_t at, char value) {
+  bytes.replace(at, 1, 1, value);
+  return bytes;
+}
+
+std::string withLittle32(std::string payload, size_t field, uint32_t value) {
+  for (int i = 0; i < 4; ++i) payload[field * 4 + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+  return payload;
+}
+
+TEST(PvrCczReader, RejectsEveryBrokenFileWithOneLogLine) {
+  const Image source = gradientImage(4, 4);
+  const std::string good = pvrCczBytes(source, true);
+  const std::string payload = pvrPayload(source, true);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty file", ""},
+      {"wrong magic", withByte(good, 0, 'X')},
+      {"unknown compression", cczContainer(payload, 1)},
+      {"truncated stream", good.substr(0, good.size() - 20)},
+      {"corrupt stream", withByte(withByte(good, 20, '\x55'), 21, '\x55')},
+      {"declared length too long", withByte(good, 15, static_cast<char>(good[15] + 4))},
+      {"declared length too short", withByte(good, 15, static_cast<char>(good[15] - 4))},
+      {"data length not w*h*4", cczContainer(withLittle32(payload, 5, 60))},
+      {"zero width", cczContainer(withLittle32(withLittle32(payload, 2, 0), 5, 0))},
+      {"width above 8192", cczContainer(withLittle32(payload, 2, 9000))},
+      {"wrong header length", cczContainer(withLittle32(payload, 0, 44))},
+      {"wrong tag", cczContainer(withLittle32(payload, 11, 0x21525651))},
+      {"not RGBA8888", cczContainer(withLittle32(payload, 4, 0x8010))},
+      {"pixels missing", cczContainer(payload.substr(0, 52))},
+  };
+  for (const auto& c : cases) {
+    testing_support::LogCapture log;
+    EXPECT_FALSE(engine::decodePvrCcz(c.bytes, "broken.pvr.ccz")) << c.what;
+    ASSERT_EQ(log.lines().size(), 1u) << c.what;
+    EXPECT_NE(log.lines()[0].find("broken.pvr.ccz"), std::string::npos) << c.what;
+  }
+}
+
+TEST(PropertyList, ReadsNestedValues) {
+  std::string error;
+  const auto root = engine::parsePropertyList(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>
+  <key>name</key><string>a &amp; b</string>
+  <key>count</key><integer>-12</integer>
+  <key>ratio</key><real>0.25</real>
+  <key>on</key><true/>
+  <key>list</key><array><string>x</string><dict/></array>
+</dict></plist>)",
+                                              error);
+  ASSERT_TRUE(root) << error;
+  EXPECT_EQ(*root->find("name")->asString(), "a & b");
+  EXPECT_EQ(root->find("count")->asNumber(), -12);
+  EXPECT_EQ(root->find("ratio")->asNumber(), 0.25);
+  EXPECT_EQ(root->find("on")->asBool(), true);
+  ASSERT_EQ(root->find("list")->asArray()->size(), 2u);
+  EXPECT_TRUE((*root->find("list")->asArray())[1].asDictionary());
+  EXPECT_EQ(root->find("missing"), nullptr);
+}
+
+TEST(PropertyList, RefusesMalformedLists) {
+  for (const char* xml : {
+           "<plist><dict><key>a</key>",                               // unterminated
+           "<plist><dict><key>a</key><string>x</string><key>b</key></dict></plist>",  // key without value
+           "<plist><dict><string>x</string></dict></plist>",          // value without key
+           "<plist><dict><key>a</key><integer>1x</integer></dict></plist>",  // bad number
+           "<plist><dict><key>a</key><blob/></dict></plist>",         // unknown element
+           "<plist></plist>",                                         // no value
+           "not xml at all",
+       }) {
+    std::string error;
+    EXPECT_FALSE(engine::parsePropertyList(xml, error)) << xml;
+    EXPECT_FALSE(error.empty()) << xml;
+  }
+}
+
+TEST(PropertyList, ParsesGeometryStrings) {
+  EXPECT_EQ(engine::parsePlistRect("{{1,2},{30,40.5}}"), engine::Rect(1, 2, 30, 40.5f));
+  EXPECT_EQ(engine::parsePlistRect(" { { 1 , 2 } , { 3 , 4 } } "), engine::Rect(1, 2, 3, 4));
+  EXPECT_EQ(engine::parsePlistPoint("{-1.5,2}"), engine::Vec2(-1.5f, 2));
+  EXPECT_EQ(engine::parsePlistSize("{8,9}"), engine::Size(8, 9));
+  for (const char* bad : {"", "{1,2}", "{{1,2},{3}}", "{{1,2},{3,4}", "{{a,2},{3,4}}", "{{1,2},{3,4}}}"}) {
+    EXPECT_FALSE(engine::parsePlistRect(bad)) << bad;
+  }
+}
+
+class AtlasFiles : public render_testing::RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    folder_ = render_testing::scratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    engine::SpriteFrameCache::instance().removeSpriteFrames();
+    engine::TextureCache::instance().removeAllTextures();
+  }
+  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(AtlasFiles, FrameListLoadsFramesWithTheirTexture) {
+  render_testing::writeBytes(folder_ / "atlas.pvr.ccz", pvrCczBytes(gradientImage(16, 8), true));
+  render_testing::writeBytes(folder_ / "atlas.plist",
+                             render_testing::frameListXml({{"plain.png", {0, 0, 4, 4}, false, {0, 0}, {4, 4}},
+                                                           {"turned.png", {4, 0, 6, 3}, true, {0, 0}, {6, 3}},
+                                                           {"trimmed.png", {10, 0, 2, 2}, false, {1, -1}, {6, 6}}},
+                                                          "atlas.pvr.ccz", {16, 8}));
+  auto& frames = engine::SpriteFrameCache::instance();
+  ASSERT_TRUE(frames.addSpriteFramesWithFile(path("atlas.plist")));
+
+  const auto turned = frames.spriteFrameByName("turned.png");
+  ASSERT_TRUE(turned);
+  EXPECT_TRUE(turned->rotated());
+  EXPECT_EQ(turned->rectInPixels(), engine::Rect(4, 0, 6, 3));
+  EXPECT_EQ(turned->rect(), engine::Rect(2, 0, 3, 1.5f));  // points at two pixels per point
+  const auto trimmed = frames.spriteFrameByName("trimmed.png");
+  ASSERT_TRUE(trimmed);
+  EXPECT_EQ(trimmed->offsetInPixels(), engine::Vec2(1, -1));
+  EXPECT_EQ(trimmed->originalSizeInPixels(), engine::Size(6, 6));
+  EXPECT_EQ(trimmed->texture(), engine::TextureCache::instance().textureForKey(path("atlas.pvr.ccz")));
+
+  frames.removeSpriteFramesFromFile(path("atlas.plist"));
+  EXPECT_FALSE(frames.spriteFrameByName("plain.png"));
+  EXPECT_FALSE(frames.spriteFrameByName("turned.png"));
+}
+
+TEST_F(AtlasFiles, BadFrameListsAreOneLogLineAndNoFrames) {
+  render_testing::writeBytes(folder_ / "atlas.pvr.ccz", pvrCczBytes(gradientImage(8, 8), true));
+  render_testing::writeBytes(folder_ / "corrupt.pvr.ccz", "CCZ!garbage");
+  const std::string good = render_testing::frameListXml({{"a.png", {0, 0, 4, 4}, false, {}, {4, 4}}},
+                                                        "atlas.pvr.ccz", {8, 8});
+  const struct {
+    const char* what;
+    std::string xml;
+  } cases[] = {
+      {"not XML", "{frames = ()}"},
+      {"cut short", good.substr(0, good.size() / 2)},
+      {"no frames", "<plist><dict><key>metadata</key><dict/></dict></plist>"},
+      {"no texture name", "<plist><dict><key>frames</key><dict/></dict></plist>"},
+      {"missing texture",
+       render_testing::frameListXml({{"a.png", {0, 0, 4, 4}, false, {}, {4, 4}}}, "absent.pvr.ccz", {8, 8})},
+      {"corrupt texture",
+       render_testing::frameListXml({{"a.png", {0, 0, 4, 4}, false, {}, {4, 4}}}, "corrupt.pvr.ccz", {8, 8})},
+      {"texture outside the folder",
+       render_testing::frameListXml({{"a.png", {0, 0, 4, 4}, false, {}, {4, 4}}}, "../atlas.pvr.ccz", {8, 8})},
+  };
+  for (const auto& c : cases) {
+    render_testing::writeBytes(folder_ / "bad.plist", c.xml);
+    testing_support::LogCapture log;
+    EXPECT_FALSE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(path("bad.plist"))) << c.what;
+    EXPECT_FALSE(log.lines().empty()) << c.what;
+    EXPECT_TRUE(log.contains("bad.plist")) << c.what;
+    EXPECT_FALSE(engine::SpriteFrameCache::instance().spriteFrameByName("a.png")) << c.what;
+  }
+}
+
+TEST_F(AtlasFiles, MalformedFrameIsSkippedAndTheRestLoads) {
+  render_testing::writeBytes(folder_ / "atlas.pvr.ccz", pvrCczBytes(gradientImage(8, 8), true));
+  std::string xml = render_testing::frameListXml(
+      {{"good.png", {0, 0, 4, 4}, false, {}, {4, 4}}, {"bad.png", {0, 0, 4, 4}, false, {}, {4, 4}}},
+      "atlas.pvr.ccz", {8, 8});
+  const size_t badFrame = xml.find("{{0,0},{4,4}}", xml.find("bad.png"));
+  xml.replace(badFrame, 13, "{{0,0},{4}}");
+  render_testing::writeBytes(folder_ / "atlas.plist", xml);
+  testing_support::LogCapture log;
+  EXPECT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(path("atlas.plist")));
+  EXPECT_TRUE(engine::SpriteFrameCache::instance().spriteFrameByName("good.png"));
+  EXPECT_FALSE(engine::SpriteFrameCache::instance().spriteFrameByName("bad.png"));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.contains("bad.png"));
+}
+
+TEST_F(AtlasFiles, TextureCacheSharesOneTexturePerFileAndRemovesByKey) {
+  render_testing::writeBytes(folder_ / "image.pvr.ccz", pvrCczBytes(gradientImage(4, 4), false));
+  auto& cache = engine::TextureCache::instance();
+  const auto first = cache.addImage(path("image.pvr.ccz"));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(cache.addImage(path("image.pvr.ccz")), first);
+  EXPECT_EQ(first->contentSize(), engine::Size(2, 2));
+  cache.removeTextureForKey(path("image.pvr.ccz"));
+  EXPECT_FALSE(cache.textureForKey(path("image.pvr.ccz")));
+  EXPECT_NE(cache.addImage(path("image.pvr.ccz")), first);
+
+  testing_support::LogCapture log;
+  render_testing::writeBytes(folder_ / "broken.pvr.ccz", pvrCczBytes(gradientImage(4, 4), false).substr(0, 30));
+  EXPECT_FALSE(cache.addImage(path("broken.pvr.ccz")));
+  EXPECT_FALSE(cache.addImage(path("absent.png")));
+  EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST_F(AtlasFiles, TexturesLoadedOnOtherThreadsUploadOnTheMainThread) {
+  for (int i = 0; i < 4; ++i) {
+    render_testing::writeBytes(folder_ / ("t" + std::to_string(i) + ".pvr.ccz"),
+                               pvrCczBytes(gradientImage(4 + i, 4), true));
+  }
+  // Several threads ask for the same files at once: each file becomes one texture.
+  std::vector<std::shared_ptr<engine::Texture2D>> loaded(16);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 16; ++t) {
+    threads.emplace_back([&, t] {
+      loaded[t] = engine::TextureCache::instance().addImage(path("t" + std::to_string(t % 4) + ".pvr.ccz"));
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < 16; ++t) {
+    ASSERT_TRUE(loaded[t]);
+    EXPECT_EQ(loaded[t], loaded[t % 4]);
+  }
+  EXPECT_EQ(engine::TextureCache::instance().textureCount(), 4u);
+  // Each texture made off the main thread posted its upload to the main queue.
+  EXPECT_GE(platform::MainQueue::instance().drain(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NE(loaded[i]->name(), 0u);
+    EXPECT_EQ(loaded[i]->pixelsWide(), 4 + i);
+  }
+}
+
+}  // namespace
