@@ -2,14 +2,17 @@
 
 namespace engine {
 
+
 void IntervalAction::startWithTarget(Node* target) {
   FiniteTimeAction::startWithTarget(target);
   elapsed_ = 0;
 }
 
+bool IntervalAction::isDone() const { return elapsed_ + kTimeSlack >= duration_; }
+
 void IntervalAction::step(float dt) {
   elapsed_ += dt;
-  if (duration_ <= 0 || elapsed_ >= duration_) {
+  if (isDone()) {
     update(1);
   } else {
     update(static_cast<float>(elapsed_ / duration_));

@@ -53,6 +53,9 @@ class FiniteTimeAction : public Action {
   float duration() const { return duration_; }
 
  protected:
+  // Frame steps are floats: times that agree within a microsecond count as equal.
+  static constexpr float kTimeSlack = 1e-6f;
+
   explicit FiniteTimeAction(float duration) : duration_(duration > 0 ? duration : 0) {}
   float duration_;
 };
@@ -61,7 +64,8 @@ class FiniteTimeAction : public Action {
 class IntervalAction : public FiniteTimeAction {
  public:
   void startWithTarget(Node* target) override;
-  bool isDone() const override { return elapsed_ >= duration_; }
+  // Done once the summed steps reach the duration.
+  bool isDone() const override;
   void step(float dt) override;
   double elapsed() const { return elapsed_; }
 

@@ -69,7 +69,7 @@ void Sequence::update(float t) {
     }
     const float start = starts_[current_];
     const float length = part.duration();
-    if (now < start + length) {
+    if (now + kTimeSlack < start + length) {
       // Part way through this part (an ease may briefly run time backwards: it stays with this part).
       part.update(length > 0 ? (now - start) / length : 1);
       return;
@@ -110,7 +110,7 @@ void Spawn::update(float t) {
     if (finished_[i]) continue;
     FiniteTimeAction& part = *actions_[i];
     const float length = part.duration();
-    if (now < length) {
+    if (now + kTimeSlack < length) {
       part.update(now / length);
     } else {
       finished_[i] = true;
@@ -146,7 +146,7 @@ void Repeat::update(float t) {
   const float now = timeAt(t, duration_);
   const float length = action_ ? action_->duration() : 0;
   Node* const target = target_;
-  while (target_ && completed_ < times_ && now >= length * static_cast<float>(completed_ + 1)) {
+  while (target_ && completed_ < times_ && now + kTimeSlack >= length * static_cast<float>(completed_ + 1)) {
     action_->update(1);
     if (!target_) return;
     action_->stop();

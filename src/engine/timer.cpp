@@ -17,8 +17,8 @@ Timer::Timer(Callback callback, double interval, int times, double delay, Node* 
 
 void Timer::tick(double dt) {
   clock_ += dt;
-  // A little slack so that a float frame step summing to the grid time counts as reaching it.
-  constexpr double kSlack = 1e-9;
+  // Frame steps are floats: a clock that sums to a grid time within a microsecond has reached it.
+  constexpr double kSlack = 1e-6;
   if (clock_ + kSlack < nextFire_) return;
 
   if (firesLeft_ != kForever && --firesLeft_ == 0) valid_ = false;

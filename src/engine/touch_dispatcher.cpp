@@ -86,8 +86,9 @@ void TouchDispatcher::dispatchOne(platform::TouchPhase phase, const Touch& touch
     }
     bool claimed = false;
     if (phase == platform::TouchPhase::Began) {
-      claimed = delegate->touchBegan(touch);
-      if (claimed && !h.removed) h.claimed.push_back(touch.id);
+      // A handler that removed itself while answering holds no claim, and so swallows nothing.
+      claimed = delegate->touchBegan(touch) && !h.removed;
+      if (claimed) h.claimed.push_back(touch.id);
     } else {
       auto it = std::find(h.claimed.begin(), h.claimed.end(), touch.id);
       claimed = it != h.claimed.end();
