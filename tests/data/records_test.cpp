@@ -1,0 +1,115 @@
+// The record types' own conversions and set operations.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/achievement.h"
+#include "data/achievement_tracker.h"
+#include "data/medal.h"
+#include "data/trap_sequence.h"
+#include "data/trap_type.h"
+
+namespace {
+
+TEST(Medal, ColorFromHexString) {
+  struct Case {
+    const char* text;
+    engine::Color3B color;
+  } cases[] = {
+      {"FF8000", {255, 128, 0}}, {"ff8000", {255, 128, 0}},   {"0a0B0c", {10, 11, 12}},
+      {"#FF8000", {255, 255, 255}}, {"", {255, 255, 255}}, {"FF800", {255, 255, 255}},
+      {"GG0000", {0, 0, 0}},     {"zz10z1", {0, 16, 1}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(colorFromHexString(c.text), c.color) << c.text;
+}
+
+TEST(Medal, StartsBlackAtThresholdZeroAndTakesItsColourAsText) {
+  Medal medal;
+  EXPECT_EQ(medal.textColor, engine::Color3B::black());
+  EXPECT_EQ(medal.score * medal.scoreMultiplier, 0);
+  medal.setColor("10A0FF");
+  EXPECT_EQ(medal.textColor, (engine::Color3B{16, 160, 255}));
+}
+
+TEST(TrapSequence, AreaSetsTheSpringAreaOnlyFromTwoPieces) {
+  struct Case {
+    const char* text;
+    float bottom, top;
+  } cases[] = {
+      {"20-80", 20, 80}, {"20", 5, 6}, {"-20-80", 5, 6}, {"20-", 20, 0}, {"1.5-2.5", 1.5f, 2.5f}, {"a-b", 0, 0},
+  };
+  for (const auto& c : cases) {
+    TrapSequence sequence;
+    sequence.springAreaBottom = 5;
+    sequence.springAreaTop = 6;
+    sequence.setArea(c.text);
+    EXPECT_EQ(sequence.springAreaBottom, c.bottom) << c.text;
+    EXPECT_EQ(sequence.springAreaTop, c.top) << c.text;
+  }
+}
+
+TEST(TrapSequence, Defaults) {
+  TrapSequence sequence;
+  EXPECT_EQ(sequence.maxJumpsLeft, 100);
+  EXPECT_EQ(sequence.shootingAreaBottom, 999999.0f);
+  EXPECT_EQ(sequence.shootingAreaTop, -999999.0f);
+  EXPECT_TRUE(sequence.sequence.empty());
+}
+
+TEST(SequenceTrap, DirectionWords) {
+  EXPECT_EQ(SequenceTrap::directionFromString("left"), DirectionLeft);
+  EXPECT_EQ(SequenceTrap::directionFromString("right"), DirectionRight);
+  EXPECT_EQ(SequenceTrap::directionFromString("Left"), DirectionNone);
+  EXPECT_EQ(SequenceTrap::directionFromString("both"), DirectionNone);
+  EXPECT_EQ(SequenceTrap::directionFromString(""), DirectionNone);
+}
+
+TEST(Achievement, TypeWordsAreExact) {
+  struct Case {
+    const char* word;
+    AchievementType type;
+  } cases[] = {
+      {"highAir", AchievementTypeHighAir},         {"lefty", AchievementTypeLefty},
+      {"trapDeflect", AchievementTypeTrapDeflect}, {"comboLength", AchievementTypeComboLength},
+      {"comboStreak", AchievementTypeComboStreak}, {"overdriveCount", AchievementTypeOverdriveCount},
+      {"medal", AchievementTypeMedal},             {"avoidTraps", AchievementTypeAvoidTraps},
+      {"spaceNinja", AchievementTypeSpaceNinja},   {"HighAir", AchievementTypeNone},
+      {"highAir ", AchievementTypeNone},           {"", AchievementTypeNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Achievement::typeFromString(c.word), c.type) << c.word;
+}
+
+TEST(AchievementTracker, ComboAndLoverAlsoMakeItOneRun) {
+  AchievementTracker tracker;
+  EXPECT_EQ(tracker.amount, 1);
+  EXPECT_FALSE(tracker.oneRun);
+  tracker.setCombo(false);
+  EXPECT_FALSE(tracker.oneRun);
+  tracker.setCombo(true);
+  EXPECT_TRUE(tracker.combo());
+  EXPECT_TRUE(tracker.oneRun);
+  tracker.oneRun = false;
+  tracker.setLover(true);
+  EXPECT_TRUE(tracker.lover());
+  EXPECT_TRUE(tracker.oneRun);
+  tracker.setLover(false);
+  EXPECT_TRUE(tracker.oneRun);
+}
+
+TEST(TrapType, TrackersAppendInOrderLinkedToTheirKind) {
+  auto kind = std::make_shared<TrapType>();
+  auto first = std::make_shared<AchievementTracker>();
+  auto second = std::make_shared<AchievementTracker>();
+  kind->setAchievementTrack(first);
+  kind->setAchievementTrack(second);
+  ASSERT_EQ(kind->achievementTrackers.size(), 2u);
+  EXPECT_EQ(kind->achievementTrackers[0], first);
+  EXPECT_EQ(kind->achievementTrackers[1], second);
+  EXPECT_EQ(first->trackedType(), kind);
+  EXPECT_EQ(second->trackedType(), kind);
+  // The link is weak: the tracker does not keep its kind alive.
+  kind.reset();
+  EXPECT_EQ(first->trackedType(), nullptr);
+}
+
+}  // namespace
