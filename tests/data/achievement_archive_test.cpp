@@ -1,0 +1,82 @@
+// Archived achievements carry their progress into the asset service's shared catalogue objects.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "data/achievement.h"
+#include "data/asset_manager.h"
+#include "platform/keyed_archive.h"
+#include "support/log_capture.h"
+
+namespace {
+
+std::shared_ptr<Achievement> achievement(const std::string& identifier, int value, bool achieved, bool shown) {
+  auto a = std::make_shared<Achievement>();
+  a->identifier = identifier;
+  a->name = "archived name";
+  a->requirement = 99;
+  a->value = value;
+  a->achieved = achieved;
+  a->shown = shown;
+  return a;
+}
+
+std::string archive(const std::shared_ptr<Achievement>& a) {
+  platform::KeyedArchiver coder;
+  coder.encodeObject(a, "achievement");
+  return coder.finishEncoding();
+}
+
+std::shared_ptr<Achievement> unarchive(const std::string& bytes) {
+  auto coder = platform::KeyedUnarchiver::forReadingWithData(bytes);
+  return coder ? coder->decodeObject<Achievement>("achievement") : nullptr;
+}
+
+class AchievementArchive : public testing::Test {
+ protected:
+  void SetUp() override {
+    catalogued = std::make_shared<Achievement>();
+    catalogued->identifier = "zorpa_lefty";
+    catalogued->name = "Lefty";
+    catalogued->requirement = 3;
+    AssetManager::instance().setAchievements({{"zorpa_lefty", catalogued}});
+  }
+  void TearDown() override { AssetManager::instance().setAchievements({}); }
+
+  std::shared_ptr<Achievement> catalogued;
+};
+
+TEST_F(AchievementArchive, DecodingWritesProgressIntoTheCatalogueObject) {
+  // Achieved but its popup not yet shown: after decoding it is still waiting for the popup.
+  auto decoded = unarchive(archive(achievement("zorpa_lefty", 3, true, false)));
+  EXPECT_EQ(decoded, catalogued);
+  EXPECT_EQ(catalogued->value, 3);
+  EXPECT_TRUE(catalogued->achieved);
+  EXPECT_FALSE(catalogued->shown);
+  // Only the progress travels; the catalogue's own definition stays.
+  EXPECT_EQ(catalogued->name, "Lefty");
+  EXPECT_EQ(catalogued->requirement, 3);
+}
+
+TEST_F(AchievementArchive, TheLastArchiveDecodedWins) {
+  const std::string first = archive(achievement("zorpa_lefty", 5, true, true));
+  const std::string second = archive(achievement("zorpa_lefty", 2, false, false));
+  EXPECT_EQ(unarchive(first), catalogued);
+  EXPECT_EQ(unarchive(second), catalogued);
+  EXPECT_EQ(catalogued->value, 2);
+  EXPECT_FALSE(catalogued->achieved);
+  EXPECT_FALSE(catalogued->shown);
+}
+
+TEST_F(AchievementArchive, AnIdentifierTheCatalogueLacksGivesABlankAchievement) {
+  testing_support::LogCapture log;
+  auto decoded = unarchive(archive(achievement("zorpa_gone", 4, true, true)));
+  ASSERT_TRUE(decoded);
+  EXPECT_NE(decoded, catalogued);
+  EXPECT_EQ(decoded->identifier, "");
+  EXPECT_EQ(decoded->value, 0);
+  EXPECT_FALSE(decoded->achieved);
+  EXPECT_THAT(log.lines(), testing::ElementsAre("Loading achievements. Achievement zorpa_gone not found in XML data."));
+  EXPECT_EQ(catalogued->value, 0);
+}
+
+}  // namespace
