@@ -1,0 +1,36 @@
+#pragma once
+// The analytics client: events and timed events with parameters, written as JSON lines to "analytics.jsonl"
+// in the data folder. Nothing leaves the machine.
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "platform/service.h"
+
+namespace platform {
+
+class Analytics : public Service<Analytics> {
+ public:
+  using Parameters = std::map<std::string, std::string>;
+
+  // Crash reporting: a fatal signal writes one last "crash" line before the process dies.
+  void enableCrashReporting();
+  void startSession(const std::string& apiKey);
+  void logEvent(const std::string& name, const Parameters& parameters = {});
+  void logTimedEvent(const std::string& name, const Parameters& parameters = {});
+  // Ends a timed event with its duration; an event that was never started is logged without one.
+  void endTimedEvent(const std::string& name, const Parameters& parameters = {});
+
+  std::filesystem::path logFile() const;
+
+ private:
+  friend Service<Analytics>;
+  Analytics() = default;
+  void write(const std::string& kind, const std::string& name, const Parameters& parameters, double seconds = -1);
+  std::mutex mutex_;
+  std::unordered_map<std::string, double> timedEventStarts_;
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+// The cloud container stand-in: by default there is no cloud identity and no container, so the game keeps
+// its saves locally. The setting "icloud_container" names a folder that then acts as the signed-in
+// player's container (tests and players who sync a folder by other means).
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// An opaque token naming the signed-in cloud identity, or nothing when signed out.
+std::optional<std::string> ubiquityIdentityToken();
+// The application's container folder, or nothing without a cloud identity. Created on first use.
+std::optional<std::filesystem::path> ubiquityContainerURL();
+
+}  // namespace platform

@@ -1,0 +1,132 @@
+// The local stand-ins for outside services: settings, analytics, alerts and the rating prompt.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/alert_center.h"
+#include "platform/analytics.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/rating_prompt.h"
+#include "platform/settings.h"
+#include "platform/ubiquity.h"
+#include "platform/user_defaults.h"
+
+using namespace platform;
+
+TEST(Settings, EnvironmentWinsOverTheFileAndMissingKeysFallBack) {
+  ASSERT_TRUE(writeFileAtomically(Paths::dataDir() / "settings.json",
+                                  R"({"analytics_api_key": "FROMFILE", "newsletter_timeout": 7, "flag_on": true})"));
+  Settings::reload();
+  EXPECT_EQ(Settings::value("analytics_api_key"), "FROMFILE");
+  EXPECT_EQ(Settings::value("newsletter_timeout"), "7");
+  EXPECT_TRUE(Settings::flag("flag_on"));
+  EXPECT_EQ(Settings::value("absent", "fallback"), "fallback");
+  ::setenv("ZORPA_ANALYTICS_API_KEY", "FROMENV", 1);
+  EXPECT_EQ(Settings::value("analytics_api_key"), "FROMENV");
+  ::unsetenv("ZORPA_ANALYTICS_API_KEY");
+
+  ASSERT_TRUE(writeFileAtomically(Paths::dataDir() / "settings.json", "[not an object"));
+  Settings::reload();
+  EXPECT_EQ(Settings::value("analytics_api_key", "none"), "none");
+  std::filesystem::remove(Paths::dataDir() / "settings.json");
+  Settings::reload();
+}
+
+TEST(Ubiquity, NoContainerUnlessAFolderIsConfigured) {
+  Settings::reload();
+  EXPECT_FALSE(ubiquityIdentityToken());
+  EXPECT_FALSE(ubiquityContainerURL());
+  const auto folder = Paths::dataDir() / "cloud";
+  ::setenv("ZORPA_ICLOUD_CONTAINER", folder.c_str(), 1);
+  ASSERT_TRUE(ubiquityIdentityToken());
+  ASSERT_TRUE(ubiquityContainerURL());
+  EXPECT_TRUE(std::filesystem::is_directory(*ubiquityContainerURL()));
+  ::unsetenv("ZORPA_ICLOUD_CONTAINER");
+}
+
+TEST(Analytics, WritesEventsAndTimedEventsAsJsonLines) {
+  Analytics& analytics = Analytics::instance();
+  std::filesystem::remove(analytics.logFile());
+  analytics.startSession("SECRETKEY0123456789A");
+  analytics.logEvent("share_button_clicked");
+  analytics.logTimedEvent("game_length_and_score");
+  analytics.endTimedEvent("game_length_and_score", {{"Score", "42"}});
+
+  std::ifstream in(analytics.logFile());
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0]["kind"], "session");
+  EXPECT_EQ(lines[0].dump().find("SECRETKEY"), std::string::npos) << "the key must not be written out";
+  EXPECT_EQ(lines[1]["name"], "share_button_clicked");
+  EXPECT_EQ(lines[2]["kind"], "timed_event_start");
+  EXPECT_EQ(lines[3]["kind"], "timed_event_end");
+  EXPECT_EQ(lines[3]["parameters"]["Score"], "42");
+  EXPECT_GE(lines[3]["seconds"].get<double>(), 0.0);
+}
+
+TEST(AlertCenter, QueuesAlertsUntilAPresenterShowsThemOneAtATime) {
+  AlertCenter& center = AlertCenter::instance();
+  std::vector<std::string> shown, answers;
+  auto make = [&](const std::string& title) {
+    Alert alert;
+    alert.title = title;
+    alert.buttons = {"Cancel", "OK"};
+    alert.onDismiss = [&answers, title](int button, const std::string& text) {
+      answers.push_back(title + ":" + std::to_string(button) + ":" + text);
+    };
+    return alert;
+  };
+  center.show(make("first"));
+  center.show(make("second"));
+  EXPECT_FALSE(center.current());
+  center.setPresenter([&](const Alert& alert) { shown.push_back(alert.title); });
+  EXPECT_EQ(shown, (std::vector<std::string>{"first"}));
+  EXPECT_EQ(center.pending(), 2u);
+  center.answer(1, "me@example.org");
+  EXPECT_EQ(shown, (std::vector<std::string>{"first", "second"}));
+  center.answer(0);
+  EXPECT_EQ(answers, (std::vector<std::string>{"first:1:me@example.org", "second:0:"}));
+  EXPECT_EQ(center.pending(), 0u);
+  center.answer(1);  // nothing on screen: ignored
+  EXPECT_EQ(answers.size(), 2u);
+  center.setPresenter(nullptr);
+}
+
+TEST(RatingPrompt, AsksOnlyAfterEnoughUsesAndDaysAndThenWaitsForTheReminder) {
+  RatingPrompt& prompt = RatingPrompt::instance();
+  UserDefaults& defaults = UserDefaults::standard();
+  RatingPromptConfiguration configuration;
+  configuration.usesUntilPrompt = 3;
+  configuration.daysUntilPrompt = 1.0;
+  configuration.timeBeforeReminding = 2.0;
+  prompt.configure(configuration);
+
+  int alerts = 0;
+  AlertCenter::instance().setPresenter([&](const Alert&) {
+    ++alerts;
+    AlertCenter::instance().answer(2);  // "remind me later"
+  });
+  prompt.appLaunched(true);
+  prompt.appEnteredForeground(true);
+  EXPECT_EQ(defaults.integerForKey("ratingUses"), 2);
+  const double first = defaults.doubleForKey("ratingFirstUse");
+  const double day = 86400;
+  EXPECT_FALSE(prompt.shouldPrompt(first + 2 * day)) << "two uses are not enough";
+  prompt.appEnteredForeground(false);  // a third use, but the caller may not prompt now
+  EXPECT_EQ(alerts, 0);
+  EXPECT_FALSE(prompt.shouldPrompt(first + 0.5 * day)) << "too early";
+  EXPECT_TRUE(prompt.shouldPrompt(first + 1.5 * day));
+  // Pretend the first use was two days ago: the next use prompts, and then the reminder period holds.
+  defaults.setDouble("ratingFirstUse", first - 2 * day);
+  prompt.appLaunched(true);
+  EXPECT_EQ(alerts, 1);
+  prompt.appLaunched(true);
+  EXPECT_EQ(alerts, 1);
+  EXPECT_TRUE(prompt.shouldPrompt(first + 3 * day));
+  AlertCenter::instance().setPresenter(nullptr);
+}
