@@ -39,8 +39,9 @@ class LabelTTF : public Sprite {
   void setVerticalAlignment(VerticalTextAlignment alignment);
 
   // Renders the plain text image for the current text and settings; the texture and content size follow it.
-  // An empty text shows nothing and has a zero content size.
-  void updateTexture();
+  // An empty text shows nothing and has a zero content size. Every re-render of the setters comes through
+  // here, so subclasses that show an image of their own can tell when the plain text replaced it.
+  virtual void updateTexture();
   // How many times the text image was rendered (tests count redraws with it).
   int renderCount() const { return renderCount_; }
 

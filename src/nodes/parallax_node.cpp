@@ -1,0 +1,10 @@
+#include "nodes/parallax_node.h"
+
+void ParallaxNode::setParallaxY(float y) {
+  _parallaxY = y;
+  for (const auto& child : children()) {
+    if (auto* layer = dynamic_cast<ParallaxLayer*>(child.get())) {
+      layer->setPosition(layer->position().x, -(y * layer->speedMultiplier()));
+    }
+  }
+}

@@ -1,0 +1,36 @@
+#include "nodes/skeleton_animation_node.h"
+
+std::shared_ptr<SkeletonAnimationNode> SkeletonAnimationNode::skeletonWithFile(const std::string& file, float scale) {
+  return createWithFile<SkeletonAnimationNode>(file, scale);
+}
+
+bool SkeletonAnimationNode::initWithFile(const std::string& file, float scale) {
+  if (!SkeletonNode::initWithFile(file, scale)) return false;
+  _state = std::make_unique<skeleton::AnimationState>(skeletonData());
+  _state->setListener(this);
+  return true;
+}
+
+bool SkeletonAnimationNode::setAnimation(int track, const std::string& name, bool loop) {
+  return _state && _state->setAnimation(track, name, loop);
+}
+
+bool SkeletonAnimationNode::addAnimation(int track, const std::string& name, bool loop, float delay) {
+  return _state && _state->addAnimation(track, name, loop, delay);
+}
+
+void SkeletonAnimationNode::update(float dt) {
+  if (_paused || !_state) return;
+  // The delegate may remove this node from inside the state's update; keep it alive until the step is done.
+  const std::shared_ptr<engine::Node> keepAlive = weak_from_this().lock();
+  SkeletonNode::update(dt);
+  _state->update(dt * timeScale());
+  _state->apply(skeleton());
+  skeleton().updateWorldTransform();
+}
+
+void SkeletonAnimationNode::animationDidComplete(int track, int loopCount) {
+  if (const std::shared_ptr<SkeletonAnimationDelegate> delegate = _delegate.lock()) {
+    delegate->animationDidComplete(*this, track, loopCount);
+  }
+}

@@ -1,0 +1,60 @@
+#include "nodes/skeleton_node.h"
+
+#include "app/gui_manager.h"
+#include "engine/renderer.h"
+#include "engine/shader_cache.h"
+#include "nodes/sprite_frame_attachment_loader.h"
+#include "nodes/textured_region_attachment.h"
+#include "platform/bundle.h"
+#include "platform/log.h"
+
+std::shared_ptr<SkeletonNode> SkeletonNode::skeletonWithFile(const std::string& file, float scale) {
+  return createWithFile<SkeletonNode>(file, scale);
+}
+
+bool SkeletonNode::initWithFile(const std::string& file, float scale) {
+  std::unique_ptr<skeleton::SkeletonJson> reader = spriteFrameSkeletonReaderCreate();
+  reader->setScale(scale * GuiManager::instance().ipadRatio());
+  const std::optional<std::filesystem::path> path = platform::Bundle::pathFor(file);
+  std::shared_ptr<const skeleton::SkeletonData> data;
+  if (path) data = reader->readSkeletonDataFile(*path);
+  if (!data) {
+    const std::string reason = path ? reader->error() : "no such file in the bundle";
+    platform::logf("#Error: Skeleton not loaded from %s: %s", file.c_str(), reason.c_str());
+    return false;
+  }
+  _skeletonData = std::move(data);
+  _skeleton = std::make_unique<skeleton::Skeleton>(_skeletonData);
+  _shaderProgram = engine::ShaderCache::instance().programForKey(engine::kShaderPositionTextureColor);
+  scheduleUpdate();
+  return true;
+}
+
+void SkeletonNode::update(float dt) {
+  if (_skeleton) _skeleton->update(dt * _timeScale);
+}
+
+void SkeletonNode::draw(engine::Renderer& renderer) {
+  if (!_skeleton || !_shaderProgram) return;
+  _shaderProgram->setUniformsForBuiltins(renderer.currentMatrix());
+  engine::gl::blendFunc(_blendFunc);
+  const engine::Color3B color = displayedColor();
+  _skeleton->setColor({color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, displayedOpacity() / 255.0f});
+
+  skeleton::Quad quad;  // z stays 0
+  constexpr GLsizei kStride = sizeof(skeleton::QuadVertex);
+  // The setup order of the file, whatever draw order an animation keys.
+  for (const skeleton::Slot& slot : _skeleton->slots()) {
+    const auto* attachment = dynamic_cast<const TexturedRegionAttachment*>(slot.attachment());
+    if (attachment == nullptr || !attachment->texture()) continue;
+    const GLuint texture = attachment->texture()->name();
+    if (texture == 0) continue;
+    attachment->updateQuad(slot, _premultipliedAlpha, quad);
+    engine::gl::bindTexture2D(texture);
+    engine::gl::enableVertexAttribs(engine::kVertexAttribFlagPosColorTex);
+    glVertexAttribPointer(engine::kVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, kStride, &quad.tl.x);
+    glVertexAttribPointer(engine::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, &quad.tl.r);
+    glVertexAttribPointer(engine::kVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, kStride, &quad.tl.u);
+    engine::gl::drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+}

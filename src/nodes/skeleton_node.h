@@ -1,0 +1,55 @@
+#pragma once
+// A skeleton drawn in the scene: read from a skeleton file whose region attachments name sprite frames, scaled
+// by the device ratio, each attachment drawn as its own quad with its own texture, in the slots' setup order.
+//
+// A node that cannot be made is absent: skeletonWithFile gives null (and logs why); callers check.
+#include <memory>
+#include <string>
+
+#include "engine/gl_state.h"
+#include "engine/node.h"
+#include "engine/shader_program.h"
+#include "skeleton/skeleton.h"
+
+class SkeletonNode : public engine::Node {
+ public:
+  // Made by initWithFile; null when the file cannot be loaded. Nothing in the game uses the plain form.
+  static std::shared_ptr<SkeletonNode> skeletonWithFile(const std::string& file, float scale);
+
+  // Reads the file (a bundle path such as "Animations/Ninja.json", or an absolute path) at scale x the
+  // device's ipadRatio. False, with one "#Error: " log line naming the file and the reason, when it cannot.
+  virtual bool initWithFile(const std::string& file, float scale);
+
+  skeleton::Skeleton& skeleton() { return *_skeleton; }
+  const std::shared_ptr<const skeleton::SkeletonData>& skeletonData() const { return _skeletonData; }
+
+  engine::BlendFunc blendFunc() const { return _blendFunc; }
+  void setBlendFunc(engine::BlendFunc blendFunc) { _blendFunc = blendFunc; }
+  bool premultipliedAlpha() const { return _premultipliedAlpha; }
+  void setPremultipliedAlpha(bool premultiplied) { _premultipliedAlpha = premultiplied; }
+  float timeScale() const { return _timeScale; }
+  void setTimeScale(float timeScale) { _timeScale = timeScale; }
+  const std::shared_ptr<engine::ShaderProgram>& shaderProgram() const { return _shaderProgram; }
+  void setShaderProgram(std::shared_ptr<engine::ShaderProgram> program) { _shaderProgram = std::move(program); }
+
+  // Advances the skeleton's clock by dt x time scale.
+  void update(float dt) override;
+  void draw(engine::Renderer& renderer) override;
+
+ protected:
+  // Makes a node of the given class with initWithFile, or null.
+  template <class NodeClass>
+  static std::shared_ptr<NodeClass> createWithFile(const std::string& file, float scale) {
+    auto node = std::make_shared<NodeClass>();
+    if (!node->initWithFile(file, scale)) return nullptr;
+    return node;
+  }
+
+ private:
+  std::shared_ptr<const skeleton::SkeletonData> _skeletonData;
+  std::unique_ptr<skeleton::Skeleton> _skeleton;
+  engine::BlendFunc _blendFunc = engine::BlendFunc::premultiplied();
+  bool _premultipliedAlpha = true;
+  float _timeScale = 1;
+  std::shared_ptr<engine::ShaderProgram> _shaderProgram;
+};
