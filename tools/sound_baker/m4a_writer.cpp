@@ -6,7 +6,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
+#include <libavutil/log.h>
 #include <libswresample/swresample.h>
 }
 
@@ -135,6 +135,7 @@ class Encoder {
 }  // namespace
 
 bool writeM4a(const std::string& path, const std::vector<float>& stereo, std::string& error) {
+  av_log_set_level(AV_LOG_ERROR);  // the encoder's statistics lines are noise in a build log; failures come back here
   Encoder encoder;
   return encoder.open(path, error) && encoder.encode(stereo, error) && encoder.finish(error);
 }
