@@ -107,7 +107,11 @@ float BackgroundMusic::volume() const {
 bool BackgroundMusic::isPlaying() const {
   AudioManager::State& state = *AudioManager::instance().state_;
   std::lock_guard lock(state.mutex);
-  return state.music.playing;
+  if (!state.opened() || !state.music.source) return false;
+  ContextInScope context(state);
+  ALint sourceState = 0;
+  alGetSourcei(state.music.source, AL_SOURCE_STATE, &sourceState);
+  return sourceState == AL_PLAYING;
 }
 
 }  // namespace audio

@@ -20,7 +20,7 @@ class BackgroundMusic : public platform::Service<BackgroundMusic> {
   // Gain of the track, clamped to [0, 1]; kept for later tracks.
   void setVolume(float volume);
   float volume() const;
-  // Started and neither stopped nor paused.
+  // Sounding now: started, not stopped or paused, and the sound session not halted.
   bool isPlaying() const;
 
  private:

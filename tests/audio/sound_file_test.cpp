@@ -1,5 +1,6 @@
 // Reading the two sound formats into PCM: real files written here, and damaged ones.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <fstream>
@@ -17,6 +18,7 @@ struct FormatCase {
   const char* name;
   int channels;
   int sampleRate;
+  int subtype = SF_FORMAT_PCM_16;
 };
 
 class CafReading : public testing::TestWithParam<FormatCase> {};
@@ -25,17 +27,20 @@ TEST_P(CafReading, KeepsTheSamplesRateAndChannelsOfTheFile) {
   const FormatCase& format = GetParam();
   const auto path = freshFolder("caf") / "tone.caf";
   const std::vector<int16_t> written = tone(format.channels, format.sampleRate, 0.25);
-  writeCaf(path, written, format.channels, format.sampleRate);
+  writeCaf(path, written, format.channels, format.sampleRate, format.subtype);
 
   const std::optional<PcmSound> sound = audio::readCafFile(path);
   ASSERT_TRUE(sound);
   EXPECT_EQ(sound->channels, format.channels);
   EXPECT_EQ(sound->sampleRate, format.sampleRate);
-  EXPECT_EQ(sound->samples, written);
+  ASSERT_EQ(sound->samples.size(), written.size());
+  for (size_t i = 0; i < written.size(); ++i) ASSERT_NEAR(sound->samples[i], written[i], 1) << "sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CafReading,
-                         testing::Values(FormatCase{"mono44100", 1, 44100}, FormatCase{"stereo22050", 2, 22050}),
+                         testing::Values(FormatCase{"mono44100", 1, 44100}, FormatCase{"stereo22050", 2, 22050},
+                                         FormatCase{"float", 1, 44100, SF_FORMAT_FLOAT},
+                                         FormatCase{"pcm24", 2, 48000, SF_FORMAT_PCM_24}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class M4aDecoding : public testing::TestWithParam<FormatCase> {};

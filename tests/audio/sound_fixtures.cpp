@@ -9,6 +9,7 @@ extern "C" {
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -28,15 +29,19 @@ std::vector<int16_t> tone(int channels, int sampleRate, double seconds, double f
   return samples;
 }
 
-void writeCaf(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels, int sampleRate) {
+void writeCaf(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels, int sampleRate,
+              int subtype) {
   SF_INFO info{};
   info.channels = channels;
   info.samplerate = sampleRate;
-  info.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
+  info.format = SF_FORMAT_CAF | subtype;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  // Written as floats in [-1, 1], which every subtype stores faithfully.
+  std::vector<float> data(samples.size());
+  std::transform(samples.begin(), samples.end(), data.begin(), [](int16_t s) { return s / 32768.0f; });
   const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
-  EXPECT_EQ(sf_writef_short(file, samples.data(), frames), frames);
+  EXPECT_EQ(sf_writef_float(file, data.data(), frames), frames);
   sf_close(file);
 }
 

@@ -9,8 +9,9 @@ namespace audio_fixtures {
 // A sine tone as interleaved 16-bit frames, the same on every channel.
 std::vector<int16_t> tone(int channels, int sampleRate, double seconds, double frequency = 440.0);
 
-// A CAF file with 16-bit PCM.
-void writeCaf(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels, int sampleRate);
+// A CAF file with 16-bit PCM, or another libsndfile subtype such as SF_FORMAT_FLOAT.
+void writeCaf(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels, int sampleRate,
+              int subtype = 0x0002 /* SF_FORMAT_PCM_16 */);
 
 // An AAC tone in an .m4a file. With headerFirst the index goes before the audio data (as streamed files have it),
 // so cutting the file's end cuts audio, not the index.

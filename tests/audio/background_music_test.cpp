@@ -1,0 +1,107 @@
+// The background-music player: its own looping source beside the pool, following the session's halts.
+#include "audio/background_music.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "audio/audio_test_support.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using audio::BackgroundMusic;
+using audio_fixtures::AudioBundleTest;
+
+class Music : public AudioBundleTest {
+ protected:
+  void SetUp() override {
+    AudioBundleTest::SetUp();
+    addCaf("effect.caf", 2.0);
+    audio_fixtures::writeM4a(audioFolder() / "menu.m4a", 2, 44100, 1.0);
+    audio_fixtures::writeM4a(audioFolder() / "run.m4a", 1, 22050, 1.0);
+  }
+  void TearDown() override {
+    BackgroundMusic::instance().setVolume(1.0f);
+    AudioBundleTest::TearDown();
+  }
+  BackgroundMusic& music = BackgroundMusic::instance();
+};
+
+TEST_F(Music, LoopsOnASourceOutsideThePool) {
+  openAndLoad();
+  ASSERT_TRUE(music.play(audioFolder() / "menu.m4a"));
+  EXPECT_TRUE(music.isPlaying());
+
+  testing_support::LogCapture log;
+  std::set<uint32_t> pool;
+  for (int i = 0; i < 8; ++i) pool.insert(AudioManager::instance().playSound("effect", 1, 1, true));
+  EXPECT_EQ(pool.size(), 8u);
+  EXPECT_TRUE(log.lines().empty()) << "eight effects fit beside the music";
+  AudioManager::instance().playSound("effect", 1, 1, false);  // steals a pool source, never the music's
+  EXPECT_TRUE(music.isPlaying());
+
+  ASSERT_TRUE(music.play(audioFolder() / "run.m4a"));
+  EXPECT_TRUE(music.isPlaying());
+}
+
+TEST_F(Music, PausesWhileTheSessionIsHaltedAndGoesOnAfter) {
+  openAndLoad();
+  ASSERT_TRUE(music.play(audioFolder() / "menu.m4a"));
+  AudioManager::instance().haltOpenALSession();
+  EXPECT_FALSE(music.isPlaying());
+  AudioManager::instance().resumeOpenALSession();
+  EXPECT_TRUE(music.isPlaying());
+
+  // A track started while halted waits for the resume.
+  AudioManager::instance().haltOpenALSession();
+  ASSERT_TRUE(music.play(audioFolder() / "run.m4a"));
+  EXPECT_FALSE(music.isPlaying());
+  AudioManager::instance().resumeOpenALSession();
+  EXPECT_TRUE(music.isPlaying());
+}
+
+TEST_F(Music, OwnersPauseOutlastsAHaltAndStopEndsTheTrack) {
+  openAndLoad();
+  ASSERT_TRUE(music.play(audioFolder() / "menu.m4a"));
+  music.pause();
+  AudioManager::instance().haltOpenALSession();
+  AudioManager::instance().resumeOpenALSession();
+  EXPECT_FALSE(music.isPlaying());
+  music.resume();
+  EXPECT_TRUE(music.isPlaying());
+  music.stop();
+  EXPECT_FALSE(music.isPlaying());
+  music.resume();
+  EXPECT_FALSE(music.isPlaying()) << "nothing to resume after a stop";
+}
+
+TEST_F(Music, UnplayableFileIsLoggedAndKeepsTheCurrentTrack) {
+  openAndLoad();
+  ASSERT_TRUE(music.play(audioFolder() / "menu.m4a"));
+  std::ofstream(audioFolder() / "broken.m4a") << "no music here";
+  testing_support::LogCapture log;
+  EXPECT_FALSE(music.play(audioFolder() / "broken.m4a"));
+  EXPECT_FALSE(music.play(audioFolder() / "missing.m4a"));
+  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_TRUE(music.isPlaying());
+}
+
+TEST_F(Music, DoesNothingBeforeTheDeviceIsOpen) {
+  EXPECT_FALSE(music.play(audioFolder() / "menu.m4a"));
+  EXPECT_FALSE(music.isPlaying());
+  music.pause();
+  music.resume();
+  music.stop();
+  EXPECT_FALSE(music.isPlaying());
+}
+
+TEST_F(Music, VolumeIsClampedToFullScale) {
+  music.setVolume(1.5f);
+  EXPECT_EQ(music.volume(), 1.0f);
+  music.setVolume(-0.5f);
+  EXPECT_EQ(music.volume(), 0.0f);
+}
+
+}  // namespace
