@@ -30,9 +30,10 @@ class Frame {
 };
 
 class RenderTest : public ::testing::Test {
- protected:
+ public:
   static constexpr float kWidth = 64, kHeight = 48, kScale = 2;
 
+ protected:
   static void SetUpTestSuite();
   void SetUp() override;
 
