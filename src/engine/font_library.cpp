@@ -20,11 +20,11 @@ struct FontName {
   const char* file;
 };
 
-// The fonts the game's text asks for, each served by the game's bundled font.
+// The fonts the game's text asks for and the bundled files that serve them.
 constexpr FontName kFontFiles[] = {
     {"Gomo", "Fonts/Gomo.ttf"},
-    {"Marker Felt", "Fonts/Gomo.ttf"},
-    {"Arial", "Fonts/Gomo.ttf"},
+    {"Marker Felt", "Fonts/MarkerFelt.ttf"},
+    {"Arial", "Fonts/Sans.ttf"},
     {"Optima-ExtraBlack", "Fonts/Gomo.ttf"},
 };
 constexpr const char* kDefaultFontFile = "Fonts/Gomo.ttf";
