@@ -7,3 +7,5 @@ target_include_directories(sound_bundle_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(sound_bundle_tests PRIVATE ZORPA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 # The checks read the baked bundle, so building them bakes it first.
 add_dependencies(sound_bundle_tests bundle)
+
+zorpa_test(NAME sound_baker_tests LABEL tools SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_baker_test.cpp LIBS sound_synth)

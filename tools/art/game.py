@@ -212,6 +212,32 @@ def bomb(seq=False):
     return document(w, h, body)
 
 
+def fuma_shuriken():
+    w = h = 34
+    body = path(star(17, 17, 16, 5, 4, -45), fill=STEEL, stroke=INK, width=1.4)
+    body += path("M17,1 Q24,10 17,17 M33,17 Q24,24 17,17 M17,33 Q10,24 17,17 M1,17 Q10,10 17,17", stroke=STEEL_DARK, width=1.4)
+    body += circle(17, 17, 4.4, fill=INK) + circle(17, 17, 2, fill=STEEL)
+    return document(w, h, body)
+
+
+def spear():
+    w, h = 60, 12
+    body = rect(2, 5, 44, 2.4, rx=1.2, fill="#a8703e", stroke=INK, width=0.9)
+    body += path("M59,6 L46,1.4 L44,6 L46,10.6 Z", fill=STEEL, stroke=INK, width=1.1)
+    body += rect(40, 3.6, 4, 5, rx=1, fill=RED, stroke=INK, width=0.8)
+    body += path("M42,8.6 Q39,11.6 36,10.6", stroke=RED, width=1.2)
+    return document(w, h, body)
+
+
+def coin():
+    w = h = 24
+    defs = radial("c", [(0, "#fff6b8"), (0.6, GOLD), (1, "#c07a1e")], cx=0.38, cy=0.34, r=0.72)
+    body = circle(12, 12, 10.6, fill="url(#c)", stroke=INK, width=1.3)
+    body += circle(12, 12, 7.6, fill="none", stroke="#c07a1e", width=0.9)
+    body += rect(9.6, 9.6, 4.8, 4.8, fill=INK)
+    return document(w, h, body, defs)
+
+
 def droplet():
     w, h = 10, 14
     body = path("M5,1 Q9,7 9,9.4 Q9,13 5,13 Q1,13 1,9.4 Q1,7 5,1 Z", fill="#9fd0f0", stroke="#2b5a7f", width=0.9)
@@ -351,6 +377,10 @@ def draw(out):
         write(out, b + f"fireball{s}.svg", fireball(seq))
         write(out, b + f"bomb{s}.svg", bomb(seq))
     write(out, b + "droplet.svg", droplet())
+    write(out, b + "fuma_shuriken.svg", fuma_shuriken())
+    write(out, b + "spear.svg", spear())
+    write(out, b + "coin.svg", coin())
+    write(out, b + "get_coin.svg", get_effect([GOLD, "#fff6b8", "#ffffff"], 4))
     write(out, b + "scroll_red.svg", scroll_red())
     write(out, b + "overdrive_orb.svg", overdrive_orb())
     write(out, b + "riceball.svg", riceball("riceball"))

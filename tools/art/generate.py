@@ -8,9 +8,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game  # noqa: E402
 import ui  # noqa: E402
 import icons  # noqa: E402
+import skeleton_parts  # noqa: E402
 import scene  # noqa: E402
 
-MODULES = [scene, game, ui, icons]
+MODULES = [scene, game, ui, icons, skeleton_parts]
 
 if __name__ == "__main__":
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")

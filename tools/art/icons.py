@@ -76,6 +76,25 @@ def medal_symbol():
     return path(star(50, 44, 20, 8, 5), fill=GOLD, stroke=INK, width=2.4)
 
 
+def arrow_symbol():
+    return group(rect(-22, -2, 36, 4, rx=2, fill="#c58b4e", stroke=INK, width=2)
+                 + path("M26,0 L12,-8 L15,0 L12,8 Z", fill=STEEL, stroke=INK, width=2)
+                 + path("M-26,-8 L-14,-2 L-10,-2 L-18,-8 Z M-26,8 L-14,2 L-10,2 L-18,8 Z", fill=RED, stroke=INK, width=1.6),
+                 transform="translate(50,42) rotate(-35)")
+
+
+def bomb_symbol():
+    return circle(48, 46, 17, fill="#33303d", stroke=INK, width=2.6) + circle(42, 40, 5, fill="#ffffff", extra=' opacity="0.3"') \
+        + rect(43, 24, 10, 6, rx=1.5, fill="#6d6a78", stroke=INK, width=1.8) + path("M48,24 Q50,16 58,17", stroke="#c58b4e", width=2.4) \
+        + path(star(60, 16, 7, 2.6, 5), fill=ORANGE)
+
+
+def medal_badge(kind):
+    light, mid, dark = MEDALS[kind]
+    return lambda: circle(50, 44, 22, fill=mid, stroke=INK, width=2.6) + circle(50, 44, 16, fill="none", stroke=dark, width=2) \
+        + path(star(50, 44.6, 11, 4.6, 5), fill=light, stroke=INK, width=1.6)
+
+
 def trap_symbol():
     return path(star(50, 44, 20, 7, 4, -45), fill=STEEL, stroke=INK, width=2.4) + circle(50, 44, 4, fill=INK)
 
@@ -96,6 +115,10 @@ ICONS = {
     "zorpa_1_overdrive": ("fire", bolt, 1),
     "zorpa_2_overdrives": ("fire", bolt, 2),
     "zorpa_10_overdrives": ("gold", bolt, 10),
+    "zorpa_100_shurikens": ("steel", trap_symbol, 100),
+    "zorpa_1000_traps": ("violet", shield, 1000),
+    "zorpa_25_arrows": ("jade", arrow_symbol, 25),
+    "zorpa_5_bombs_in_a_row": ("fire", bomb_symbol, 5),
 }
 
 
@@ -168,6 +191,11 @@ def no_medal():
     body = circle(22, 22, 19, fill="#3a3142", stroke="#8a7e96", width=2.4, extra=' stroke-dasharray="4 3" opacity="0.8"')
     body += lettering("?", 15.5, 11, 16, "#8a7e96", outline="#3a3142", stroke=2.8, outline_extra=1)
     return document(w, h, body)
+
+
+for _kind in ("bronze", "silver", "gold", "jade", "dragon"):
+    ICONS[f"zorpa_{_kind}_medal"] = ({"bronze": "fire", "silver": "steel", "gold": "gold", "jade": "jade",
+                                      "dragon": "fire"}[_kind], medal_badge(_kind), None)
 
 
 def draw(out):
