@@ -1,9 +1,32 @@
 #include "profile/player.h"
 
+#include "data/asset_manager.h"
+
+namespace {
+
+// The asset service's achievement catalogue, or nothing before it has been loaded.
+const AchievementCatalogue* loadedCatalogue() {
+  AssetManager& assets = AssetManager::instance();
+  return assets.isLoaded(AssetManager::LoadFlag::achievements) ? &assets.achievements() : nullptr;
+}
+
+}  // namespace
+
+Player::Player() {
+  if (const AchievementCatalogue* catalogue = loadedCatalogue()) achievements = *catalogue;
+}
+
 void Player::encodeWithCoder(platform::KeyedArchiver& coder) const {
   if (userName) coder.encodeString(*userName, "userName");
   if (gcName) coder.encodeString(*gcName, "gcName");
   coder.encodeArray(highScores, "highScores");
+  // A profile made before the catalogue was loaded has no dictionary of its own; it archives the catalogue's live
+  // progress all the same, or a first session's achievements would be missing from its save.
+  if (achievements) {
+    coder.encodeDictionary(*achievements, "achievements");
+  } else if (const AchievementCatalogue* catalogue = loadedCatalogue()) {
+    coder.encodeDictionary(*catalogue, "achievements");
+  }
   coder.encodeUnsignedNumber(highScore, "highScore");
   coder.encodeInt32(level, "level");
   coder.encodeInt32(currentTip, "currentTip");
@@ -21,5 +44,22 @@ std::shared_ptr<Player> Player::initWithCoder(platform::KeyedUnarchiver& coder) 
   player->currentTip = coder.decodeInt32("currentTip");
   player->longestCombo = coder.decodeInt32("longestCombo");
   player->runBefore = coder.decodeBool("runBefore");
+
+  // Always the whole catalogue, under each achievement's own identifier.
+  AchievementCatalogue dictionary;
+  for (const auto& [identifier, achievement] : AssetManager::instance().achievements())
+    dictionary[achievement->identifier] = achievement;
+  // Each archived achievement decodes as the catalogue's own object with its progress written in; copying covers
+  // an archived object that is not the catalogue's. Identifiers the catalogue lacks are dropped.
+  if (auto archived = coder.decodeDictionary<Achievement>("achievements")) {
+    for (const auto& [key, decoded] : *archived) {
+      auto shared = dictionary.find(decoded->identifier);
+      if (shared == dictionary.end() || shared->second == decoded) continue;
+      shared->second->value = decoded->value;
+      shared->second->achieved = decoded->achieved;
+      shared->second->shown = decoded->shown;
+    }
+  }
+  player->achievements = std::move(dictionary);
   return player;
 }

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "data/achievement.h"
 #include "platform/keyed_archive.h"
 #include "profile/score_item.h"
 
 class Player : public platform::Codable {
  public:
+  // A new profile. Its achievements are the catalogue's own objects, or none while the catalogue is not loaded.
+  Player();
+
   bool runBefore = false;                 // the how-to-play screen has been shown once
   std::optional<std::string> userName;    // kept and saved, read by nothing
   std::optional<std::string> gcName;      // never set, kept and saved
@@ -18,8 +22,13 @@ class Player : public platform::Codable {
   int32_t currentTip = 0;                 // index of the next tip to show
   uint32_t highScore = 0;                 // never set, kept and saved
   std::vector<std::shared_ptr<ScoreItem>> highScores;  // highest first, at most five (kept so by its writers)
+  // The achievement progress: the very objects of the asset service's catalogue, not copies, so whatever profile is
+  // current archives the live progress.
+  std::optional<AchievementCatalogue> achievements;
   int32_t longestCombo = 0;               // the longest deflect sequence ever reached
 
   void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+  // Decoding writes the archived progress into the catalogue's shared achievements; the decoded profile always holds
+  // the whole catalogue. Archived achievements the catalogue lacks are logged and dropped.
   static std::shared_ptr<Player> initWithCoder(platform::KeyedUnarchiver& coder);
 };

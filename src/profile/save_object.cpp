@@ -23,5 +23,6 @@ void registerProfileArchiveClasses() {
     platform::registerArchivedClass<SaveObject>("SaveObject");
     platform::registerArchivedClass<Player>("Player");
     platform::registerArchivedClass<ScoreItem>("ScoreItem");
+    platform::registerArchivedClass<Achievement>("Achievement");
   });
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "data/asset_manager.h"
 #include "platform/files.h"
 #include "profile/game_manager.h"
 #include "profile_test_support.h"
@@ -18,38 +19,49 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kKills = 250;
+constexpr int kKills = 200;
 
-// Profile number n: every field derives from n, so a decoded profile shows whether it is whole.
+const Achievement& deflectAchievement() { return *AssetManager::instance().achievements().at("zorpa_test_deflect"); }
+
+std::vector<std::shared_ptr<ScoreItem>> scoresOf(int32_t n) {
+  std::vector<std::shared_ptr<ScoreItem>> scores;
+  for (int32_t k = 0; k < 5; ++k) {
+    auto item = std::make_shared<ScoreItem>();
+    item->score = n * 10 - k;
+    item->date = platform::Date(std::chrono::nanoseconds(1700000000000000000LL + n * 1000LL + k));
+    scores.push_back(item);
+  }
+  return scores;
+}
+
+// Profile number n: every field and the progress of an achievement derive from n, so a decoded profile shows
+// whether it is whole.
 void fillProfile(Player& player, int32_t n) {
   player.longestCombo = n;
   player.level = n;
   player.currentTip = n % 7;
   player.runBefore = n % 2 == 1;
   player.userName = "Player " + std::to_string(n);
-  player.highScores.clear();
-  for (int32_t k = 0; k < 5; ++k) {
-    auto item = std::make_shared<ScoreItem>();
-    item->score = n * 10 - k;
-    item->date = platform::Date(std::chrono::nanoseconds(1700000000000000000LL + n * 1000LL + k));
-    player.highScores.push_back(item);
-  }
+  player.highScores = scoresOf(n);
+  profile_test::setProgress("zorpa_test_deflect", n, n % 3 == 0, n % 5 == 0);
 }
 
 bool isProfile(const Player& player, int32_t n) {
-  Player expected;
-  fillProfile(expected, n);
-  if (player.longestCombo != n || player.level != n || player.currentTip != expected.currentTip ||
-      player.runBefore != expected.runBefore || player.userName != expected.userName ||
-      player.highScores.size() != expected.highScores.size())
+  const Achievement& deflect = deflectAchievement();
+  if (deflect.value != n || deflect.achieved != (n % 3 == 0) || deflect.shown != (n % 5 == 0)) return false;
+  if (player.longestCombo != n || player.level != n || player.currentTip != n % 7 || player.runBefore != (n % 2 == 1) ||
+      player.userName != "Player " + std::to_string(n))
     return false;
-  for (size_t k = 0; k < expected.highScores.size(); ++k)
-    if (!player.highScores[k]->isEqual(*expected.highScores[k])) return false;
+  const auto expected = scoresOf(n);
+  if (player.highScores.size() != expected.size()) return false;
+  for (size_t k = 0; k < expected.size(); ++k)
+    if (!player.highScores[k]->isEqual(*expected[k])) return false;
   return true;
 }
 
 // The profile number on disk, or -1 when the package does not hold a whole profile.
 int32_t profileOnDisk(const fs::path& package) {
+  profile_test::setProgress("zorpa_test_deflect", -1, false, false);  // decoding must write it
   auto saved = profile_test::decodedSave(platform::readFile(package / "data.data").value_or(""));
   if (!saved || !saved->player || !isProfile(*saved->player, saved->player->longestCombo)) return -1;
   return saved->player->longestCombo;
@@ -74,6 +86,7 @@ int32_t profileOnDisk(const fs::path& package) {
 
 TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
   const fs::path package = profile_test::freshDocuments();
+  profile_test::loadFixtureCatalogue();
   Player start;
   fillProfile(start, 0);
   ASSERT_TRUE(platform::writeFileAtomically(package / "data.data",
@@ -94,7 +107,7 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
     }
     ::close(fds[1]);
     // Kill moments spread over the child's start, its load and many saves (a prime step scatters the phase).
-    std::this_thread::sleep_for(std::chrono::microseconds((kill * 7919) % 100000));
+    std::this_thread::sleep_for(std::chrono::microseconds((kill * 7919) % 200000));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

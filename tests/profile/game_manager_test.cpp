@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "data/asset_manager.h"
 #include "platform/files.h"
 #include "profile/document_manager.h"
 #include "profile_test_support.h"
@@ -17,6 +18,7 @@ class GameManagerTest : public testing::Test {
  protected:
   void SetUp() override {
     package = profile_test::freshDocuments();
+    profile_test::loadFixtureCatalogue();
     game().setupNewGame();
     // A refresh empties the store's entries left by an earlier test.
     game().loadGame(GameManager::kProfileName);
@@ -46,13 +48,15 @@ TEST_F(GameManagerTest, ANewProfileIsNamedPlayerAtLevelOne) {
   EXPECT_TRUE(player->highScores.empty());
 }
 
-TEST_F(GameManagerTest, WithoutASaveTheNewProfileStaysUntilTheFirstSaveIsReadBack) {
+TEST_F(GameManagerTest, WithoutASaveTheNewProfileStaysAndTheFirstSaveKeepsTheFirstSessionsAchievements) {
   auto fresh = game().localPlayer();
+  fresh->achievements.reset();  // made at start-up, before the catalogue was loaded
   EXPECT_EQ(game().localPlayer(), fresh);
   EXPECT_FALSE(fs::exists(package));
 
   fresh->longestCombo = 12;
   fresh->highScores.push_back(ScoreItem::scoreWithInt(300));
+  profile_test::setProgress("zorpa_test_medal", 1, true, true);
   game().saveGame(GameManager::kProfileName);
   profile_test::settle();
 
@@ -63,6 +67,15 @@ TEST_F(GameManagerTest, WithoutASaveTheNewProfileStaysUntilTheFirstSaveIsReadBac
   EXPECT_EQ(reloaded->longestCombo, 12);
   ASSERT_EQ(reloaded->highScores.size(), 1u);
   EXPECT_TRUE(reloaded->highScores[0]->isEqual(*fresh->highScores[0]));
+  ASSERT_TRUE(reloaded->achievements);
+  EXPECT_EQ(reloaded->achievements->size(), 3u);
+
+  // The next start finds the first session's achievement on disk.
+  profile_test::setProgress("zorpa_test_medal", 0, false, false);
+  restart();
+  const Achievement& medal = *AssetManager::instance().achievements().at("zorpa_test_medal");
+  EXPECT_EQ(medal.value, 1);
+  EXPECT_TRUE(medal.achieved && medal.shown);
 }
 
 TEST_F(GameManagerTest, TheProfileSurvivesARestart) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "data/asset_manager.h"
 #include "profile/player.h"
 #include "profile/save_object.h"
 #include "profile/score_item.h"
 #include "profile_test_support.h"
+#include "support/log_capture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+const AchievementCatalogue& catalogue() { return AssetManager::instance().achievements(); }
 
 std::shared_ptr<ScoreItem> scoreAt(int32_t score, platform::Date date) {
   auto item = std::make_shared<ScoreItem>();
@@ -31,9 +35,16 @@ std::shared_ptr<Player> fullProfile() {
   return player;
 }
 
-TEST(ProfileRecords, AFullProfileRoundTripsWithDatesBitExact) {
+TEST(ProfileRecords, AFullProfileRoundTripsWithDatesBitExactAndProgressIntoTheSharedAchievements) {
+  profile_test::loadFixtureCatalogue();
+  profile_test::setProgress("zorpa_test_deflect", 37, false, false);
+  profile_test::setProgress("zorpa_test_medal", 1, true, false);  // achieved, its popup still to come
+  profile_test::setProgress("zorpa_test_combo", 10, true, true);
   auto player = fullProfile();
-  auto saved = profile_test::decodedSave(profile_test::archivedSave(player));
+  const std::string bytes = profile_test::archivedSave(player);
+  for (const auto& [identifier, achievement] : catalogue()) profile_test::setProgress(identifier, 0, false, false);
+
+  auto saved = profile_test::decodedSave(bytes);
   ASSERT_TRUE(saved && saved->player);
   EXPECT_EQ(saved->version, SaveObject::kCurrentVersion);
   const Player& decoded = *saved->player;
@@ -49,6 +60,20 @@ TEST(ProfileRecords, AFullProfileRoundTripsWithDatesBitExact) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(decoded.highScores[i]->isEqual(*player->highScores[i]));
   }
+  const Achievement& deflect = *catalogue().at("zorpa_test_deflect");
+  const Achievement& medal = *catalogue().at("zorpa_test_medal");
+  const Achievement& combo = *catalogue().at("zorpa_test_combo");
+  EXPECT_EQ(deflect.value, 37);
+  EXPECT_FALSE(deflect.achieved);
+  EXPECT_EQ(medal.value, 1);
+  EXPECT_TRUE(medal.achieved);
+  EXPECT_FALSE(medal.shown);
+  EXPECT_EQ(combo.value, 10);
+  EXPECT_TRUE(combo.achieved && combo.shown);
+  // The decoded profile holds the catalogue's own objects, not copies.
+  ASSERT_TRUE(decoded.achievements);
+  ASSERT_EQ(decoded.achievements->size(), 3u);
+  for (const auto& [identifier, achievement] : catalogue()) EXPECT_EQ(decoded.achievements->at(identifier), achievement);
 }
 
 TEST(ProfileRecords, AnEmptyProfileArchivesNoNamesAndHighScoreAsANumberObject) {
@@ -111,6 +136,73 @@ TEST(ProfileRecords, ANewScoreIsDatedNow) {
   EXPECT_EQ(item->score, 321);
   EXPECT_GE(item->date, before);
   EXPECT_LE(item->date, std::chrono::system_clock::now());
+}
+
+}  // namespace
+
+namespace {
+
+class ProfileAchievements : public testing::Test {
+ protected:
+  void SetUp() override { profile_test::loadFixtureCatalogue(); }
+};
+
+TEST_F(ProfileAchievements, AnUnknownAchievementIsLoggedAndDroppedAndUnmentionedOnesKeepTheirProgress) {
+  auto player = std::make_shared<Player>();
+  auto gone = std::make_shared<Achievement>();
+  gone->identifier = "zorpa_gone";
+  gone->value = 5;
+  player->achievements = AchievementCatalogue{{"zorpa_gone", gone}, {"zorpa_test_medal", catalogue().at("zorpa_test_medal")}};
+  profile_test::setProgress("zorpa_test_medal", 1, true, true);
+  const std::string bytes = profile_test::archivedSave(player);
+
+  profile_test::setProgress("zorpa_test_medal", 0, false, false);
+  profile_test::setProgress("zorpa_test_deflect", 12, false, false);
+  testing_support::LogCapture log;
+  auto saved = profile_test::decodedSave(bytes);
+  ASSERT_TRUE(saved && saved->player && saved->player->achievements);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Loading achievements. Achievement zorpa_gone not found in XML data."}));
+  EXPECT_TRUE(catalogue().at("zorpa_test_medal")->shown);
+  EXPECT_EQ(catalogue().at("zorpa_test_deflect")->value, 12);
+  EXPECT_EQ(saved->player->achievements->size(), 3u);
+  EXPECT_FALSE(saved->player->achievements->contains("zorpa_gone"));
+}
+
+TEST_F(ProfileAchievements, AProfileMadeBeforeTheCatalogueStillArchivesTheLiveProgress) {
+  auto player = std::make_shared<Player>();
+  player->achievements.reset();  // as made at start-up, before the catalogue was loaded
+  profile_test::setProgress("zorpa_test_medal", 1, true, true);
+  const std::string bytes = profile_test::archivedSave(player);
+  EXPECT_NE(bytes.find("zorpa_test_medal"), std::string::npos);
+
+  profile_test::setProgress("zorpa_test_medal", 0, false, false);
+  auto saved = profile_test::decodedSave(bytes);
+  ASSERT_TRUE(saved && saved->player && saved->player->achievements);
+  EXPECT_EQ(saved->player->achievements->size(), 3u);
+  EXPECT_TRUE(catalogue().at("zorpa_test_medal")->achieved);
+  EXPECT_TRUE(catalogue().at("zorpa_test_medal")->shown);
+}
+
+TEST_F(ProfileAchievements, AnArchiveWithoutAchievementsGivesTheWholeCatalogueUnchanged) {
+  const std::string bytes = R"({"$archiver":"zorpa-keyed-archive","$version":1,"$top":{"data":{"obj":{
+    "$class":"SaveObject","$entries":{"player":{"obj":{"$class":"Player","$entries":{"longestCombo":{"i32":4}}}}}}}}})";
+  profile_test::setProgress("zorpa_test_deflect", 5, false, false);
+  auto saved = profile_test::decodedSave(bytes);
+  ASSERT_TRUE(saved && saved->player && saved->player->achievements);
+  EXPECT_EQ(saved->player->longestCombo, 4);
+  EXPECT_EQ(saved->player->achievements->size(), 3u);
+  EXPECT_EQ(catalogue().at("zorpa_test_deflect")->value, 5);
+}
+
+TEST_F(ProfileAchievements, DecodingTwoArchivesLeavesTheLastOnesProgress) {
+  profile_test::setProgress("zorpa_test_combo", 3, false, false);
+  const std::string first = profile_test::archivedSave(std::make_shared<Player>());
+  profile_test::setProgress("zorpa_test_combo", 10, true, false);
+  const std::string second = profile_test::archivedSave(std::make_shared<Player>());
+  ASSERT_TRUE(profile_test::decodedSave(second));
+  ASSERT_TRUE(profile_test::decodedSave(first));
+  EXPECT_EQ(catalogue().at("zorpa_test_combo")->value, 3);
+  EXPECT_FALSE(catalogue().at("zorpa_test_combo")->achieved);
 }
 
 }  // namespace

@@ -2,12 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include "data/asset_manager.h"
 #include "platform/keyed_archive.h"
 #include "platform/main_queue.h"
 #include "platform/operation_queue.h"
 #include "platform/paths.h"
 
 namespace profile_test {
+
+void loadFixtureCatalogue() {
+  AssetManager& assets = AssetManager::instance();
+  if (!assets.isLoaded(AssetManager::LoadFlag::achievements)) {
+    const std::filesystem::path bundle = platform::Paths::bundleDir();
+    platform::Paths::setBundleDir(std::filesystem::path(ZORPA_TEST_FIXTURES) / "bundle");
+    assets.loadAchievements();
+    platform::Paths::setBundleDir(bundle);
+  }
+  ASSERT_EQ(assets.achievements().size(), 3u);
+  for (const auto& [identifier, achievement] : assets.achievements()) setProgress(identifier, 0, false, false);
+}
+
+void setProgress(const std::string& identifier, int32_t value, bool achieved, bool shown) {
+  Achievement& achievement = *AssetManager::instance().achievements().at(identifier);
+  achievement.value = value;
+  achievement.achieved = achieved;
+  achievement.shown = shown;
+}
 
 void settle() {
   auto& worker = platform::OperationQueue::global();

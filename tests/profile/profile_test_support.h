@@ -10,6 +10,12 @@
 
 namespace profile_test {
 
+// Loads the fixture achievement catalogue (zorpa_test_deflect, zorpa_test_medal, zorpa_test_combo) into the asset
+// service, once per process, and sets every achievement's progress back to nothing.
+void loadFixtureCatalogue();
+// Sets the progress of a catalogue achievement.
+void setProgress(const std::string& identifier, int32_t value, bool achieved, bool shown);
+
 // Runs queued file work and main-queue tasks until neither has anything left to do.
 void settle();
 
