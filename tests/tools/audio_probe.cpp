@@ -15,9 +15,7 @@ extern "C" {
 
 namespace tools_test {
 
-double DecodedSound::seconds() const {
-  return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0;
-}
+double DecodedSound::seconds() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
 
 float DecodedSound::peak() const {
   float loudest = 0.0f;
@@ -70,8 +68,8 @@ bool appendFrame(SwrContext* resampler, const AVFrame& frame, DecodedSound& soun
   const size_t start = sound.samples.size();
   sound.samples.resize(start + static_cast<size_t>(frame.nb_samples) * sound.channels);
   uint8_t* out[] = {reinterpret_cast<uint8_t*>(sound.samples.data() + start)};
-  const int converted = swr_convert(resampler, out, frame.nb_samples,
-                                    const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
+  const int converted =
+      swr_convert(resampler, out, frame.nb_samples, const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
   if (converted < 0) return false;
   sound.samples.resize(start + static_cast<size_t>(converted) * sound.channels);
   return true;

@@ -42,8 +42,8 @@ TEST(SoundBakerEnvelope, RisesHoldsDecaysToSustainAndReleasesAfterTheGate) {
   struct Row {
     double t, level;
   };
-  for (const Row& row : {Row{-0.1, 0.0}, Row{0.0, 0.0}, Row{0.05, 0.5}, Row{0.15, 1.0}, Row{0.3, 0.75},
-                         Row{0.5, 0.5}, Row{0.99, 0.5}, Row{1.2, 0.25}, Row{1.4, 0.0}, Row{2.0, 0.0}}) {
+  for (const Row& row : {Row{-0.1, 0.0}, Row{0.0, 0.0}, Row{0.05, 0.5}, Row{0.15, 1.0}, Row{0.3, 0.75}, Row{0.5, 0.5},
+                         Row{0.99, 0.5}, Row{1.2, 0.25}, Row{1.4, 0.0}, Row{2.0, 0.0}}) {
     EXPECT_NEAR(envelope.level(row.t, gate), row.level, 1e-6) << "t = " << row.t;
   }
   // A gate closing during the attack releases from where the attack had got to.
@@ -81,7 +81,7 @@ TEST(SoundBakerVoices, PluckedStringsAndSweepsSoundAtTheirNotes) {
         << "transposed " << semitones;
   }
   const Voice sweep = parseVoice(json::parse(R"({"wave": "sine", "freq": 200, "freqEnd": 800, "sweepTime": 0.1,
-                                                  "length": 0.3, "env": {"attack": 0.001, "decay": 0.3, "sustain": 1}})"));
+      "length": 0.3, "env": {"attack": 0.001, "decay": 0.3, "sustain": 1}})"));
   const std::vector<float> swept = renderVoice(sweep, 0.0, 1.0, random);
   EXPECT_NEAR(pitchOf(swept, 6000, 2000, 600, 1000), 800.0, 4.0) << "a sweep ends at its end frequency";
 }
@@ -102,13 +102,14 @@ json oneNoteSong(const std::string& lastBar) {
   return json::parse(R"({
       "song": {"file": "t", "bpm": 120, "bars": 2, "steps": 4},
       "instruments": {"bell": {"wave": "sine", "note": "A4", "env": {"attack": 0.001, "decay": 1.5, "curve": 1}}},
-      "tracks": [{"instrument": "bell", "patterns": [". . . .", ")" + lastBar + R"("], "order": [0, 1]}]})");
+      "tracks": [{"instrument": "bell", "patterns": [". . . .", ")" +
+                     lastBar + R"("], "order": [0, 1]}]})");
 }
 
 TEST(SoundBakerSongs, LoopsAreWholeAacFramesAndNotesRingOnIntoTheLoopStart) {
   const Song song = parseSong(oneNoteSong(". . . A4"));
   EXPECT_EQ(song.loopFrames() % 1024, 0u);
-  EXPECT_NEAR(static_cast<double>(song.loopFrames()), 2.0 * kSampleRate, 512.0) << "two bars of 4/4 at 120 bpm";
+  EXPECT_NEAR(static_cast<double>(song.loopFrames()), 4.0 * kSampleRate, 512.0) << "two bars of 4/4 at 120 bpm";
   const std::vector<float> loop = renderSong(song);
   ASSERT_EQ(loop.size(), 2 * song.loopFrames());
   // The bell struck on the very last step is still sounding when the loop comes round.

@@ -1,10 +1,9 @@
 #pragma once
 // A sound-effect recipe: layered voices mixed into one mono sound, with variants that each bake a file of their
 // own (another seed for the noise, a transposition, a stretch in time).
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "mix.h"
 #include "voice.h"

@@ -24,10 +24,14 @@ class StateVariableFilter {
     ic1_ = 2.0 * v1 - ic1_;
     ic2_ = 2.0 * v2 - ic2_;
     switch (type) {
-      case Filter::Type::LowPass: return v2;
-      case Filter::Type::BandPass: return v1;
-      case Filter::Type::HighPass: return input - damping_ * v1 - v2;
-      case Filter::Type::None: break;
+      case Filter::Type::LowPass:
+        return v2;
+      case Filter::Type::BandPass:
+        return v1;
+      case Filter::Type::HighPass:
+        return input - damping_ * v1 - v2;
+      case Filter::Type::None:
+        break;
     }
     return input;
   }

@@ -1,15 +1,13 @@
 #pragma once
 // Strict reading of recipe objects: a misspelt key is an error rather than a silently ignored sound setting.
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 namespace sound_baker {
 
-inline void requireKnownKeys(const nlohmann::json& object, std::initializer_list<const char*> known,
-                             const char* what) {
+inline void requireKnownKeys(const nlohmann::json& object, std::initializer_list<const char*> known, const char* what) {
   if (!object.is_object()) throw std::runtime_error(std::string(what) + " must be an object");
   for (const auto& item : object.items()) {
     bool found = false;

@@ -65,7 +65,8 @@ class Encoder {
       return fail(error, "cannot describe the stream", code);
     }
     stream_->time_base = codec_->time_base;
-    if ((code = avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) return fail(error, "cannot create file", code);
+    if ((code = avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
+      return fail(error, "cannot create file", code);
     if ((code = avformat_write_header(format, nullptr)) < 0) return fail(error, "cannot write the header", code);
 
     SwrContext* resampler = nullptr;
@@ -89,7 +90,8 @@ class Encoder {
       frame_->format = AV_SAMPLE_FMT_FLTP;
       frame_->sample_rate = kSampleRate;
       int code = av_channel_layout_copy(&frame_->ch_layout, &codec_->ch_layout);
-      if (code < 0 || (code = av_frame_get_buffer(frame_.get(), 0)) < 0) return fail(error, "cannot make a frame", code);
+      if (code < 0 || (code = av_frame_get_buffer(frame_.get(), 0)) < 0)
+        return fail(error, "cannot make a frame", code);
       const uint8_t* input[] = {reinterpret_cast<const uint8_t*>(stereo.data() + 2 * done)};
       if ((code = swr_convert(resampler_.get(), frame_->data, count, input, count)) < 0) {
         return fail(error, "cannot convert samples", code);

@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "caf_writer.h"
 #include "effect.h"
@@ -50,9 +49,8 @@ bool bakeEffects(const nlohmann::json& spec, const fs::path& folder) {
       return false;
     }
     const fs::path target = folder / (variant.file + ".caf");
-    if (!writeAtomically(target, [&](const std::string& path, std::string& error) {
-          return writeCaf(path, sound, error);
-        })) {
+    if (!writeAtomically(target,
+                         [&](const std::string& path, std::string& error) { return writeCaf(path, sound, error); })) {
       return false;
     }
   }
@@ -63,9 +61,8 @@ bool bakeSong(const nlohmann::json& spec, const fs::path& folder) {
   const Song song = parseSong(spec);
   const std::vector<float> loop = renderSong(song);
   const fs::path target = folder / (song.file + ".m4a");
-  return writeAtomically(target, [&](const std::string& path, std::string& error) {
-    return writeM4a(path, loop, error);
-  });
+  return writeAtomically(target,
+                         [&](const std::string& path, std::string& error) { return writeM4a(path, loop, error); });
 }
 
 }  // namespace

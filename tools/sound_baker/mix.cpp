@@ -17,7 +17,6 @@ Echo parseEcho(const nlohmann::json& spec) {
   return echo;
 }
 
-
 void mixInto(std::vector<float>& target, const std::vector<float>& source, size_t offset, float gain) {
   if (target.size() < offset + source.size()) target.resize(offset + source.size(), 0.0f);
   for (size_t i = 0; i < source.size(); ++i) target[offset + i] += gain * source[i];

@@ -1,9 +1,8 @@
 #pragma once
 // Buffer operations shared by effects and music: mixing, echo, peak normalisation and trimming.
 #include <cstddef>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace sound_baker {
 

@@ -24,8 +24,8 @@ std::vector<std::string> stepsOf(const std::string& bar, int stepsPerBar) {
                              std::to_string(stepsPerBar) + ": \"" + bar + "\"");
   }
   for (const std::string& step : steps) {
-    const bool known = step == "." || step == "-" || step == "x" || step == "X" || step == "o" ||
-                       noteFrequency(step).has_value();
+    const bool known =
+        step == "." || step == "-" || step == "x" || step == "X" || step == "o" || noteFrequency(step).has_value();
     if (!known) throw std::runtime_error("unknown step \"" + step + "\"");
   }
   return steps;
@@ -39,13 +39,15 @@ Track parseTrack(const nlohmann::json& spec, const nlohmann::json& instruments, 
   track.legato = spec.value("legato", false);
   track.gain = static_cast<float>(number(spec, "gain", 1.0));
   track.echoSend = static_cast<float>(number(spec, "echo", 0.0));
-  for (const auto& bar : spec.at("patterns")) track.patterns.push_back(stepsOf(bar.get<std::string>(), song.stepsPerBar));
+  for (const auto& bar : spec.at("patterns"))
+    track.patterns.push_back(stepsOf(bar.get<std::string>(), song.stepsPerBar));
   if (auto it = spec.find("order"); it != spec.end()) {
     track.order = it->get<std::vector<size_t>>();
   } else {
     for (int bar = 0; bar < song.bars; ++bar) track.order.push_back(static_cast<size_t>(bar) % track.patterns.size());
   }
-  if (static_cast<int>(track.order.size()) != song.bars) throw std::runtime_error("a track's order must list every bar");
+  if (static_cast<int>(track.order.size()) != song.bars)
+    throw std::runtime_error("a track's order must list every bar");
   for (size_t index : track.order) {
     if (index >= track.patterns.size()) throw std::runtime_error("a track's order names a missing pattern");
   }
@@ -53,8 +55,8 @@ Track parseTrack(const nlohmann::json& spec, const nlohmann::json& instruments, 
 }
 
 struct Note {
-  double start;     // seconds from the loop's start
-  double length;    // seconds until the next step that is not a hold
+  double start;      // seconds from the loop's start
+  double length;     // seconds until the next step that is not a hold
   double semitones;  // relative to the instrument's own pitch
   float velocity;
 };
@@ -89,13 +91,12 @@ std::vector<Note> notesOf(const Track& track, const Song& song) {
 
 size_t Song::loopFrames() const {
   constexpr double kAacFrame = 1024.0;
-  const double frames = 60.0 / bpm * (bars * stepsPerBar / 4.0) * kSampleRate;
+  constexpr double kBeatsPerBar = 4.0;
+  const double frames = 60.0 / bpm * kBeatsPerBar * bars * kSampleRate;
   return static_cast<size_t>(std::max(1.0, std::round(frames / kAacFrame)) * kAacFrame);
 }
 
-double Song::stepSeconds() const {
-  return static_cast<double>(loopFrames()) / kSampleRate / (bars * stepsPerBar);
-}
+double Song::stepSeconds() const { return static_cast<double>(loopFrames()) / kSampleRate / (bars * stepsPerBar); }
 
 Song parseSong(const nlohmann::json& spec) {
   requireKnownKeys(spec, {"comment", "song", "instruments", "tracks"}, "song recipe");
@@ -127,7 +128,8 @@ std::vector<float> renderSong(const Song& song) {
         Voice voice = track.instrument;
         if (track.legato) voice.gate = note.length;
         const std::vector<float> sound = renderVoice(voice, note.semitones, 1.0, random);
-        const size_t start = static_cast<size_t>(std::lround((note.start + voice.start) * kSampleRate)) + pass * loopFrames;
+        const size_t start =
+            static_cast<size_t>(std::lround((note.start + voice.start) * kSampleRate)) + pass * loopFrames;
         const float gain = track.gain * note.velocity;
         for (size_t i = 0; i < sound.size() && start + i < 2 * loopFrames; ++i) {
           const float s = gain * sound[i];

@@ -3,10 +3,9 @@
 //
 // A pattern is one bar of whitespace-separated steps: "." rest, "-" holds the previous note, "x"/"X"/"o" hit the
 // instrument at its own pitch (normal, accent, ghost), a note name ("D4", "F#3") plays that pitch.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "mix.h"
 #include "voice.h"
@@ -26,8 +25,8 @@ struct Song {
   std::string file;
   double bpm = 120.0;
   int bars = 8;
-  int stepsPerBar = 16;
-  double swing = 0.0;  // delay of every second step, as a fraction of a step
+  int stepsPerBar = 16;  // a bar is four beats
+  double swing = 0.0;    // delay of every second step, as a fraction of a step
   float peak = 0.85f;
   Echo echo;
   std::vector<Track> tracks;

@@ -25,8 +25,8 @@ double frequencyOf(const nlohmann::json& spec, const char* hzKey, const char* no
 
 Voice::Wave waveOf(const std::string& name) {
   static const std::pair<const char*, Voice::Wave> kWaves[] = {
-      {"sine", Voice::Wave::Sine},   {"triangle", Voice::Wave::Triangle}, {"saw", Voice::Wave::Saw},
-      {"square", Voice::Wave::Square}, {"noise", Voice::Wave::Noise},     {"pluck", Voice::Wave::Pluck},
+      {"sine", Voice::Wave::Sine},        {"triangle", Voice::Wave::Triangle}, {"saw", Voice::Wave::Saw},
+      {"square", Voice::Wave::Square},    {"noise", Voice::Wave::Noise},       {"pluck", Voice::Wave::Pluck},
       {"partials", Voice::Wave::Partials}};
   for (const auto& [word, wave] : kWaves) {
     if (name == word) return wave;
@@ -58,7 +58,8 @@ double polyBlep(double phase, double step) {
 class PluckedString {
  public:
   PluckedString(double frequency, double damping, double brightness, std::mt19937& random)
-      : delay_(std::max(2.0, kSampleRate / frequency - 0.5)), damping_(damping),
+      : delay_(std::max(2.0, kSampleRate / frequency - 0.5)),
+        damping_(damping),
         line_(static_cast<size_t>(delay_) + 4, 0.0f) {
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
     const size_t period = static_cast<size_t>(delay_) + 1;
@@ -108,16 +109,12 @@ double Envelope::level(double t, double gate) const {
   return release > 0 ? shaped(held(gate), 0.0, (t - gate) / release) : 0.0;
 }
 
-double Voice::gateLength() const {
-  return gate > 0 ? gate : envelope.attack + envelope.hold + envelope.decay;
-}
-
-double Voice::length() const { return gateLength() + envelope.release; }
+double Voice::gateLength() const { return gate > 0 ? gate : envelope.attack + envelope.hold + envelope.decay; }
 
 Voice parseVoice(const nlohmann::json& spec) {
   requireKnownKeys(spec,
-                   {"wave", "freq", "note", "freqEnd", "noteEnd", "sweepTime", "start", "length", "gain", "pan",
-                    "duty", "vibrato", "fm", "pluck", "drive", "partials", "env", "filter", "comment"},
+                   {"wave", "freq", "note", "freqEnd", "noteEnd", "sweepTime", "start", "length", "gain", "pan", "duty",
+                    "vibrato", "fm", "pluck", "drive", "partials", "env", "filter", "comment"},
                    "voice");
   Voice voice;
   voice.wave = waveOf(spec.value("wave", std::string("sine")));
@@ -218,20 +215,27 @@ std::vector<float> renderVoice(const Voice& voice, double semitones, double stre
         sample = std::sin(kTwoPi * phase + mod);
         break;
       }
-      case Voice::Wave::Triangle: sample = 4.0 * std::abs(phase - 0.5) - 1.0; break;
-      case Voice::Wave::Saw: sample = 2.0 * phase - 1.0 - polyBlep(phase, step); break;
+      case Voice::Wave::Triangle:
+        sample = 4.0 * std::abs(phase - 0.5) - 1.0;
+        break;
+      case Voice::Wave::Saw:
+        sample = 2.0 * phase - 1.0 - polyBlep(phase, step);
+        break;
       case Voice::Wave::Square: {
         sample = phase < voice.duty ? 1.0 : -1.0;
         sample += polyBlep(phase, step) - polyBlep(std::fmod(phase + 1.0 - voice.duty, 1.0), step);
         break;
       }
-      case Voice::Wave::Noise: sample = noise(random); break;
-      case Voice::Wave::Pluck: sample = string.next(); break;
+      case Voice::Wave::Noise:
+        sample = noise(random);
+        break;
+      case Voice::Wave::Pluck:
+        sample = string.next();
+        break;
       case Voice::Wave::Partials: {
         for (size_t p = 0; p < voice.partials.size(); ++p) {
           const Partial& partial = voice.partials[p];
-          sample += partial.amplitude * std::exp(-t / (partial.decay * stretch)) *
-                    std::sin(kTwoPi * partialPhases[p]);
+          sample += partial.amplitude * std::exp(-t / (partial.decay * stretch)) * std::sin(kTwoPi * partialPhases[p]);
           partialPhases[p] = std::fmod(partialPhases[p] + step * partial.ratio, 1.0);
         }
         break;

@@ -1,11 +1,10 @@
 #pragma once
 // One synthesized voice: an oscillator (or noise, plucked string, struck partials) shaped by an envelope, an
 // optional pitch sweep, vibrato, frequency modulation, a resonant filter and soft drive.
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace sound_baker {
 
@@ -17,7 +16,7 @@ struct Envelope {
   double decay = 0.2;
   double sustain = 0.0;  // level held while the gate is open, 0..1
   double release = 0.05;
-  double curve = 3.0;    // 1 = linear decays; larger values fall fast first, then slowly
+  double curve = 3.0;  // 1 = linear decays; larger values fall fast first, then slowly
 
   // Level at time t of a note whose gate stays open for `gate` seconds.
   double level(double t, double gate) const;
@@ -46,8 +45,8 @@ struct Voice {
   double start = 0.0;         // seconds from the start of the sound
   double gate = 0.0;          // 0: attack + hold + decay
   double gain = 1.0;
-  double pan = 0.0;           // -1 left .. 1 right (music only)
-  double duty = 0.5;          // square pulse width
+  double pan = 0.0;                              // -1 left .. 1 right (music only)
+  double duty = 0.5;                             // square pulse width
   double vibratoRate = 0.0, vibratoDepth = 0.0;  // Hz, semitones
   double fmRatio = 0.0, fmIndex = 0.0, fmIndexEnd = -1.0;
   double pluckDamping = 0.996, pluckBrightness = 0.5;
@@ -57,7 +56,6 @@ struct Voice {
   Filter filter;
 
   double gateLength() const;
-  double length() const;  // gate plus release
 };
 
 Voice parseVoice(const nlohmann::json& spec);
