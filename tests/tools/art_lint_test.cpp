@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include "baked_atlases.h"
+#include "engine/image.h"
+#include "engine/property_list.h"
+#include "engine/pvr_ccz.h"
 
 namespace fs = std::filesystem;
 using art_lint::BakedAtlas;
@@ -20,7 +23,7 @@ namespace {
 const fs::path kResources = ZORPA_RESOURCES_DIR;
 
 std::string readText(const fs::path& path) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -108,6 +111,42 @@ TEST_F(BakedArt, EveryAtlasParsesAtEveryDensityWithAPremultipliedTexture) {
                   f.sourceColorRect.y + f.sourceColorRect.height <= f.sourceHeight)
           << id << "/" << f.name << " trims outside its own image";
     }
+  }
+}
+
+// The game reads the atlases with the engine's own readers: they must see exactly what the packer wrote.
+TEST_F(BakedArt, TheEngineReadersSeeWhatThePackerWrote) {
+  for (const BakedAtlas& baked : atlases()) {
+    const std::string id = baked.name + baked.suffix;
+    const std::string xml = readText(fs::path(ZORPA_BUNDLE_DIR) / "Atlases" / (id + ".plist"));
+    std::string error;
+    const auto root = engine::parsePropertyList(xml, error);
+    ASSERT_TRUE(root) << id << ": " << error;
+    const engine::PlistValue* frames = root->find("frames");
+    ASSERT_TRUE(frames && frames->asDictionary()) << id;
+    for (const atlas::FrameEntry& f : baked.frames.frames) {
+      const engine::PlistValue* entry = frames->find(f.name);
+      ASSERT_TRUE(entry) << id << "/" << f.name;
+      const auto rect = engine::parsePlistRect(*entry->find("frame")->asString());
+      const auto offset = engine::parsePlistPoint(*entry->find("offset")->asString());
+      const auto size = engine::parsePlistSize(*entry->find("sourceSize")->asString());
+      ASSERT_TRUE(rect && offset && size) << id << "/" << f.name;
+      EXPECT_EQ(rect->origin.x, f.frame.x) << id << "/" << f.name;
+      EXPECT_EQ(rect->origin.y, f.frame.y) << id << "/" << f.name;
+      EXPECT_EQ(rect->size.width, f.frame.width) << id << "/" << f.name;
+      EXPECT_EQ(rect->size.height, f.frame.height) << id << "/" << f.name;
+      EXPECT_DOUBLE_EQ(offset->x, f.offsetX) << id << "/" << f.name;
+      EXPECT_DOUBLE_EQ(offset->y, f.offsetY) << id << "/" << f.name;
+      EXPECT_EQ(size->width, f.sourceWidth) << id << "/" << f.name;
+      EXPECT_EQ(size->height, f.sourceHeight) << id << "/" << f.name;
+    }
+    const std::string bytes = readText(fs::path(ZORPA_BUNDLE_DIR) / "Atlases" / baked.frames.textureFileName);
+    const auto image = engine::decodePvrCcz(bytes, baked.frames.textureFileName);
+    ASSERT_TRUE(image) << id;
+    EXPECT_TRUE(image->premultiplied) << id;
+    EXPECT_EQ(image->width, baked.texture.image.width) << id;
+    EXPECT_EQ(image->height, baked.texture.image.height) << id;
+    EXPECT_TRUE(image->pixels == baked.texture.image.pixels) << id;
   }
 }
 
