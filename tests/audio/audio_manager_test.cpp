@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "audio/audio_session.h"
+#include "audio/background_music.h"
 #include "audio/audio_test_support.h"
+#include "platform/bundle.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -66,6 +68,25 @@ TEST_F(AudioFolder, MissingFolderIsLoggedAndLoadsNothing) {
   EXPECT_TRUE(AudioManager::instance().effectsLoaded());
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].rfind("No files in Audio, error: ", 0), 0u);
+}
+
+// The sounds the build bakes into the bundle all load, and the music files play.
+TEST_F(AudioFolder, EveryShippedSoundLoads) {
+  platform::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
+  const std::vector<std::string> files = platform::Bundle::filesIn("Audio");
+  ASSERT_FALSE(files.empty()) << "the build bakes the sounds into " << ZORPA_BUNDLE_DIR;
+  testing_support::LogCapture log;
+  openAndLoad();
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
+  for (const std::string& file : files) {
+    const std::filesystem::path path(file);
+    const ALuint buffer = bufferOf(path.stem().string());
+    ASSERT_NE(buffer, 0u) << file;
+    EXPECT_GT(bufferInt(buffer, AL_SIZE), 0) << file;
+    if (path.extension() == ".m4a") {
+      EXPECT_TRUE(audio::BackgroundMusic::instance().play(platform::Paths::bundleDir() / "Audio" / file)) << file;
+    }
+  }
 }
 
 // The pool of eight: which source a ninth sound takes.
