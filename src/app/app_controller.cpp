@@ -1,0 +1,132 @@
+#include "app/app_controller.h"
+
+#include <mutex>
+
+#include "app/gui_manager.h"
+#include "app/startup_loading_layer.h"
+#include "audio/audio_manager.h"
+#include "engine/director.h"
+#include "platform/ad_client.h"
+#include "platform/analytics.h"
+#include "platform/device.h"
+#include "platform/keyed_archive.h"
+#include "platform/log.h"
+#include "platform/rating_prompt.h"
+#include "platform/settings.h"
+#include "platform/ubiquity.h"
+#include "platform/user_defaults.h"
+
+namespace {
+
+// The launched application's background queue, reached by the loading scene.
+platform::OperationQueue* sharedQueue = nullptr;
+std::mutex sharedQueueMutex;
+
+}  // namespace
+
+AppController::AppController(SceneFactory gameScene) : gameScene_(std::move(gameScene)) {}
+
+AppController::~AppController() {
+  {
+    std::lock_guard lock(sharedQueueMutex);
+    sharedQueue = nullptr;
+  }
+  opQueue_.reset();  // finishes a loading operation still running
+}
+
+bool AppController::didFinishLaunching() {
+  // The product's store identifier and analytics key are deployment settings, never built in.
+  const std::string storeId = platform::Settings::value("store_id");
+
+  platform::RatingPromptConfiguration rating;
+  rating.appId = storeId;
+  rating.daysUntilPrompt = 1.0;
+  rating.usesUntilPrompt = 10;
+  rating.significantEventsUntilPrompt = -1;
+  rating.timeBeforeReminding = 2.0;
+  rating.debug = false;
+  platform::RatingPrompt::instance().configure(rating);
+
+  platform::reportAppOpenConversion(storeId);
+
+  recordUbiquityIdentity();
+
+  platform::Analytics::instance().enableCrashReporting();
+  platform::Analytics::instance().startSession(platform::Settings::value("analytics_api_key"));
+
+  // The shell has made the window and the GL context; the director draws into it at 60 frames a second.
+  engine::Director& director = engine::Director::instance();
+  director.attachToShell();
+  director.setAnimationInterval(1.0 / 60);
+  director.setRenderer(&renderer_);
+  GuiManager::instance().setRetinaValue(platform::currentDevice().retina());
+
+  opQueue_ = std::make_unique<platform::OperationQueue>();
+  {
+    std::lock_guard lock(sharedQueueMutex);
+    sharedQueue = opQueue_.get();
+  }
+
+  platform::RatingPrompt::instance().appLaunched(true);
+  director.runWithScene(StartupLoadingLayer::scene(gameScene_));
+  return true;
+}
+
+void AppController::recordUbiquityIdentity() {
+  platform::UserDefaults& defaults = platform::UserDefaults::standard();
+  if (auto token = platform::ubiquityIdentityToken()) {
+    platform::KeyedArchiver archiver;
+    archiver.encodeString(*token, "root");
+    const std::string archive = archiver.finishEncoding();
+    defaults.setData(kUbiquityIdentityTokenKey, std::vector<uint8_t>(archive.begin(), archive.end()));
+  } else {
+    defaults.removeObjectForKey(kUbiquityIdentityTokenKey);
+  }
+  // The folder-backed container is always fully present on this machine, so nothing needs downloading.
+}
+
+void AppController::willResignActive() {
+  engine::Director::instance().pause();
+  AudioManager::instance().haltOpenALSession();
+}
+
+void AppController::didBecomeActive() {
+  engine::Director& director = engine::Director::instance();
+  director.setNextDeltaTimeZero(true);
+  director.resume();
+  GuiManager::instance().setTouchesReset(true);
+  AudioManager::instance().resumeOpenALSession();
+}
+
+void AppController::didEnterBackground() { engine::Director::instance().stopAnimation(); }
+
+void AppController::willEnterForeground() {
+  platform::RatingPrompt::instance().appEnteredForeground(true);
+  engine::Director::instance().startAnimation();
+}
+
+void AppController::willTerminate() { engine::Director::instance().end(); }
+
+void AppController::significantTimeChange() { engine::Director::instance().setNextDeltaTimeZero(true); }
+
+void AppController::threadOperation(std::function<void()> operation) {
+  std::lock_guard lock(sharedQueueMutex);
+  if (sharedQueue) {
+    sharedQueue->addOperation(std::move(operation));
+    return;
+  }
+  // Without a launched application (tools, tests) the work still runs in the background.
+  static platform::OperationQueue* fallback = new platform::OperationQueue();
+  fallback->addOperation(std::move(operation));
+}
+
+void AppController::deviceTypeTest() {
+  static const std::pair<int, const char*> kClasses[] = {
+      {7, "#Device Type: Any Device"},      {4, "#Device Type: iPad"},
+      {1, "#Device Type: iPhone"},          {2, "#Device Type: short iPhone"},
+      {3, "#Device Type: tall iPhone"},     {5, "#Device Type: not short iPhone"},
+      {6, "#Device Type: not tall iPhone"}, {0, "#Device Type: none"},
+  };
+  for (const auto& [type, line] : kClasses)
+    if (GuiManager::instance().deviceType(type)) platform::log(line);
+}

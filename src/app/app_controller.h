@@ -1,0 +1,44 @@
+#pragma once
+// The application delegate: the launch sequence that configures the platform services, the director and the
+// background queue and starts the loading scene, and the lifecycle handlers.
+#include <functional>
+#include <memory>
+
+#include "engine/gl_renderer.h"
+#include "engine/scene.h"
+#include "platform/application.h"
+#include "platform/operation_queue.h"
+
+class AppController : public platform::ApplicationDelegate {
+ public:
+  using SceneFactory = std::function<std::shared_ptr<engine::Scene>()>;
+
+  // The user default that keeps the archived cloud identity token.
+  static constexpr const char* kUbiquityIdentityTokenKey = "com.quillfen.zorpa.UbiquityIdentityToken";
+
+  // The game scene is built by the factory once loading is done.
+  explicit AppController(SceneFactory gameScene);
+  ~AppController() override;
+
+  bool didFinishLaunching() override;
+  void willResignActive() override;
+  void didBecomeActive() override;
+  void didEnterBackground() override;
+  void willEnterForeground() override;
+  void willTerminate() override;
+  void didReceiveMemoryWarning() override {}
+  void significantTimeChange() override;
+
+  // Runs the operation on the application's background queue (the loading scene's work).
+  static void threadOperation(std::function<void()> operation);
+
+  // Writes one "#Device Type: ..." line per device class the device belongs to (a diagnostic).
+  static void deviceTypeTest();
+
+ private:
+  void recordUbiquityIdentity();
+
+  SceneFactory gameScene_;
+  std::unique_ptr<platform::OperationQueue> opQueue_;
+  engine::GLRenderer renderer_;
+};

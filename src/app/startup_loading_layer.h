@@ -1,0 +1,39 @@
+#pragma once
+// The first scene: the splash and an animated "Loading..." text while every service and all game data load
+// on the background queue; then the game scene takes over.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/label_ttf.h"
+#include "nodes/basic_layer.h"
+
+class StartupLoadingLayer : public BasicLayer {
+ public:
+  using SceneFactory = std::function<std::shared_ptr<engine::Scene>()>;
+
+  // A scene holding one new loading layer; making it already starts the loading operation. The factory
+  // builds the game scene once loading is done.
+  static std::shared_ptr<engine::Scene> scene(SceneFactory gameScene);
+  explicit StartupLoadingLayer(SceneFactory gameScene);
+
+  void onEnter() override;
+  void update(float dt) override;
+
+  // The loading operation, on the background thread.
+  void dataLoading();
+  void loadingDone();
+  void runGame();
+
+  bool isLoadingDone() const { return _loadingDone; }
+  const std::shared_ptr<engine::LabelTTF>& infoLabel() const { return _infoLabel; }
+
+ private:
+  void init();
+
+  SceneFactory _gameScene;
+  std::string _loadingString;
+  std::shared_ptr<engine::LabelTTF> _infoLabel;
+  float _timer = 0;
+  bool _loadingDone = false;
+};

@@ -1,0 +1,54 @@
+// The application's lifecycle handlers, on the real director and sound service.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "app/app_controller.h"
+#include "app/gui_manager.h"
+#include "audio/audio_manager.h"
+#include "engine/director.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/user_defaults.h"
+#include "support/log_capture.h"
+
+TEST(AppController, LifecycleHandlersDriveTheDirectorAndTheDeviceService) {
+  AppController controller([] { return nullptr; });
+  engine::Director& director = engine::Director::instance();
+  GuiManager& gui = GuiManager::instance();
+
+  controller.willResignActive();
+  EXPECT_TRUE(director.isPaused());
+  EXPECT_FALSE(AudioManager::instance().active());
+
+  gui.setTouchesReset(false);
+  director.setNextDeltaTimeZero(false);
+  controller.didBecomeActive();
+  EXPECT_FALSE(director.isPaused());
+  EXPECT_TRUE(director.nextDeltaTimeZero()) << "time away must not reach the game";
+  EXPECT_TRUE(gui.touchesReset());
+
+  director.setNextDeltaTimeZero(false);
+  controller.significantTimeChange();
+  EXPECT_TRUE(director.nextDeltaTimeZero());
+
+  controller.willEnterForeground();
+  EXPECT_TRUE(director.isAnimating());
+  controller.didEnterBackground();
+  EXPECT_FALSE(director.isAnimating());
+}
+
+TEST(AppController, ThreadOperationRunsOffTheMainThread) {
+  std::promise<std::thread::id> ran;
+  AppController::threadOperation([&] { ran.set_value(std::this_thread::get_id()); });
+  EXPECT_NE(ran.get_future().get(), std::this_thread::get_id());
+}
+
+TEST(AppController, DeviceTypeDiagnosticNamesTheClassesOfTheDevice) {
+  testing_support::LogCapture log;
+  AppController::deviceTypeTest();
+  // The test device is the default retina tall phone.
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"#Device Type: Any Device", "#Device Type: iPhone",
+                                                   "#Device Type: tall iPhone", "#Device Type: not short iPhone"}));
+}
