@@ -157,8 +157,9 @@ def medal_disc(kind):
     body = circle(24, 25, 22, fill=INK) + circle(24, 24, 22, fill="url(#m)", stroke=INK, width=2)
     body += circle(24, 24, 16.5, fill="none", stroke=dark, width=1.6)
     if kind == "dragon":
-        emblem = path("M14,30 Q12,18 22,14 Q30,12 34,18 Q30,16 27,19 Q33,21 33,27 Q30,24 26,25 Q28,31 22,34 Z",
-                      fill=light, stroke=INK, width=1.4)
+        emblem = path("M24,11 Q33,20 32,27 Q31,35 24,36 Q17,35 16,27 Q15.6,21 20,17 Q20,23 24,24 Q22,17 24,11 Z",
+                      fill="#ffd86b", stroke=INK, width=1.4) + path("M24,24 Q28,29 27,32 Q26,34 24,34 Q21.6,33.6 21.4,31 Q21.4,27 24,24 Z",
+                                                                    fill="#fff6b8")
     elif kind == "jade":
         emblem = path(star(24, 24, 11, 4.2, 4, -45), fill=light, stroke=INK, width=1.4) + circle(24, 24, 2.4, fill=dark)
     else:

@@ -38,17 +38,22 @@ def cloud(index):
     sizes = [(120, 44), (92, 36), (140, 48), (104, 40), (76, 32)]
     w, h = sizes[index]
     rnd = random.Random(index + 3)
-    defs = linear("c", [(0, "#ffffff"), (0.6, "#e4edf7"), (1, "#b9cade")])
-    body = ""
-    count = 4 + index % 3
+    defs = linear("c", [(0, "#ffffff"), (0.55, "#e8eff8"), (1, "#b3c4da")])
+    base = h * 0.74
+    # One path of overlapping round shapes, so a single gradient runs over the whole cloud without seams.
+    rx, ry = w / 2 - 6, h * 0.2
+    d = f"M{fmt(w / 2 - rx)},{fmt(base)} a{fmt(rx)},{fmt(ry)} 0 1,0 {fmt(2 * rx)},0 a{fmt(rx)},{fmt(ry)} 0 1,0 {fmt(-2 * rx)},0 "
+    count = 3 + index % 3
     for i in range(count):
         t = (i + 0.5) / count
-        rx = w * rnd.uniform(0.16, 0.24)
-        cx = 6 + rx + (w - 12 - 2 * rx) * t
-        cy = h * 0.62 - math.sin(t * math.pi) * h * rnd.uniform(0.18, 0.3)
-        body += ellipse(cx, cy, rx, rx * 0.78, fill="url(#c)")
-    body += rect(8, h * 0.55, w - 16, h * 0.4, rx=h * 0.2, fill="url(#c)")
-    return document(w, h, group(body, transform=f"translate(0,{fmt(-h * 0.02)})"), defs)
+        r = h * rnd.uniform(0.26, 0.34) * (1.25 - abs(t - 0.5))
+        cx = 4 + r + (w - 8 - 2 * r) * t
+        cy = base - r * 0.55
+        d += f"M{fmt(cx - r)},{fmt(cy)} a{fmt(r)},{fmt(r)} 0 1,0 {fmt(2 * r)},0 a{fmt(r)},{fmt(r)} 0 1,0 {fmt(-2 * r)},0 "
+    body = path(d, fill="url(#c)")
+    body += path(f"M{w * 0.2},{base + h * 0.1} Q{w / 2},{base + h * 0.2} {w * 0.8},{base + h * 0.1}", stroke="#ffffff",
+                 width=1.2, extra=' opacity="0.35"')
+    return document(w, h, body, defs)
 
 
 def mountains():
@@ -163,31 +168,48 @@ def background_bamboos():
     return document(w, h, body)
 
 
+def ninja_pose(x, feet_y, scale):
+    """The ninja skeleton's title pose drawn from its parts, feet at (x, feet_y); empty before the skeleton exists."""
+    import json
+    import os
+    import sys
+    here = os.path.dirname(os.path.abspath(__file__))
+    sys.path.insert(0, os.path.join(here, "..", "skeletons"))
+    skeleton = os.path.join(here, "..", "..", "resources", "Animations", "Ninja.json")
+    if not os.path.exists(skeleton):
+        return ""
+    import pose_preview
+    doc = json.load(open(skeleton))
+    return group(pose_preview.render(doc, "idle3", 0.0, [0]), transform=f"translate({fmt(x)},{fmt(feet_y)}) "
+                                                                         f"scale({fmt(scale)},{fmt(-scale)})")
+
+
 def splash():
+    # The loading text is drawn over row ~364 (from the top) on every device, so that band stays dark water.
     w, h = 384, 568
-    defs = linear("sky", [(0, "#0f2034"), (0.55, NIGHT), (1, "#31587a")])
-    defs += radial("halo", [(0, "#fff7d6", 0.5), (1, "#fff2c0", 0)])
-    defs += linear("water", [(0, "#3a6b8c"), (0.2, "#22496a"), (1, "#0d1f33")])
-    body = rect(0, 0, w, h, fill="url(#sky)")
+    defs = linear("sky", [(0, "#0f2034"), (0.5, NIGHT), (1, "#36607f")])
+    defs += radial("halo", [(0, "#fff7d6", 0.55), (1, "#fff2c0", 0)])
+    defs += linear("water", [(0, "#3a6b8c"), (0.15, "#22496a"), (1, "#0d1f33")])
+    body = rect(0, 0, w, 330, fill="url(#sky)")
     rnd = random.Random(2)
-    for _ in range(90):
+    for _ in range(110):
         body += circle(rnd.uniform(0, w), rnd.uniform(0, 300), rnd.choice([0.5, 0.7, 1.0]), fill="#fffbe8",
                        extra=f' opacity="{fmt(rnd.uniform(0.3, 0.9))}"')
-    body += circle(192, 250, 80, fill="url(#halo)") + circle(192, 250, 38, fill=MOON)
-    body += path("M0,400 L40,352 L86,378 L130,322 L176,366 L220,330 L262,360 L304,318 L346,350 L384,330 L384,420 "
-                 "L0,420 Z", fill="#2e4d6c")
-    body += path("M0,430 L0,404 Q96,380 192,398 Q288,378 384,400 L384,430 Z", fill="#11161c")
-    body += rect(0, 420, w, h - 420, fill="url(#water)")
-    for i in range(7):
-        half = 26 - i * 3
-        body += rect(192 - half, 432 + i * 12, 2 * half, 3, rx=1.5, fill=MOON, extra=f' opacity="{fmt(0.55 - i * 0.06)}"')
-    body += stalk(192, h, 210, 14, 0, BAMBOO, BAMBOO_DARK)
-    # The ninja crouched on the pole top, a dark silhouette against the moon.
-    body += path("M176,358 Q176,334 190,328 Q182,318 186,306 Q192,296 202,302 Q210,310 204,322 Q214,330 212,352 "
-                 "L206,358 Z", fill=INK)
-    body += path("M204,312 Q222,306 236,316 Q222,312 206,318 Z", fill=RED)
+    body += circle(192, 222, 110, fill="url(#halo)") + circle(192, 222, 58, fill=MOON)
+    for x, y, r in [(172, 206, 10), (212, 240, 13), (196, 252, 6), (214, 196, 5)]:
+        body += circle(x, y, r, fill="#e6d29c", extra=' opacity="0.5"')
+    body += path("M0,300 L46,262 L90,286 L136,246 L180,280 L226,252 L270,276 L318,240 L384,270 L384,330 L0,330 Z",
+                 fill="#2e4d6c")
+    body += path("M0,334 L0,312 Q96,296 192,310 Q288,294 384,312 L384,334 Z", fill="#11161c")
+    body += rect(0, 330, w, h - 330, fill="url(#water)")
+    for i in range(10):
+        half = 34 - i * 3
+        body += rect(192 - half, 340 + i * 13, 2 * half, 3, rx=1.5, fill=MOON, extra=f' opacity="{fmt(0.5 - i * 0.045)}"')
+    body += stalk(268, h, h - 262, 14, 0, BAMBOO, BAMBOO_DARK)
+    body += ellipse(268, 262, 7, 2.4, fill="#e9f3c8", stroke=INK, width=1)
+    body += ninja_pose(268, 262, 0.3)
     lw, lh = lettering_size("ZORPA", 52, stroke=3, outline_extra=2.2, tracking=3.6)
-    body += lettering("ZORPA", (w - lw) / 2, 70, 52, GOLD, stroke=3, outline_extra=2.2, tracking=3.6, highlight=CREAM)
+    body += lettering("ZORPA", (w - lw) / 2, 56, 52, GOLD, stroke=3, outline_extra=2.2, tracking=3.6, highlight=CREAM)
     return document(w, h, body, defs)
 
 
