@@ -119,7 +119,8 @@ void Director::handleTouches(platform::TouchPhase phase, const std::vector<platf
   for (const platform::Touch& t : touches) {
     Touch touch;
     touch.id = t.id;
-    touch.location = convertToGL({t.x, t.y});
+    touch.locationInView = {t.x, t.y};
+    touch.location = convertToGL(touch.locationInView);
     touch.previousLocation = phase == platform::TouchPhase::Began ? touch.location
                                                                   : convertToGL({t.previousX, t.previousY});
     if (phase == platform::TouchPhase::Began) touchStarts_[t.id] = touch.location;

@@ -171,6 +171,8 @@ TEST_F(DirectorTest, TouchesArriveInGLCoordinatesWithTheirHistory) {
   EXPECT_EQ(recorder->seen[1].previousLocation, (Vec2{10, 460}));
   EXPECT_EQ(recorder->seen[2].startLocation, (Vec2{10, 460}));
   EXPECT_EQ(recorder->seen[2].id, 7);
+  EXPECT_EQ(recorder->seen[2].locationInView, (Vec2{16, 31}));
+  EXPECT_EQ(director().convertToGL(recorder->seen[2].locationInView), recorder->seen[2].location);
   director().setWinSize(std::nullopt);
 }
 

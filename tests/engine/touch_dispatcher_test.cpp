@@ -34,6 +34,12 @@ class Handler : public TargetedTouchDelegate {
   bool claims_;
 };
 
+Touch touchWithId(int id) {
+  Touch t;
+  t.id = id;
+  return t;
+}
+
 class TouchDispatcherTest : public testing::Test {
  protected:
   std::shared_ptr<Handler> add(const std::string& name, int priority, bool swallows, bool claims = true) {
@@ -41,7 +47,7 @@ class TouchDispatcherTest : public testing::Test {
     dispatcher.addTargetedDelegate(h, priority, swallows);
     return h;
   }
-  void send(Phase phase, int id = 1) { dispatcher.dispatch(phase, {Touch{id, {}, {}, {}}}); }
+  void send(Phase phase, int id = 1) { dispatcher.dispatch(phase, {touchWithId(id)}); }
 
   TouchDispatcher dispatcher;
   std::vector<std::string> log;
@@ -78,10 +84,10 @@ TEST_F(TouchDispatcherTest, OnlyClaimedTouchesAreFollowedPerTouchId) {
   auto odd = std::make_shared<OddOnly>();
   odd->log = &log;
   dispatcher.addTargetedDelegate(odd, 0, false);
-  dispatcher.dispatch(Phase::Began, {Touch{1, {}, {}, {}}, Touch{2, {}, {}, {}}});
-  dispatcher.dispatch(Phase::Moved, {Touch{1, {}, {}, {}}, Touch{2, {}, {}, {}}});
-  dispatcher.dispatch(Phase::Cancelled, {Touch{1, {}, {}, {}}, Touch{2, {}, {}, {}}});
-  dispatcher.dispatch(Phase::Moved, {Touch{1, {}, {}, {}}});  // no longer claimed
+  dispatcher.dispatch(Phase::Began, {touchWithId(1), touchWithId(2)});
+  dispatcher.dispatch(Phase::Moved, {touchWithId(1), touchWithId(2)});
+  dispatcher.dispatch(Phase::Cancelled, {touchWithId(1), touchWithId(2)});
+  dispatcher.dispatch(Phase::Moved, {touchWithId(1)});  // no longer claimed
   EXPECT_EQ(log, (std::vector<std::string>{"odd moved 1", "odd cancelled 1"}));
 }
 
