@@ -1,5 +1,6 @@
-// The store's iCloud choice. No cloud container exists on this platform yet, so the container lookup answers
-// none and every refresh takes the local path; the folder-backed container plugs in at the lookup.
+// The store's iCloud choice. The container lookup answers none for now, so every refresh takes the local path:
+// the choice is cleared and a player who used the cloud before is told once.
+#include "platform/alert_center.h"
 #include "platform/main_queue.h"
 #include "platform/operation_queue.h"
 #include "platform/user_defaults.h"
@@ -9,6 +10,11 @@ namespace {
 constexpr const char* kiCloudOn = "iCloudOn";
 constexpr const char* kiCloudWasOn = "iCloudWasOn";
 constexpr const char* kiCloudPrompted = "iCloudPrompted";
+
+constexpr const char* kiCloudUnavailableTitle = "You are not using iCloud";
+constexpr const char* kiCloudUnavailableMessage =
+    "Your documents were removed from this device but remain stored in iCloud.";
+constexpr const char* kiCloudUnavailableButtonOK = "OK";
 }  // namespace
 
 bool DocumentManager::iCloudOn() const { return platform::UserDefaults::standard().boolForKey(kiCloudOn); }
@@ -22,7 +28,9 @@ void DocumentManager::setiCloudPrompted(bool prompted) {
 
 void DocumentManager::initializeiCloudAccessWithCompletion(std::function<void(bool available)> completion) {
   platform::OperationQueue::global().addOperation([this, completion = std::move(completion)] {
-    std::optional<std::filesystem::path> container;  // no cloud container on this platform yet
+    // The folder-backed container (platform::ubiquityContainerURL) comes with the choices it needs; until then the
+    // lookup finds none and the game keeps its documents locally.
+    std::optional<std::filesystem::path> container;
     platform::MainQueue::instance().post([this, container, completion] {
       iCloudRoot_ = container;
       completion(container.has_value());
@@ -34,6 +42,13 @@ void DocumentManager::applyiCloudChoice(bool available) {
   if (available) return;  // the choices offered with a reachable container come with the cloud container
   // Each flag write syncs the defaults file to disk; flags already clear are left alone.
   if (iCloudPrompted()) setiCloudPrompted(false);
+  if (iCloudWasOn()) {
+    platform::Alert unavailable;
+    unavailable.title = kiCloudUnavailableTitle;
+    unavailable.message = kiCloudUnavailableMessage;
+    unavailable.buttons = {kiCloudUnavailableButtonOK};
+    platform::AlertCenter::instance().show(std::move(unavailable));
+  }
   if (iCloudOn()) setiCloudOn(false);
   if (iCloudWasOn()) setiCloudWasOn(false);
 }

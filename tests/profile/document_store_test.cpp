@@ -2,7 +2,9 @@
 
 #include <thread>
 
+#include "platform/alert_center.h"
 #include "platform/files.h"
+#include "platform/user_defaults.h"
 #include "profile/document_manager.h"
 #include "profile/save_object.h"
 #include "profile_test_support.h"
@@ -130,6 +132,30 @@ TEST_F(DocumentStore, APackageWithoutItsMemberIsListedAndLoadsAsNothing) {
   profile_test::settle();
   EXPECT_EQ(delegate.calls.back(), "foundData none zorpa.ktz");
   EXPECT_TRUE(log.contains("#Error: DocumentManager cannot find file data.data"));
+}
+
+TEST_F(DocumentStore, WithoutACloudARefreshClearsTheChoiceAndTellsAFormerCloudUserOnce) {
+  auto& defaults = platform::UserDefaults::standard();
+  for (const char* flag : {"iCloudOn", "iCloudWasOn", "iCloudPrompted"}) defaults.setBool(flag, true);
+  std::vector<std::string> shown;
+  platform::AlertCenter::instance().setPresenter([&](const platform::Alert& alert) {
+    shown.push_back(alert.title + " / " + alert.message + " / " + alert.buttons.at(0));
+    platform::AlertCenter::instance().answer(0);
+  });
+  ASSERT_TRUE(platform::writeFileAtomically(package / "data.data", profile_test::archivedSave(saveOf(3)->player)));
+
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    store().refreshFilesWithExtension("ktz");
+    profile_test::settle();
+  }
+  platform::AlertCenter::instance().setPresenter({});
+  EXPECT_EQ(shown, (std::vector<std::string>{"You are not using iCloud / Your documents were removed from this device "
+                                             "but remain stored in iCloud. / OK"}));
+  EXPECT_FALSE(store().iCloudOn());
+  EXPECT_FALSE(store().iCloudWasOn());
+  EXPECT_FALSE(store().iCloudPrompted());
+  EXPECT_EQ(store().getDocURL("zorpa.ktz"), package);
+  ASSERT_EQ(store().objects().size(), 1u);  // listed from the local folder
 }
 
 TEST_F(DocumentStore, StateNamesJoinTheSetBits) {
