@@ -25,7 +25,6 @@ bool SkeletonNode::initWithFile(const std::string& file, float scale) {
   }
   _skeletonData = std::move(data);
   _skeleton = std::make_unique<skeleton::Skeleton>(_skeletonData);
-  _shaderProgram = engine::ShaderCache::instance().programForKey(engine::kShaderPositionTextureColor);
   scheduleUpdate();
   return true;
 }
@@ -35,8 +34,11 @@ void SkeletonNode::update(float dt) {
 }
 
 void SkeletonNode::draw(engine::Renderer& renderer) {
-  if (!_skeleton || !_shaderProgram) return;
-  _shaderProgram->setUniformsForBuiltins(renderer.currentMatrix());
+  if (!_skeleton) return;
+  engine::ShaderProgram* program = _shaderProgram.get();
+  if (program == nullptr) program = engine::ShaderCache::instance().programForKey(engine::kShaderPositionTextureColor).get();
+  if (program == nullptr) return;
+  program->setUniformsForBuiltins(renderer.currentMatrix());
   engine::gl::blendFunc(_blendFunc);
   const engine::Color3B color = displayedColor();
   _skeleton->setColor({color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, displayedOpacity() / 255.0f});

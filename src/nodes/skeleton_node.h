@@ -29,6 +29,7 @@ class SkeletonNode : public engine::Node {
   void setPremultipliedAlpha(bool premultiplied) { _premultipliedAlpha = premultiplied; }
   float timeScale() const { return _timeScale; }
   void setTimeScale(float timeScale) { _timeScale = timeScale; }
+  // Null until one is given: the engine's standard position-texture-colour program draws.
   const std::shared_ptr<engine::ShaderProgram>& shaderProgram() const { return _shaderProgram; }
   void setShaderProgram(std::shared_ptr<engine::ShaderProgram> program) { _shaderProgram = std::move(program); }
 

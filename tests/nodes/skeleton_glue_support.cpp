@@ -19,13 +19,8 @@ void addFrame(const std::shared_ptr<engine::Texture2D>& texture, const char* nam
   engine::SpriteFrameCache::instance().addSpriteFrame(
       engine::SpriteFrame::createWithTexture(texture, rect, rotated, {}, rect.size), name);
 }
-}  // namespace
 
-std::string fixture(const std::string& name) { return std::string(ZORPA_TEST_FIXTURES) + "/skeletons/" + name; }
-
-std::shared_ptr<engine::Texture2D> registerTestFrames() {
-  static std::shared_ptr<engine::Texture2D> texture;
-  if (texture) return texture;
+std::shared_ptr<engine::Texture2D> atlasTexture() {
   Pixels atlas;
   atlas.image.width = atlas.image.height = kSize;
   atlas.image.pixels.assign(static_cast<size_t>(kSize) * kSize * 4, 0);
@@ -50,7 +45,14 @@ std::shared_ptr<engine::Texture2D> registerTestFrames() {
       atlas.set(48 + x, y, {0, 0, 255, 255});
     }
   }
-  texture = engine::Texture2D::create(std::move(atlas.image));
+  return engine::Texture2D::create(std::move(atlas.image));
+}
+}  // namespace
+
+std::string fixture(const std::string& name) { return std::string(ZORPA_TEST_FIXTURES) + "/skeletons/" + name; }
+
+std::shared_ptr<engine::Texture2D> registerTestFrames() {
+  static const std::shared_ptr<engine::Texture2D> texture = atlasTexture();
   addFrame(texture, "body", {0, 0, 16, 32}, false);
   addFrame(texture, "hand", {16, 0, 24, 8}, true);
   addFrame(texture, "badge", {24, 0, 16, 16}, false);

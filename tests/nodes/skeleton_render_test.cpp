@@ -99,10 +99,10 @@ TEST_F(SkeletonRenderTest, SlotsDrawInSetupOrderOneCallEach) {
   EXPECT_TRUE(near(at(frame, 95, 80), {0, 0, 0, 255}));  // outside the 20 x 20 quads
   EXPECT_EQ(drawCalls(), 2u);
 
-  // Node opacity and colour tint the quads (premultiplied).
+  // Node opacity and colour tint every quad (premultiplied): half blue over half red over black.
   node->setOpacity(128);
   frame = draw(node);
-  EXPECT_TRUE(near(at(frame, 80, 80), {0, 0, 128, 255}));
+  EXPECT_TRUE(near(at(frame, 80, 80), {64, 0, 128, 255}));
   node->setOpacity(255);
   node->setColor({255, 255, 0});
   frame = draw(node);
