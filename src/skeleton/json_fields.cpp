@@ -85,13 +85,14 @@ float keyTime(const Json& key) { return number(key, "time", 0); }
 
 std::vector<const Json*> keysInTimeOrder(const Json& keys) {
   if (!keys.is_array()) throw invalid("keys are not an array");
-  std::vector<const Json*> ordered;
+  std::vector<std::pair<float, const Json*>> timed;
   for (const Json& key : keys) {
     if (!key.is_object()) throw invalid("a key is not an object");
-    ordered.push_back(&key);
+    timed.emplace_back(keyTime(key), &key);
   }
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const Json* a, const Json* b) { return keyTime(*a) < keyTime(*b); });
+  std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const Json*> ordered;
+  for (const auto& [time, key] : timed) ordered.push_back(key);
   return ordered;
 }
 

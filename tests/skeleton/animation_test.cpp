@@ -28,19 +28,18 @@ TEST(Curve, EasesLinearSteppedAndBezier) {
 namespace {
 struct Pose {
   float armRotation, armScaleX, armScaleY, bodyX, bodyY, armAlpha;
-  const char* armAttachment;  // nullptr: none
-  const char* drawOrder;      // slot names in drawing order
+  std::string armAttachment;  // empty: none
+  std::string drawOrder;      // slot names in drawing order
 };
 
 Pose poseOf(Skeleton& figure) {
-  static std::string order;
-  order.clear();
+  std::string order;
   for (const Slot* slot : figure.drawOrder()) order += (order.empty() ? "" : " ") + slot->data().name;
   const Bone& arm = *figure.findBone("arm");
   const Bone& body = *figure.findBone("body");
   const Slot& armSlot = *figure.findSlot("arm");
   return {arm.rotation, arm.scaleX, arm.scaleY, body.x, body.y, armSlot.color().a,
-          armSlot.attachment() ? armSlot.attachment()->name().c_str() : nullptr, order.c_str()};
+          armSlot.attachment() ? armSlot.attachment()->name() : "", order};
 }
 }  // namespace
 
@@ -56,9 +55,9 @@ TEST(Animation, TimelinesPoseTheSkeleton) {
       {0, false, {-90, 2, 1, 0, 10, 1, "parts/left/arm", "body arm hat"}},
       {0.25f, false, {-67.5f, 2.5f, 0.875f, 0, 10, 0.75f, "parts/left/arm", "body arm hat"}},  // translate is stepped
       {0.5f, false, {-45, 3, 0.75f, 10, 6, 0.5f, "fist", "arm hat body"}},
-      {0.8f, false, {-18, 3.6f, 0.6f, 10, 6, 0.2f, nullptr, "arm hat body"}},
-      {0.95f, false, {-4.5f, 3.9f, 0.525f, 10, 6, 0.05f, nullptr, "body arm hat"}},
-      {3, false, {0, 4, 0.5f, 10, 6, 0, nullptr, "body arm hat"}},  // the last keys hold
+      {0.8f, false, {-18, 3.6f, 0.6f, 10, 6, 0.2f, "", "arm hat body"}},
+      {0.95f, false, {-4.5f, 3.9f, 0.525f, 10, 6, 0.05f, "", "body arm hat"}},
+      {3, false, {0, 4, 0.5f, 10, 6, 0, "", "body arm hat"}},  // the last keys hold
       {1.25f, true, {-67.5f, 2.5f, 0.875f, 0, 10, 0.75f, "parts/left/arm", "body arm hat"}},  // loops read 0.25
   };
   for (const Case& c : cases) {
@@ -71,8 +70,8 @@ TEST(Animation, TimelinesPoseTheSkeleton) {
     EXPECT_NEAR(pose.bodyX, c.pose.bodyX, 1e-4) << c.time;
     EXPECT_NEAR(pose.bodyY, c.pose.bodyY, 1e-4) << c.time;
     EXPECT_NEAR(pose.armAlpha, c.pose.armAlpha, 1e-4) << c.time;
-    EXPECT_STREQ(pose.armAttachment, c.pose.armAttachment) << c.time;
-    EXPECT_STREQ(pose.drawOrder, c.pose.drawOrder) << c.time;
+    EXPECT_EQ(pose.armAttachment, c.pose.armAttachment) << c.time;
+    EXPECT_EQ(pose.drawOrder, c.pose.drawOrder) << c.time;
   }
 }
 
