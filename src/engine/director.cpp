@@ -19,13 +19,15 @@ void Director::replaceScene(std::shared_ptr<Scene> scene) {
 }
 
 void Director::setNextScene() {
-  std::shared_ptr<Scene> old = std::move(runningScene_);
-  runningScene_ = std::move(nextScene_);
+  // The old scene leaves while it is still the running one; a replacement it asks for on its way out waits
+  // for the next frame.
+  std::shared_ptr<Scene> next = std::move(nextScene_);
   nextScene_ = nullptr;
-  if (old) {
-    old->onExit();
-    old->cleanup();
+  if (runningScene_) {
+    runningScene_->onExit();
+    runningScene_->cleanup();
   }
+  runningScene_ = std::move(next);
   runningScene_->onEnter();
 }
 

@@ -65,12 +65,15 @@ TEST_F(SchedulerTest, ReschedulingKeepsThePlaceUnlessThePriorityChanges) {
 
 TEST_F(SchedulerTest, ChangesFromInsideAnUpdateAreSafe) {
   auto victim = trace("victim");
+  auto doomed = trace("doomed");
+  std::weak_ptr<Node> watchDoomed = doomed;
   auto newcomer = trace("newcomer");
   auto byTimer = trace("by timer");
   std::weak_ptr<Node> watchSelf;
   auto actor = std::make_shared<Scripted>([&](Scripted& self) {
     log.push_back("actor");
     victim->unscheduleUpdate();          // later in this step: must not run
+    if (auto d = watchDoomed.lock()) d->removeFromParent();  // later in this step, and freed at once
     newcomer->scheduleUpdate(-10);       // runs from the next step on, even at a lower priority
     self.removeFromParent();             // the scene was its last owner
     log.push_back(self.parent() ? "still attached" : "detached, still alive");
@@ -79,12 +82,15 @@ TEST_F(SchedulerTest, ChangesFromInsideAnUpdateAreSafe) {
   scene->addChild(actor);
   actor->scheduleUpdate(-1);
   victim->scheduleUpdate(0);
+  doomed->scheduleUpdate(0);
+  doomed.reset();
   byTimer->schedule([&](Timer&) { byTimer->scheduleUpdate(); }, 0, 1);
   actor.reset();
 
   step(0.1f);
   EXPECT_EQ(log, (std::vector<std::string>{"actor", "detached, still alive"}));
   EXPECT_TRUE(watchSelf.expired());
+  EXPECT_TRUE(watchDoomed.expired());
   log.clear();
   step(0.1f);
   EXPECT_EQ(log, (std::vector<std::string>{"newcomer", "by timer"}));
