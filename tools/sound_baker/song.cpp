@@ -115,7 +115,8 @@ Song parseSong(const nlohmann::json& spec) {
 }
 
 std::vector<float> renderSong(const Song& song) {
-  // Two passes of the loop; the second one, which already carries the first one's tails, is the loop.
+  // Every note is mixed into two passes of the loop; the second pass, which also carries the first one's tails, is
+  // the loop.
   const size_t loopFrames = song.loopFrames();
   std::vector<float> stereo(4 * loopFrames, 0.0f);
   std::vector<float> send(2 * loopFrames, 0.0f);
@@ -123,14 +124,14 @@ std::vector<float> renderSong(const Song& song) {
   for (const Track& track : song.tracks) {
     const double angle = (track.instrument.pan + 1.0) * std::numbers::pi / 4.0;
     const float left = static_cast<float>(std::cos(angle)), right = static_cast<float>(std::sin(angle));
-    for (int pass = 0; pass < 2; ++pass) {
-      for (const Note& note : notesOf(track, song)) {
-        Voice voice = track.instrument;
-        if (track.legato) voice.gate = note.length;
-        const std::vector<float> sound = renderVoice(voice, note.semitones, 1.0, random);
+    for (const Note& note : notesOf(track, song)) {
+      Voice voice = track.instrument;
+      if (track.legato) voice.gate = note.length;
+      const std::vector<float> sound = renderVoice(voice, note.semitones, 1.0, random);
+      const float gain = track.gain * note.velocity;
+      for (size_t pass = 0; pass < 2; ++pass) {
         const size_t start =
             static_cast<size_t>(std::lround((note.start + voice.start) * kSampleRate)) + pass * loopFrames;
-        const float gain = track.gain * note.velocity;
         for (size_t i = 0; i < sound.size() && start + i < 2 * loopFrames; ++i) {
           const float s = gain * sound[i];
           stereo[2 * (start + i)] += left * s;
