@@ -167,7 +167,7 @@ class Node : public std::enable_shared_from_this<Node> {
   // Draws this node alone, against renderer.currentMatrix(); a plain node draws nothing.
   virtual void draw(Renderer& renderer);
   // Skips an invisible node; otherwise pushes the transform, visits children with negative z, draws
-  // itself, visits the rest, and pops.
+  // itself, visits the rest, and pops. Drawing must not add or remove nodes.
   virtual void visit(Renderer& renderer);
 
  protected:
