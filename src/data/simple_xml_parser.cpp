@@ -119,15 +119,20 @@ bool SimpleXMLParser::removeElementFromStack(std::string_view name) {
 }
 
 SimpleXMLParser::Position SimpleXMLParser::positionOf(size_t index) const {
-  // Counted only when asked (errors and diagnostics), so the byte loop carries no line bookkeeping.
+  // Counted only when asked (errors and diagnostics), so the byte loop carries no line bookkeeping; the count goes
+  // on from the last position asked for, so asking at every event stays linear.
   if (!data_) return {};
-  std::string_view before = std::string_view(*data_).substr(0, std::min(index + 1, data_->size()));
-  Position at;
-  at.line = static_cast<int>(std::count(before.begin(), before.end(), '\n'));
-  size_t lineFeed = before.rfind('\n');
-  at.column = lineFeed == std::string_view::npos ? static_cast<int>(index)
-                                                 : static_cast<int>(index - lineFeed) - 1;
-  return at;
+  index = std::min(index, data_->size());
+  if (index + 1 < lineCursor_.index) lineCursor_ = {};
+  const char* d = data_->c_str();
+  for (size_t j = lineCursor_.index; j <= index && j < data_->size(); ++j) {
+    if (d[j] == '\n') {
+      ++lineCursor_.line;
+      lineCursor_.lineFeed = static_cast<long>(j);
+    }
+  }
+  lineCursor_.index = index + 1;
+  return {lineCursor_.line, static_cast<int>(static_cast<long>(index) - lineCursor_.lineFeed) - 1};
 }
 
 void SimpleXMLParser::fail(ParseError error) {

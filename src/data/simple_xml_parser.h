@@ -121,4 +121,11 @@ class SimpleXMLParser {
   State state_ = BetweenTags;
   XMLAttributes attributes_;
   size_t position_ = 0;
+  // Where positionOf last counted to: the next byte to count, lines so far, the last line feed (-1: none).
+  struct LineCursor {
+    size_t index = 0;
+    int line = 0;
+    long lineFeed = -1;
+  };
+  mutable LineCursor lineCursor_;
 };
