@@ -54,8 +54,6 @@ void blendFunc(BlendFunc func) {
   c.blendKnown = true;
 }
 
-BlendFunc currentBlendFunc() { return cache().blendKnown ? cache().blend : BlendFunc::premultiplied(); }
-
 void bindTexture2D(GLuint texture) { bindTexture2DN(0, texture); }
 
 void bindTexture2DN(GLuint unit, GLuint texture) {

@@ -49,7 +49,6 @@ void deleteProgram(GLuint program);
 
 void blendFunc(BlendFunc func);
 inline void blendFunc(GLenum src, GLenum dst) { blendFunc(BlendFunc{src, dst}); }
-BlendFunc currentBlendFunc();
 
 // Binds on unit 0, or on the given unit (making it the active unit when it is not).
 void bindTexture2D(GLuint texture);

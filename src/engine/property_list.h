@@ -3,7 +3,6 @@
 // expat into a small value tree. Dates and data stay text; numbers parse independently of the locale.
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

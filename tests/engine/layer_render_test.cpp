@@ -69,6 +69,12 @@ TEST_F(LayerRendering, PrimitivesDrawInTheNodesSpace) {
     engine::primitives::setLineWidth(4);
     const engine::Vec2 outline[4] = {{20, 0}, {40, 0}, {40, 20}, {20, 20}};
     engine::primitives::drawPoly(renderer, outline, 4, true);
+    engine::primitives::setDrawColor({0, 0, 1, 1});
+    engine::primitives::setLineWidth(2);
+    engine::primitives::drawLine(renderer, {0, 30}, {30, 30});
+    engine::primitives::setPointSize(6);
+    const engine::Vec2 points[2] = {{45, 5}, {50, 5}};
+    engine::primitives::drawPoints(renderer, points, 2);
     engine::primitives::setLineWidth(1);
     engine::gl::blendFunc(engine::BlendFunc::premultiplied());
   };
@@ -80,7 +86,13 @@ TEST_F(LayerRendering, PrimitivesDrawInTheNodesSpace) {
   EXPECT_TRUE(nearColor(frame.at(35, 9.75f), {255, 0, 0, 255}));
   EXPECT_TRUE(nearColor(frame.at(30.25f, 29.75f), {255, 0, 0, 255}));
   EXPECT_TRUE(nearColor(frame.at(35, 20), {0, 0, 0, 255}));
-  EXPECT_EQ(drawCallsLastFrame(), 2u);
+  // A 2-pixel line and 6-pixel points, in blue.
+  EXPECT_TRUE(nearColor(frame.at(20, 40), {0, 0, 255, 255}));
+  EXPECT_TRUE(nearColor(frame.at(20, 41), {0, 0, 0, 255}));
+  EXPECT_TRUE(nearColor(frame.at(55, 15), {0, 0, 255, 255}));
+  EXPECT_TRUE(nearColor(frame.at(60, 15), {0, 0, 255, 255}));
+  EXPECT_TRUE(nearColor(frame.at(57.5f, 15), {0, 0, 0, 255}));
+  EXPECT_EQ(drawCallsLastFrame(), 4u);
 }
 
 }  // namespace
