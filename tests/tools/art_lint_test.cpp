@@ -164,6 +164,19 @@ TEST_F(BakedArt, DensitiesHoldTheSameFramesAtTwiceAndFourTimesThePlainSize) {
   }
 }
 
+TEST_F(BakedArt, NoFrameIsBlank) {
+  for (const BakedAtlas& baked : atlases()) {
+    if (baked.suffix != "-hd") continue;
+    for (const atlas::FrameEntry& f : baked.frames.frames) {
+      int opaque = 0;
+      for (int y = f.frame.y; y < f.frame.y + f.frame.height; ++y) {
+        for (int x = f.frame.x; x < f.frame.x + f.frame.width; ++x) opaque += baked.texture.image.at(x, y)[3] > 0;
+      }
+      EXPECT_GT(opaque, f.frame.width * f.frame.height / 100) << baked.name << "/" << f.name << " bakes (nearly) blank";
+    }
+  }
+}
+
 TEST_F(BakedArt, FrameNamesAreUniqueAcrossAtlases) {
   std::map<std::string, std::string> owner;
   for (const BakedAtlas& baked : atlases()) {
@@ -301,6 +314,22 @@ TEST_F(BakedArt, FramesTheGameCodeAndDataNameAreBaked) {
   wanted.insert(dataFrames.begin(), dataFrames.end());
   wanted.insert(icons.begin(), icons.end());
   for (const std::string& name : wanted) EXPECT_TRUE(frames.contains(name)) << "no baked frame \"" << name << "\"";
+}
+
+// A paint reference to a gradient the file does not define renders as nothing, silently: the frame bakes blank.
+TEST(ArtSources, EveryPaintReferenceIsDefinedInItsFile) {
+  std::vector<fs::path> sources = {kResources / "Default.svg"};
+  for (const auto& entry : fs::recursive_directory_iterator(kResources / "Art")) {
+    if (entry.path().extension() == ".svg") sources.push_back(entry.path());
+  }
+  const std::regex reference("url\\(#([^)]+)\\)");
+  for (const fs::path& source : sources) {
+    const std::string svg = readText(source);
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), reference); it != std::sregex_iterator(); ++it) {
+      const std::string id = (*it)[1];
+      EXPECT_NE(svg.find("id=\"" + id + "\""), std::string::npos) << source.filename() << " uses undefined #" << id;
+    }
+  }
 }
 
 TEST_F(BakedArt, HudAndSceneryFramesHaveTheSizesTheLayoutAssumes) {

@@ -325,7 +325,7 @@ def aura_ring():
     w, h = 200, 200
     defs = radial("g", [(0, "#ffffff", 0), (0.62, "#ffffff", 0), (0.8, "#ffffff", 0.95), (0.9, "#ffffff", 0.5),
                         (1, "#ffffff", 0)])
-    return document(w, h, circle(100, 100, 100, fill="url(#g)"))
+    return document(w, h, circle(100, 100, 100, fill="url(#g)"), defs)
 
 
 def aura_swipe():
