@@ -2,7 +2,6 @@
 // A document's state bits and file version.
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 
 enum DocumentState : uint32_t {
   DocumentStateNormal = 0,

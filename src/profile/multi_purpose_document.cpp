@@ -18,9 +18,10 @@ void MultiPurposeDocument::setDocumentState(uint32_t state) {
 }
 
 void MultiPurposeDocument::openWithCompletionHandler(Completion completion) {
-  platform::OperationQueue::global().addOperation([self = shared_from_this(), completion = std::move(completion)] {
-    std::optional<FileWrapper> contents = readPackage(self->fileURL_, {kMemberName});
-    FileVersion version = FileVersion::currentVersionOfItemAtURL(self->fileURL_);
+  platform::OperationQueue::global().addOperation([self = shared_from_this(), url = fileURL_,
+                                                   completion = std::move(completion)] {
+    std::optional<FileWrapper> contents = readPackage(url, {kMemberName});
+    FileVersion version = FileVersion::currentVersionOfItemAtURL(url);
     platform::MainQueue::instance().post([self, contents = std::move(contents), version, completion]() mutable {
       if (!contents) {
         completion(false);
@@ -89,18 +90,21 @@ void MultiPurposeDocument::encodeObject(const platform::Codable& object, FileWra
 
 std::shared_ptr<platform::Codable> MultiPurposeDocument::decodeObjectFromWrapperWithPreferredFilename(
     const std::string& name) {
-  auto member = fileWrapper_->find(name);
-  if (member == fileWrapper_->end()) {
+  const std::string* bytes = nullptr;
+  if (fileWrapper_) {
+    if (auto member = fileWrapper_->find(name); member != fileWrapper_->end()) bytes = &member->second;
+  }
+  if (bytes == nullptr) {
     platform::logf("#Error: DocumentManager cannot find file %s", name.c_str());
     return nullptr;
   }
-  std::unique_ptr<platform::KeyedUnarchiver> unarchiver = platform::KeyedUnarchiver::forReadingWithData(member->second);
+  std::unique_ptr<platform::KeyedUnarchiver> unarchiver = platform::KeyedUnarchiver::forReadingWithData(*bytes);
   std::shared_ptr<platform::Codable> object = unarchiver ? unarchiver->decodeObject<platform::Codable>(kRootKey) : nullptr;
   if (!object && !damagedMemberSetAside_) {
     // A damaged save is kept for inspection and never overwritten; the next save starts a fresh member.
     damagedMemberSetAside_ = true;
     platform::OperationQueue::global().addOperation(
-        [path = fileURL_ / name, bytes = member->second] { moveMemberAsideIfUnchanged(path, bytes); });
+        [path = fileURL_ / name, bytes = *bytes] { moveMemberAsideIfUnchanged(path, bytes); });
   }
   return object;
 }
