@@ -35,6 +35,8 @@ fi
 build_dir=$1
 shift
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Paths relative to the checkout let ccache reuse objects across clones (CI builds a fresh clone each time).
+export CCACHE_BASEDIR="$root"
 if [ ! -f "$root/$build_dir/build.ninja" ]; then
   cmake -S "$root" -B "$root/$build_dir" -G Ninja "$@"
 fi
