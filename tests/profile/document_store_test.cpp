@@ -4,6 +4,7 @@
 
 #include "platform/alert_center.h"
 #include "platform/files.h"
+#include "platform/main_queue.h"
 #include "platform/user_defaults.h"
 #include "profile/document_manager.h"
 #include "profile/save_object.h"
@@ -14,20 +15,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Records every delegate call, with the entry count each documentsUpdated saw.
+// Records every delegate call, with the entry count each documentsUpdated saw, and whether all came on the main
+// thread.
 struct RecordingDelegate : DocumentManagerDelegate {
   std::vector<std::string> calls;
   std::vector<std::shared_ptr<platform::Codable>> found;
+  bool allOnMainThread = true;
 
+  void record(std::string call) {
+    allOnMainThread = allOnMainThread && platform::MainQueue::instance().isMainThread();
+    calls.push_back(std::move(call));
+  }
   void documentsUpdated() override {
-    calls.push_back("documentsUpdated " + std::to_string(DocumentManager::instance().objects().size()));
+    record("documentsUpdated " + std::to_string(DocumentManager::instance().objects().size()));
   }
   void foundData(std::shared_ptr<platform::Codable> data, const fs::path& fileURL) override {
-    calls.push_back(std::string("foundData ") + (data ? "object" : "none") + " " + fileURL.filename().string());
+    record(std::string("foundData ") + (data ? "object" : "none") + " " + fileURL.filename().string());
     found.push_back(std::move(data));
   }
-  void enableFileChanges() override { calls.push_back("enableFileChanges"); }
-  void disableFileChanges() override { calls.push_back("disableFileChanges"); }
+  void enableFileChanges() override { record("enableFileChanges"); }
+  void disableFileChanges() override { record("disableFileChanges"); }
 };
 
 std::shared_ptr<SaveObject> saveOf(int32_t longestCombo) {
@@ -49,7 +56,10 @@ class DocumentStore : public testing::Test {
     profile_test::settle();
     delegate.calls.clear();
   }
-  void TearDown() override { store().setDelegate(nullptr); }
+  void TearDown() override {
+    store().setDelegate(nullptr);
+    EXPECT_TRUE(delegate.allOnMainThread);
+  }
 
   static DocumentManager& store() { return DocumentManager::instance(); }
 
