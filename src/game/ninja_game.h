@@ -1,0 +1,323 @@
+#pragma once
+// The one layer of the game scene: the title and score screens, the run, the pop-ups and the how-to-play
+// screen. The class is large by nature; its operations live in small files by topic (the sections below name
+// them). update() is the one ordered per-frame driver of the scene: every other topic's per-frame work runs as
+// a step of it.
+//
+// Lengths, positions and speeds are phone points times the device ratio _ipadRatio; times are seconds. Every
+// random draw goes through platform::Random::shared(); game time comes only from the frame step.
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/achievement.h"
+#include "data/achievement_tracker.h"
+#include "data/direction.h"
+#include "data/trap_sequence.h"
+#include "data/trap_shooter.h"
+#include "data/trap_sprite.h"
+#include "data/trap_type.h"
+#include "engine/actions_instant.h"
+#include "engine/geometry.h"
+#include "engine/layer_color.h"
+#include "engine/menu.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/timer.h"
+#include "engine/touch.h"
+#include "game/tracking_reports.h"
+#include "nodes/basic_layer.h"
+#include "nodes/bordered_rectangle_sprite.h"
+#include "nodes/double_stroked_label.h"
+#include "nodes/parallax_node.h"
+#include "nodes/shader_animation.h"
+#include "nodes/skeleton_animation_node.h"
+#include "nodes/stroked_label.h"
+
+class CloudSprite;
+class Rank;
+
+enum GameState : int {
+  GameStateInit = 1,      // the layer is being built
+  GameStateMenu = 2,      // title or score screen
+  GameStatePlaying = 3,   // a run
+  GameStateLost = 4,      // the ninja falls into the pond
+  GameStateTutorial = 5,  // the how-to-play screen
+};
+
+enum NinjaState : int {
+  NinjaStateStanding = 1,  // on the pole top
+  NinjaStateRising = 2,    // jump in progress
+  NinjaStateDiving = 3,    // fast descent; only with _diveControl
+  NinjaStateFloating = 4,  // slow descent while the finger is held
+  NinjaStateFalling = 5,   // free fall, also into the pond after a lost run
+  NinjaStateSunk = 6,      // under the water after a lost run
+};
+
+class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
+ public:
+  // A new scene holding one new layer.
+  static std::shared_ptr<engine::Scene> scene();
+
+  NinjaGame();
+  // Builds the layer and enters the menu. The layer must already be owned by a shared_ptr.
+  void init();
+
+  void update(float dt) override;
+  bool touchBegan(const engine::Touch& touch) override;
+  void touchEnded(const engine::Touch& touch) override;
+  void touchCancelled(const engine::Touch& touch) override;
+  void animationDidComplete(SkeletonAnimationNode& node, int track, int loopCount) override;
+
+  // The Game Center reports go here; the default drops them all.
+  void setTracking(std::shared_ptr<TrackingReports> tracking) { _tracking = std::move(tracking); }
+
+  GameState state() const { return _state; }
+  int score() const { return _score; }
+
+ protected:
+  // ---- The run: states, start, per-frame step, run end, node helpers (ninja_game.cpp) ----
+  void startNewGame();
+  void runEnd(float dt);
+  void sunkNinjaOnMenu(float dt);
+  void avoidTrapsCheck(float dt);
+  void spaceNinjaCheck();
+  void highAirBonusCheck();
+  void logStateChange();
+  // The hit stop: the run's frame step and the ninja's animation stand still for that long.
+  void pauseFor(float seconds);
+  // Ends of transient effects' action sequences.
+  void removeNodeFromParent(engine::Node& node);
+  void hideNode(engine::Node& node);
+  void resetNodeScale(engine::Node& node);
+  // The helpers above as the last step of an action sequence.
+  std::shared_ptr<engine::CallFuncN> callRemoveNodeFromParent();
+  std::shared_ptr<engine::CallFuncN> callHideNode();
+  std::shared_ptr<engine::CallFuncN> callResetNodeScale();
+  std::shared_ptr<Achievement> catalogueAchievement(const std::string& identifier) const;
+  bool isAchieved(const std::string& identifier) const;
+
+  GameState _state = GameStateInit;
+  NinjaState _ninjaState = NinjaStateStanding;
+  int _score = -1;  // -1 until the first run since start-up
+  float _gameTime = 60;  // run time; also the stand-up delay after a loss and the how-to-play minimum time
+  float _timeSinceSceneStart = 0;
+  float _pauseTimer = 0;
+  float _hitAnimationCounter = 0;  // time left of the ninja's deflect animation
+  float _avoidTrapsTimer = 0;      // seconds played with score 0
+  int _highAirCounter = 0;
+  bool _highAirBonus = false;      // given in this flight
+  float _highAirBonusHeight = 0;   // height that earns the next one
+  bool _splahed = false;           // the pond splash of this lost run was made
+  bool _firstStart = true;         // first tap since start-up
+  bool _startGameFromTutorial = true;
+  bool _testTutorial = false;
+  GameState _loggedState = GameStateInit;
+  std::shared_ptr<TrackingReports> _tracking;
+  // Every trap, collectible and effect particle in flight, in the order added.
+  std::vector<std::shared_ptr<TrapSprite>> _traps;
+  std::vector<std::shared_ptr<TrapShooter>> _trapShooters;
+  std::shared_ptr<TrapShooter> _sequenceShooter;
+  std::vector<std::shared_ptr<TrapSprite>> _deflectSequence;
+  std::vector<std::shared_ptr<TrapSprite>> _combo;
+  std::vector<std::shared_ptr<TrapSequence>> _possibleSequences;
+  std::vector<std::shared_ptr<AchievementTracker>> _loverAchievementTrackers;
+  std::vector<std::shared_ptr<CloudSprite>> _bushes;
+  std::vector<std::shared_ptr<Achievement>> _achievementsGotOnThisRun;
+  // Tuning, set once by init.
+  float _jumpSpeed = 0, _diveSpeed = 0, _initialFallSpeed = 0, _maxJumpTime = 0, _jumpDeceleration = 0;
+  float _fallAccelerationFloating = 0, _fallAccelerationRising = 0, _fallAccelerationFalling = 0;
+  float _maxFallSpeed = 0, _miniFloatSpeed = 0, _superFloatSpeed = 0, _maxFloatTime = 0;
+  float _trapDeflectionTime = 0, _comboDeflectionTime = 0;
+  float _bambooBottomPosition = 0, _bambooTopPosition = 0, _bambooFallSpeed = 0, _bambooRiseSpeed = 0;
+  float _bambooTimeUntilFall = 0, _bambooTimeUntilRise = 0, _bambooWaitTimeForRise = 0;
+  float _overdriveMaxValue = 0, _overdriveReductionSpeed = 0, _redScrollOverdriveIncrease = 0;
+  float _overdriveModeTime = 0, _collectibleMinInterval = 0, _parallaxFollowRatio = 0;
+  bool _diveControl = false, _canTurnDiving = true, _limitedFloatTime = true, _bambooFalls = true;
+
+  // ---- Ninja controls (ninja_controls.cpp), motion (ninja_motion.cpp), node, animations and tint
+  //      (ninja_node.cpp) ----
+  const std::optional<engine::Touch>& currentTouch() const { return _currentTouch; }
+  void setCurrentTouch(std::optional<engine::Touch> touch) { _currentTouch = std::move(touch); }
+  void menuTap(engine::Vec2 p);
+  void closeTutorial();
+  void jumpStarted();
+  void jumpEnded();
+  void diveStarted();
+  void fallingStarted();
+  // Faces the side: DirectionLeft faces left (art unscaled), anything else right (mirrored).
+  void faceSide(int side);
+  void updateNinja(float dt);
+  void landOnPole(float& y);
+  void updateOutOfJumpsTint(float dt);
+  void resetNinjaTint();
+  void setNinjaTint(float value);
+  void drawNinja();
+  // The ninja's next animation on track 0: set at once when `now`, else queued to follow the current one.
+  void setOrQueueNinjaAnimation(const std::string& name, bool now);
+  void showTutorialOkButton();
+  void setParallaxFollow(float y);
+
+  std::optional<engine::Touch> _currentTouch;  // the one touch the layer follows
+  std::shared_ptr<engine::Node> _ninjaNode;    // at (W/2, pole top); its horizontal scale is his facing
+  std::shared_ptr<ShaderAnimation> _ninjaAnimation;
+  engine::Rect _hitBoxDeflect;  // relative to the ninja node, for a ninja facing left
+  engine::Rect _hitBoxDeath;
+  float _selectionTimer = 0;   // time since the current jump started
+  int _selectedSide = DirectionNone;   // side of the held touch
+  int _ninjaDirection = DirectionNone;  // side the ninja faces
+  int _jumpCounter = 0, _maxJumps = 0;  // jumps used since the last landing; jumps allowed
+  float _ninjaSpeed = 0;  // vertical, upwards positive
+  float _maxFloatSpeed = 0, _floatTimer = 0;
+  float _addition = 0;  // the shared per-frame tint step
+
+  // ---- Bamboo pole (bamboo_pole.cpp) ----
+  void updatePole(float dt, bool canFall);
+
+  float _ninjaBasePosition = 0;  // height of the pole top, where the standing ninja is held
+  float _bambooTimer = 0;        // standing time left before the pole sinks
+  float _bambooRiseWaitTimer = 0;
+  float _bambooIsHurt = 0;       // opacity of the red overlay
+  std::shared_ptr<engine::Sprite> _bambooRed;
+
+  // ---- Trap shooting (trap_shooting.cpp) and flight (trap_flight.cpp) ----
+  void createInitialTraps();
+  void shootTrap(TrapShooter& shooter);
+  void updateTraps(float dt, bool shooters);
+  void runShooters(float dt);
+  void shootCollectible(TrapShooter& shooter);
+  void moveTrap(TrapSprite& trap, float dt);
+  bool trapLeftScreen(const TrapSprite& trap) const;
+  void watchSequenceArea(const TrapSprite& trap);
+  void spawnTrail(const TrapSprite& trap);
+
+  float _collectibleTimer = 0;  // time until a collectible may replace a normal shot
+  int _currentDifficulty = 1;
+  bool _sequenceAreaClear = false;
+
+  // ---- Trap hit tests, deflection, hits and collection (trap_hits.cpp) ----
+  void hitTest(const std::shared_ptr<TrapSprite>& trap, float x0);
+  void deflectionCountdown(TrapSprite& trap, float dt);
+  void deflectTrap(const std::shared_ptr<TrapSprite>& trap);
+  void hitByTrap(TrapSprite& trap);
+  void collectItem(TrapSprite& trap);
+  void deflectAnimationForTrap(const TrapSprite& trap);
+  // A turning, fading sprite behind the traps: the hurt and collect effects.
+  void fadingEffect(const std::string& frame, engine::Vec2 position, float scale);
+
+  int _comboDirection = DirectionNone;  // sides faced by the deflections of the current sequence
+  float _comboStartTimer = -101;        // life of a sequence begun while standing; -101: not running
+
+  // ---- Score, difficulty and collectibles (score.cpp, collectibles.cpp) ----
+  void setScore(int score, bool reset);
+  void addScore(int points);
+  void difficultyUpdated();
+  void activateCollectible(const TrapType& type);
+  void updateRiceBall(float dt);
+
+  float _riceBallTimer = 0;
+  float _greenFilterAddition = 0;
+  std::map<std::shared_ptr<TrapType>, std::string> _trailsBeforeRiceBall;  // trails the rice ball replaced
+
+  // ---- Splash and smoke effects (effects.cpp) ----
+  void waterSplash();
+  void appearSmoke();
+  void appearRedSmoke();
+  std::shared_ptr<TrapSprite> smokePuff(const std::string& frame, engine::Vec2 position);
+
+  std::shared_ptr<TrapType> _dropletType;
+
+  // ---- Deflect sequences, combo streaks and cheers (deflect_sequences.cpp) ----
+  void addToDeflectSequence(const std::shared_ptr<TrapSprite>& trap);
+  void deflectSequenceFinished();
+  void addToCombo(const std::shared_ptr<TrapSprite>& trap);
+  void comboFinished();
+  void getBonus(const std::string& text, int score);
+  void showCheer(const std::string& text, float fontSize, engine::Color3B color, bool animation);
+  void updateStandingSequence(float dt);
+  void updateComboFlash(float dt);
+  void updateComboWindow(float dt);
+
+  int _comboCounter = 0;
+  int _longestCombo = 0;
+  bool _flashNinjaAfterCombo = false;
+  float _comboTimer = 0;
+
+  // ---- Overdrive meter and overdrive mode (overdrive.cpp) ----
+  void setOverdriveBarValue(float value);
+  void updateOverdriveCounter(float dt);
+  void enterOverdriveMode();
+  void updateOverdriveBarBlink(float dt);
+  void updateOverdriveEffects(float dt);
+
+  float _overdriveCounter = 0;
+  bool _overdriveModeOn = false;
+  float _overdriveTimer = 0;
+  int _overdriveAmount = 0;
+  float _blinkBarAfterComboTimer = 0;
+  std::shared_ptr<BorderedRectangleSprite> _overdriveBar;
+  engine::Size _overdriveBarSize;
+
+  // ---- Scripted trap sequences (scripted_sequences.cpp) ----
+  void updateSequences(float dt);
+
+  std::shared_ptr<TrapSequence> _nextTrapSequence;
+  bool _sequenceOn = false;
+  float _sequenceWaitTimer = 0;
+
+  // ---- Run achievement counting (run_achievements.cpp) ----
+  void initAchievementCounters();
+  void resetRunAchievements();
+  void queueUnlockedAchievements(std::initializer_list<std::string> identifiers);
+
+  // ---- Title and score screens (menu_screens.cpp) ----
+  void initMainMenu();
+  void enterMainMenu();
+
+  std::shared_ptr<engine::Node> _menuNode;
+  std::shared_ptr<engine::Node> _scoreScreenNode;
+  std::shared_ptr<engine::Sprite> _tipSprite;
+  std::shared_ptr<DoubleStrokedLabel> _tapToPlayLabel;
+  std::shared_ptr<engine::Sprite> _topicNode;
+
+  // ---- High scores, medals, ranks and tips (high_scores.cpp) ----
+  void showNewTip();
+
+  // ---- Run HUD (hud.cpp) ----
+  void initHUD();
+
+  std::shared_ptr<engine::Node> _hudNode;
+  std::shared_ptr<StrokedLabel> _scoreLabel;
+  std::shared_ptr<engine::Sprite> _bonusLabel;
+
+  // ---- Achievement popup (achievement_popup.cpp) ----
+  std::shared_ptr<engine::Sprite> _achievementNode;
+  std::shared_ptr<engine::Sprite> _rotatingAchievementBg;
+
+  // ---- How-to-play screen (tutorial.cpp) ----
+  void showTutorial();
+  void redrwaTurorialAnimation();
+
+  std::shared_ptr<SkeletonAnimationNode> _tutorialAnimation;
+
+  // ---- Scenery (scenery.cpp) ----
+  void drawBackground();
+  void updateClouds(float dt);
+  void updateBushes(float dt);
+
+  std::shared_ptr<ParallaxNode> _gameNode;
+  std::shared_ptr<ParallaxLayer> _gameParallax;  // the action layer: pole, ninja, traps and effects
+  int _cloudCount = 3;
+  std::shared_ptr<engine::LayerColor> _greenFilter;
+  std::shared_ptr<engine::LayerColor> _yellowFilter;
+
+  // ---- Game colours and music (colors_and_music.cpp) ----
+  void initGameColors();
+  void playMusic(int music);
+
+  engine::Color3B _bonusNameColor, _bonusScoreColor;
+  engine::Color4F _superBarFillColor, _superBarBorderColor;
+};

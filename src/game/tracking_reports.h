@@ -1,0 +1,29 @@
+#pragma once
+// What the game layer reports to the Game Center service: achievement progress by type or by identifier, and
+// leaderboard scores. The layer only reports; raising values, the signed-in gate and the percentages are the
+// service's business. Until the service is wired in, the layer holds SignedOutTracking, which drops every
+// report, as the service itself does with achievement reports while the player is signed out.
+#include <cstdint>
+#include <string>
+
+#include "data/achievement.h"
+
+class TrackingReports {
+ public:
+  virtual ~TrackingReports() = default;
+  // Every catalogue achievement of the type gets the amount as its progress.
+  virtual void reportAchievementType(AchievementType type, int amountComplete) = 0;
+  // The achievement's progress grows by the value.
+  virtual void increaseAchievementIdentifier(const std::string& identifier, int value) = 0;
+  // The achievement's progress becomes the amount.
+  virtual void reportAchievementIdentifier(const std::string& identifier, int amountComplete) = 0;
+  virtual void reportScore(int64_t score, const std::string& leaderboardID) = 0;
+};
+
+class SignedOutTracking : public TrackingReports {
+ public:
+  void reportAchievementType(AchievementType, int) override {}
+  void increaseAchievementIdentifier(const std::string&, int) override {}
+  void reportAchievementIdentifier(const std::string&, int) override {}
+  void reportScore(int64_t, const std::string&) override {}
+};
