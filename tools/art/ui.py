@@ -102,7 +102,8 @@ def how_to_play_scroll():
 
 
 def purkkaframe():
-    w, h = 290, 330
+    # 320 tall: on a 568-point phone the OK button (0.45 h - 160) then only touches the lower roller.
+    w, h = 290, 320
     defs = linear("paper", [(0, "#fbf0d6"), (1, "#efd9ab")])
     defs += linear("roller", [(0, "#ff6a5a"), (0.5, RED), (1, "#9c1a2a")])
     body = rect(12, 16, w - 24, h - 32, rx=4, fill="url(#paper)", stroke=INK, width=2.4)
