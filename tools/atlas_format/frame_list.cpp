@@ -2,7 +2,6 @@
 
 #include <expat.h>
 
-#include <charconv>
 #include <cstdio>
 #include <map>
 #include <memory>

@@ -5,9 +5,10 @@
 // Each SVG becomes the frame named by its file stem. Frames that a skeleton draws keep their full canvas (the
 // skeleton stretches a frame over its attachment's quad, so a trim would distort it); other frames are trimmed to
 // their opaque pixels. Writes DIR/NAME SUFFIX.plist and DIR/NAME SUFFIX.pvr.ccz.
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
