@@ -17,6 +17,10 @@ struct Cache {
   std::array<GLuint, kTextureUnits> textures;
   bool attribsKnown = false;
   unsigned attribs = 0;
+  bool scissorTestKnown = false;
+  bool scissorTest = false;
+  bool scissorBoxKnown = false;
+  std::array<GLint, 4> scissorBox{};
   AffineTransform projection;
   uint64_t drawCalls = 0;
 
@@ -91,8 +95,33 @@ void enableVertexAttribs(unsigned flags) {
   c.attribsKnown = true;
 }
 
+void setScissorTest(bool enabled) {
+  Cache& c = cache();
+  if (c.scissorTestKnown && c.scissorTest == enabled) return;
+  if (enabled) {
+    glEnable(GL_SCISSOR_TEST);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  c.scissorTest = enabled;
+  c.scissorTestKnown = true;
+}
+
+void scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+  // GL refuses a negative size and keeps its box; so does the cache.
+  if (width < 0 || height < 0) return;
+  Cache& c = cache();
+  const std::array<GLint, 4> box{x, y, width, height};
+  if (c.scissorBoxKnown && c.scissorBox == box) return;
+  glScissor(x, y, width, height);
+  c.scissorBox = box;
+  c.scissorBoxKnown = true;
+}
+
 void invalidateStateCache() {
   Cache& c = cache();
+  c.scissorTestKnown = false;
+  c.scissorBoxKnown = false;
   c.program = kUnknown;
   c.blendKnown = false;
   c.activeUnit = kUnknown;

@@ -1,9 +1,9 @@
 #pragma once
 // The engine's cache of GL state. Every change of the program in use, the blend function, the texture bound
-// to each unit and the enabled vertex attributes goes through these functions, so a state that is already set
-// costs no GL call and the cache never disagrees with GL. Code that changes such state behind the cache (the
-// shell's blit, a foreign library) calls invalidateStateCache() afterwards; the renderer does so at the start of
-// every frame.
+// to each unit, the enabled vertex attributes and the scissor goes through these functions, so a state that is
+// already set costs no GL call and the cache never disagrees with GL. Code that changes such state behind the
+// cache (the shell's blit, a foreign library) calls invalidateStateCache() afterwards; the renderer does so at the
+// start of every frame.
 //
 // The cache also holds the current projection (points to clip space), which the renderer sets for the device
 // framebuffer and a render texture replaces while it is drawn into, and counts draw calls. Main thread only.
@@ -57,6 +57,11 @@ void deleteTexture(GLuint texture);
 
 // Enables exactly the attributes in `flags` (VertexAttribFlags), disabling the other cached ones.
 void enableVertexAttribs(unsigned flags);
+
+// The scissor test and its box, in pixels of the framebuffer being drawn into (origin bottom-left). Clipping
+// nodes switch it on around their subtree and off afterwards. A box of negative size is refused (as GL does).
+void setScissorTest(bool enabled);
+void scissor(GLint x, GLint y, GLsizei width, GLsizei height);
 
 // Forgets every cached value, so each next call reaches GL.
 void invalidateStateCache();

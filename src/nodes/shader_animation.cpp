@@ -4,43 +4,10 @@ std::shared_ptr<ShaderAnimation> ShaderAnimation::skeletonWithFile(const std::st
   return createWithFile<ShaderAnimation>(file, scale);
 }
 
-void ShaderAnimation::enableCustomValueShader() {
-  const std::shared_ptr<engine::ShaderProgram>& program = shaderProgram();
-  if (!program) return;
-  _value1Loc = program->uniformLocation("u_customValue1");
-  _value2Loc = program->uniformLocation("u_customValue2");
-  _value3Loc = program->uniformLocation("u_customValue3");
-  _value4Loc = program->uniformLocation("u_customValue4");
-  _maskLoc = program->uniformLocation("u_mask");
-  _customDrawEnabled = true;
-  _customValuesSent = false;
-}
-
 void ShaderAnimation::draw(engine::Renderer& renderer) {
-  if (!_customDrawEnabled) {
+  if (!customDrawEnabled()) {
     SkeletonNode::draw(renderer);
     return;
   }
-  if (!_customValuesSent) {
-    // A freshly linked program holds zeros; give it this node's values before its first draw.
-    if (shaderProgram()) shaderProgram()->use();
-    sendCustomValues();
-    _customValuesSent = true;
-  }
-  SkeletonNode::draw(renderer);
-  sendCustomValues();
-}
-
-void ShaderAnimation::sendCustomValues() {
-  glUniform2f(_value1Loc, _value1x, _value1y);
-  glUniform2f(_value2Loc, _value2x, _value2y);
-  glUniform2f(_value3Loc, _value3x, _value3y);
-  glUniform3f(_value4Loc, _value4x, _value4y, _value4z);
-  if (_mask) {
-    engine::gl::bindTexture2DN(1, _mask->name());
-    glUniform1i(_maskLoc, 1);
-    // Sprites bind on unit 0 and expect it active: switch back, and let the state cache learn it.
-    glActiveTexture(GL_TEXTURE0);
-    engine::gl::invalidateStateCache();
-  }
+  drawWithCustomValues(shaderProgram().get(), [&] { SkeletonNode::draw(renderer); });
 }
