@@ -15,6 +15,7 @@
 #include "platform/settings.h"
 #include "platform/ubiquity.h"
 #include "platform/user_defaults.h"
+#include "profile/tracking_manager.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ void AppController::recordUbiquityIdentity() {
 void AppController::willResignActive() {
   engine::Director::instance().pause();
   AudioManager::instance().haltOpenALSession();
+  TrackingManager::instance().playingEnded();
 }
 
 void AppController::didBecomeActive() {
@@ -96,6 +98,7 @@ void AppController::didBecomeActive() {
   director.resume();
   GuiManager::instance().setTouchesReset(true);
   AudioManager::instance().resumeOpenALSession();
+  TrackingManager::instance().playingStarted();
 }
 
 void AppController::didEnterBackground() { engine::Director::instance().stopAnimation(); }
@@ -105,7 +108,11 @@ void AppController::willEnterForeground() {
   engine::Director::instance().startAnimation();
 }
 
-void AppController::willTerminate() { engine::Director::instance().end(); }
+void AppController::willTerminate() {
+  engine::Director::instance().end();
+  // A save already under way finishes before the process ends, so the newest profile is not lost.
+  platform::OperationQueue::global().waitUntilAllOperationsAreFinished();
+}
 
 void AppController::significantTimeChange() { engine::Director::instance().setNextDeltaTimeZero(true); }
 

@@ -10,6 +10,7 @@
 #include "platform/localized_strings.h"
 #include "platform/main_queue.h"
 #include "profile/game_manager.h"
+#include "profile/tracking_manager.h"
 
 namespace {
 // The dot counter lives as long as the process: one loading screen ever exists.
@@ -92,6 +93,7 @@ void StartupLoadingLayer::dataLoading() {
   assets.loadSoundEffects();
   audio.initOpenAL();
   audio.loadAudioEffects();
+  TrackingManager::instance().authenticateLocalUser();
   assets.loadGeneralData();
   for (const char* atlas : {"ninjagame", "ninjagame2", "howtoplay", "layers", "easyEdges", "achievements", "coinsEtc"})
     assets.registerAtlas(atlas);

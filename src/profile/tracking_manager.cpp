@@ -1,0 +1,126 @@
+#include "profile/tracking_manager.h"
+
+#include <chrono>
+#include <limits>
+
+#include "data/asset_manager.h"
+#include "platform/http.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+
+namespace {
+
+double secondsSince1970() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Progress that keeps growing past its requirement stops at the largest value instead of wrapping around.
+int32_t saturatingAdd(int32_t value, int32_t increment) {
+  int32_t sum;
+  if (!__builtin_add_overflow(value, increment, &sum)) return sum;
+  return increment > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+}
+
+}  // namespace
+
+TrackingManager::TrackingManager() : TrackingManager(platform::GameCenter::instance(), secondsSince1970) {}
+
+TrackingManager::TrackingManager(platform::GameCenter& gameCenter, Clock clock)
+    : gameCenter_(gameCenter), clock_(std::move(clock)), _gameCenterAvailable(isGameCenterAvailable()) {
+  if (_gameCenterAvailable)
+    authenticationObserver_ = gameCenter_.addAuthenticationObserver([this] { authenticationChanged(); });
+
+  // The address is a deployment setting; it may carry credentials, so it is never logged.
+  const std::string service = platform::Settings::value("newsletter_url");
+  if (!service.empty()) {
+    newsletterEndpoint_ = platform::serviceEndpoint(service, kNewsletterPath);
+    if (!newsletterEndpoint_) platform::log("#Error: the setting newsletter_url is not a web address");
+  }
+}
+
+TrackingManager::~TrackingManager() {
+  if (authenticationObserver_) gameCenter_.removeAuthenticationObserver(authenticationObserver_);
+}
+
+bool TrackingManager::isGameCenterAvailable() const { return gameCenter_.isAvailable(); }
+
+void TrackingManager::authenticateLocalUser() {
+  if (!_gameCenterAvailable || gameCenter_.isAuthenticated()) return;
+  gameCenter_.setAuthenticateHandler(
+      [this](std::shared_ptr<platform::SignInView> view, const std::optional<std::string>& error) {
+        if (view && !error) view->present();
+        else checkLocalPlayer();
+      });
+}
+
+bool TrackingManager::isPlayerLoggedInToGameCenter() const { return gameCenter_.isAuthenticated(); }
+
+void TrackingManager::checkLocalPlayer() const {
+  if (!isPlayerLoggedInToGameCenter())
+    platform::log("Game Center: the local player is not signed in; achievements do not progress");
+}
+
+void TrackingManager::authenticationChanged() { _gameCenteruserAuthenticated = gameCenter_.isAuthenticated(); }
+
+void TrackingManager::reportScore(int64_t score, const std::string& leaderboardID) {
+  gameCenter_.reportScore(leaderboardID, score, 0, nullptr);
+}
+
+float TrackingManager::percentComplete(int32_t value, int32_t requirement) {
+  float p = static_cast<float>(value) / static_cast<float>(requirement) * 100.0f;
+  if (p < 0) p = 0;
+  // An undefined quotient (0 / 0) fails this test too and reports 100.
+  return p < 100 ? p : 100;
+}
+
+void TrackingManager::raiseMatching(const std::function<bool(const Achievement&)>& matches,
+                                    const std::function<void(Achievement&)>& raise) {
+  if (!isPlayerLoggedInToGameCenter()) return;
+  for (const auto& [key, achievement] : AssetManager::instance().achievements()) {
+    if (!achievement || !matches(*achievement)) continue;
+    raise(*achievement);
+    if (achievement->value >= achievement->requirement) achievement->achieved = true;
+    reportAchievementIdentifierPercentComplete(achievement->identifier,
+                                               percentComplete(achievement->value, achievement->requirement));
+  }
+}
+
+void TrackingManager::reportAchievementIdentifier(const std::string& identifier, int32_t amountComplete) {
+  raiseMatching([&](const Achievement& a) { return a.identifier == identifier; },
+                [&](Achievement& a) { a.value = std::max(a.value, amountComplete); });
+}
+
+void TrackingManager::reportAchievementType(AchievementType type, int32_t amountComplete) {
+  raiseMatching([&](const Achievement& a) { return a.type == type; },
+                [&](Achievement& a) { a.value = std::max(a.value, amountComplete); });
+}
+
+void TrackingManager::increaseAchievementIdentifier(const std::string& identifier, int32_t value) {
+  raiseMatching([&](const Achievement& a) { return a.identifier == identifier; },
+                [&](Achievement& a) { a.value = saturatingAdd(a.value, value); });
+}
+
+void TrackingManager::increaseAchievementType(AchievementType type, int32_t value) {
+  if (!isPlayerLoggedInToGameCenter()) return;
+  for (const auto& [key, achievement] : AssetManager::instance().achievements()) {
+    if (!achievement || achievement->type != type) continue;
+    achievement->value = saturatingAdd(achievement->value, value);
+    if (achievement->achieved) continue;
+    if (achievement->value >= achievement->requirement) {
+      achievement->achieved = true;
+      reportAchievementIdentifierPercentComplete(achievement->identifier, 100);
+    } else {
+      reportAchievementIdentifierPercentComplete(achievement->identifier,
+                                                 percentComplete(achievement->value, achievement->requirement));
+    }
+  }
+}
+
+void TrackingManager::reportAchievementIdentifierPercentComplete(const std::string& identifier,
+                                                                 float percentComplete) {
+  if (!isPlayerLoggedInToGameCenter() || identifier.empty()) return;
+  gameCenter_.reportAchievements({{identifier, percentComplete, /*showsCompletionBanner=*/true}},
+                                 [](const std::optional<std::string>& error) {
+                                   if (error) platform::logf("Error in reporting achievements: %s", error->c_str());
+                                 });
+}
