@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Shared set-up of ./run and ./test: installs the Debian packages the build needs (only when missing), then
 # configures and builds one configuration. Usage: scripts/setup.sh <build-dir> [extra cmake options...]
+# ZORPA_BUILD_TARGETS, when set, limits the build to those targets.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,7 @@ PACKAGES=(
   libopenal-dev libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libpng-dev libstb-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
   libexpat1-dev nlohmann-json3-dev libcurl4-openssl-dev librsvg2-bin
+  clang libclang-rt-dev
 )
 
 missing=()
@@ -40,4 +42,5 @@ export CCACHE_BASEDIR="$root"
 if [ ! -f "$root/$build_dir/build.ninja" ]; then
   cmake -S "$root" -B "$root/$build_dir" -G Ninja "$@"
 fi
-cmake --build "$root/$build_dir" --parallel
+# shellcheck disable=SC2086  # the target list is meant to split into words
+cmake --build "$root/$build_dir" --parallel ${ZORPA_BUILD_TARGETS:+--target $ZORPA_BUILD_TARGETS}
