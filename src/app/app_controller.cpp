@@ -108,7 +108,11 @@ void AppController::willEnterForeground() {
   engine::Director::instance().startAnimation();
 }
 
-void AppController::willTerminate() { engine::Director::instance().end(); }
+void AppController::willTerminate() {
+  engine::Director::instance().end();
+  // A save already under way finishes before the process ends, so the newest profile is not lost.
+  platform::OperationQueue::global().waitUntilAllOperationsAreFinished();
+}
 
 void AppController::significantTimeChange() { engine::Director::instance().setNextDeltaTimeZero(true); }
 

@@ -72,14 +72,19 @@ TEST_F(StartupLoading, TextGainsADotEveryThirdOfASecondAndStartsOverAfterThree) 
   const std::string text = layer->infoLabel()->string();
   std::vector<std::string> seen;
   // 0.1 s frames: a step happens on the first frame after more than 0.3 s gathered.
-  for (int frame = 0; frame < 24; ++frame) {
+  // 40 frames hold at least eight steps, so at least one whole cycle.
+  for (int frame = 0; frame < 40; ++frame) {
     layer->update(0.1f);
     if (seen.empty() || seen.back() != layer->infoLabel()->string()) seen.push_back(layer->infoLabel()->string());
   }
-  ASSERT_GE(seen.size(), 5u);
-  EXPECT_EQ(seen[0], text);
-  EXPECT_EQ(seen[1], text + ".");
-  EXPECT_EQ(seen[2], text + "..");
-  EXPECT_EQ(seen[3], text + "...");
-  EXPECT_EQ(seen[4], text);
+  // The dot counter lives as long as the process, so the first cycle may be cut short; every step adds a
+  // dot or starts over, never beyond three dots, and a whole cycle shows.
+  ASSERT_GE(seen.size(), 8u);
+  bool wholeCycle = false;
+  for (size_t i = 1; i < seen.size(); ++i) {
+    if (seen[i] != text) EXPECT_EQ(seen[i], seen[i - 1] + ".");
+    EXPECT_LE(seen[i].size(), text.size() + 3);
+    if (seen[i - 1] == text + "..." && seen[i] == text) wholeCycle = true;
+  }
+  EXPECT_TRUE(wholeCycle);
 }
