@@ -1,0 +1,445 @@
+#include "framework/menu_loader.h"
+
+#include <algorithm>
+
+#include "data/loader_rule.h"
+#include "framework/menu_words.h"
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace {
+
+const std::string* attribute(const XmlAttributes& attributes, std::string_view key) {
+  auto it = attributes.find(key);
+  return it == attributes.end() ? nullptr : &it->second;
+}
+
+float numberFrom(std::string_view text) { return LoaderRule::floatFromString(text).value; }
+int integerFrom(std::string_view text) { return LoaderRule::intFromString(text).value; }
+
+bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The pieces between single white-space characters: two blanks in a row make an empty piece.
+std::vector<std::string_view> piecesOf(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || isWhiteSpace(text[i])) {
+      pieces.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return pieces;
+}
+
+// Two numbers, or nothing when the value does not split into exactly two pieces.
+std::optional<engine::Vec2> pairFrom(std::string_view text) {
+  const auto pieces = piecesOf(text);
+  if (pieces.size() != 2) return std::nullopt;
+  return engine::Vec2{numberFrom(pieces[0]), numberFrom(pieces[1])};
+}
+
+void readPair(const XmlAttributes& attributes, std::string_view key, engine::Vec2& target) {
+  if (const std::string* value = attribute(attributes, key)) {
+    if (auto pair = pairFrom(*value)) target = *pair;
+  }
+}
+
+void readSize(const XmlAttributes& attributes, std::string_view key, engine::Size& target) {
+  if (const std::string* value = attribute(attributes, key)) {
+    if (auto pair = pairFrom(*value)) target = {pair->x, pair->y};
+  }
+}
+
+// A width and a height given together, neither negative.
+void readSizeParts(const XmlAttributes& attributes, std::string_view widthKey, std::string_view heightKey,
+                   engine::Size& target) {
+  const std::string* width = attribute(attributes, widthKey);
+  const std::string* height = attribute(attributes, heightKey);
+  if (!width || !height) return;
+  const engine::Size size{numberFrom(*width), numberFrom(*height)};
+  if (size.width >= 0 && size.height >= 0) target = size;
+}
+
+// Only the low eight bits of a component count.
+uint8_t colorComponent(std::string_view text) { return static_cast<uint8_t>(integerFrom(text) & 0xFF); }
+
+void readColor3(const XmlAttributes& attributes, std::string_view key, engine::Color3B& target) {
+  const std::string* value = attribute(attributes, key);
+  if (!value) return;
+  const auto pieces = piecesOf(*value);
+  if (pieces.size() != 3) return;
+  target = {colorComponent(pieces[0]), colorComponent(pieces[1]), colorComponent(pieces[2])};
+}
+
+// Three components (opaque) or four.
+void readColor4(const XmlAttributes& attributes, std::string_view key, engine::Color4B& target) {
+  const std::string* value = attribute(attributes, key);
+  if (!value) return;
+  const auto pieces = piecesOf(*value);
+  if (pieces.size() != 3 && pieces.size() != 4) return;
+  target = {colorComponent(pieces[0]), colorComponent(pieces[1]), colorComponent(pieces[2]),
+            pieces.size() == 4 ? colorComponent(pieces[3]) : uint8_t{255}};
+}
+
+template <class Field, class Read>
+void readValue(const XmlAttributes& attributes, std::string_view key, Field& target, Read read) {
+  if (const std::string* value = attribute(attributes, key)) target = read(*value);
+}
+
+void readNumber(const XmlAttributes& attributes, std::string_view key, float& target) {
+  readValue(attributes, key, target, numberFrom);
+}
+
+void readScrollListAttributes(const XmlAttributes& attributes, MenuScrollList& list) {
+  readPair(attributes, "contentrelativeposition", list.contentRelativePosition);
+  readPair(attributes, "contentposition", list.contentPosition);
+  readValue(attributes, "content", list.content, scrollListContentFromString);
+  readNumber(attributes, "minscale", list.minContentScale);
+  readNumber(attributes, "minopacity", list.minContentOpacity);
+  readNumber(attributes, "springlength", list.springLength);
+  readNumber(attributes, "visibledistance", list.visibleDistance);
+  readNumber(attributes, "contentscale", list.contentScale);
+  readNumber(attributes, "objectdistance", list.objectDistance);
+  readValue(attributes, "vertical", list.vertical, menuBoolFromString);
+  list.maxScalingDistance = list.visibleDistance;
+  if (const std::string* value = attribute(attributes, "scalingdistance")) {
+    const size_t dash = value->find('-');
+    if (dash == std::string::npos) {
+      list.minScalingDistance = numberFrom(*value);
+    } else {
+      const std::string_view rest = std::string_view(*value).substr(dash + 1);
+      list.minScalingDistance = numberFrom(std::string_view(*value).substr(0, dash));
+      list.maxScalingDistance = numberFrom(rest.substr(0, rest.find('-')));
+    }
+  }
+}
+
+bool isAncestorOrSelf(const MenuElement* element, const std::shared_ptr<MenuContainer>& container) {
+  for (auto open = container; open; open = open->parent.lock()) {
+    if (open.get() == element) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+MenuLoader::MenuLoader()
+    : acceptableStrings_{"background", "atlas",     "text",  "normal", "selected",       "disabled",
+                         "target",     "animation", "file",  "image",  "reusableelement"} {}
+
+std::optional<MenuDictionary> MenuLoader::loadMenuDataFromXML(const std::filesystem::path& url,
+                                                              XmlParseError* parseError) {
+  std::optional<std::string> contents;
+  if (!url.empty()) contents = platform::readFile(url);
+  if (!contents) {
+    platform::log("#Error: No file found for menu data");
+    if (parseError && !url.empty()) *parseError = {"cannot read " + url.string(), 0, 0};
+    return std::nullopt;
+  }
+  return loadMenuData(*contents, parseError);
+}
+
+MenuDictionary MenuLoader::loadMenuData(std::string_view document, XmlParseError* parseError) {
+  menus_.emplace();
+  parseLevel_ = 0;
+  parseState_ = MenuParseStateOutside;
+  readString_ = false;
+  readingReusable_ = false;
+  handled_.clear();
+  const auto error = parseXml(document, *this);
+  if (error && parseError) *parseError = *error;
+  MenuDictionary menus = std::move(*menus_);
+  menus_.reset();
+  return menus;
+}
+
+void MenuLoader::getPositionAttributesFrom(const XmlAttributes& attributes, MenuObjectWithPosition& object) {
+  readPair(attributes, "anchorpoint", object.anchorPoint);
+  readPair(attributes, "relativeposition", object.relativePosition);
+  readPair(attributes, "position", object.position);
+}
+
+void MenuLoader::getDefaultAttributesFrom(const XmlAttributes& attributes, MenuElement& element) {
+  if (const std::string* name = attribute(attributes, "name")) element.name = *name;
+  readValue(attributes, "device", element.deviceType, deviceTypeFromString);
+  readNumber(attributes, "rotation", element.rotation);
+  getPositionAttributesFrom(attributes, element);
+}
+
+void MenuLoader::getSizeAttributesFrom(const XmlAttributes& attributes, MenuObjectWithSize& object) {
+  readSizeParts(attributes, "width", "height", object.size);
+  readSize(attributes, "size", object.size);
+  readSizeParts(attributes, "relativewidth", "relativeheight", object.relativeSize);
+  readSize(attributes, "relativesize", object.relativeSize);
+}
+
+void MenuLoader::getTextAttributesFrom(const XmlAttributes& attributes, MenuTextElement& text) {
+  if (const std::string* font = attribute(attributes, "font")) text.font = *font;
+  readValue(attributes, "fontsize", text.fontSize, integerFrom);
+  readColor3(attributes, "color", text.textColor);
+  readColor3(attributes, "secondarycolor", text.secondaryColor);
+  readValue(attributes, "alignment", text.hAlignment, textAlignmentFromString);
+  readValue(attributes, "verticalalignment", text.vAlignment, verticalAlignmentFromString);
+  readValue(attributes, "align", text.hAlignment, textAlignmentFromString);
+  readValue(attributes, "valign", text.vAlignment, verticalAlignmentFromString);
+  readValue(attributes, "linebreakmode", text.lineBreakMode, lineBreakModeFromString);
+  readValue(attributes, "effect", text.effect, textEffectFromString);
+  readValue(attributes, "content", text.content, textContentFromString);
+}
+
+void MenuLoader::didStartElement(const std::string& name, const XmlAttributes& attributes) {
+  parseLevel_ += 1;
+  if (std::find(acceptableStrings_.begin(), acceptableStrings_.end(), name) != acceptableStrings_.end()) {
+    readString_ = true;
+    currentString_.clear();
+  }
+  handled_.push_back(startElement(name, attributes));
+}
+
+void MenuLoader::foundCharacters(std::string_view text) {
+  if (readString_) currentString_.append(text);
+}
+
+void MenuLoader::didEndElement(const std::string& name) {
+  if (readString_) {
+    storeString(name);
+    readString_ = false;
+  }
+  const bool handled = !handled_.empty() && handled_.back();
+  if (!handled_.empty()) handled_.pop_back();
+  if (handled) endElement(name);
+  parseLevel_ -= 1;
+}
+
+void MenuLoader::parseErrorOccurred(const XmlParseError& error) {
+  platform::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
+}
+
+std::vector<std::shared_ptr<MenuElement>>* MenuLoader::topLevelList() const {
+  if (readingReusable_) return reusableElements_.get();
+  return currentMenu_ ? &currentMenu_->elements : nullptr;
+}
+
+void MenuLoader::place(const std::shared_ptr<MenuElement>& element) {
+  parentArray_->push_back(element);
+  element->parent = parent_;
+}
+
+void MenuLoader::placeInButtonOrList(const std::shared_ptr<MenuElement>& element) {
+  if (parseState_ == MenuParseStateButtonContent) {
+    currentButton_->content.push_back(element);
+    element->parent = parent_;
+  } else {
+    place(element);
+  }
+}
+
+bool MenuLoader::startElement(const std::string& name, const XmlAttributes& attributes) {
+  const int state = parseState_;
+  if (name == "menu" && state == MenuParseStateOutside) {
+    currentMenu_ = std::make_shared<Menu>();
+    if (const std::string* menuName = attribute(attributes, "name")) {
+      currentMenu_->name = *menuName;
+      (*menus_)[*menuName] = currentMenu_;
+    }
+    parentArray_ = &currentMenu_->elements;
+    parent_.reset();
+    parseState_ = MenuParseStateContent;
+    return true;
+  }
+  // A background belongs to a menu: one met in the reusable block, or before any menu, is skipped.
+  if (name == "background" && state == MenuParseStateContent && parseLevel_ == 3 && currentMenu_ &&
+      !readingReusable_) {
+    auto background = std::make_shared<MenuBackground>();
+    readValue(attributes, "type", background->type, menuBackgroundTypeFromString);
+    getSizeAttributesFrom(attributes, *background);
+    getPositionAttributesFrom(attributes, *background);
+    readColor4(attributes, "color", background->clearColor);
+    currentMenu_->bg = background;
+    return true;
+  }
+  if (name == "elements" && state == MenuParseStateContent) {
+    auto container = std::make_shared<MenuContainer>();
+    getDefaultAttributesFrom(attributes, *container);
+    getSizeAttributesFrom(attributes, *container);
+    readValue(attributes, "type", container->containerType, containerTypeFromString);
+    readNumber(attributes, "gap", container->gap);
+    readValue(attributes, "clip", container->clip, menuBoolFromString);
+    place(container);
+    parent_ = container;
+    parentArray_ = &container->children;
+    return true;
+  }
+  if (name == "areabutton" && state == MenuParseStateContent) {
+    currentAreaButton_ = std::make_shared<MenuAreaButton>();
+    getDefaultAttributesFrom(attributes, *currentAreaButton_);
+    getSizeAttributesFrom(attributes, *currentAreaButton_);
+    place(currentAreaButton_);
+    parseState_ = MenuParseStateAreaButton;
+    return true;
+  }
+  if (name == "button" && state == MenuParseStateContent) {
+    currentButton_ = std::make_shared<MenuButton>();
+    getDefaultAttributesFrom(attributes, *currentButton_);
+    place(currentButton_);
+    parseState_ = MenuParseStateButton;
+    return true;
+  }
+  if (name == "content" && state == MenuParseStateButton) {
+    parseState_ = MenuParseStateButtonContent;
+    return true;
+  }
+  if (name == "images" && state == MenuParseStateButton) {
+    readNumber(attributes, "scale", currentButton_->imageScale);
+    parseState_ = MenuParseStateButtonImages;
+    return true;
+  }
+  if (name == "target" && (state == MenuParseStateAreaButton || state == MenuParseStateButton)) {
+    currentTarget_ = std::make_shared<MenuTarget>();
+    readValue(attributes, "type", currentTarget_->type, menuTargetTypeFromString);
+    getPositionAttributesFrom(attributes, *currentTarget_);
+    if (state == MenuParseStateButton) {
+      currentButton_->target = currentTarget_;
+    } else {
+      currentAreaButton_->target = currentTarget_;
+    }
+    return true;
+  }
+  if (name == "image" && (state == MenuParseStateContent || state == MenuParseStateButtonContent)) {
+    currentImage_ = std::make_shared<MenuImage>();
+    getDefaultAttributesFrom(attributes, *currentImage_);
+    readNumber(attributes, "scale", currentImage_->scale);
+    placeInButtonOrList(currentImage_);
+    return true;
+  }
+  if (name == "animatedobject" && state == MenuParseStateContent) {
+    currentAnimation_ = std::make_shared<MenuAnimation>();
+    getDefaultAttributesFrom(attributes, *currentAnimation_);
+    readNumber(attributes, "scale", currentAnimation_->scale);
+    place(currentAnimation_);
+    parseState_ = MenuParseStateAnimatedObject;
+    return true;
+  }
+  if (name == "sequence" && state == MenuParseStateAnimatedObject) {
+    parseState_ = MenuParseStateAnimationSequence;
+    return true;
+  }
+  if (name == "animation" && state == MenuParseStateAnimationSequence) {
+    currentAnimationElement_ = std::make_shared<AnimationSequenceElement>();
+    readValue(attributes, "loop", currentAnimationElement_->loop, menuBoolFromString);
+    readNumber(attributes, "delay", currentAnimationElement_->delay);
+    currentAnimation_->animationSequence.push_back(currentAnimationElement_);
+    return true;
+  }
+  if (name == "text" && (state == MenuParseStateContent || state == MenuParseStateButtonContent)) {
+    currentTextElement_ = std::make_shared<MenuTextElement>();
+    currentTextElement_->isTextBox = attribute(attributes, "size") || attribute(attributes, "relativesize");
+    getDefaultAttributesFrom(attributes, *currentTextElement_);
+    getSizeAttributesFrom(attributes, *currentTextElement_);
+    getTextAttributesFrom(attributes, *currentTextElement_);
+    placeInButtonOrList(currentTextElement_);
+    return true;
+  }
+  if (name == "scrolllist" && state == MenuParseStateContent) {
+    currentScrollList_ = std::make_shared<MenuScrollList>();
+    getDefaultAttributesFrom(attributes, *currentScrollList_);
+    getSizeAttributesFrom(attributes, *currentScrollList_);
+    readScrollListAttributes(attributes, *currentScrollList_);
+    place(currentScrollList_);
+    return true;
+  }
+  if (name == "reusableelements" && state == MenuParseStateOutside) {
+    if (reusableElements_) {
+      platform::log("#Error: More than one <reusableelements> tag in menus.xml");
+      return false;
+    }
+    reusableElements_ = std::make_shared<std::vector<std::shared_ptr<MenuElement>>>();
+    parentArray_ = reusableElements_.get();
+    parent_.reset();
+    readingReusable_ = true;
+    parseState_ = MenuParseStateContent;
+    return true;
+  }
+  if (name == "reusableelement" && state == MenuParseStateContent) {
+    if (!reusableElements_) platform::log("#Error: No reusable elements defined in menus.xml");
+    return true;
+  }
+  return false;
+}
+
+void MenuLoader::storeString(const std::string& name) {
+  const int state = parseState_;
+  const bool content = state == MenuParseStateContent;
+  if (name == "background") {
+    if (content && parseLevel_ == 3 && currentMenu_ && currentMenu_->bg && !readingReusable_) {
+      currentMenu_->bg->image = currentString_;
+    }
+  } else if (name == "atlas") {
+    if (content && parseLevel_ == 3 && currentMenu_ && !readingReusable_) {
+      currentMenu_->atlases.push_back(currentString_);
+    }
+  } else if (name == "text") {
+    if ((content || state == MenuParseStateButtonContent) && currentTextElement_) {
+      currentTextElement_->text = currentString_;
+    }
+  } else if (name == "image") {
+    if ((content || state == MenuParseStateButtonContent) && currentImage_) currentImage_->image = currentString_;
+  } else if (name == "normal") {
+    if (state == MenuParseStateButtonImages || state == MenuParseStateButton) {
+      currentButton_->normalImage = currentString_;
+    }
+  } else if (name == "selected") {
+    if (state == MenuParseStateButtonImages) currentButton_->selectedImage = currentString_;
+  } else if (name == "disabled") {
+    if (state == MenuParseStateButtonImages) currentButton_->disabledImage = currentString_;
+  } else if (name == "target") {
+    if (state == MenuParseStateAreaButton || state == MenuParseStateButton) currentTarget_->target = currentString_;
+  } else if (name == "file") {
+    if (state == MenuParseStateAnimatedObject) {
+      currentAnimation_->animation = currentString_.empty() ? "Animations" : "Animations/" + currentString_;
+    }
+  } else if (name == "animation") {
+    if (state == MenuParseStateAnimationSequence) currentAnimationElement_->animation = currentString_;
+  } else if (name == "reusableelement") {
+    if (content) insertReusableElements(currentString_);
+  }
+}
+
+void MenuLoader::insertReusableElements(const std::string& name) {
+  if (!reusableElements_ || name.empty()) return;
+  // A copy of the block: inserting into the block itself must not disturb the walk over it.
+  const auto block = *reusableElements_;
+  for (const auto& element : block) {
+    if (element->name != name) continue;
+    // An open container inserted into itself would contain itself.
+    if (isAncestorOrSelf(element.get(), parent_)) {
+      platform::logf("#Error: Reusable element %s cannot be inserted into itself", name.c_str());
+      continue;
+    }
+    parentArray_->push_back(element);
+  }
+}
+
+void MenuLoader::endElement(const std::string& name) {
+  if (name == "menu") {
+    parseState_ = MenuParseStateOutside;
+  } else if (name == "reusableelements") {
+    parseState_ = MenuParseStateOutside;
+    readingReusable_ = false;
+  } else if (name == "elements") {
+    auto enclosing = parent_ ? parent_->parent.lock() : nullptr;
+    if (enclosing) {
+      parentArray_ = &enclosing->children;
+    } else {
+      parentArray_ = topLevelList();
+    }
+    parent_ = std::move(enclosing);
+  } else if (name == "areabutton" || name == "button" || name == "animatedobject") {
+    parseState_ = MenuParseStateContent;
+  } else if (name == "content" || name == "images") {
+    parseState_ = MenuParseStateButton;
+  } else if (name == "sequence") {
+    parseState_ = MenuParseStateAnimatedObject;
+  }
+}

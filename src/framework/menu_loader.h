@@ -1,0 +1,109 @@
+#pragma once
+// Reads a menu description file into menu models: one Menu per `menu` element, by name.
+//
+// The file's document element may have any name. Inside it stand `menu` elements and at most one
+// `reusableelements` block, whose elements a later menu inserts by name with `reusableelement` (the same
+// object in every menu that inserts it). Inside a menu: `background` and `atlas` (direct children only), and
+// placed elements: `elements` (containers, nested), `areabutton` and `button` with a `target`, `image`, `text`,
+// `animatedobject` with a `file` and a `sequence` of `animation` steps, and `scrolllist`. Elements the grammar
+// does not expect where they stand are skipped, their children still read. Text-bearing elements take their
+// character data verbatim (blanks and line breaks kept). Attribute values: numbers with a leading-number parse
+// (no number reads 0); pairs and colours as pieces split at each single white-space character; words through
+// the tables of menu_words.h.
+//
+// The loader only builds models: choosing the elements that suit the device and making nodes is a builder's.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/menu_model.h"
+#include "framework/xml_event_parser.h"
+
+using MenuDictionary = std::map<std::string, std::shared_ptr<Menu>>;
+
+enum MenuParseState {
+  MenuParseStateOutside = 0,         // between menus
+  MenuParseStateContent = 1,         // placed elements of a menu or of the reusable block
+  MenuParseStateAreaButton = 2,
+  MenuParseStateButton = 3,
+  MenuParseStateButtonContent = 4,
+  MenuParseStateButtonImages = 5,
+  MenuParseStateAnimatedObject = 6,
+  MenuParseStateAnimationSequence = 7,
+};
+
+class MenuLoader : private XmlParserDelegate {
+ public:
+  MenuLoader();
+
+  // The named menus of the file. Without a path: "#Error: No file found for menu data" and nothing; the same
+  // for a file that cannot be read (the error slot then says so). A malformed file logs
+  // "Error on XML Parse: <description>", fills the error slot when given, and returns the menus read before the
+  // error (including the one open at it).
+  std::optional<MenuDictionary> loadMenuDataFromXML(const std::filesystem::path& url,
+                                                    XmlParseError* parseError = nullptr);
+  // The same over a document in memory.
+  MenuDictionary loadMenuData(std::string_view document, XmlParseError* parseError = nullptr);
+
+  // The attribute groups, each reading its attributes when present.
+  // Position: `anchorpoint`, `relativeposition`, `position` (pairs).
+  static void getPositionAttributesFrom(const XmlAttributes& attributes, MenuObjectWithPosition& object);
+  // Default: `name`, `device`, `rotation`, then the position group.
+  static void getDefaultAttributesFrom(const XmlAttributes& attributes, MenuElement& element);
+  // Size: `width` with `height` (both not negative), `size`, `relativewidth` with `relativeheight`, `relativesize`;
+  // a later one overrides an earlier.
+  static void getSizeAttributesFrom(const XmlAttributes& attributes, MenuObjectWithSize& object);
+  // Text: `font`, `fontsize`, `color`, `secondarycolor`, `alignment`, `verticalalignment`, `align`, `valign`,
+  // `linebreakmode`, `effect`, `content` (the short alignment forms win over the long ones).
+  static void getTextAttributesFrom(const XmlAttributes& attributes, MenuTextElement& text);
+
+  // The reusable block, once read; it stays for later loads on the same loader, which refuse a second block.
+  const std::shared_ptr<std::vector<std::shared_ptr<MenuElement>>>& reusableElements() const {
+    return reusableElements_;
+  }
+  const std::shared_ptr<Menu>& currentMenu() const { return currentMenu_; }
+
+ private:
+  void didStartElement(const std::string& name, const XmlAttributes& attributes) override;
+  void foundCharacters(std::string_view text) override;
+  void didEndElement(const std::string& name) override;
+  void parseErrorOccurred(const XmlParseError& error) override;
+
+  // Handles a start tag as the grammar says; false when the element is not expected where it stands.
+  bool startElement(const std::string& name, const XmlAttributes& attributes);
+  void storeString(const std::string& name);
+  void endElement(const std::string& name);
+  // Appends a new placed element to the receiving list, with the open container as its parent.
+  void place(const std::shared_ptr<MenuElement>& element);
+  void placeInButtonOrList(const std::shared_ptr<MenuElement>& element);
+  void insertReusableElements(const std::string& name);
+  std::vector<std::shared_ptr<MenuElement>>* topLevelList() const;
+
+  std::optional<MenuDictionary> menus_;
+  int parseLevel_ = 0;
+  int parseState_ = MenuParseStateOutside;
+  bool readString_ = false;
+  std::string currentString_;
+  const std::vector<std::string> acceptableStrings_;
+  std::shared_ptr<Menu> currentMenu_;
+  std::shared_ptr<MenuButton> currentButton_;
+  std::shared_ptr<MenuAreaButton> currentAreaButton_;
+  std::shared_ptr<MenuTarget> currentTarget_;
+  std::shared_ptr<MenuImage> currentImage_;
+  std::shared_ptr<MenuTextElement> currentTextElement_;
+  std::shared_ptr<MenuAnimation> currentAnimation_;
+  std::shared_ptr<AnimationSequenceElement> currentAnimationElement_;
+  std::shared_ptr<MenuScrollList> currentScrollList_;
+  std::shared_ptr<std::vector<std::shared_ptr<MenuElement>>> reusableElements_;
+  bool readingReusable_ = false;
+  // Non-owning: the list that receives the next placed element, and the innermost open container.
+  std::vector<std::shared_ptr<MenuElement>>* parentArray_ = nullptr;
+  std::shared_ptr<MenuContainer> parent_;
+  // Per open element, whether its start tag was taken by the grammar; the end tag of a skipped element
+  // changes no state, so a stray `menu` or `button` inside another cannot close the outer one early.
+  std::vector<bool> handled_;
+};

@@ -1,0 +1,64 @@
+#include "framework/scroll_item.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "nodes/stroked_label.h"
+
+namespace {
+
+std::shared_ptr<engine::Node> frameSprite(const std::string& frameName) {
+  auto sprite = engine::Sprite::create();
+  sprite->setDisplayFrame(engine::SpriteFrameCache::instance().spriteFrameByName(frameName));
+  return sprite;
+}
+
+std::string badgeText(const ScrollItemBadge& badge) {
+  char text[32];
+  switch (badge.type) {
+    case ScrollItemBadgeNumber:
+      std::snprintf(text, sizeof text, "%d", badge.value);
+      return text;
+    case ScrollItemBadgeCount:
+      std::snprintf(text, sizeof text, "x %d", badge.value);
+      return text;
+    default:
+      return badge.string;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Node> ScrollItemBadge::makeNode(const std::string& font, float ratio) const {
+  switch (type) {
+    case ScrollItemBadgeCheck:
+      return frameSprite("CheckIcon.png");
+    case ScrollItemBadgeNumber:
+    case ScrollItemBadgeCount:
+    case ScrollItemBadgeText: {
+      const std::string text = badgeText(*this);
+      auto label = StrokedLabel::create(text, font, 10 * ratio);
+      if (outlineSize >= 1) label->setString(text, outlineSize, outlineColor);
+      label->setColor(color);
+      return label;
+    }
+    case ScrollItemBadgeFrame: {
+      auto sprite = frameSprite(string);
+      sprite->setScale(scale);
+      return sprite;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+std::weak_ordering ScrollItem::compareNames(const ScrollItem& other) const {
+  const std::string a = name(), b = other.name();
+  auto folded = [](unsigned char c) { return std::tolower(c); };
+  return std::lexicographical_compare_three_way(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [&](char x, char y) { return folded(static_cast<unsigned char>(x)) <=> folded(static_cast<unsigned char>(y)); });
+}

@@ -1,0 +1,35 @@
+#pragma once
+// An event-driven XML reader over expat, for the framework's description files (menus, minigames): the
+// delegate hears each start tag with its attributes, the character data (in pieces, entities expanded), each
+// end tag, and the error that stops the parse.
+//
+// Namespaces are not processed (a prefixed name arrives whole, "a:b"); no external entity or DTD is ever
+// loaded, and expat's guard against entity-expansion bombs stays on. CDATA sections arrive as character data.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+using XmlAttributes = std::map<std::string, std::string, std::less<>>;
+
+struct XmlParseError {
+  std::string message;  // expat's description of the fault
+  int line = 0;
+  int column = 0;
+
+  // "<message> at line L, column C".
+  std::string localizedDescription() const;
+};
+
+class XmlParserDelegate {
+ public:
+  virtual ~XmlParserDelegate() = default;
+  virtual void didStartElement(const std::string& name, const XmlAttributes& attributes) = 0;
+  virtual void foundCharacters(std::string_view text) = 0;
+  virtual void didEndElement(const std::string& name) = 0;
+  virtual void parseErrorOccurred(const XmlParseError& error) = 0;
+};
+
+// Reads the whole document, or up to its first error, which is returned (and told to the delegate first).
+// An empty document is an error, as it holds no element.
+std::optional<XmlParseError> parseXml(std::string_view document, XmlParserDelegate& delegate);

@@ -1,0 +1,62 @@
+#pragma once
+// Shared by the carousel tests: lists of plain sprite entries on a phone or a tablet, and a delegate that records
+// what the list tells it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/gui_manager.h"
+#include "engine/sprite.h"
+#include "framework/scroll_list.h"
+
+namespace scroll_list_testing {
+
+inline const GuiManager& phone() {
+  static const GuiManager device(false, {320, 480});
+  return device;
+}
+inline const GuiManager& tablet() {
+  static const GuiManager device(true, {768, 1024});
+  return device;
+}
+
+// An entry showing an untextured 40 x 40 sprite.
+inline std::shared_ptr<ScrollItem> spriteEntry() {
+  auto entry = std::make_shared<ScrollItem>();
+  auto sprite = engine::Sprite::create();
+  sprite->setContentSize({40, 40});
+  entry->item = sprite;
+  return entry;
+}
+
+inline std::vector<std::shared_ptr<ScrollItem>> spriteEntries(int count) {
+  std::vector<std::shared_ptr<ScrollItem>> entries;
+  for (int i = 0; i < count; ++i) entries.push_back(spriteEntry());
+  return entries;
+}
+
+class RecordingDelegate : public ScrollListDelegate {
+ public:
+  explicit RecordingDelegate(Operations operations = {true, true, true}) : operations_(operations) {}
+  Operations implementedOperations() const override {
+    ++operationQueries;
+    return operations_;
+  }
+  void itemSelected(const ScrollListSelection& selection) override { selections.push_back(selection); }
+  void middleButtonPressed(ScrollList& list) override {
+    pressedItems.push_back(list.currentItem());
+    if (onPress) onPress(list);
+  }
+  void itemDragged(const std::shared_ptr<engine::Node>& node) override { draggedNodes.push_back(node); }
+
+  std::vector<ScrollListSelection> selections;
+  std::vector<int> pressedItems;  // currentItem as the list read while pressed
+  std::vector<std::shared_ptr<engine::Node>> draggedNodes;
+  std::function<void(ScrollList&)> onPress;
+  mutable int operationQueries = 0;
+
+ private:
+  Operations operations_;
+};
+
+}  // namespace scroll_list_testing
