@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the carousel tests: lists of plain sprite entries on a phone or a tablet, and a delegate that records
 // what the list tells it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
