@@ -165,6 +165,8 @@ void ScrollList::drawCurrentPosition() {
 
 void ScrollList::showEntry(ScrollItem& entry, float p) {
   engine::Node& node = *entry.item;
+  // A node that another parent holds (the owner took a dragged item) is left alone.
+  if (node.parent() && node.parent() != parent_.get()) return;
   const float d = currentPosition_ - p;
   float weight = 1;
   uint8_t opacity = 255;
@@ -189,10 +191,9 @@ void ScrollList::showEntry(ScrollItem& entry, float p) {
       drawBadges(entry, weight);
       entry.drawn = true;
     }
-  } else if (node.parent() == parent_.get() && node.zOrder() != z) {
+  } else if (node.zOrder() != z) {
     parent_->reorderChild(&node, z);
   }
-  // A node that another parent holds (the owner took a dragged item) is left where it is.
 }
 
 void ScrollList::drawBadges(ScrollItem& entry, float weight) {

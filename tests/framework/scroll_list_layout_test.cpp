@@ -93,10 +93,9 @@ TEST(ScrollListLayoutTest, ScaleAndFadeFollowTheSettings) {
 }
 
 TEST(ScrollListLayoutTest, EntriesWithoutSpriteOrSkeletonTakeNoSlot) {
-  auto entries = spriteEntries(2);
   auto plain = std::make_shared<ScrollItem>();
   plain->item = engine::Node::create();
-  entries.insert(entries.begin() + 1, plain);
+  const std::vector<std::shared_ptr<ScrollItem>> entries{spriteEntry(), plain, spriteEntry()};
   auto list = ScrollList::initWithArray(entries, phone());
   EXPECT_EQ(plain->item->parent(), nullptr);
   EXPECT_EQ(entries[2]->item->position(), (engine::Point{70, 0}));

@@ -1,0 +1,28 @@
+#include "framework/minigame_type.h"
+
+#include "data/loader_rule.h"
+#include "engine/sprite_frame_cache.h"
+#include "platform/random.h"
+
+int minigameValueIntValue(const MinigameValue& value) {
+  if (const int* number = std::get_if<int>(&value)) return *number;
+  if (const float* number = std::get_if<float>(&value)) return static_cast<int>(*number);
+  return LoaderRule::intFromString(std::get<std::string>(value)).value;
+}
+
+std::string MiniGameType::textureOfType(const std::string& word) const {
+  std::vector<const std::string*> names;
+  names.reserve(2);
+  for (const auto& asset : textureAssets) {
+    if (asset->type == word) names.push_back(&asset->name);
+  }
+  if (names.empty()) return {};
+  if (names.size() == 1) return *names.front();
+  return *names[platform::Random::shared().next32() % names.size()];
+}
+
+std::shared_ptr<engine::SpriteFrame> MiniGameType::spriteFrameOfType(const std::string& word) const {
+  const std::string name = textureOfType(word);
+  if (name.empty()) return nullptr;
+  return engine::SpriteFrameCache::instance().spriteFrameByName(name);
+}

@@ -1,0 +1,406 @@
+// The carousel's motion: taps, drags out of the list, elastic ends, flings, snapping, the timed move, springing
+// back, and what the delegate hears. Frames are stepped by hand at 60 per second.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <variant>
+#include <vector>
+
+#include "framework/scroll_list.h"
+#include "nodes/skeleton_animation_node.h"
+#include "scroll_list_fixture.h"
+
+namespace {
+
+using namespace scroll_list_testing;
+
+constexpr float kFrame = 1.0f / 60;
+
+// Five entries 70 apart on a phone, the middle of the list at (160, 240): resting limits 30 and 310, the middle
+// item's tap square from (130, 210), the next item's from (200, 210), the one before from (60, 210).
+class ScrollListMotionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    list = ScrollList::initWithArray(entries, phone());
+    list->setPosition({160, 240});
+  }
+
+  void touch(const std::vector<engine::Point>& path) {
+    EXPECT_TRUE(list->touchBegan(path.front()));
+    for (size_t i = 1; i < path.size(); ++i) list->touchMoved(path[i]);
+  }
+  void lift(engine::Point point) { list->touchEnded(point); }
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) list->tick(kFrame);
+  }
+  // Steps until the list comes to rest (or a generous bound).
+  void settle() {
+    for (int i = 0; i < 600 && list->sliding() != ScrollListIdle && list->sliding() != ScrollListMoveEnded; ++i) {
+      list->tick(kFrame);
+    }
+  }
+  std::shared_ptr<RecordingDelegate> delegateWith(ScrollListDelegate::Operations operations = {true, true, true}) {
+    auto delegate = std::make_shared<RecordingDelegate>(operations);
+    list->setDelegate(delegate);
+    return delegate;
+  }
+
+  std::vector<std::shared_ptr<ScrollItem>> entries = spriteEntries(5);
+  std::shared_ptr<ScrollList> list;
+};
+
+TEST_F(ScrollListMotionTest, TouchWithinTheTapRadiusPressesTheMiddleItem) {
+  struct Case {
+    float moved;
+    size_t presses;
+  } cases[] = {{9, 1}, {11, 0}};
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.moved);
+    auto delegate = delegateWith();
+    touch({{160, 240}, {160 + c.moved, 240}});
+    lift({160 + c.moved, 240});
+    EXPECT_EQ(delegate->pressedItems.size(), c.presses);
+    // Either way the list comes back to the middle item.
+    settle();
+    EXPECT_NEAR(list->currentPosition(), 30, 0.5);
+  }
+}
+
+TEST_F(ScrollListMotionTest, MiddleTapNeedsAClickableList) {
+  list->setClickable(false);
+  auto delegate = delegateWith();
+  touch({{160, 240}});
+  lift({160, 240});
+  EXPECT_TRUE(delegate->pressedItems.empty());
+}
+
+TEST_F(ScrollListMotionTest, SidewaysMoveDragsTheItemOutWithoutScrolling) {
+  struct Case {
+    const char* name;
+    ScrollListDelegate::Operations operations;
+    engine::Point start, to;
+    int dragged;  // entry index, or -1 for none
+    float position;
+  } cases[] = {
+      {"middle item, across", {true, true, true}, {160, 240}, {160, 252}, 0, 30},
+      {"next item, across", {true, true, true}, {230, 240}, {230, 252}, 1, 30},
+      {"along the list", {true, true, true}, {160, 240}, {148, 240}, -1, 42},
+      {"delegate takes no dragged items", {true, true, false}, {160, 240}, {148, 250}, -1, 42},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.name);
+    auto delegate = delegateWith(c.operations);
+    touch({c.start, c.to});
+    if (c.dragged < 0) {
+      EXPECT_TRUE(delegate->draggedNodes.empty());
+    } else {
+      ASSERT_EQ(delegate->draggedNodes.size(), 1u);
+      EXPECT_EQ(delegate->draggedNodes[0], entries[c.dragged]->item);
+    }
+    EXPECT_FLOAT_EQ(list->currentPosition(), c.position);
+  }
+  // Later moves of a dragged-out touch scroll again.
+  SetUp();
+  delegateWith();
+  touch({{160, 240}, {160, 252}, {150, 260}});
+  EXPECT_FLOAT_EQ(list->currentPosition(), 40);
+}
+
+TEST_F(ScrollListMotionTest, PulledPastAnEndTheListGivesAlongAQuarterSine) {
+  struct Case {
+    int index;
+    float finger;  // along x; positive to the right
+    float position;
+  } cases[] = {
+      {0, 100, 30 - 30 * std::sin(std::numbers::pi_v<float> / 4)},
+      {0, 200, 0},
+      {0, 300, 0},
+      {4, -100, 310 + 30 * std::sin(std::numbers::pi_v<float> / 4)},
+      {4, -250, 340},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.finger);
+    list->setIndex(c.index);
+    touch({{160, 240}, {160 + c.finger, 240}});
+    EXPECT_NEAR(list->currentPosition(), c.position, 1e-3);
+  }
+}
+
+TEST_F(ScrollListMotionTest, SwipeFlingsSlowsDownAndSnapsToAnItem) {
+  touch({{300, 240}, {290, 240}, {280, 240}, {268, 240}});
+  EXPECT_FLOAT_EQ(list->currentPosition(), 62);
+  lift({268, 240});
+  ASSERT_EQ(list->sliding(), ScrollListFling);
+  EXPECT_FLOAT_EQ(list->swipingDelta(), 12);
+
+  frames(1);
+  EXPECT_NEAR(list->currentPosition(), 74, 1e-4);
+  EXPECT_NEAR(list->swipingDelta(), 11.4f, 1e-5);
+
+  // It snaps in the frame that brings the velocity below 1, not before.
+  float velocity = list->swipingDelta();
+  while (list->sliding() == ScrollListFling) {
+    ASSERT_GE(velocity, 1);
+    velocity = list->swipingDelta();
+    frames(1);
+  }
+  EXPECT_EQ(list->sliding(), ScrollListMoving);
+  EXPECT_LT(velocity * (1 - 3 * kFrame), 1);
+  settle();
+  EXPECT_EQ(list->sliding(), ScrollListMoveEnded);
+  const float slot = (list->currentPosition() - 30) / 70;
+  EXPECT_NEAR(slot, std::round(slot), 0.02) << list->currentPosition();
+}
+
+TEST_F(ScrollListMotionTest, ReleaseSpeedIsLimited) {
+  struct Case {
+    std::vector<engine::Point> path;
+    ScrollListSlidingState state;
+    float velocity;
+  } cases[] = {
+      {{{300, 240}, {290, 240}, {240, 240}}, ScrollListFling, 20},
+      {{{100, 240}, {110, 240}, {160, 240}}, ScrollListFling, -20},
+      // One move event makes no fling: the list snaps instead.
+      {{{300, 240}, {250, 240}}, ScrollListMoving, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    list->setIndex(2);
+    touch(c.path);
+    lift(c.path.back());
+    EXPECT_EQ(list->sliding(), c.state);
+    EXPECT_FLOAT_EQ(list->swipingDelta(), c.velocity);
+  }
+}
+
+TEST_F(ScrollListMotionTest, FingerHeldStillForSixFramesMakesNoFling) {
+  struct Case {
+    int stillFrames;
+    ScrollListSlidingState state;
+  } cases[] = {{5, ScrollListFling}, {6, ScrollListMoving}};
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.stillFrames);
+    touch({{300, 240}, {290, 240}, {280, 240}, {268, 240}});
+    frames(c.stillFrames);
+    lift({268, 240});
+    EXPECT_EQ(list->sliding(), c.state);
+  }
+}
+
+TEST_F(ScrollListMotionTest, ReleasedPastTheEndItSpringsBackAndRestsExactlyThere) {
+  list->setCurrentPosition(325);
+  touch({{300, 100}});
+  lift({300, 100});
+  EXPECT_EQ(list->sliding(), ScrollListOvershoot);
+  frames(1);
+  EXPECT_EQ(list->sliding(), ScrollListSpringBack);
+  EXPECT_FLOAT_EQ(list->swipingDelta(), 10);
+  frames(1);
+  EXPECT_FLOAT_EQ(list->currentPosition(), 325);
+  EXPECT_FLOAT_EQ(list->swipingDelta(), 9);
+  frames(1);
+  EXPECT_FLOAT_EQ(list->swipingDelta(), 8.1f);
+  settle();
+  EXPECT_EQ(list->sliding(), ScrollListIdle);
+  EXPECT_EQ(list->currentPosition(), 310);
+  EXPECT_EQ(list->swipingDelta(), 0);
+}
+
+TEST_F(ScrollListMotionTest, FlungPastTheEndItSpringsBack) {
+  list->setIndex(4);
+  list->setCurrentPosition(300);
+  touch({{300, 240}, {295, 240}, {290, 240}});
+  list->setCurrentPosition(309);
+  lift({290, 240});
+  ASSERT_EQ(list->sliding(), ScrollListFling);
+  std::vector<ScrollListSlidingState> states;
+  for (int i = 0; i < 600 && list->sliding() != ScrollListIdle; ++i) {
+    frames(1);
+    if (states.empty() || states.back() != list->sliding()) states.push_back(list->sliding());
+    ASSERT_LE(list->currentPosition(), 340);
+  }
+  EXPECT_EQ(states, (std::vector<ScrollListSlidingState>{ScrollListFling, ScrollListOvershoot, ScrollListSpringBack,
+                                                          ScrollListIdle}));
+  EXPECT_EQ(list->currentPosition(), 310);
+}
+
+TEST_F(ScrollListMotionTest, TimedMoveEasesToTheItem) {
+  list->goToItem(3);
+  EXPECT_EQ(list->sliding(), ScrollListMoving);
+  list->tick(0.1f);
+  EXPECT_NEAR(list->currentPosition(), 135, 1e-3);
+  list->tick(0.1f);
+  EXPECT_EQ(list->sliding(), ScrollListMoveEnded);
+  EXPECT_FLOAT_EQ(list->currentPosition(), 240);
+  frames(3);
+  EXPECT_FLOAT_EQ(list->currentPosition(), 240);
+  // Indexes outside the list go to its ends.
+  list->goToItem(9);
+  list->tick(0.2f);
+  EXPECT_FLOAT_EQ(list->currentPosition(), 310);
+  list->goToItem(-3);
+  list->tick(0.2f);
+  EXPECT_FLOAT_EQ(list->currentPosition(), 30);
+}
+
+TEST_F(ScrollListMotionTest, TapOnANeighbourPressesItWhenItIsDrawnAtFullSize) {
+  struct Case {
+    const char* name;
+    int index;
+    float scalingDistance;
+    bool clickable;
+    engine::Point tap;
+    std::vector<int> pressed;
+    float restsAt;
+  } cases[] = {
+      {"next, full size", 0, 80, true, {230, 240}, {1}, 30},
+      {"next, full size, list not clickable", 0, 80, false, {230, 240}, {1}, 30},
+      {"previous, full size", 2, 80, true, {90, 240}, {1}, 170},
+      {"next, smaller", 0, 50, true, {230, 240}, {}, 100},
+      {"previous, smaller", 2, 50, true, {90, 240}, {}, 100},
+      {"previous of the first", 0, 80, true, {90, 240}, {}, 30},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.name);
+    list->setIndex(c.index);
+    list->setScalingDistance(c.scalingDistance);
+    list->setClickable(c.clickable);
+    auto delegate = delegateWith();
+    touch({c.tap});
+    lift(c.tap);
+    EXPECT_EQ(delegate->pressedItems, c.pressed);
+    EXPECT_EQ(list->currentItem(), c.index) << "the press only lends the neighbour's index";
+    settle();
+    EXPECT_NEAR(list->currentPosition(), c.restsAt, 1.5);
+  }
+}
+
+TEST_F(ScrollListMotionTest, SelectionIsReportedOnceWhenTheMiddleItemChanges) {
+  list->setNumberOffset(10);
+  list->setIndex(0);
+  auto delegate = delegateWith();
+  list->goToItem(1);
+  float before = list->currentPosition();
+  int reportedAfter = -1;
+  for (int frame = 0; frame < 20; ++frame) {
+    const float start = list->currentPosition();
+    frames(1);
+    if (reportedAfter < 0 && !delegate->selections.empty()) {
+      reportedAfter = frame;
+      // The index comes from the position the previous frame left: the first one at or past halfway.
+      EXPECT_GE(start, 65);
+      EXPECT_LT(before, 65);
+    }
+    before = start;
+  }
+  ASSERT_EQ(delegate->selections.size(), 1u);
+  EXPECT_EQ(std::get<int>(delegate->selections[0]), 11);
+  // setIndex moves without a report.
+  list->setIndex(3);
+  frames(3);
+  EXPECT_EQ(delegate->selections.size(), 1u);
+}
+
+TEST(ScrollListSelectionTest, ReportsTheNodeOfASkeletonAndNothingForAnEmptyList) {
+  auto entries = spriteEntries(1);
+  auto skeleton = std::make_shared<ScrollItem>();
+  skeleton->item = std::make_shared<SkeletonAnimationNode>();
+  entries.push_back(skeleton);
+  auto list = ScrollList::initWithArray(entries, phone());
+  auto delegate = std::make_shared<RecordingDelegate>();
+  list->setDelegate(delegate);
+  list->tick(kFrame);  // a new list reports its first item
+  list->setIndex(1);
+  list->goToItem(0);
+  list->tick(0.2f);
+  list->goToItem(1);
+  list->tick(0.2f);
+  list->tick(kFrame);
+  ASSERT_EQ(delegate->selections.size(), 3u);
+  EXPECT_EQ(std::get<int>(delegate->selections[0]), 0);
+  EXPECT_EQ(std::get<int>(delegate->selections[1]), 0);
+  EXPECT_EQ(std::get<std::shared_ptr<engine::Node>>(delegate->selections[2]), skeleton->item);
+
+  auto empty = ScrollList::initWithArray({}, phone());
+  auto emptyDelegate = std::make_shared<RecordingDelegate>();
+  empty->setDelegate(emptyDelegate);
+  empty->tick(kFrame);
+  empty->tick(kFrame);
+  ASSERT_EQ(emptyDelegate->selections.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(emptyDelegate->selections[0]));
+}
+
+TEST(ScrollListSelectionTest, EmptyListComesBackToItsLabelAfterADrag) {
+  auto list = ScrollList::initWithArray({}, phone());
+  list->setPosition({160, 240});
+  auto label = list->parent()->getChildByTag(ScrollList::kEmptyLabelTag);
+  list->touchBegan({160, 240});
+  list->touchMoved({260, 240});
+  EXPECT_GT(label->position().x, 20);
+  list->touchEnded({260, 240});
+  for (int i = 0; i < 600 && list->sliding() != ScrollListIdle; ++i) list->tick(kFrame);
+  EXPECT_EQ(list->sliding(), ScrollListIdle);
+  EXPECT_EQ(label->position(), (engine::Point{0, 0}));
+  EXPECT_EQ(label->opacity(), 255);
+}
+
+TEST(ScrollListSelectionTest, IndexStaysOnTheEntriesWhenPulledPastTheLast) {
+  // A spring of half the spacing or more can round the position past the last entry.
+  auto list = ScrollList::initWithArray(spriteEntries(3), false, true, 50, phone());
+  list->setSpringLength(50);
+  list->setIndex(1);
+  auto delegate = std::make_shared<RecordingDelegate>();
+  list->setDelegate(delegate);
+  list->touchBegan({300, 100});
+  list->touchMoved({0, 100});
+  EXPECT_FLOAT_EQ(list->currentPosition(), 200);
+  list->tick(kFrame);
+  EXPECT_EQ(list->currentItem(), 2);
+  ASSERT_EQ(delegate->selections.size(), 1u);
+  EXPECT_EQ(std::get<int>(delegate->selections[0]), 2);
+
+  // No spacing at all: every position is the first item.
+  list->setDistanceBetweenObjects(0);
+  list->tick(kFrame);
+  EXPECT_EQ(list->currentItem(), 0);
+}
+
+TEST(ScrollListDelegateTest, AskedOnceHeldWeaklyAndMayLetTheListGo) {
+  auto list = ScrollList::initWithArray(spriteEntries(3), phone());
+  list->setPosition({160, 240});
+  auto delegate = std::make_shared<RecordingDelegate>();
+  list->setDelegate(delegate);
+  list->setDelegate(delegate);
+  EXPECT_EQ(delegate->operationQueries, 1);
+
+  // The owner drops the list from inside the press.
+  std::weak_ptr<ScrollList> watch = list;
+  delegate->onPress = [&list](ScrollList& pressed) {
+    pressed.finish();
+    list.reset();
+  };
+  list->touchBegan({160, 240});
+  list->touchEnded({160, 240});
+  EXPECT_EQ(delegate->pressedItems.size(), 1u);
+  EXPECT_TRUE(watch.expired());
+
+  // A delegate that is gone hears nothing and holds nothing up.
+  auto other = ScrollList::initWithArray(spriteEntries(3), phone());
+  {
+    auto shortLived = std::make_shared<RecordingDelegate>();
+    other->setDelegate(shortLived);
+  }
+  EXPECT_EQ(other->delegate(), nullptr);
+  other->goToItem(2);
+  other->tick(0.2f);
+  other->tick(kFrame);
+  EXPECT_FLOAT_EQ(other->currentPosition(), 170);
+}
+
+}  // namespace
