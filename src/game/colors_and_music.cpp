@@ -1,13 +1,46 @@
-// Game colours and music, in the small form the run needs now: the colours the run reads; no music yet.
+// The game's recurring colours, set once so that the scenery, the HUD, the overdrive bar and the menus read the
+// same values, and the choice of background music.
+#include "audio/audio_manager.h"
+#include "audio/background_music.h"
 #include "game/ninja_game.h"
+#include "platform/log.h"
+#include "platform/paths.h"
 
-// Now: the bonus and overdrive bar colours.
+namespace {
+
+engine::Color4F opaque(engine::Color3B color) { return engine::Color4F(color, 1); }
+
+}  // namespace
+
 void NinjaGame::initGameColors() {
-  _superBarFillColor = engine::Color4F(engine::Color3B{245, 91, 77});
-  _superBarBorderColor = engine::Color4F(engine::Color3B{191, 17, 50});
+  _bush1Color = {17, 22, 28};
+  _bush2Color = {25, 44, 52};
+  _superBarFillColor = opaque({245, 91, 77});
+  _superBarBorderColor = opaque({191, 17, 50});
+  _barBorderBlinkColor1 = opaque({251, 255, 100});
+  _barFillBlinkColor1 = opaque({251, 255, 100});
+  _barBorderBlinkColor2 = {1, 1, 1, 1};
+  _barFillBlinkColor2 = {1, 1, 1, 1};
   _bonusNameColor = {30, 175, 236};
   _bonusScoreColor = {246, 206, 69};
+  _overdriveColor = opaque({245, 205, 82});
 }
 
-// Now: plays nothing.
-void NinjaGame::playMusic(int) {}
+std::optional<std::filesystem::path> NinjaGame::musicFile(int music) {
+  const std::string key = std::string(music == 0 ? "menu_music" : "bg_music") + "normal";
+  const SoundEffectTable table = AudioManager::instance().effectNames();
+  const auto found = table.find(key);
+  if (found == table.end() || !found->second || found->second->effectNames().empty()) {
+    platform::logf("#Error: no music effect %s", key.c_str());
+    return std::nullopt;
+  }
+  // Only the first variation of a music effect is ever played.
+  return platform::Paths::bundleDir() / "Audio" / (found->second->effectNames().front() + ".m4a");
+}
+
+void NinjaGame::playMusic(int music) {
+  const auto file = musicFile(music);
+  if (!file) return;
+  audio::BackgroundMusic::instance().play(*file);
+  audio::BackgroundMusic::instance().setVolume(0.5f);
+}

@@ -6,6 +6,8 @@
 //
 // Lengths, positions and speeds are phone points times the device ratio _ipadRatio; times are seconds. Every
 // random draw goes through platform::Random::shared(); game time comes only from the frame step.
+#include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -38,6 +40,7 @@
 #include "nodes/stroked_label.h"
 
 class CloudSprite;
+class Medal;
 class Rank;
 
 enum GameState : int {
@@ -273,18 +276,38 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void resetRunAchievements();
   void queueUnlockedAchievements(std::initializer_list<std::string> identifiers);
 
-  // ---- Title and score screens (menu_screens.cpp) ----
+  // ---- Title and score screens (menu_screens.cpp), button and panel factories (menu_factories.cpp) ----
   void initMainMenu();
   void enterMainMenu();
+  // A panel of that size in points with its four corners curved.
+  std::shared_ptr<engine::Sprite> scoreBGSpriteWidth(int width, int height);
+  // A button whose images carry the text (font "Gomo", black outline) at textPosition, a point in fractions of
+  // the image's size; a text that sticks out enlarges the button. The pressed image is darkened by `darken`.
+  // Null when the image frame is missing.
+  std::shared_ptr<engine::MenuItemSprite> menuButtonFromImage(const std::string& image, float darken,
+                                                              const std::string& text, float textSize,
+                                                              float outlineSize, engine::Vec2 textPosition,
+                                                              std::function<void()> block);
+  std::shared_ptr<engine::Sprite> addPanel(int tag, int height, float top);
+  void addScoreScreenButtons(const engine::Node& yourScorePanel, const engine::Node& highScorePanel);
 
   std::shared_ptr<engine::Node> _menuNode;
-  std::shared_ptr<engine::Node> _scoreScreenNode;
+  std::shared_ptr<engine::Node> _scoreScreenNode;  // the panels (tags 121 your score, 120 high scores, 122 tips)
   std::shared_ptr<engine::Sprite> _tipSprite;
   std::shared_ptr<DoubleStrokedLabel> _tapToPlayLabel;
-  std::shared_ptr<engine::Sprite> _topicNode;
+  std::shared_ptr<engine::Sprite> _topicNode;      // the title screen's logo
+  std::shared_ptr<engine::Menu> _tutorialMenu;     // the how-to-play button, on the title screen only
 
   // ---- High scores, medals, ranks and tips (high_scores.cpp) ----
+  // Settles the run on the score screen; true when the profile changed and is to be saved.
+  bool drawHighScores();
+  void getCurrentRank();
   void showNewTip();
+  void addNewScoreMarker(engine::Node& panel, const engine::Node& marked);
+  std::shared_ptr<Medal> medalForScore(int score) const;
+  void showMedal(engine::Node& panel, const Medal& medal);
+
+  std::shared_ptr<Rank> _currentRank;  // the best combo's rank; nothing reads it
 
   // ---- Run HUD (hud.cpp) ----
   void initHUD();
@@ -292,10 +315,19 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   std::shared_ptr<engine::Node> _hudNode;
   std::shared_ptr<StrokedLabel> _scoreLabel;
   std::shared_ptr<engine::Sprite> _bonusLabel;
+  std::shared_ptr<DoubleStrokedLabel> _cheerLabel;
 
   // ---- Achievement popup (achievement_popup.cpp) ----
+  // The next queued achievement's popup, or with an empty queue the menu.
+  void showNewAchievementFromStack();
   std::shared_ptr<engine::Sprite> _achievementNode;
   std::shared_ptr<engine::Sprite> _rotatingAchievementBg;
+
+  // ---- Sharing, Game Center and mail screens (system_screens.cpp) ----
+  void shareSocial();
+  void openGameCenterAchievements();
+  void openGameCenterLeaderboards();
+  void composeFeedbackMail();
 
   // ---- How-to-play screen (tutorial.cpp) ----
   void showTutorial();
@@ -303,21 +335,32 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
 
   std::shared_ptr<SkeletonAnimationNode> _tutorialAnimation;
 
-  // ---- Scenery (scenery.cpp) ----
+  // ---- Scenery (scenery.cpp, cloud_sprite.h) ----
   void drawBackground();
+  // Adds clouds until the sky holds _cloudCount: anywhere across it at the start, else entering from outside.
+  void createClouds(bool initialPlacement);
   void updateClouds(float dt);
   void updateBushes(float dt);
 
   std::shared_ptr<ParallaxNode> _gameNode;
   std::shared_ptr<ParallaxLayer> _gameParallax;  // the action layer: pole, ninja, traps and effects
+  std::shared_ptr<ParallaxLayer> _cloudParallax;  // its children are exactly the clouds
   int _cloudCount = 3;
+  std::shared_ptr<ParallaxLayer> _greenLayer, _yellowLayer;
   std::shared_ptr<engine::LayerColor> _greenFilter;
   std::shared_ptr<engine::LayerColor> _yellowFilter;
+  float _yellowFilterAddition = 0;
 
   // ---- Game colours and music (colors_and_music.cpp) ----
   void initGameColors();
+  // 0: the menu music, 1: the run music.
   void playMusic(int music);
+  // The music file of 0 (menu) or 1 (run): the first variation of its music effect; nothing without one.
+  static std::optional<std::filesystem::path> musicFile(int music);
 
+  engine::Color3B _bush1Color, _bush2Color;
   engine::Color3B _bonusNameColor, _bonusScoreColor;
   engine::Color4F _superBarFillColor, _superBarBorderColor;
+  engine::Color4F _barBorderBlinkColor1, _barFillBlinkColor1, _barBorderBlinkColor2, _barFillBlinkColor2;
+  engine::Color4F _overdriveColor;
 };

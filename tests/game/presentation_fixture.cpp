@@ -1,0 +1,97 @@
+#include "game/presentation_fixture.h"
+
+#include <GLES2/gl2.h>
+
+#include "audio/audio_manager.h"
+#include "data/asset_manager.h"
+#include "engine/director.h"
+#include "engine/render_texture.h"
+#include "engine/scene.h"
+#include "platform/device.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/shell.h"
+#include "profile/game_manager.h"
+
+void PresentationTest::SetUpTestSuite() {
+  static bool loaded = false;
+  if (loaded) return;
+  const auto device = platform::deviceProfileNamed(ZORPA_TEST_DEVICE);
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(platform::Shell::instance().openHeadless(*device));
+  AssetManager& assets = AssetManager::instance();
+  assets.loadShaders();
+  assets.loadAchievements();
+  assets.loadSoundEffects();
+  AudioManager::instance().initOpenAL();
+  assets.loadGeneralData();
+  for (const char* atlas : {"ninjagame", "ninjagame2", "howtoplay", "layers", "easyEdges", "achievements", "coinsEtc"})
+    assets.registerAtlas(atlas);
+  loaded = true;
+}
+
+void PresentationTest::SetUp() {
+  platform::Random::shared().seed(12345);
+  GameManager::instance().setupNewGame();
+  game = std::make_shared<PresentedGame>();
+  game->init();
+  r = game->ratio();
+  w = game->windowSize().width;
+  h = game->windowSize().height;
+  auto scene = engine::Scene::create();
+  scene->addChild(game);
+  engine::Director& director = engine::Director::instance();
+  director.setRenderer(&renderer_);
+  director.runWithScene(scene);
+  runFrames(1);
+}
+
+void PresentationTest::TearDown() {
+  engine::Director& director = engine::Director::instance();
+  director.end();
+  director.mainLoop(0);
+  director.setRenderer(nullptr);
+}
+
+void PresentationTest::runFrames(int count, float dt) {
+  for (int i = 0; i < count; ++i) {
+    glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
+    engine::Director::instance().mainLoop(dt);
+  }
+}
+
+engine::Image PresentationTest::saveFrame(const std::string& name) {
+  const std::filesystem::path file =
+      std::filesystem::path(ZORPA_PRESENTATION_PNG_DIR) / (std::string(ZORPA_TEST_DEVICE) + "-" + name + ".png");
+  EXPECT_TRUE(platform::Shell::instance().saveScreenshot(file));
+  const auto bytes = platform::readFile(file);
+  if (!bytes) return {};
+  return engine::decodePNG(*bytes, name).value_or(engine::Image{});
+}
+
+engine::Image pixelsOf(engine::Node& node) {
+  const engine::Size size = node.contentSize();
+  auto canvas = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+  if (!canvas) return {};
+  const engine::Vec2 position = node.position(), anchor = node.anchorPoint();
+  const float scaleX = node.scaleX(), scaleY = node.scaleY();
+  const bool visible = node.isVisible();
+  node.setVisible(true);
+  node.setPosition(0, 0);
+  node.setAnchorPoint({0, 0});
+  node.setScale(1);
+  canvas->begin();
+  node.visit(canvas->renderer());
+  canvas->end();
+  node.setPosition(position);
+  node.setAnchorPoint(anchor);
+  node.setScaleX(scaleX);
+  node.setScaleY(scaleY);
+  node.setVisible(visible);
+  return canvas->newImage().value_or(engine::Image{});
+}
+
+engine::Color4B pixelAt(const engine::Image& image, int x, int yFromTop) {
+  const uint8_t* p = &image.pixels[(static_cast<size_t>(yFromTop) * image.width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}

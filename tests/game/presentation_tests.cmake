@@ -1,0 +1,13 @@
+# The game layer's screens and scenery: the same tests on three devices (one process each, since the device is
+# chosen once per process): the small phone, the tall retina phone and the tablet. Each leaves its rendered
+# screens as PNGs in the build tree.
+foreach(device phone-retina phone-tall tablet)
+  set(name game_presentation_${device}_tests)
+  string(REPLACE "-" "_" name ${name})
+  zorpa_test(NAME ${name} LABEL game
+    SOURCES presentation_fixture.cpp scenery_test.cpp colors_and_music_test.cpp hud_test.cpp menu_screens_test.cpp
+            high_scores_test.cpp screens_render_test.cpp
+    LIBS game)
+  target_compile_definitions(${name} PRIVATE ZORPA_TEST_DEVICE="${device}"
+    ZORPA_PRESENTATION_PNG_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+endforeach()
