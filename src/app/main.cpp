@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app/app_controller.h"
-#include "nodes/basic_layer.h"
+#include "game/ninja_game.h"
 #include "platform/shell.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  AppController controller([] { return BasicLayer::scene(); });
+  AppController controller([] { return NinjaGame::scene(); });
   return platform::Shell::instance().run(*options, controller);
 }

@@ -306,7 +306,8 @@ void NinjaGame::sunkNinjaOnMenu(float dt) {
 void NinjaGame::logStateChange() {
   if (_state == _loggedState) return;
   _loggedState = _state;
-  platform::logf("Game state: %s (score %d)", stateName(_state), _score);
+  platform::logf("Game state: %s (score %d, frame %llu)", stateName(_state), _score,
+                 static_cast<unsigned long long>(engine::Director::instance().totalFrames()));
 }
 
 void NinjaGame::pauseFor(float seconds) {

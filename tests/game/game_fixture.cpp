@@ -1,0 +1,80 @@
+#include "game/game_fixture.h"
+
+#include "data/asset_manager.h"
+#include "engine/director.h"
+#include "platform/shell.h"
+#include "profile/game_manager.h"
+
+void GameTest::SetUpTestSuite() {
+  ASSERT_TRUE(platform::Shell::instance().openHeadless(*platform::deviceProfileNamed("phone")));
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  AssetManager& assets = AssetManager::instance();
+  assets.loadShaders();
+  assets.loadAchievements();
+  assets.loadSoundEffects();
+  assets.loadGeneralData();
+  for (const char* atlas : {"ninjagame", "ninjagame2", "howtoplay", "layers", "easyEdges", "achievements", "coinsEtc"})
+    assets.registerAtlas(atlas);
+  GameManager::instance().setupNewGame();
+}
+
+void GameTest::SetUp() {
+  GameManager::instance().localPlayer()->runBefore = true;
+  scene = engine::Scene::create();
+  game = std::make_shared<GameProbe>();
+  game->init();
+  reports = std::make_shared<RecordedReports>();
+  game->setTracking(reports);
+  scene->addChild(game);
+  engine::Director::instance().runWithScene(scene);
+  engine::Director::instance().mainLoop(0);
+}
+
+void GameTest::TearDown() {
+  engine::Director::instance().end();
+  engine::Director::instance().mainLoop(0);
+}
+
+void GameTest::frames(int count, float dt) {
+  for (int i = 0; i < count; ++i) engine::Director::instance().mainLoop(dt);
+}
+
+void GameTest::touchBegan(float x, int id) {
+  engine::Touch touch;
+  touch.id = id;
+  touch.location = touch.startLocation = touch.previousLocation = {x, 240};
+  game->touchBegan(touch);
+}
+
+void GameTest::touchEnded(float x, int id) {
+  engine::Touch touch;
+  touch.id = id;
+  touch.location = touch.startLocation = touch.previousLocation = {x, 240};
+  game->touchEnded(touch);
+}
+
+void GameTest::startQuietRun(int facing) {
+  tap(facing == DirectionLeft ? 80 : 240);
+  ASSERT_EQ(game->_state, GameStatePlaying);
+  game->_trapShooters.clear();
+}
+
+std::shared_ptr<TrapType> GameTest::kind(const std::string& name) {
+  for (const auto& candidate : AssetManager::instance().traps())
+    if (candidate->name == name) return candidate;
+  ADD_FAILURE() << "no trap kind " << name;
+  return nullptr;
+}
+
+std::shared_ptr<TrapSprite> GameTest::launch(const std::string& kindName, engine::Vec2 position, float speedX) {
+  auto trap = kind(kindName)->createSprite();
+  trap->speedX = speedX;
+  trap->speedY = trap->gravity = trap->horizontalGravity = trap->rotSpeed = 0;
+  trap->setRotation(0);
+  trap->setPosition(position);
+  game->_gameParallax->addChild(trap, 10);
+  game->_traps.push_back(trap);
+  return trap;
+}

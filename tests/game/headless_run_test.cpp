@@ -1,0 +1,72 @@
+// The zorpa binary played headless with a fixed step, a seed and a touch script: from start-up through the
+// title screen, the how-to-play screen, a run with deflections, its loss in the pond and back to the menu. The
+// game writes a "Game state: <state> (score <n>, frame <f>)" line whenever a frame ends in another state than
+// the frame before; the test follows those lines and keeps screenshots of the title, the run and the pond.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/paths.h"
+
+namespace {
+
+struct StateLine {
+  std::string state;
+  int score;
+  int frame;
+};
+
+const std::filesystem::path kShots = ZORPA_RUN_SCREENSHOTS;
+
+bool isPng(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, 8);
+  return in && std::string(signature + 1, 3) == "PNG" && std::filesystem::file_size(file) > 10000;
+}
+
+}  // namespace
+
+TEST(HeadlessRun, PlaysFromStartUpThroughARunIntoThePondAndBackToTheMenu) {
+  std::filesystem::create_directories(kShots);
+  for (const char* shot : {"title.png", "run.png", "pond.png"}) std::filesystem::remove(kShots / shot);
+  const std::filesystem::path data = platform::Paths::dataDir() / "headless_run";
+  const std::string command = std::string("'") + ZORPA_BINARY + "' --headless --fixed-dt 0.016666 --seed 1" +
+                              " --frames 2300 --data-dir '" + data.string() + "' --bundle '" + ZORPA_BUNDLE_DIR +
+                              "' --touch-script '" +
+                              ZORPA_TEST_FIXTURES + "/headless_run.touches'" + " --screenshot-at 880:'" +
+                              (kShots / "title.png").string() + "' --screenshot-at 1500:'" +
+                              (kShots / "run.png").string() + "' --screenshot-at 2160:'" +
+                              (kShots / "pond.png").string() + "' 2>&1";
+  FILE* output = ::popen(command.c_str(), "r");
+  ASSERT_NE(output, nullptr);
+  std::vector<StateLine> states;
+  const std::regex stateLine(R"(Game state: (\w+) \(score (-?\d+), frame (\d+)\))");
+  char buffer[4096];
+  std::string log;
+  while (std::fgets(buffer, sizeof buffer, output)) {
+    log += buffer;
+    std::cmatch match;
+    if (std::regex_search(buffer, match, stateLine))
+      states.push_back({match[1], std::stoi(match[2]), std::stoi(match[3])});
+  }
+  EXPECT_EQ(::pclose(output), 0) << log;
+
+  std::vector<std::string> sequence;
+  for (const auto& line : states) sequence.push_back(line.state);
+  ASSERT_EQ(sequence, (std::vector<std::string>{"Menu", "Tutorial", "Playing", "Lost", "Menu"})) << log;
+  EXPECT_EQ(states[0].score, -1) << "the title screen before the first run";
+  EXPECT_LT(states[0].frame, 880) << "loading took longer than the touch script allows";
+  EXPECT_EQ(states[2].score, 0);
+  EXPECT_GE(states[3].score, 2) << "a few deflections before the loss";
+  EXPECT_EQ(states[4].score, states[3].score);
+  EXPECT_LT(states[3].frame, 2160);
+  EXPECT_GT(states[4].frame, states[3].frame);
+
+  for (const char* shot : {"title.png", "run.png", "pond.png"}) EXPECT_TRUE(isPng(kShots / shot)) << shot;
+}

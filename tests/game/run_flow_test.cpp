@@ -1,0 +1,212 @@
+// The game states from the title screen through a run and its end in the pond back to the menu, and the order
+// of the per-frame step that drives them.
+#include <fstream>
+#include <sstream>
+
+#include "data/asset_manager.h"
+#include "game/game_fixture.h"
+#include "platform/analytics.h"
+#include "profile/game_manager.h"
+
+namespace {
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST_F(GameTest, BuildsIntoTheTitleScreenWithTheNinjaOnTheFullPole) {
+  EXPECT_EQ(game->_state, GameStateMenu);
+  EXPECT_EQ(game->score(), -1);
+  EXPECT_EQ(game->_ninjaState, NinjaStateStanding);
+  EXPECT_FLOAT_EQ(ninjaY(), 122);
+  EXPECT_TRUE(game->_menuNode->isVisible());
+  ASSERT_TRUE(game->_ninjaAnimation);
+  EXPECT_EQ(game->_ninjaAnimation->state().current(0)->animation->name(), "idle3");
+  // The layer's update is scheduled on the engine: frames move the time of the scene.
+  frames(3);
+  EXPECT_TRUE(game->_traps.empty());
+}
+
+TEST_F(GameTest, FirstTapEverOpensHowToPlayWhoseClosingTapStartsTheFirstRun) {
+  GameManager::instance().localPlayer()->runBefore = false;
+  tap(240);
+  EXPECT_EQ(game->_state, GameStateTutorial);
+  EXPECT_TRUE(GameManager::instance().localPlayer()->runBefore);
+  EXPECT_FLOAT_EQ(game->_gameTime, 10);
+  ASSERT_TRUE(game->_tutorialAnimation);
+
+  frames(30);
+  tap(240);  // too early: the first cycle has not ended
+  EXPECT_EQ(game->_state, GameStateTutorial);
+
+  // The first completed cycle (6 s authored, played at 1.5 times) opens the screen for closing.
+  const int waited = framesUntil([&] { return game->_gameTime <= 0; });
+  EXPECT_NEAR((30 + waited) * kDt, 4.0, 0.05);
+  EXPECT_EQ(game->_menuNode->getChildByTag(202) != nullptr, true);
+
+  tap(80);
+  EXPECT_EQ(game->_state, GameStatePlaying);
+  EXPECT_EQ(game->score(), 0);
+  EXPECT_EQ(game->_ninjaDirection, DirectionLeft);
+  EXPECT_FALSE(game->_menuNode->isVisible());
+  EXPECT_EQ(game->_menuNode->getChildByTag(201), nullptr);
+  EXPECT_EQ(game->_menuNode->getChildByTag(202), nullptr);
+  EXPECT_TRUE(game->_traps.empty()) << "the first run after start-up brings no smoke";
+}
+
+TEST_F(GameTest, RunStartResetsTheRunAndMakesFourShootersFromThePoleTop) {
+  tap(240);
+  ASSERT_EQ(game->_state, GameStatePlaying);
+  EXPECT_EQ(game->_ninjaDirection, DirectionRight);
+  EXPECT_EQ(game->_maxJumps, 5);
+  EXPECT_FLOAT_EQ(game->_bambooTimer, 2);
+  EXPECT_GE(game->_collectibleTimer, 10);
+  EXPECT_LT(game->_collectibleTimer, 22);
+  EXPECT_EQ(game->_ninjaAnimation->state().current(0)->animation->name(), "idle2");
+  ASSERT_EQ(game->_trapShooters.size(), 4u);
+  EXPECT_FLOAT_EQ(game->_trapShooters[0]->heightMin, 132);
+  EXPECT_FLOAT_EQ(game->_trapShooters[3]->heightMax, 522);
+}
+
+TEST_F(GameTest, RunStartedWhileThePoleStillRisesGetsTheFullPolesShooterBands) {
+  game->_ninjaBasePosition = 60;  // as on the menu shortly after a run lost by the pole
+  tap(240);
+  ASSERT_EQ(game->_trapShooters.size(), 4u);
+  EXPECT_FLOAT_EQ(game->_trapShooters[0]->heightMin, 132);
+  EXPECT_FLOAT_EQ(ninjaY(), 122);
+}
+
+TEST_F(GameTest, DeadlyHitStopsTheRunThenTheNinjaSplashesOnceAndTheMenuReturns) {
+  startQuietRun(DirectionRight);
+  frames(5);
+  // A shuriken from the left reaches his back.
+  auto trap = launch("Shuriken", {c() - 30, 122 + 40}, 300);
+  frames(1);
+  ASSERT_EQ(game->_state, GameStateLost);
+  EXPECT_EQ(game->_ninjaState, NinjaStateFalling);
+  // The run end ran in the same frame as the hit: the hit stop already counted this frame down.
+  EXPECT_NEAR(game->_pauseTimer, 0.6f - kDt, 1e-5);
+  EXPECT_TRUE(game->_ninjaAnimation->paused());
+  EXPECT_EQ(game->_ninjaAnimation->state().current(0)->animation->name(), "fail2");
+  EXPECT_FALSE(trap->active);
+
+  // Nothing moves during the hit stop.
+  const engine::Vec2 trapAt = trap->position();
+  const float y = ninjaY();
+  frames(30);
+  EXPECT_EQ(trap->position(), trapAt);
+  EXPECT_FLOAT_EQ(ninjaY(), y);
+
+  int splashFrame = -1, frame = 0;
+  size_t trapsBeforeSplash = 0;
+  while (game->_state == GameStateLost && frame < 600) {
+    trapsBeforeSplash = game->_traps.size();
+    frames(1);
+    ++frame;
+    if (game->_splahed && splashFrame < 0) {
+      splashFrame = frame;
+      EXPECT_LT(ninjaY(), -20);
+      EXPECT_GE(game->_traps.size() - trapsBeforeSplash, 25u);
+    }
+  }
+  ASSERT_GE(splashFrame, 0);
+  EXPECT_EQ(game->_state, GameStateMenu);
+  EXPECT_EQ(game->_ninjaState, NinjaStateSunk);
+  EXPECT_LT(ninjaY(), -40);
+  EXPECT_TRUE(game->_menuNode->isVisible());
+
+  // The leaderboard hears once, with the best score, at the splash.
+  int scoreReports = 0;
+  for (const auto& report : reports->reports)
+    if (report.kind == "score") {
+      ++scoreReports;
+      EXPECT_EQ(report.what, "zorpa_global");
+      EXPECT_EQ(report.amount, 0);
+    }
+  EXPECT_EQ(scoreReports, 1);
+  const std::string analytics = fileText(platform::Analytics::instance().logFile());
+  EXPECT_NE(analytics.find("game_length_and_score"), std::string::npos);
+  EXPECT_NE(analytics.find("\"Score\""), std::string::npos);
+
+  // A tap while he is still under the water does nothing; 0.2 s later he stands and a tap starts the next run.
+  tap(240);
+  EXPECT_EQ(game->_state, GameStateMenu);
+  framesUntil([&] { return game->_ninjaState == NinjaStateStanding; }, 20);
+  EXPECT_EQ(game->_ninjaState, NinjaStateStanding);
+  const size_t before = game->_traps.size();
+  tap(80);
+  EXPECT_EQ(game->_state, GameStatePlaying);
+  EXPECT_GE(game->_traps.size() - before, 10u) << "smoke hides his return onto the pole";
+  EXPECT_FLOAT_EQ(ninjaY(), 122);
+}
+
+TEST_F(GameTest, TheHitStopFrameThatEndsSkipsTheRunButMovesTheNinjaNextFrame) {
+  startQuietRun();
+  tap(240);  // a jump
+  frames(3);
+  game->_pauseTimer = 0.04f;
+  const float y = ninjaY();
+  frames(3);  // the third frame ends the stop
+  EXPECT_FLOAT_EQ(ninjaY(), y);
+  EXPECT_LE(game->_pauseTimer, 0);
+  frames(1);
+  EXPECT_NE(ninjaY(), y);
+}
+
+TEST_F(GameTest, StandingStillFromTheRunStartLosesThroughThePoleAfterThreeAndAHalfSeconds) {
+  startQuietRun();
+  const int lost = framesUntil([&] { return game->_state != GameStatePlaying; }, 400);
+  EXPECT_NEAR(lost * kDt, 3.5f, 2 * kDt);
+  EXPECT_EQ(game->_state, GameStateLost);
+  EXPECT_EQ(game->_ninjaState, NinjaStateFalling);
+  framesUntil([&] { return game->_state == GameStateMenu; }, 300);
+  EXPECT_EQ(game->_state, GameStateMenu);
+  EXPECT_TRUE(game->_splahed);
+}
+
+TEST_F(GameTest, AvoidTrapsIsReportedInTheWholeTenthSecondWhileTheScoreIsZero) {
+  startQuietRun();
+  game->_bambooFalls = false;  // the pole holds however long he stands
+  for (int second = 0; second < 11; ++second) {
+    tap(240);
+    frames(60);
+  }
+  int reportsAtTen = 0;
+  for (const auto& report : reports->reports)
+    if (report.kind == "type" && report.what == std::to_string(AchievementTypeAvoidTraps)) {
+      EXPECT_EQ(report.amount, 10);
+      ++reportsAtTen;
+    }
+  EXPECT_GE(reportsAtTen, 1);
+}
+
+TEST_F(GameTest, HighAirBonusOncePerFlightEachTime25PointsHigher) {
+  startQuietRun();
+  for (int jump = 0; jump < 5; ++jump) {
+    touchBegan(240);
+    frames(22);
+    touchEnded(240);
+  }
+  framesUntil([&] { return game->_ninjaState == NinjaStateStanding; }, 1000);
+  int bonuses = 0;
+  for (const auto& report : reports->reports)
+    if (report.kind == "type" && report.what == std::to_string(AchievementTypeHighAir)) ++bonuses;
+  ASSERT_EQ(bonuses, 1) << "five full jumps reach above 800 points once";
+  EXPECT_EQ(game->score(), 5);
+}
+
+TEST_F(GameTest, OnTheMenuTrapsStillFlyButNothingIsShot) {
+  startQuietRun();
+  auto trap = launch("Shuriken", {40, 400}, 100);
+  game->createInitialTraps();
+  game->_state = GameStateMenu;
+  const float x = trap->position().x;
+  frames(60);
+  EXPECT_NEAR(trap->position().x, x + 100, 0.5);
+  EXPECT_EQ(game->_traps.size(), 1u);
+}
