@@ -92,7 +92,8 @@ TEST(CameraTest, MovesTheLayerOppositeToItsPositionOnlyWhenSomethingChanged) {
 
     // The position is kept at the scale of the moment it was set.
     camera.setTargetScale(2);
-    for (int i = 0; i < 100; ++i) camera.update(0.1f);
+    for (int i = 0; i < 120; ++i) camera.update(0.1f);
+    ASSERT_FLOAT_EQ(camera.scale(), 2);
     camera.setPosition({10, 0});
     EXPECT_EQ(camera.position(), (engine::Point{20, 0}));
   }
