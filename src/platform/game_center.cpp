@@ -26,6 +26,11 @@ double secondsSince1970() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+GameCenterOptions withClock(GameCenterOptions options) {
+  if (!options.clock) options.clock = secondsSince1970;
+  return options;
+}
+
 // Best first; of equal scores the earlier one leads.
 bool ranksBefore(const LeaderboardEntry& a, const LeaderboardEntry& b) {
   return a.value != b.value ? a.value > b.value : a.date < b.date;
@@ -43,7 +48,7 @@ GameCenterOptions GameCenterOptions::fromSettings() {
 }
 
 struct GameCenter::Impl : std::enable_shared_from_this<Impl> {
-  explicit Impl(GameCenterOptions o) : options(std::move(o)) { load(); }
+  explicit Impl(GameCenterOptions o) : options(withClock(std::move(o))) { load(); }
 
   void load();
   nlohmann::json storeContent() const;
@@ -276,11 +281,10 @@ void GameCenter::reportScore(const std::string& leaderboardID, int64_t value, ui
       auto& board = impl_->leaderboards[leaderboardID];
       auto own = std::find_if(board.begin(), board.end(),
                               [&](const LeaderboardEntry& entry) { return entry.alias == impl_->options.alias; });
-      if (own == board.end()) {
-        board.push_back(LeaderboardEntry{0, impl_->options.alias, value, context, secondsSince1970()});
-        impl_->scheduleSave();
-      } else if (value > own->value) {
-        *own = LeaderboardEntry{0, impl_->options.alias, value, context, secondsSince1970()};
+      if (own == board.end() || value > own->value) {
+        const LeaderboardEntry best{0, impl_->options.alias, value, context, impl_->options.clock()};
+        if (own == board.end()) board.push_back(best);
+        else *own = best;
         impl_->scheduleSave();
       }
     }
@@ -297,7 +301,7 @@ void GameCenter::reportAchievements(const std::vector<AchievementReport>& report
     for (const auto& report : reports)
       if (!error && report.identifier.empty()) error = "An achievement needs an identifier";
     if (!error) {
-      const double now = secondsSince1970();
+      const double now = impl_->options.clock();
       for (const auto& report : reports) {
         // NaN counts as no progress.
         const double percent = std::isnan(report.percentComplete) ? 0 : std::clamp(report.percentComplete, 0.0, 100.0);

@@ -25,6 +25,8 @@ struct GameCenterOptions {
   bool available = true;
   bool signedInByDefault = true;
   std::string alias = "Local Player";
+  // The dates of reports, in seconds since 1970; the system clock unless a test sets its own.
+  std::function<double()> clock;
 
   // The data folder's store and the settings above.
   static GameCenterOptions fromSettings();
