@@ -196,7 +196,8 @@ TEST(MinigameLoaderTest, HostileAndMissingFiles) {
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"#Error: No file found for minigame data"}));
   }
   // The loader is reusable: a second file does not inherit the first one's shared block.
-  const auto first = loader.loadMinigameDataFromXML(kFixtures + "minigames_truncated.xml");
+  testing_support::LogCapture log;
+  ASSERT_TRUE(loader.loadMinigameDataFromXML(kFixtures + "minigames_shared_after.xml").has_value());
   const auto second = loader.loadMinigameData("<m><minigame name=\"solo\"/></m>");
   ASSERT_EQ(second.size(), 1u);
   EXPECT_FLOAT_EQ(second[0]->fuelReward, 8);
