@@ -18,23 +18,13 @@
 #include <filesystem>
 
 #include "engine/property_list.h"
+#include "engine/resource_path.h"
 #include "engine/texture_cache.h"
-#include "platform/bundle.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
 namespace engine {
 namespace {
-
-std::optional<std::filesystem::path> resolve(const std::string& path) {
-  if (std::filesystem::path(path).is_absolute()) return platform::Bundle::pathFor(path);
-  return platform::Bundle::devicePathFor(path);
-}
-
-std::string keyFor(const std::string& path) {
-  const auto file = resolve(path);
-  return file ? file->lexically_normal().string() : path;
-}
 
 const std::string* stringEntry(const PlistValue& dictionary, const char* key) {
   const PlistValue* value = dictionary.find(key);
@@ -79,7 +69,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, std::sh
 }
 
 bool SpriteFrameCache::load(const std::string& plist, std::shared_ptr<Texture2D> texture) {
-  const auto file = resolve(plist);
+  const auto file = resolveResource(plist);
   if (!file) {
     platform::logf("#Error: no frame list found for %s", plist.c_str());
     return false;
@@ -152,7 +142,7 @@ std::shared_ptr<SpriteFrame> SpriteFrameCache::spriteFrameByName(const std::stri
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
-  const std::string key = keyFor(plist);
+  const std::string key = resourceKey(plist);
   std::lock_guard lock(mutex_);
   const auto found = framesOfFile_.find(key);
   if (found == framesOfFile_.end()) return;

@@ -3,23 +3,12 @@
 #include <filesystem>
 
 #include "engine/pvr_ccz.h"
-#include "platform/bundle.h"
+#include "engine/resource_path.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
 namespace engine {
 namespace {
-
-// The full path of the file the request names, if there is one.
-std::optional<std::filesystem::path> resolve(const std::string& path) {
-  if (std::filesystem::path(path).is_absolute()) return platform::Bundle::pathFor(path);
-  return platform::Bundle::devicePathFor(path);
-}
-
-std::string keyFor(const std::string& path) {
-  const auto file = resolve(path);
-  return file ? file->lexically_normal().string() : path;
-}
 
 bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -28,7 +17,7 @@ bool endsWith(const std::string& text, const std::string& end) {
 }  // namespace
 
 std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path) {
-  const auto file = resolve(path);
+  const auto file = resolveResource(path);
   if (!file) {
     platform::logf("#Error: no image file found for %s", path.c_str());
     return nullptr;
@@ -52,7 +41,7 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path) {
 }
 
 std::shared_ptr<Texture2D> TextureCache::textureForKey(const std::string& path) const {
-  const std::string key = keyFor(path);
+  const std::string key = resourceKey(path);
   std::lock_guard lock(mutex_);
   const auto found = textures_.find(key);
   return found == textures_.end() ? nullptr : found->second;
@@ -64,7 +53,7 @@ void TextureCache::removeTexture(const std::shared_ptr<Texture2D>& texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& path) {
-  const std::string key = keyFor(path);
+  const std::string key = resourceKey(path);
   std::lock_guard lock(mutex_);
   textures_.erase(key);
 }

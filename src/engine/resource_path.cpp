@@ -1,0 +1,17 @@
+#include "engine/resource_path.h"
+
+#include "platform/bundle.h"
+
+namespace engine {
+
+std::optional<std::filesystem::path> resolveResource(const std::string& path) {
+  if (std::filesystem::path(path).is_absolute()) return platform::Bundle::pathFor(path);
+  return platform::Bundle::devicePathFor(path);
+}
+
+std::string resourceKey(const std::string& path) {
+  const auto file = resolveResource(path);
+  return file ? file->lexically_normal().string() : path;
+}
+
+}  // namespace engine
