@@ -65,7 +65,6 @@ class MenuLoader : private XmlParserDelegate {
   const std::shared_ptr<std::vector<std::shared_ptr<MenuElement>>>& reusableElements() const {
     return reusableElements_;
   }
-  const std::shared_ptr<Menu>& currentMenu() const { return currentMenu_; }
 
  private:
   void didStartElement(const std::string& name, const XmlAttributes& attributes) override;

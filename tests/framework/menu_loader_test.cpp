@@ -177,6 +177,27 @@ TEST(MenuLoaderTest, FullDescriptionBuildsEveryElementAndAttribute) {
   EXPECT_EQ(menus->at("Twice")->atlases, std::vector<std::string>{"second"}) << "a later menu of one name wins";
 }
 
+// The device words of a description choose, through the device service, the elements each device shows.
+TEST(MenuLoaderTest, DeviceWordsSelectElementsPerDevice) {
+  testing_support::LogCapture log;
+  auto menu = menuWith(
+      "<image name=\"short\" device=\"iphoneshort\"/><image name=\"tall\" device=\"iphonelong\"/>"
+      "<image name=\"tablet\" device=\"ipad\"/><image name=\"notshort\" device=\"notiphoneshort\"/>"
+      "<image name=\"nottall\" device=\"notiphonetall\"/><image name=\"phone\" device=\"iphone\"/>"
+      "<image name=\"every\"/><image name=\"nowhere\" device=\"watch\"/>");
+  const auto shownOn = [&](const GuiManager& device) {
+    std::string names;
+    for (const auto& element : menu->elements) {
+      if (device.deviceType(element->deviceType)) names += element->name + " ";
+    }
+    return names;
+  };
+  EXPECT_EQ(shownOn(GuiManager(false, {320, 480})), "short nottall phone every ");
+  EXPECT_EQ(shownOn(GuiManager(false, {320, 568})), "tall notshort phone every ");
+  EXPECT_EQ(shownOn(GuiManager(true, {768, 1024})), "tablet notshort nottall every ");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: No device type found for name: watch"});
+}
+
 TEST(MenuLoaderTest, NewModelsHaveTheirDefaults) {
   MenuTextElement text;
   EXPECT_EQ(text.text, "");
