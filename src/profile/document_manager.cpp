@@ -6,6 +6,7 @@
 #include "platform/main_queue.h"
 #include "platform/operation_queue.h"
 #include "platform/paths.h"
+#include "profile/file_versions.h"
 
 namespace fs = std::filesystem;
 
@@ -56,8 +57,14 @@ void DocumentManager::loadDocAtURL(const fs::path& url) {
     const fs::path openedURL = document->fileURL();
     const uint32_t state = document->documentState();
     const FileVersion version = document->fileVersion();
-    document->closeWithCompletionHandler(
-        [this, openedURL, state, version](bool) { addOrUpdateEntryWithURL(openedURL, state, version); });
+    document->closeWithCompletionHandler([this, openedURL, state, version](bool) {
+      // A package with other versions waiting is in conflict (see file_versions.h); looking is file work.
+      platform::OperationQueue::global().addOperation([this, openedURL, state, version] {
+        const uint32_t seen = hasUnresolvedConflictVersions(openedURL) ? state | DocumentStateInConflict : state;
+        platform::MainQueue::instance().post(
+            [this, openedURL, seen, version] { addOrUpdateEntryWithURL(openedURL, seen, version); });
+      });
+    });
   });
 }
 
@@ -90,6 +97,8 @@ void DocumentManager::refreshFilesWithExtension(const std::string& extension) {
     return;
   }
   currentExtension_ = extension;
+  iCloudURLsReady_ = false;
+  iCloudURLs_.clear();
   objects_.clear();
   if (delegate_) delegate_->disableFileChanges();
   initializeiCloudAccessWithCompletion([this, extension](bool available) {
@@ -117,6 +126,18 @@ void DocumentManager::addOrUpdateEntryWithURL(const fs::path& url, uint32_t stat
     objects_[index]->version = version;
   }
   if (delegate_) delegate_->documentsUpdated();
+}
+
+void DocumentManager::removeEntryWithURL(const fs::path& url) {
+  const int32_t index = indexOfEntryWithFileURL(url);
+  if (index < 0) return;
+  objects_.erase(objects_.begin() + index);
+  if (delegate_) delegate_->documentsUpdated();
+}
+
+bool DocumentManager::docNameExistsInObjects(const std::string& fileName) const {
+  return std::any_of(objects_.begin(), objects_.end(),
+                     [&](const auto& entry) { return entry->fileURL.filename() == fileName; });
 }
 
 std::string DocumentManager::stringForState(uint32_t state) {

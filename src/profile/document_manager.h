@@ -46,6 +46,9 @@ class DocumentManager : public platform::Service<DocumentManager> {
 
   int32_t indexOfEntryWithFileURL(const std::filesystem::path& url) const;
   void addOrUpdateEntryWithURL(const std::filesystem::path& url, uint32_t state, FileVersion version);
+  void removeEntryWithURL(const std::filesystem::path& url);
+  // Whether some entry's file name (extension included) is the name.
+  bool docNameExistsInObjects(const std::string& fileName) const;
   // "Normal" for 0, else the names of the set bits joined by ", ".
   static std::string stringForState(uint32_t state);
 
@@ -57,6 +60,14 @@ class DocumentManager : public platform::Service<DocumentManager> {
   bool iCloudPrompted() const;
   void setiCloudPrompted(bool prompted);
 
+  // The container's documents that the running query found, in name order, and whether it has reported since the
+  // last refresh. Main thread only.
+  const std::vector<std::filesystem::path>& iCloudURLs() const { return iCloudURLs_; }
+  bool iCloudURLsReady() const { return iCloudURLsReady_; }
+  bool docNameExistsIniCloudURLs(const std::string& fileName) const;
+  // The container's documents have changed (reported by whatever syncs the folder): the running query scans again.
+  void iCloudContainerChanged();
+
  private:
   friend platform::Service<DocumentManager>;
   DocumentManager() = default;
@@ -65,11 +76,33 @@ class DocumentManager : public platform::Service<DocumentManager> {
   void initializeiCloudAccessWithCompletion(std::function<void(bool available)> completion);
   // The refresh's iCloud decision for the lookup's answer.
   void applyiCloudChoice(bool available);
+  void showiCloudPrompt();
+  void answeriCloudPrompt(int button);
+  void answeriCloudTurnedOff(int button);
+
+  // The container query: a scan of the container's Documents folder on the file worker, reported on the main queue.
+  void startQueryForFilesWithExtension(const std::string& extension);
+  void stopQuery();
+  void scanQuery();
+  void processiCloudFiles(uint64_t query, std::vector<std::filesystem::path> found);
+
+  void localToiCloud();
+  void localToiCloudImpl();
+  void iCloudToLocal();
+  void iCloudToLocalImpl();
 
   std::optional<std::filesystem::path> localRoot_;
   std::shared_ptr<MultiPurposeDocument> currentDocument_;
   std::vector<std::shared_ptr<DocumentEntry>> objects_;
   DocumentManagerDelegate* delegate_ = nullptr;
   std::optional<std::filesystem::path> iCloudRoot_;
+  bool moveLocalToiCloud_ = false;
+  bool copyiCloudToLocal_ = false;
+  // The running query (0: none) and its extension; a scan reported for an older query is dropped.
+  uint64_t query_ = 0;
+  uint64_t lastQuery_ = 0;
+  std::string queryExtension_;
+  bool iCloudURLsReady_ = false;
+  std::vector<std::filesystem::path> iCloudURLs_;
   std::string currentExtension_;
 };

@@ -1,20 +1,43 @@
-// The store's iCloud choice. The container lookup answers none for now, so every refresh takes the local path:
-// the choice is cleared and a player who used the cloud before is told once.
+// The store's iCloud choice: the container lookup, the prompts and their answers, the container query and the
+// transfers between the local Documents folder and the container. The container is the folder-backed stand-in
+// (platform/ubiquity.h): absent by default, so every refresh takes the local path.
+#include <algorithm>
+
 #include "platform/alert_center.h"
 #include "platform/main_queue.h"
 #include "platform/operation_queue.h"
+#include "platform/ubiquity.h"
 #include "platform/user_defaults.h"
+#include "profile/cloud_files.h"
 #include "profile/document_manager.h"
+#include "profile/file_versions.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kiCloudOn = "iCloudOn";
 constexpr const char* kiCloudWasOn = "iCloudWasOn";
 constexpr const char* kiCloudPrompted = "iCloudPrompted";
 
+constexpr const char* kiCloudPromptTitle = "iCloud is Available";
+constexpr const char* kiCloudPromptMessage =
+    "Automatically store your documents in the cloud to keep them up-to-date across all your devices.";
+constexpr const char* kiCloudPromptButtonNo = "Later";
+constexpr const char* kiCloudPromptButtonYes = "Use iCloud";
 constexpr const char* kiCloudUnavailableTitle = "You are not using iCloud";
 constexpr const char* kiCloudUnavailableMessage =
     "Your documents were removed from this device but remain stored in iCloud.";
 constexpr const char* kiCloudUnavailableButtonOK = "OK";
+constexpr const char* kiCloudTurnedOffTitle = "You're Not Using iCloud";
+constexpr const char* kiCloudTurnedOffMessage = "What would you like to do with the documents currently on this iPad?";
+constexpr const char* kiCloudTurnedOffButtonUseiCloud = "Continue Using iCloud";
+constexpr const char* kiCloudTurnedOffButtonKeepLocal = "Keep a Local Copy";
+constexpr const char* kiCloudTurnedOffButtonKeepiCloudOnly = "Keep on iCloud Only";
+
+// Button indexes: the cancel button is 0, the others follow.
+constexpr int kPromptUseiCloud = 1;
+constexpr int kTurnedOffContinueUsingiCloud = 0;
+constexpr int kTurnedOffKeepLocalCopy = 1;
 }  // namespace
 
 bool DocumentManager::iCloudOn() const { return platform::UserDefaults::standard().boolForKey(kiCloudOn); }
@@ -28,9 +51,7 @@ void DocumentManager::setiCloudPrompted(bool prompted) {
 
 void DocumentManager::initializeiCloudAccessWithCompletion(std::function<void(bool available)> completion) {
   platform::OperationQueue::global().addOperation([this, completion = std::move(completion)] {
-    // The folder-backed container (platform::ubiquityContainerURL) comes with the choices it needs; until then the
-    // lookup finds none and the game keeps its documents locally.
-    std::optional<std::filesystem::path> container;
+    std::optional<fs::path> container = platform::ubiquityContainerURL();
     platform::MainQueue::instance().post([this, container, completion] {
       iCloudRoot_ = container;
       completion(container.has_value());
@@ -39,7 +60,17 @@ void DocumentManager::initializeiCloudAccessWithCompletion(std::function<void(bo
 }
 
 void DocumentManager::applyiCloudChoice(bool available) {
-  if (available) return;  // the choices offered with a reachable container come with the cloud container
+  if (available) {
+    if (!iCloudOn() && !iCloudPrompted()) {
+      setiCloudPrompted(true);
+      showiCloudPrompt();
+    }
+    if (iCloudOn() && !iCloudWasOn()) localToiCloud();
+    if (!iCloudOn() && iCloudWasOn()) iCloudToLocal();
+    startQueryForFilesWithExtension(currentExtension_);
+    if (iCloudWasOn() != iCloudOn()) setiCloudWasOn(iCloudOn());
+    return;
+  }
   // Each flag write syncs the defaults file to disk; flags already clear are left alone.
   if (iCloudPrompted()) setiCloudPrompted(false);
   if (iCloudWasOn()) {
@@ -51,4 +82,137 @@ void DocumentManager::applyiCloudChoice(bool available) {
   }
   if (iCloudOn()) setiCloudOn(false);
   if (iCloudWasOn()) setiCloudWasOn(false);
+}
+
+void DocumentManager::showiCloudPrompt() {
+  platform::Alert prompt;
+  prompt.title = kiCloudPromptTitle;
+  prompt.message = kiCloudPromptMessage;
+  prompt.buttons = {kiCloudPromptButtonNo, kiCloudPromptButtonYes};
+  prompt.onDismiss = [this](int button, const std::string&) { answeriCloudPrompt(button); };
+  platform::AlertCenter::instance().show(std::move(prompt));
+}
+
+void DocumentManager::answeriCloudPrompt(int button) {
+  if (button != kPromptUseiCloud) return;  // "Later"
+  setiCloudOn(true);
+  refreshFilesWithExtension(currentExtension_);
+}
+
+void DocumentManager::iCloudToLocal() {
+  platform::Alert turnedOff;
+  turnedOff.title = kiCloudTurnedOffTitle;
+  turnedOff.message = kiCloudTurnedOffMessage;
+  turnedOff.buttons = {kiCloudTurnedOffButtonUseiCloud, kiCloudTurnedOffButtonKeepLocal,
+                       kiCloudTurnedOffButtonKeepiCloudOnly};
+  turnedOff.onDismiss = [this](int button, const std::string&) { answeriCloudTurnedOff(button); };
+  platform::AlertCenter::instance().show(std::move(turnedOff));
+}
+
+void DocumentManager::answeriCloudTurnedOff(int button) {
+  if (button == kTurnedOffContinueUsingiCloud) {
+    setiCloudOn(true);
+    refreshFilesWithExtension(currentExtension_);
+  } else if (button == kTurnedOffKeepLocalCopy) {
+    if (iCloudURLsReady_) {
+      iCloudToLocalImpl();
+    } else {
+      copyiCloudToLocal_ = true;  // done by the query's next report
+    }
+  }
+  // "Keep on iCloud Only": the documents stay in the container and the store goes on with the local folder.
+}
+
+bool DocumentManager::docNameExistsIniCloudURLs(const std::string& fileName) const {
+  return std::any_of(iCloudURLs_.begin(), iCloudURLs_.end(),
+                     [&](const fs::path& url) { return url.filename() == fileName; });
+}
+
+void DocumentManager::startQueryForFilesWithExtension(const std::string& extension) {
+  stopQuery();
+  query_ = ++lastQuery_;
+  queryExtension_ = extension;
+  scanQuery();
+}
+
+void DocumentManager::stopQuery() { query_ = 0; }
+
+void DocumentManager::iCloudContainerChanged() {
+  if (!platform::MainQueue::instance().isMainThread()) {
+    platform::MainQueue::instance().post([this] { iCloudContainerChanged(); });
+    return;
+  }
+  if (query_ != 0) scanQuery();
+}
+
+void DocumentManager::scanQuery() {
+  if (!iCloudRoot_) return;
+  platform::OperationQueue::global().addOperation(
+      [this, query = query_, folder = *iCloudRoot_ / "Documents", extension = queryExtension_] {
+        std::vector<fs::path> found = documentsMatchingExtension(folder, extension);
+        platform::MainQueue::instance().post(
+            [this, query, found = std::move(found)]() mutable { processiCloudFiles(query, std::move(found)); });
+      });
+}
+
+void DocumentManager::processiCloudFiles(uint64_t query, std::vector<fs::path> found) {
+  if (query != query_) return;  // a scan of a query stopped since
+  iCloudURLs_ = std::move(found);
+  iCloudURLsReady_ = true;
+  if (iCloudOn()) {
+    // Removing calls the delegate, which may look at the entries: take the URLs first.
+    std::vector<fs::path> gone;
+    for (auto entry = objects_.rbegin(); entry != objects_.rend(); ++entry)
+      if (std::find(iCloudURLs_.begin(), iCloudURLs_.end(), (*entry)->fileURL) == iCloudURLs_.end())
+        gone.push_back((*entry)->fileURL);
+    for (const fs::path& url : gone) removeEntryWithURL(url);
+    for (const fs::path& url : iCloudURLs_) loadDocAtURL(url);
+  }
+  if (moveLocalToiCloud_) {
+    moveLocalToiCloud_ = false;
+    localToiCloudImpl();
+  } else if (copyiCloudToLocal_) {
+    copyiCloudToLocal_ = false;
+    iCloudToLocalImpl();
+  }
+  if (delegate_) delegate_->enableFileChanges();
+}
+
+void DocumentManager::localToiCloud() {
+  if (iCloudURLsReady_) {
+    localToiCloudImpl();
+  } else {
+    moveLocalToiCloud_ = true;  // done by the query's first report
+  }
+}
+
+void DocumentManager::localToiCloudImpl() {
+  // Destinations are worked out here, where the choice and the container belong; the file work runs on the worker.
+  std::vector<std::pair<fs::path, fs::path>> moves;  // local item, destination
+  std::error_code ec;
+  // Only the store's own documents move: nothing would ever list another file in the container, and opening one
+  // as a document would set it aside as damaged.
+  for (const auto& item : fs::directory_iterator(localRoot(), ec)) {
+    if (item.path().extension() != "." + currentExtension_) continue;
+    moves.emplace_back(item.path(), getDocURL(item.path().filename().string()));
+  }
+  for (auto& [item, destination] : moves) {
+    const bool nameTaken = docNameExistsIniCloudURLs(destination.filename().string());
+    platform::OperationQueue::global().addOperation([this, item, destination, nameTaken] {
+      // A document the container already has is not replaced; this device's copy joins it as another version, so
+      // the conflict merge keeps what was played here instead of leaving it behind in the local folder.
+      const bool moved = nameTaken ? addOtherVersionOfItemAtURL(destination, item) : moveItem(item, destination);
+      if (moved) loadDocAtURL(destination);
+    });
+  }
+}
+
+void DocumentManager::iCloudToLocalImpl() {
+  for (const fs::path& url : iCloudURLs_) {
+    const std::string name = url.filename().string();
+    if (docNameExistsInObjects(name)) continue;
+    platform::OperationQueue::global().addOperation([this, url, destination = getDocURL(name)] {
+      if (copyItem(url, destination)) loadDocAtURL(destination);
+    });
+  }
 }

@@ -1,9 +1,17 @@
 #include "profile/game_manager.h"
 
+#include <algorithm>
+
+#include "data/asset_manager.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"
+#include "platform/operation_queue.h"
 #include "profile/document_manager.h"
+#include "profile/file_versions.h"
+#include "profile/multi_purpose_document.h"
 #include "profile/save_object.h"
+
+namespace fs = std::filesystem;
 
 GameManager::GameManager() {
   registerProfileArchiveClasses();
@@ -56,11 +64,16 @@ void GameManager::documentsUpdated() {
   for (const auto& entry : entries) {
     if (entry->fileURL.stem() != kProfileName || entry->fileURL.extension() != std::string(".") + kSaveExtension)
       continue;
+    if (entry->state & DocumentStateInConflict) conflictedURLs_.insert(entry->fileURL);
     store.loadDataAtURL(entry->fileURL);
   }
 }
 
 void GameManager::foundData(std::shared_ptr<platform::Codable> data, const std::filesystem::path& fileURL) {
+  if (conflictedURLs_.count(fileURL) != 0) {
+    collectConflictedVersions(fileURL);
+    return;
+  }
   auto saved = std::dynamic_pointer_cast<SaveObject>(data);
   // Without a profile in the package the current one stays: dropping it would lose it at the next save.
   if (!saved || !saved->player) {
@@ -68,4 +81,64 @@ void GameManager::foundData(std::shared_ptr<platform::Codable> data, const std::
     return;
   }
   setLocalPlayer(saved->player);
+}
+
+void GameManager::collectConflictedVersions(const fs::path& fileURL) {
+  platform::OperationQueue::global().addOperation([this, fileURL] {
+    std::vector<fs::path> versions{fileURL};
+    for (fs::path& other : otherVersionsOfItemAtURL(fileURL)) versions.push_back(std::move(other));
+    platform::MainQueue::instance().post(
+        [this, fileURL, versions = std::move(versions)]() mutable { collectConflictedVersions(fileURL, versions); });
+  });
+}
+
+void GameManager::collectConflictedVersions(const fs::path& fileURL, std::vector<fs::path> versions) {
+  // Every change of the entry list reloads the document, so a collection may start again before it ends: only the
+  // latest one counts, and it starts from nothing rather than mixing in the profiles of an earlier conflict.
+  const uint64_t collection = ++collection_;
+  conflictedData_.clear();
+  conflictedDataCount_ = versions.size();
+  // The progress made in this session counts as much as any version's.
+  conflictedProgress_ = progressOfCatalogue(AssetManager::instance().achievements());
+  for (const fs::path& version : versions) {
+    auto document = std::make_shared<MultiPurposeDocument>(version);
+    document->openWithCompletionHandler([this, document, fileURL, collection](bool success) {
+      if (collection != collection_) return;
+      // Decoding writes the version's achievement progress into the shared catalogue: take it at once.
+      std::shared_ptr<platform::Codable> data = success ? document->data() : nullptr;
+      AchievementProgressByIdentifier progress = progressOfCatalogue(AssetManager::instance().achievements());
+      if (success) document->closeWithCompletionHandler([](bool) {});
+      platform::MainQueue::instance().post([this, collection, data, progress = std::move(progress), fileURL] {
+        if (collection == collection_) addConflictedData(data, progress, fileURL);
+      });
+    });
+  }
+}
+
+void GameManager::addConflictedData(std::shared_ptr<platform::Codable> data,
+                                    const AchievementProgressByIdentifier& progress, const fs::path& fileURL) {
+  auto saved = std::dynamic_pointer_cast<SaveObject>(data);
+  if (saved && saved->player) {
+    conflictedData_.push_back(std::move(saved));
+    mergeProgress(conflictedProgress_, progress);
+  } else {
+    // A version without a readable profile has nothing to give; the merge goes on with the others.
+    platform::logf("#Error: GameManager found no profile in a version of %s; merging the others", fileURL.c_str());
+    if (conflictedDataCount_ > 0) --conflictedDataCount_;
+  }
+  if (conflictedData_.empty() || conflictedData_.size() < conflictedDataCount_) return;
+
+  std::shared_ptr<Player> player = localPlayer();
+  if (!player) return;
+  player->highScores = mergedHighScores(conflictedData_, kHighScoreLimit);
+  for (const auto& version : conflictedData_)
+    player->longestCombo = std::max(player->longestCombo, version->player->longestCombo);
+  applyProgress(conflictedProgress_, AssetManager::instance().achievements());
+
+  // Resolved before the save is written (the same worker, in order), so the reload finds it out of conflict.
+  platform::OperationQueue::global().addOperation([fileURL] { removeOtherVersionsOfItemAtURL(fileURL); });
+  conflictedURLs_.erase(fileURL);
+  conflictedData_.clear();
+  ++collection_;
+  saveGame(kProfileName);
 }

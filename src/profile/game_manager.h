@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/service.h"
 #include "profile/document_manager_delegate.h"
 #include "profile/player.h"
+#include "profile/profile_merge.h"
+#include "profile/save_object.h"
 
 class GameManager : public platform::Service<GameManager>, public DocumentManagerDelegate {
  public:
@@ -17,6 +21,7 @@ class GameManager : public platform::Service<GameManager>, public DocumentManage
   static constexpr const char* kSaveExtension = "ktz";
   static constexpr const char* kNewPlayerName = "Player";
   static constexpr int32_t kNewPlayerLevel = 1;
+  static constexpr size_t kHighScoreLimit = 5;
 
   // The current profile becomes a new one.
   void setupNewGame();
@@ -33,10 +38,26 @@ class GameManager : public platform::Service<GameManager>, public DocumentManage
   void enableFileChanges() override {}
   void disableFileChanges() override {}
 
+  // One step of the merge of a document's conflicting versions: the profile of one version, with the achievement
+  // progress it carried. The merge runs once every version of the conflict has arrived. Main thread only.
+  void addConflictedData(std::shared_ptr<platform::Codable> data, const AchievementProgressByIdentifier& progress,
+                         const std::filesystem::path& fileURL);
+
  private:
   friend platform::Service<GameManager>;
   GameManager();
+  // Opens every version of the document at the URL, the current one first, and hands each to addConflictedData.
+  void collectConflictedVersions(const std::filesystem::path& fileURL);
+  void collectConflictedVersions(const std::filesystem::path& fileURL, std::vector<std::filesystem::path> versions);
 
   mutable std::mutex localPlayerMutex_;
   std::shared_ptr<Player> localPlayer_;
+
+  // The documents whose versions are being merged, and the versions collected for the merge under way.
+  std::set<std::filesystem::path> conflictedURLs_;
+  std::vector<std::shared_ptr<SaveObject>> conflictedData_;
+  AchievementProgressByIdentifier conflictedProgress_;
+  size_t conflictedDataCount_ = 0;
+  // Each collection has its own number; versions that arrive for an older one are dropped.
+  uint64_t collection_ = 0;
 };

@@ -1,0 +1,50 @@
+#include "profile/cloud_files.h"
+
+#include <fnmatch.h>
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> documentsMatchingExtension(const fs::path& folder, const std::string& extension) {
+  const std::string pattern = "*." + extension;
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const auto& item : fs::directory_iterator(folder, ec)) {
+    const std::string name = item.path().filename().string();
+    if (name.empty() || name.front() == '.') continue;
+    if (fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) == 0) found.push_back(item.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+bool copyItem(const fs::path& item, const fs::path& destination) {
+  std::error_code ec;
+  if (fs::exists(destination, ec) || !fs::exists(item, ec)) return false;
+  fs::create_directories(destination.parent_path(), ec);
+  // Copied under a hidden name first: the query never lists a half-made copy, and a crash leaves only litter.
+  const fs::path partial = destination.parent_path() / ("." + destination.filename().string() + ".partial");
+  fs::remove_all(partial, ec);
+  fs::copy(item, partial, fs::copy_options::recursive, ec);
+  if (!ec) fs::rename(partial, destination, ec);
+  if (ec) {
+    platform::logf("#Error: DocumentManager could not copy %s to %s", item.c_str(), destination.c_str());
+    fs::remove_all(partial, ec);
+    return false;
+  }
+  return true;
+}
+
+bool moveItem(const fs::path& item, const fs::path& destination) {
+  std::error_code ec;
+  if (fs::exists(destination, ec) || !fs::exists(item, ec)) return false;
+  fs::create_directories(destination.parent_path(), ec);
+  fs::rename(item, destination, ec);
+  if (!ec) return true;
+  if (!copyItem(item, destination)) return false;
+  fs::remove_all(item, ec);
+  return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Other versions of a document package, as the folder-backed cloud container keeps them. Whoever finds two edits of
+// a package (a sync tool, a test, or the move of a local document onto a name the container already has) keeps the
+// current one in place and puts each other version, as a package of its own, into the hidden folder
+// ".<file name>.versions" beside it (any version folder names; listed in name order). While that folder holds a
+// version the document is in conflict; resolving it removes the folder. Hidden names are never listed by the
+// container query, so versions never show up as documents. File work: call these off the main thread.
+#include <filesystem>
+#include <vector>
+
+// The other versions of the package at the URL, in name order; none when there are none.
+std::vector<std::filesystem::path> otherVersionsOfItemAtURL(const std::filesystem::path& url);
+bool hasUnresolvedConflictVersions(const std::filesystem::path& url);
+// Moves the package at `version` in as another version of the package at the URL. False when the move failed.
+bool addOtherVersionOfItemAtURL(const std::filesystem::path& url, const std::filesystem::path& version);
+// Removes every other version: the conflict is resolved. Errors are ignored.
+void removeOtherVersionsOfItemAtURL(const std::filesystem::path& url);

@@ -1,0 +1,275 @@
+// The iCloud choice over the folder-backed container: prompts and answers, moves between the local folder and the
+// container, the container query, and the merge of conflicting versions of the save.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "data/asset_manager.h"
+#include "platform/alert_center.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "platform/user_defaults.h"
+#include "profile/document_manager.h"
+#include "profile/game_manager.h"
+#include "profile_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPrompt = "iCloud is Available";
+constexpr const char* kTurnedOff = "You're Not Using iCloud";
+constexpr const char* kUnavailable = "You are not using iCloud";
+
+struct Flags {
+  bool on, prompted, wasOn;
+  bool operator==(const Flags&) const = default;
+};
+
+std::shared_ptr<Player> playerWith(std::vector<std::pair<int32_t, int>> scores, int32_t longestCombo = 0) {
+  auto player = std::make_shared<Player>();
+  player->longestCombo = longestCombo;
+  for (const auto& [score, day] : scores) {
+    auto item = std::make_shared<ScoreItem>();
+    item->score = score;
+    item->date = platform::Date{} + std::chrono::hours(24 * day);
+    player->highScores.push_back(item);
+  }
+  return player;
+}
+
+std::vector<int32_t> scoresOf(const std::shared_ptr<Player>& player) {
+  std::vector<int32_t> scores;
+  for (const auto& item : player->highScores) scores.push_back(item->score);
+  return scores;
+}
+
+class ICloud : public testing::Test {
+ protected:
+  void SetUp() override {
+    local = profile_test::freshDocuments();
+    container = platform::Paths::dataDir() / "cloud";
+    fs::remove_all(container);
+    cloudDocuments = container / "Documents";
+    cloud = cloudDocuments / "zorpa.ktz";
+    setFlags({false, false, false});
+    profile_test::loadFixtureCatalogue();
+    platform::AlertCenter::instance().setPresenter([this](const platform::Alert& alert) {
+      shown.push_back(alert.title);
+      if (autoAnswer) answer(*autoAnswer);
+    });
+    setContainerReachable(true);
+    game().setupNewGame();
+  }
+
+  void TearDown() override {
+    autoAnswer.reset();
+    while (platform::AlertCenter::instance().current()) platform::AlertCenter::instance().answer(0);
+    platform::AlertCenter::instance().setPresenter({});
+    setContainerReachable(false);
+    setFlags({false, false, false});
+  }
+
+  static GameManager& game() { return GameManager::instance(); }
+  static DocumentManager& store() { return DocumentManager::instance(); }
+
+  void setContainerReachable(bool reachable) {
+    if (reachable) {
+      setenv("ZORPA_ICLOUD_CONTAINER", container.c_str(), 1);
+    } else {
+      unsetenv("ZORPA_ICLOUD_CONTAINER");
+    }
+    platform::Settings::reload();
+  }
+  static void setFlags(Flags flags) {
+    store().setiCloudOn(flags.on);
+    store().setiCloudPrompted(flags.prompted);
+    store().setiCloudWasOn(flags.wasOn);
+  }
+  static Flags flags() { return {store().iCloudOn(), store().iCloudPrompted(), store().iCloudWasOn()}; }
+
+  // Presses the button of that title on the alert on screen.
+  static void answer(const std::string& button) {
+    auto alert = platform::AlertCenter::instance().current();
+    ASSERT_TRUE(alert);
+    const auto found = std::find(alert->buttons.begin(), alert->buttons.end(), button);
+    ASSERT_NE(found, alert->buttons.end()) << button;
+    platform::AlertCenter::instance().answer(static_cast<int>(found - alert->buttons.begin()));
+  }
+
+  void refresh() {
+    game().loadGame(GameManager::kProfileName);
+    profile_test::settle();
+  }
+
+  static void writeSave(const fs::path& package, const std::shared_ptr<Player>& player) {
+    ASSERT_TRUE(platform::writeFileAtomically(package / "data.data", profile_test::archivedSave(player)));
+  }
+  static std::shared_ptr<Player> savedPlayer(const fs::path& package) {
+    auto saved = profile_test::decodedSave(platform::readFile(package / "data.data").value_or(""));
+    return saved ? saved->player : nullptr;
+  }
+
+  fs::path local, container, cloudDocuments, cloud;
+  std::vector<std::string> shown;
+  std::optional<std::string> autoAnswer;
+};
+
+TEST_F(ICloud, EachRefreshAsksOrTellsWhatTheFlagsCallForAndUpdatesThem) {
+  struct Case {
+    const char* what;
+    bool reachable;
+    Flags before;
+    std::vector<std::string> alerts;
+    Flags after;
+  };
+  const Case cases[] = {
+      {"first launch with a container", true, {false, false, false}, {kPrompt}, {false, true, false}},
+      {"asked before, answered later", true, {false, true, false}, {}, {false, true, false}},
+      {"just chosen", true, {true, true, false}, {}, {true, true, true}},
+      {"in use", true, {true, true, true}, {}, {true, true, true}},
+      {"turned off elsewhere", true, {false, true, true}, {kTurnedOff}, {false, true, false}},
+      {"turned off and never asked", true, {false, false, true}, {kPrompt, kTurnedOff}, {false, true, false}},
+      {"container gone after use", false, {true, true, true}, {kUnavailable}, {false, false, false}},
+      {"no container", false, {false, true, false}, {}, {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    setContainerReachable(c.reachable);
+    setFlags(c.before);
+    shown.clear();
+    refresh();
+    // Alerts come one at a time; answers that change nothing bring on the next.
+    while (auto alert = platform::AlertCenter::instance().current())
+      answer(alert->title == kTurnedOff ? "Keep on iCloud Only" : alert->buttons.front());
+    profile_test::settle();
+    EXPECT_EQ(shown, c.alerts) << c.what;
+    EXPECT_EQ(flags(), c.after) << c.what;
+  }
+}
+
+TEST_F(ICloud, LaterKeepsTheSaveLocalAndTheNextStartDoesNotAskAgain) {
+  writeSave(local, playerWith({{300, 1}}));
+  refresh();
+  answer("Later");
+  profile_test::settle();
+  refresh();
+  EXPECT_EQ(shown, std::vector<std::string>{kPrompt});
+  EXPECT_EQ(scoresOf(game().localPlayer()), std::vector<int32_t>{300});
+  EXPECT_FALSE(fs::exists(cloud));
+}
+
+TEST_F(ICloud, UseiCloudMovesTheLocalSavesIntoTheContainerAndLoadsFromThere) {
+  writeSave(local, playerWith({{300, 1}}, 9));
+  ASSERT_TRUE(platform::writeFileAtomically(local.parent_path() / "notes.txt", "kept"));
+  refresh();
+  answer("Use iCloud");
+  profile_test::settle();
+
+  EXPECT_FALSE(fs::exists(local));
+  EXPECT_EQ(platform::readFile(local.parent_path() / "notes.txt"), "kept");  // not a save: left alone
+  ASSERT_TRUE(savedPlayer(cloud));
+  EXPECT_EQ(scoresOf(savedPlayer(cloud)), std::vector<int32_t>{300});
+  ASSERT_EQ(store().objects().size(), 1u);
+  EXPECT_EQ(store().objects()[0]->fileURL, cloud);
+  EXPECT_EQ(game().localPlayer()->longestCombo, 9);
+
+  // The next save goes to the container too.
+  game().localPlayer()->highScores.push_back(ScoreItem::scoreWithInt(100));
+  game().saveGame(GameManager::kProfileName);
+  profile_test::settle();
+  EXPECT_EQ(scoresOf(savedPlayer(cloud)), (std::vector<int32_t>{300, 100}));
+  EXPECT_FALSE(fs::exists(local));
+}
+
+TEST_F(ICloud, ALocalSaveMovedOntoOneTheContainerHasIsMergedNotLeftBehind) {
+  writeSave(local, playerWith({{100, 1}}, 4));
+  writeSave(cloud, playerWith({{200, 2}}, 2));
+  setFlags({true, true, false});  // "Use iCloud" was just chosen
+  refresh();
+
+  EXPECT_FALSE(fs::exists(local));
+  EXPECT_EQ(scoresOf(savedPlayer(cloud)), (std::vector<int32_t>{200, 100}));
+  EXPECT_EQ(savedPlayer(cloud)->longestCombo, 4);
+  EXPECT_FALSE(fs::exists(cloudDocuments / ".zorpa.ktz.versions"));
+  ASSERT_EQ(store().objects().size(), 1u);
+  EXPECT_EQ(store().objects()[0]->state & DocumentStateInConflict, 0u);
+  EXPECT_EQ(scoresOf(game().localPlayer()), (std::vector<int32_t>{200, 100}));
+}
+
+TEST_F(ICloud, TurningOffAsksWhereTheDocumentsGo) {
+  struct Case {
+    const char* button;
+    bool localCopy;
+    bool iCloudOnAfter;
+  };
+  const Case cases[] = {
+      {"Continue Using iCloud", false, true},
+      {"Keep a Local Copy", true, false},
+      {"Keep on iCloud Only", false, false},
+  };
+  for (const Case& c : cases) {
+    profile_test::freshDocuments();
+    writeSave(cloud, playerWith({{500, 1}}));
+    setFlags({false, true, true});
+    // Answered at once, before the query has reported: a copy waits for its report.
+    autoAnswer = c.button;
+    refresh();
+    autoAnswer.reset();
+    EXPECT_EQ(shown.back(), kTurnedOff) << c.button;
+    EXPECT_TRUE(savedPlayer(cloud)) << c.button << ": the container keeps its documents";
+    EXPECT_EQ(fs::exists(local), c.localCopy) << c.button;
+    if (c.localCopy) {
+      EXPECT_EQ(scoresOf(savedPlayer(local)), std::vector<int32_t>{500});
+    }
+    EXPECT_EQ(store().iCloudOn(), c.iCloudOnAfter) << c.button;
+    EXPECT_EQ(store().getDocURL("zorpa.ktz"), c.iCloudOnAfter ? cloud : local) << c.button;
+  }
+}
+
+TEST_F(ICloud, TheQueryListsVisibleDocumentsOfTheExtensionAndFollowsTheContainer) {
+  writeSave(cloud, playerWith({{1, 1}}));
+  writeSave(cloudDocuments / "other.ktz", playerWith({}));
+  writeSave(cloudDocuments / ".hidden.ktz", playerWith({}));
+  writeSave(cloudDocuments / ".zorpa.ktz.versions" / "1", playerWith({}));
+  ASSERT_TRUE(platform::writeFileAtomically(cloudDocuments / "notes.txt", "not a save"));
+  setFlags({true, true, true});
+  refresh();
+
+  const std::vector<fs::path> both{cloudDocuments / "other.ktz", cloud};
+  EXPECT_EQ(store().iCloudURLs(), both);
+  ASSERT_EQ(store().objects().size(), 2u);
+
+  fs::remove_all(cloudDocuments / "other.ktz");
+  store().iCloudContainerChanged();
+  profile_test::settle();
+  EXPECT_EQ(store().iCloudURLs(), std::vector<fs::path>{cloud});
+  ASSERT_EQ(store().objects().size(), 1u);
+  EXPECT_EQ(store().objects()[0]->fileURL, cloud);
+}
+
+TEST_F(ICloud, ConflictingVersionsMergeScoresBestComboAndAchievements) {
+  profile_test::setProgress("zorpa_test_medal", 1, true, true);
+  writeSave(cloud, playerWith({{50, 1}, {40, 2}}, 7));
+  profile_test::setProgress("zorpa_test_medal", 0, false, false);
+  profile_test::setProgress("zorpa_test_deflect", 5, false, false);
+  writeSave(cloudDocuments / ".zorpa.ktz.versions" / "1", playerWith({{50, 1}, {30, 3}}, 12));
+  profile_test::setProgress("zorpa_test_deflect", 0, false, false);
+  setFlags({true, true, true});
+  refresh();
+
+  auto merged = savedPlayer(cloud);
+  ASSERT_TRUE(merged);
+  EXPECT_EQ(scoresOf(merged), (std::vector<int32_t>{50, 40, 30}));
+  EXPECT_EQ(merged->longestCombo, 12);
+  EXPECT_FALSE(fs::exists(cloudDocuments / ".zorpa.ktz.versions"));
+  const auto& catalogue = AssetManager::instance().achievements();
+  EXPECT_TRUE(catalogue.at("zorpa_test_medal")->achieved);
+  EXPECT_TRUE(catalogue.at("zorpa_test_medal")->shown);
+  EXPECT_EQ(catalogue.at("zorpa_test_deflect")->value, 5);
+  ASSERT_TRUE(merged->achievements);
+  EXPECT_TRUE(merged->achievements->at("zorpa_test_medal")->achieved);
+  EXPECT_EQ(scoresOf(game().localPlayer()), (std::vector<int32_t>{50, 40, 30}));
+}
+
+}  // namespace

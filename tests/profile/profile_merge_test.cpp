@@ -1,0 +1,83 @@
+#include "profile/profile_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using Scores = std::vector<std::pair<int32_t, int>>;  // score, day of the date
+
+std::shared_ptr<SaveObject> versionWith(const Scores& scores) {
+  auto saved = std::make_shared<SaveObject>();
+  saved->player = std::make_shared<Player>();
+  for (const auto& [score, day] : scores) {
+    auto item = std::make_shared<ScoreItem>();
+    item->score = score;
+    item->date = platform::Date{} + std::chrono::hours(24 * day);
+    saved->player->highScores.push_back(item);
+  }
+  return saved;
+}
+
+Scores scoresOf(const std::vector<std::shared_ptr<ScoreItem>>& items) {
+  Scores scores;
+  for (const auto& item : items)
+    scores.emplace_back(item->score,
+                        static_cast<int>(std::chrono::duration_cast<std::chrono::hours>(item->date.time_since_epoch())
+                                             .count() / 24));
+  return scores;
+}
+
+TEST(ProfileMerge, HighScoresOfAllVersionsJoinWithoutCopiesHighestFirstAtMostFive) {
+  struct Case {
+    const char* what;
+    std::vector<Scores> versions;
+    Scores merged;
+  };
+  const Case cases[] = {
+      {"the same entry in both versions is kept once", {{{50, 1}, {40, 2}}, {{50, 1}, {30, 3}}},
+       {{50, 1}, {40, 2}, {30, 3}}},
+      {"seven distinct scores keep the five highest",
+       {{{70, 1}, {50, 2}, {30, 3}, {10, 4}}, {{60, 5}, {40, 6}, {20, 7}}},
+       {{70, 1}, {60, 5}, {50, 2}, {40, 6}, {30, 3}}},
+      {"equal scores of different dates all stay, newest first",
+       {{{9, 1}, {9, 2}, {9, 3}}, {{9, 4}, {9, 5}, {9, 6}}},
+       {{9, 6}, {9, 5}, {9, 4}, {9, 3}, {9, 2}}},
+      {"copies split by an equal score of another date are still one entry",
+       {{{9, 1}, {9, 2}}, {{9, 2}, {9, 1}}, {{9, 1}}},
+       {{9, 2}, {9, 1}}},
+      {"no high scores anywhere", {{}, {}}, {}},
+      {"a single entry", {{{5, 1}}, {}}, {{5, 1}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::shared_ptr<SaveObject>> versions;
+    for (const Scores& scores : c.versions) versions.push_back(versionWith(scores));
+    EXPECT_EQ(scoresOf(mergedHighScores(versions, 5)), c.merged) << c.what;
+  }
+}
+
+TEST(ProfileMerge, AchievementProgressKeepsTheFurthestOfEitherSide) {
+  struct Case {
+    const char* what;
+    AchievementProgress mine;
+    AchievementProgress theirs;
+    AchievementProgress kept;
+  };
+  const Case cases[] = {
+      {"higher value wins", {3, false, false}, {7, false, false}, {7, false, false}},
+      {"a lower value never lowers", {7, false, false}, {3, false, false}, {7, false, false}},
+      {"achieved on either side stays achieved", {1, true, false}, {9, false, false}, {9, true, false}},
+      {"a shown popup is not shown again", {1, true, true}, {1, true, false}, {1, true, true}},
+  };
+  for (const Case& c : cases) {
+    AchievementProgressByIdentifier into{{"a", c.mine}};
+    mergeProgress(into, {{"a", c.theirs}, {"only_theirs", c.theirs}});
+    EXPECT_EQ(into.at("a").value, c.kept.value) << c.what;
+    EXPECT_EQ(into.at("a").achieved, c.kept.achieved) << c.what;
+    EXPECT_EQ(into.at("a").shown, c.kept.shown) << c.what;
+    EXPECT_EQ(into.at("only_theirs").value, c.theirs.value) << c.what;
+  }
+}
+
+}  // namespace
