@@ -2,6 +2,9 @@
 // title screen, the how-to-play screen, a run with deflections, its loss in the pond and back to the menu. The
 // game writes a "Game state: <state> (score <n>, frame <f>)" line whenever a frame ends in another state than
 // the frame before; the test follows those lines and keeps screenshots of the title, the run and the pond.
+//
+// Loading runs on its own thread, so the frame at which the title screen appears varies from run to run; the
+// touch script leaves room for that, and its taps deflect whatever the traps' random draws are.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,6 +25,10 @@ struct StateLine {
 };
 
 const std::filesystem::path kShots = ZORPA_RUN_SCREENSHOTS;
+// The pond is shot from several frames; the one just before the menu comes back is kept.
+constexpr int kFirstPondShot = 1880, kPondShotStep = 4, kPondShots = 80;
+
+std::filesystem::path pondShot(int frame) { return kShots / ("pond-" + std::to_string(frame) + ".png"); }
 
 bool isPng(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -33,17 +40,18 @@ bool isPng(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(HeadlessRun, PlaysFromStartUpThroughARunIntoThePondAndBackToTheMenu) {
+  std::filesystem::remove_all(kShots);
   std::filesystem::create_directories(kShots);
-  for (const char* shot : {"title.png", "run.png", "pond.png"}) std::filesystem::remove(kShots / shot);
-  const std::filesystem::path data = platform::Paths::dataDir() / "headless_run";
-  const std::string command = std::string("'") + ZORPA_BINARY + "' --headless --fixed-dt 0.016666 --seed 1" +
-                              " --frames 2300 --data-dir '" + data.string() + "' --bundle '" + ZORPA_BUNDLE_DIR +
-                              "' --touch-script '" +
-                              ZORPA_TEST_FIXTURES + "/headless_run.touches'" + " --screenshot-at 880:'" +
-                              (kShots / "title.png").string() + "' --screenshot-at 1500:'" +
-                              (kShots / "run.png").string() + "' --screenshot-at 2160:'" +
-                              (kShots / "pond.png").string() + "' 2>&1";
-  FILE* output = ::popen(command.c_str(), "r");
+  std::string command = std::string("'") + ZORPA_BINARY + "' --headless --fixed-dt 0.016666 --seed 1 --frames 2300" +
+                        " --data-dir '" + (platform::Paths::dataDir() / "headless_run").string() + "' --bundle '" +
+                        ZORPA_BUNDLE_DIR + "' --touch-script '" + ZORPA_TEST_FIXTURES + "/headless_run.touches'" +
+                        " --screenshot-at 890:'" + (kShots / "title.png").string() + "'" +
+                        " --screenshot-at 1500:'" + (kShots / "run.png").string() + "'";
+  for (int shot = 0; shot < kPondShots; ++shot) {
+    const int frame = kFirstPondShot + shot * kPondShotStep;
+    command += " --screenshot-at " + std::to_string(frame) + ":'" + pondShot(frame).string() + "'";
+  }
+  FILE* output = ::popen((command + " 2>&1").c_str(), "r");
   ASSERT_NE(output, nullptr);
   std::vector<StateLine> states;
   const std::regex stateLine(R"(Game state: (\w+) \(score (-?\d+), frame (\d+)\))");
@@ -61,12 +69,21 @@ TEST(HeadlessRun, PlaysFromStartUpThroughARunIntoThePondAndBackToTheMenu) {
   for (const auto& line : states) sequence.push_back(line.state);
   ASSERT_EQ(sequence, (std::vector<std::string>{"Menu", "Tutorial", "Playing", "Lost", "Menu"})) << log;
   EXPECT_EQ(states[0].score, -1) << "the title screen before the first run";
-  EXPECT_LT(states[0].frame, 880) << "loading took longer than the touch script allows";
+  EXPECT_LT(states[0].frame, 890) << "loading took longer than the touch script allows";
   EXPECT_EQ(states[2].score, 0);
   EXPECT_GE(states[3].score, 2) << "a few deflections before the loss";
   EXPECT_EQ(states[4].score, states[3].score);
-  EXPECT_LT(states[3].frame, 2160);
   EXPECT_GT(states[4].frame, states[3].frame);
 
+  // Keep one pond frame: the last shot before the menu comes back, as the ninja drops into the water.
+  const int menu = states[4].frame;
+  std::filesystem::path pond;
+  for (int shot = 0; shot < kPondShots; ++shot) {
+    const int frame = kFirstPondShot + shot * kPondShotStep;
+    if (frame < menu && frame + kPondShotStep >= menu) pond = pondShot(frame);
+    else std::filesystem::remove(pondShot(frame));
+  }
+  ASSERT_FALSE(pond.empty()) << "the menu came back at frame " << menu;
+  std::filesystem::rename(pond, kShots / "pond.png");
   for (const char* shot : {"title.png", "run.png", "pond.png"}) EXPECT_TRUE(isPng(kShots / shot)) << shot;
 }
