@@ -2,6 +2,7 @@
 // same values, and the choice of background music.
 #include "audio/audio_manager.h"
 #include "audio/background_music.h"
+#include "engine/director.h"
 #include "game/ninja_game.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -43,4 +44,7 @@ void NinjaGame::playMusic(int music) {
   if (!file) return;
   audio::BackgroundMusic::instance().play(*file);
   audio::BackgroundMusic::instance().setVolume(0.5f);
+  // A track is decoded whole before it plays (about a tenth of a second); that wait must not reach the run as
+  // one long frame when the first run starts.
+  engine::Director::instance().setNextDeltaTimeZero(true);
 }

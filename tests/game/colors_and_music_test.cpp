@@ -1,6 +1,7 @@
 // The game's colour table and the choice of background music.
 #include "audio/audio_manager.h"
 #include "audio/background_music.h"
+#include "engine/director.h"
 #include "game/presentation_fixture.h"
 #include "platform/paths.h"
 #include "support/log_capture.h"
@@ -59,8 +60,10 @@ TEST_F(ColorsAndMusicTest, MenuAndRunMusicAreTheFirstVariationOfTheirEffects) {
   sound.setEffectNames(bundled);
 }
 
-TEST_F(ColorsAndMusicTest, MusicPlaysAtHalfVolume) {
+TEST_F(ColorsAndMusicTest, MusicPlaysAtHalfVolumeAndItsDecodingDoesNotCountAsGameTime) {
+  engine::Director::instance().setNextDeltaTimeZero(false);
   game->playMusic(0);
+  EXPECT_TRUE(engine::Director::instance().nextDeltaTimeZero());
   audio::BackgroundMusic& music = audio::BackgroundMusic::instance();
   if (!AudioManager::instance().active()) GTEST_SKIP() << "no audio device";
   EXPECT_TRUE(music.isPlaying());

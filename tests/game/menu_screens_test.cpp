@@ -1,8 +1,9 @@
 // The title and score screens on this device: the panels and their titles, the buttons, the logo, the tap-to-play
 // text, what each screen shows, and the panel and button factories.
-#include "engine/director.h"
 #include "engine/menu.h"
 #include "game/presentation_fixture.h"
+#include "platform/analytics.h"
+#include "platform/files.h"
 #include "platform/localized_strings.h"
 #include "profile/game_manager.h"
 
@@ -240,6 +241,23 @@ TEST_F(MenuScreensTest, ButtonImagesAreUpright) {
   };
   // The image may sit a fraction of a pixel off (the canvas is centred on the text), so not every pixel matches.
   EXPECT_LT(differences(false) * 3, differences(true));
+}
+
+TEST_F(MenuScreensTest, ScoreScreenButtonsSendTheirEventAfterTheirWork) {
+  const auto items = childrenOf<engine::MenuItemSprite>(*firstChildOf<engine::Menu>(*game->_scoreScreenNode));
+  ASSERT_EQ(items.size(), 5u);
+  const auto log = platform::Analytics::instance().logFile();
+  std::filesystem::remove(log);
+  // The feedback button (index 3) is left out: it hands a mail link to the desktop.
+  for (size_t i : {0, 1, 2, 4}) items[i]->activate();
+  const std::string lines = platform::readFile(log).value_or("");
+  size_t at = 0;
+  for (const char* event : {"share_button_clicked", "game_center_achievements_button_clicked",
+                            "game_center_leaderboards_button_clicked", "newsletter_button_clicked"}) {
+    const size_t found = lines.find(event, at);
+    ASSERT_NE(found, std::string::npos) << event;
+    at = found;
+  }
 }
 
 TEST_F(MenuScreensTest, ButtonBlocksRunWhenTheButtonIsActivated) {
