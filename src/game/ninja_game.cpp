@@ -35,7 +35,7 @@ std::shared_ptr<engine::Scene> NinjaGame::scene() {
   return scene;
 }
 
-NinjaGame::NinjaGame() : _tracking(std::make_shared<SignedOutTracking>()) {}
+NinjaGame::NinjaGame() : _tracking(std::make_shared<GameCenterTracking>()) {}
 
 void NinjaGame::init() {
   const float r = _ipadRatio;

@@ -1,8 +1,7 @@
 #pragma once
 // What the game layer reports to the Game Center service: achievement progress by type or by identifier, and
 // leaderboard scores. The layer only reports; raising values, the signed-in gate and the percentages are the
-// service's business. Until the service is wired in, the layer holds SignedOutTracking, which drops every
-// report, as the service itself does with achievement reports while the player is signed out.
+// service's business. The layer reports to the Game Center service; tests hand it a recorder instead.
 #include <cstdint>
 #include <string>
 
@@ -20,10 +19,11 @@ class TrackingReports {
   virtual void reportScore(int64_t score, const std::string& leaderboardID) = 0;
 };
 
-class SignedOutTracking : public TrackingReports {
+// The reports go to the process's Game Center service.
+class GameCenterTracking : public TrackingReports {
  public:
-  void reportAchievementType(AchievementType, int) override {}
-  void increaseAchievementIdentifier(const std::string&, int) override {}
-  void reportAchievementIdentifier(const std::string&, int) override {}
-  void reportScore(int64_t, const std::string&) override {}
+  void reportAchievementType(AchievementType type, int amountComplete) override;
+  void increaseAchievementIdentifier(const std::string& identifier, int value) override;
+  void reportAchievementIdentifier(const std::string& identifier, int amountComplete) override;
+  void reportScore(int64_t score, const std::string& leaderboardID) override;
 };
