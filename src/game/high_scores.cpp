@@ -8,6 +8,7 @@
 #include "engine/actions_ease.h"
 #include "engine/actions_interval.h"
 #include "engine/font_library.h"
+#include "game/coloured_label.h"
 #include "game/ninja_game.h"
 #include "platform/localized_strings.h"
 #include "profile/game_manager.h"
@@ -22,16 +23,6 @@ constexpr size_t kHighScoreCount = 5;
 constexpr engine::Color3B kScoreTextColor{252, 72, 76};
 constexpr engine::Color3B kHighlightedScoreColor{245, 205, 83};
 constexpr engine::Color3B kNewScoreMarkerColor{96, 167, 224};
-
-// A label in the score screen's style, baked with its text colour and outlines (inner white, outer black).
-std::shared_ptr<DoubleStrokedLabel> colouredLabel(const std::string& text, float fontSize, engine::Color3B color,
-                                                  float outline1, float outline2) {
-  auto label = DoubleStrokedLabel::labelWithString("", "Gomo", fontSize, outline1, engine::Color3B::white(), outline2,
-                                                   engine::Color3B::black());
-  label->setTextColor(color);
-  label->setString(text, outline1, engine::Color3B::white(), outline2, engine::Color3B::black());
-  return label;
-}
 
 // A number of the score screen, measured with a thick outer outline before it is given its final colour.
 std::shared_ptr<DoubleStrokedLabel> scoreLabel(int value, float fontSize) {

@@ -4,6 +4,7 @@
 #include "engine/actions_composite.h"
 #include "engine/actions_ease.h"
 #include "engine/actions_interval.h"
+#include "game/coloured_label.h"
 #include "game/ninja_game.h"
 #include "platform/analytics.h"
 #include "platform/localized_strings.h"
@@ -77,11 +78,7 @@ void NinjaGame::initMainMenu() {
   addTitle(*_scoreScreenNode, "best_combo", static_cast<int>(20 * r),
            {high.x + 0.25f * high.width, high.top - 0.732f * high.height});
 
-  _tapToPlayLabel = DoubleStrokedLabel::labelWithString("", "Gomo", 35 * r, 0.5f * r, engine::Color3B::white(), 3 * r,
-                                                        engine::Color3B::black());
-  _tapToPlayLabel->setTextColor(_bonusNameColor);
-  _tapToPlayLabel->setString(platform::localizedString("tap_to_play"), 0.5f * r, engine::Color3B::white(), 3 * r,
-                             engine::Color3B::black());
+  _tapToPlayLabel = colouredLabel(platform::localizedString("tap_to_play"), 35 * r, _bonusNameColor, 0.5f * r, 3 * r);
   _tapToPlayLabel->setPosition(w / 2, 0.7f * (h - B));
   _tapToPlayLabel->runAction(engine::RepeatForever::create(
       engine::Sequence::create({engine::EaseInOut::create(engine::ScaleTo::create(1.1f, 0.75f), 2),

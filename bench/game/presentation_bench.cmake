@@ -1,0 +1,2 @@
+# The screens and scenery: score-screen set-up, the cloud step with a full sky, and whole score-screen frames.
+zorpa_bench(NAME game_presentation_bench SOURCES presentation_bench.cpp LIBS game)

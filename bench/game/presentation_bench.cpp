@@ -1,0 +1,131 @@
+// The game layer's screens and scenery on the retina tall phone (640 x 1136 pixels) with the baked bundle, on the
+// shell's headless GLES2 context (llvmpipe):
+//   - BM_DrawHighScores: settling a run on the score screen (five high-score rows, the best combo, the
+//     your-score panel with a medal, the next tip), all labels baked into render textures; it runs once per run,
+//     in one frame, so it should stay well under a frame (16.7 ms);
+//   - BM_UpdateCloudsFullSky: the cloud step when the sky has no free band for the wanted clouds, the costliest
+//     case (500 height draws every frame);
+//   - BM_ScoreScreenFrame: a whole director frame of the score screen (scenery, panels, buttons, pulsing texts,
+//     the medal), with frames per second and draw calls.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "data/asset_manager.h"
+#include "engine/director.h"
+#include "engine/gl_renderer.h"
+#include "engine/scene.h"
+#include "game/ninja_game.h"
+#include "platform/paths.h"
+#include "platform/shell.h"
+#include "profile/game_manager.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+class BenchGame : public NinjaGame {
+ public:
+  // The end of a run that enters the high scores with a new best combo and a silver medal.
+  void endRun() {
+    auto player = GameManager::instance().localPlayer();
+    player->highScores.clear();
+    for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
+    player->longestCombo = 12;
+    _score = 300;
+    _longestCombo = 14;
+  }
+  void showScoreScreen() {
+    endRun();
+    enterMainMenu();
+  }
+  void settleRun() {
+    endRun();
+    drawHighScores();
+  }
+  // More clouds wanted than the sky's band can hold.
+  void wantAFullSky() { _cloudCount = 40; }
+  void stepClouds() { updateClouds(kDt); }
+};
+
+bool loadOnce() {
+  static bool loaded = false;
+  if (loaded) return true;
+  if (!platform::Shell::instance().openHeadless(*platform::deviceProfileNamed("phone-tall"))) return false;
+  platform::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
+  AssetManager& assets = AssetManager::instance();
+  assets.loadShaders();
+  assets.loadAchievements();
+  assets.loadSoundEffects();
+  assets.loadGeneralData();
+  for (const char* atlas : {"ninjagame", "ninjagame2", "howtoplay", "layers", "easyEdges", "achievements", "coinsEtc"})
+    assets.registerAtlas(atlas);
+  GameManager::instance().setupNewGame();
+  loaded = true;
+  return true;
+}
+
+struct Game {
+  std::shared_ptr<BenchGame> layer;
+  engine::GLRenderer renderer;
+};
+
+std::unique_ptr<Game> startGame() {
+  auto game = std::make_unique<Game>();
+  auto scene = engine::Scene::create();
+  game->layer = std::make_shared<BenchGame>();
+  game->layer->init();
+  scene->addChild(game->layer);
+  engine::Director& director = engine::Director::instance();
+  director.setRenderer(&game->renderer);
+  director.runWithScene(scene);
+  director.mainLoop(0);
+  return game;
+}
+
+void stopGame() {
+  engine::Director::instance().end();
+  engine::Director::instance().mainLoop(0);
+  engine::Director::instance().setRenderer(nullptr);
+}
+
+void BM_DrawHighScores(benchmark::State& state) {
+  if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
+  auto game = startGame();
+  game->layer->showScoreScreen();
+  for (auto _ : state) {
+    game->layer->settleRun();
+    glFinish();
+  }
+  stopGame();
+}
+
+void BM_UpdateCloudsFullSky(benchmark::State& state) {
+  if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
+  auto game = startGame();
+  game->layer->wantAFullSky();
+  for (auto _ : state) game->layer->stepClouds();
+  stopGame();
+}
+
+void BM_ScoreScreenFrame(benchmark::State& state) {
+  if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
+  auto game = startGame();
+  game->layer->showScoreScreen();
+  platform::Shell& shell = platform::Shell::instance();
+  engine::Director& director = engine::Director::instance();
+  for (auto _ : state) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shell.deviceFramebuffer());
+    director.mainLoop(kDt);
+    glFinish();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = static_cast<double>(game->renderer.drawCallsLastFrame());
+  stopGame();
+}
+
+BENCHMARK(BM_DrawHighScores)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UpdateCloudsFullSky)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScoreScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
