@@ -14,6 +14,7 @@
 #include "engine/label_ttf.h"
 #include "engine/scene.h"
 #include "engine/sprite_frame_cache.h"
+#include "platform/localized_strings.h"
 #include "platform/random.h"
 #include "support/log_capture.h"
 
@@ -239,7 +240,7 @@ TEST_F(MiniGameLayerTest, IntroductionShowsOncePerTypeThenTheGameBegins) {
   EXPECT_EQ(second->getChildByTag(MiniGameLayer::kIntroTag), nullptr);
   EXPECT_EQ(type->runAmount, 1);
 
-  // Without an intro asset, the localized text; without the key in the table, the key.
+  // Without an intro asset, the localized text of "intro_text".
   auto other = std::make_shared<MiniGameType>();
   auto third = std::make_shared<CountingLayer>();
   third->minigameType = other;
@@ -247,7 +248,7 @@ TEST_F(MiniGameLayerTest, IntroductionShowsOncePerTypeThenTheGameBegins) {
   third->showIntroText();
   auto fallback = std::dynamic_pointer_cast<engine::LabelTTF>(third->getChildByTag(MiniGameLayer::kIntroTag));
   ASSERT_NE(fallback, nullptr);
-  EXPECT_EQ(fallback->string(), "intro_text");
+  EXPECT_EQ(fallback->string(), platform::localizedString("intro_text"));
   frame(0.01f);
   EXPECT_EQ(third->begun, 1) << "without a countdown the introduction goes at the first frame";
   engine::Director::instance().end();

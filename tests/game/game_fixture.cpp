@@ -59,6 +59,8 @@ void GameTest::startQuietRun(int facing) {
   tap(facing == DirectionLeft ? 80 : 240);
   ASSERT_EQ(game->_state, GameStatePlaying);
   game->_trapShooters.clear();
+  // The first run starts the run music, and the wait for it makes the next frame's time zero: let it pass.
+  if (engine::Director::instance().nextDeltaTimeZero()) frames(1);
 }
 
 std::shared_ptr<TrapType> GameTest::kind(const std::string& name) {

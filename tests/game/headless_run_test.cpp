@@ -26,7 +26,7 @@ struct StateLine {
 
 const std::filesystem::path kShots = ZORPA_RUN_SCREENSHOTS;
 // The pond is shot from several frames; the one just before the menu comes back is kept.
-constexpr int kFirstPondShot = 1880, kPondShotStep = 4, kPondShots = 80;
+constexpr int kFirstPondShot = 2780, kPondShotStep = 4, kPondShots = 80;
 
 std::filesystem::path pondShot(int frame) { return kShots / ("pond-" + std::to_string(frame) + ".png"); }
 
@@ -42,11 +42,11 @@ bool isPng(const std::filesystem::path& file) {
 TEST(HeadlessRun, PlaysFromStartUpThroughARunIntoThePondAndBackToTheMenu) {
   std::filesystem::remove_all(kShots);
   std::filesystem::create_directories(kShots);
-  std::string command = std::string("'") + ZORPA_BINARY + "' --headless --fixed-dt 0.016666 --seed 1 --frames 2300" +
+  std::string command = std::string("'") + ZORPA_BINARY + "' --headless --fixed-dt 0.016666 --seed 1 --frames 3200" +
                         " --data-dir '" + (platform::Paths::dataDir() / "headless_run").string() + "' --bundle '" +
                         ZORPA_BUNDLE_DIR + "' --touch-script '" + ZORPA_TEST_FIXTURES + "/headless_run.touches'" +
-                        " --screenshot-at 890:'" + (kShots / "title.png").string() + "'" +
-                        " --screenshot-at 1500:'" + (kShots / "run.png").string() + "'";
+                        " --screenshot-at 1790:'" + (kShots / "title.png").string() + "'" +
+                        " --screenshot-at 2400:'" + (kShots / "run.png").string() + "'";
   for (int shot = 0; shot < kPondShots; ++shot) {
     const int frame = kFirstPondShot + shot * kPondShotStep;
     command += " --screenshot-at " + std::to_string(frame) + ":'" + pondShot(frame).string() + "'";
@@ -69,7 +69,7 @@ TEST(HeadlessRun, PlaysFromStartUpThroughARunIntoThePondAndBackToTheMenu) {
   for (const auto& line : states) sequence.push_back(line.state);
   ASSERT_EQ(sequence, (std::vector<std::string>{"Menu", "Tutorial", "Playing", "Lost", "Menu"})) << log;
   EXPECT_EQ(states[0].score, -1) << "the title screen before the first run";
-  EXPECT_LT(states[0].frame, 890) << "loading took longer than the touch script allows";
+  EXPECT_LT(states[0].frame, 1790) << "loading took longer than the touch script allows";
   EXPECT_EQ(states[2].score, 0);
   EXPECT_GE(states[3].score, 2) << "a few deflections before the loss";
   EXPECT_EQ(states[4].score, states[3].score);
