@@ -2,6 +2,7 @@
 // combo rank and the medal are chosen, the panels are written, the next tip is shown, and the run's achievements
 // start popping up.
 #include <algorithm>
+#include <compare>
 
 #include "data/asset_manager.h"
 #include "engine/actions_composite.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int kYourScorePanelTag = 121;
-constexpr int kHighScorePanelTag = 120;
-constexpr int kTipBarTag = 122;
 constexpr size_t kHighScoreCount = 5;
 
 constexpr engine::Color3B kScoreTextColor{252, 72, 76};

@@ -13,11 +13,6 @@
 
 namespace {
 
-// Panel tags inside the score screen.
-constexpr int kYourScorePanelTag = 121;
-constexpr int kHighScorePanelTag = 120;
-constexpr int kTipBarTag = 122;
-
 // A panel's top centre (its anchor is (0.5, 1)) and size.
 struct PanelBox {
   float x, top, width, height;

@@ -277,6 +277,8 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void queueUnlockedAchievements(std::initializer_list<std::string> identifiers);
 
   // ---- Title and score screens (menu_screens.cpp), button and panel factories (menu_factories.cpp) ----
+  // The score screen's panels, found by these tags in _scoreScreenNode.
+  static constexpr int kHighScorePanelTag = 120, kYourScorePanelTag = 121, kTipBarTag = 122;
   void initMainMenu();
   void enterMainMenu();
   // A panel of that size in points with its four corners curved.
@@ -292,7 +294,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void addScoreScreenButtons(const engine::Node& yourScorePanel, const engine::Node& highScorePanel);
 
   std::shared_ptr<engine::Node> _menuNode;
-  std::shared_ptr<engine::Node> _scoreScreenNode;  // the panels (tags 121 your score, 120 high scores, 122 tips)
+  std::shared_ptr<engine::Node> _scoreScreenNode;  // the panels, titles, buttons and tip head
   std::shared_ptr<engine::Sprite> _tipSprite;
   std::shared_ptr<DoubleStrokedLabel> _tapToPlayLabel;
   std::shared_ptr<engine::Sprite> _topicNode;      // the title screen's logo
