@@ -57,7 +57,8 @@ void NinjaGame::touchEnded(const engine::Touch& touch) {
 }
 
 void NinjaGame::menuTap(engine::Vec2 p) {
-  if (_tipSprite && _scoreScreenNode && _scoreScreenNode->isVisible() && _tipSprite->boundingBox().containsPoint(p)) {
+  const bool onTipBar = _tipSprite && _tipSprite->worldBoundingBox().containsPoint(p);
+  if (onTipBar && _scoreScreenNode && _scoreScreenNode->isVisible()) {
     showNewTip();
     return;
   }

@@ -46,7 +46,8 @@ TEST_P(HitTable, TrapMeetsTheBoxesOfTheSideTheNinjaFaces) {
 INSTANTIATE_TEST_SUITE_P(
     Hits, HitTable,
     ::testing::Values(
-        HitCase{"from_the_right_into_the_box_at_40", "Shuriken", true, DirectionRight, true, 40, 41, 39, Outcome::deflect},
+        HitCase{"from_the_right_into_the_box_at_40", "Shuriken", true, DirectionRight, true, 40, 41, 39,
+                Outcome::deflect},
         HitCase{"from_the_right_short_of_the_box", "Shuriken", true, DirectionRight, true, 40, 43, 41, Outcome::none},
         HitCase{"from_behind_kills_past_15", "Shuriken", true, DirectionLeft, true, 40, 16, 14, Outcome::death},
         HitCase{"from_behind_short_of_15", "Shuriken", true, DirectionLeft, true, 40, 18, 16, Outcome::none},

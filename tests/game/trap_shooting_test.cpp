@@ -22,7 +22,8 @@ std::shared_ptr<TrapType> steadyKind(float chance = 1) {
   return kind;
 }
 
-std::shared_ptr<TrapShooter> shooterOf(std::vector<std::shared_ptr<TrapType>> kinds, int side, float speedIncrease = 0) {
+std::shared_ptr<TrapShooter> shooterOf(std::vector<std::shared_ptr<TrapType>> kinds, int side,
+                                       float speedIncrease = 0) {
   auto shooter = std::make_shared<TrapShooter>();
   shooter->types = std::move(kinds);
   shooter->side = side;
