@@ -53,6 +53,7 @@ class GameProbe : public NinjaGame {
   using NinjaGame::_sequenceShooter;
   using NinjaGame::_splahed;
   using NinjaGame::_state;
+  using NinjaGame::_tipSprite;
   using NinjaGame::_trapShooters;
   using NinjaGame::_traps;
   using NinjaGame::_tutorialAnimation;

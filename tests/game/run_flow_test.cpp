@@ -210,3 +210,21 @@ TEST_F(GameTest, OnTheMenuTrapsStillFlyButNothingIsShot) {
   EXPECT_NEAR(trap->position().x, x + 100, 0.5);
   EXPECT_EQ(game->_traps.size(), 1u);
 }
+
+TEST_F(GameTest, TapOnTheScoreScreensTipBarShowsTheNextTipInsteadOfStartingARun) {
+  startQuietRun();
+  framesUntil([&] { return game->_state == GameStateMenu && game->_ninjaState == NinjaStateStanding; }, 600);
+  ASSERT_EQ(game->_state, GameStateMenu);
+  ASSERT_TRUE(game->_tipSprite);
+  auto player = GameManager::instance().localPlayer();
+  const int tip = player->currentTip;
+  const engine::Rect bar = game->_tipSprite->worldBoundingBox();
+  engine::Touch touch;
+  touch.location = {bar.origin.x + bar.size.width / 2, bar.origin.y + bar.size.height / 2};
+  game->touchBegan(touch);
+  game->touchEnded(touch);
+  EXPECT_EQ(game->_state, GameStateMenu);
+  EXPECT_NE(GameManager::instance().localPlayer()->currentTip, tip);
+  tap(240);
+  EXPECT_EQ(game->_state, GameStatePlaying) << "elsewhere a tap starts the next run";
+}
