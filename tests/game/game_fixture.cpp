@@ -5,8 +5,12 @@
 #include "platform/shell.h"
 #include "profile/game_manager.h"
 
+#ifndef ZORPA_GAME_TEST_DEVICE
+#define ZORPA_GAME_TEST_DEVICE "phone"
+#endif
+
 void GameTest::SetUpTestSuite() {
-  ASSERT_TRUE(platform::Shell::instance().openHeadless(*platform::deviceProfileNamed("phone")));
+  ASSERT_TRUE(platform::Shell::instance().openHeadless(*platform::deviceProfileNamed(ZORPA_GAME_TEST_DEVICE)));
   static bool loaded = false;
   if (loaded) return;
   loaded = true;
@@ -37,6 +41,8 @@ void GameTest::TearDown() {
   engine::Director::instance().mainLoop(0);
 }
 
+float GameTest::W() const { return engine::Director::instance().winSize().width; }
+
 void GameTest::frames(int count, float dt) {
   for (int i = 0; i < count; ++i) engine::Director::instance().mainLoop(dt);
 }
@@ -56,7 +62,7 @@ void GameTest::touchEnded(float x, int id) {
 }
 
 void GameTest::startQuietRun(int facing) {
-  tap(facing == DirectionLeft ? 80 : 240);
+  tap(facing == DirectionLeft ? W() / 4 : W() * 3 / 4);
   ASSERT_EQ(game->_state, GameStatePlaying);
   game->_trapShooters.clear();
   // The first run starts the run music, and the wait for it makes the next frame's time zero: let it pass.

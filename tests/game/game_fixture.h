@@ -1,6 +1,7 @@
 #pragma once
 // The game layer on the real engine with a headless GL context and the baked bundle's data, art and skeletons,
-// on the 320 x 480 phone (device ratio 1). GameProbe opens the layer's state to the tests.
+// on the 320 x 480 phone (device ratio 1) unless the test process names another device. GameProbe opens the
+// layer's state to the tests.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -130,8 +131,9 @@ class GameTest : public ::testing::Test {
   // A trap of the kind in flight at the position with the horizontal speed, added like a shot.
   std::shared_ptr<TrapSprite> launch(const std::string& kindName, engine::Vec2 position, float speedX);
 
-  float W() const { return 320; }
-  float c() const { return 160; }
+  // The window width and its centre, where the ninja stands.
+  float W() const;
+  float c() const { return W() / 2; }
 
   std::shared_ptr<engine::Scene> scene;
   std::shared_ptr<GameProbe> game;
