@@ -1,7 +1,8 @@
 // The game layer during a run on the retina tall phone (640 x 1136 pixels) with the baked bundle, on the
 // shell's headless GLES2 context (llvmpipe):
-//   - BM_UpdateStepWith40Traps: the layer's ordered per-frame step alone with 40 traps in flight (half of them
-//     with trails), the goal being well under 0.2 ms;
+//   - BM_UpdateStepWith40Traps: the layer's ordered per-frame step with 40 traps in flight (half of them with
+//     trails), plus the engine's action step that fades and removes the trails it spawns, the goal being under
+//     0.2 ms;
 //   - BM_RunFrame: a whole director frame (actions, skeletons, the step, drawing, glFinish) of the same run;
 //     "fps" is frames per second and "draw_calls" the GL draw calls of one frame.
 // Traps fly slowly above the ninja's reach, and are put back every 600 frames so that 40 are always in flight.
@@ -100,8 +101,10 @@ void stopGame() {
 void BM_UpdateStepWith40Traps(benchmark::State& state) {
   if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
   auto game = startGame(false);
+  engine::ActionManager& actions = engine::Director::instance().actionManager();
   int frame = 0;
   for (auto _ : state) {
+    actions.update(kDt);
     game->layer->update(kDt);
     if (++frame % kFramesBetweenRefills == 0) {
       state.PauseTiming();
