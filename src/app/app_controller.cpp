@@ -11,6 +11,7 @@
 #include "platform/device.h"
 #include "platform/keyed_archive.h"
 #include "platform/log.h"
+#include "platform/main_queue.h"
 #include "platform/rating_prompt.h"
 #include "platform/settings.h"
 #include "platform/ubiquity.h"
@@ -32,7 +33,13 @@ AppController::~AppController() {
     std::lock_guard lock(sharedQueueMutex);
     sharedQueue = nullptr;
   }
-  opQueue_.reset();  // finishes a loading operation still running
+  // A loading operation still running may be waiting for the main thread (perform-and-wait); keep serving
+  // the main queue until it has finished, or joining its thread would wait forever.
+  if (opQueue_) {
+    while (!opQueue_->waitUntilAllOperationsAreFinished(std::chrono::milliseconds(5)))
+      platform::MainQueue::instance().drain();
+  }
+  opQueue_.reset();
 }
 
 bool AppController::didFinishLaunching() {

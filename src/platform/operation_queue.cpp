@@ -31,6 +31,11 @@ void OperationQueue::waitUntilAllOperationsAreFinished() {
   changed_.wait(lock, [this] { return pending_.empty() && !busy_; });
 }
 
+bool OperationQueue::waitUntilAllOperationsAreFinished(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [this] { return pending_.empty() && !busy_; });
+}
+
 void OperationQueue::run() {
   std::unique_lock lock(mutex_);
   for (;;) {

@@ -1,5 +1,6 @@
 #pragma once
 // A queue whose operations run in order on one background thread of its own.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -20,6 +21,8 @@ class OperationQueue {
 
   void addOperation(std::function<void()> operation);
   void waitUntilAllOperationsAreFinished();
+  // As above, but gives up after the timeout; true when every operation has finished.
+  bool waitUntilAllOperationsAreFinished(std::chrono::milliseconds timeout);
 
  private:
   void run();
