@@ -196,9 +196,9 @@ void DocumentManager::localToiCloudImpl() {
     if (item.path().extension() != "." + currentExtension_) continue;
     moves.emplace_back(item.path(), getDocURL(item.path().filename().string()));
   }
-  for (auto& [item, destination] : moves) {
-    const bool nameTaken = docNameExistsIniCloudURLs(destination.filename().string());
-    platform::OperationQueue::global().addOperation([this, item, destination, nameTaken] {
+  for (const auto& move : moves) {
+    const bool nameTaken = docNameExistsIniCloudURLs(move.second.filename().string());
+    platform::OperationQueue::global().addOperation([this, item = move.first, destination = move.second, nameTaken] {
       // A document the container already has is not replaced; this device's copy joins it as another version, so
       // the conflict merge keeps what was played here instead of leaving it behind in the local folder.
       const bool moved = nameTaken ? addOtherVersionOfItemAtURL(destination, item) : moveItem(item, destination);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -89,4 +90,14 @@ TEST(HeadlessRun, PlaysFromStartUpThroughARunIntoThePondAndBackToTheMenu) {
   ASSERT_FALSE(pond.empty()) << "the menu came back at frame " << menu;
   std::filesystem::rename(pond, kShots / "pond.png");
   for (const char* shot : {"title.png", "run.png", "pond.png"}) EXPECT_TRUE(isPng(kShots / shot)) << shot;
+}
+
+TEST(HeadlessRun, StoppingWhileStillLoadingEndsTheProcessCleanly) {
+  // The loading operation waits for the main thread at its end; quitting before then must not leave the
+  // process waiting for it forever (a hang fails this test by its time limit).
+  const std::string command = std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '") + ZORPA_BINARY + "'" +
+                              " --headless --fixed-dt 0.016666 --frames 3 --data-dir '" +
+                              (platform::Paths::dataDir() / "early_stop").string() + "' --bundle '" +
+                              ZORPA_BUNDLE_DIR + "' > /dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
 }
