@@ -21,7 +21,7 @@ struct DecodedSound {
 
 // A ".caf" (or any file libsndfile reads).
 std::optional<DecodedSound> decodeWithSndfile(const std::filesystem::path& path);
-// An ".m4a" (AAC) through libavformat/libavcodec, converted to float with libswresample.
+// An ".m4a" (AAC) through the sound service's own decoder, as float.
 std::optional<DecodedSound> decodeCompressed(const std::filesystem::path& path);
 
 }  // namespace tools_test
