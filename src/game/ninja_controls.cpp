@@ -79,8 +79,10 @@ void NinjaGame::menuTap(engine::Vec2 p) {
 void NinjaGame::closeTutorial() {
   if (_menuNode) {
     if (_tutorialAnimation) _menuNode->removeChild(_tutorialAnimation.get());
-    if (_menuNode->getChildByTag(201)) _menuNode->removeChildByTag(201);
-    while (auto okButton = _menuNode->getChildByTag(202)) _menuNode->removeChild(okButton.get());
+    // The how-to-play button stays live while the screen is open, so a second press may have added a second
+    // frame: every frame goes, like every OK sprite.
+    for (const int tag : {201, 202})
+      while (auto node = _menuNode->getChildByTag(tag)) _menuNode->removeChild(node.get());
   }
   // Opening the screen hid the tap-to-play text; the menu needs it back.
   if (_tapToPlayLabel) _tapToPlayLabel->setVisible(true);

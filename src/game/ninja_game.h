@@ -322,8 +322,12 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   // ---- Achievement popup (achievement_popup.cpp) ----
   // The next queued achievement's popup, or with an empty queue the menu.
   void showNewAchievementFromStack();
-  std::shared_ptr<engine::Sprite> _achievementNode;
-  std::shared_ptr<engine::Sprite> _rotatingAchievementBg;
+  // Builds and shows the popup of the achievement, hiding the menu.
+  void initAchievementNode(const Achievement& achievement);
+
+  // The popup queue is _achievementsGotOnThisRun (with the run's lists above): served last in, first out.
+  std::shared_ptr<engine::Sprite> _achievementNode;         // the popup shown now or last
+  std::shared_ptr<engine::Sprite> _rotatingAchievementBg;  // the glow behind that popup's icon
 
   // ---- Sharing, Game Center and mail screens (system_screens.cpp) ----
   void shareSocial();

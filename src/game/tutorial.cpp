@@ -2,7 +2,8 @@
 // button and closing tap are handled with the ninja's controls.
 #include "game/ninja_game.h"
 
-// Now: opens the screen with its frame and animation.
+// Opened before the first run, the screen stays at least until the animation's first cycle ends (or 10 s pass);
+// otherwise for at least 0.1 s.
 void NinjaGame::showTutorial() {
   const float r = _ipadRatio;
   _state = GameStateTutorial;
@@ -15,7 +16,8 @@ void NinjaGame::showTutorial() {
   redrwaTurorialAnimation();
 }
 
-// Now: a fresh, looping animation at 1.5 times its speed, whose completions reach the layer.
+// A fresh animation from its beginning, looping at 1.5 times its authored speed; its completed cycles reach the
+// layer's animation handler.
 void NinjaGame::redrwaTurorialAnimation() {
   _tutorialAnimation = SkeletonAnimationNode::skeletonWithFile("Animations/HowToPlay.json", 0.25f);
   if (!_tutorialAnimation) return;

@@ -18,6 +18,7 @@
 // The layer with its presentation state open to the tests.
 class PresentedGame : public NinjaGame {
  public:
+  using NinjaGame::_achievementNode;
   using NinjaGame::_bonusLabel;
   using NinjaGame::_bonusNameColor;
   using NinjaGame::_bonusScoreColor;
@@ -34,6 +35,7 @@ class PresentedGame : public NinjaGame {
   using NinjaGame::_currentRank;
   using NinjaGame::_gameNode;
   using NinjaGame::_gameParallax;
+  using NinjaGame::_gameTime;
   using NinjaGame::_greenFilter;
   using NinjaGame::_greenLayer;
   using NinjaGame::_hudNode;
@@ -43,6 +45,7 @@ class PresentedGame : public NinjaGame {
   using NinjaGame::_overdriveBar;
   using NinjaGame::_overdriveBarSize;
   using NinjaGame::_overdriveColor;
+  using NinjaGame::_rotatingAchievementBg;
   using NinjaGame::_score;
   using NinjaGame::_scoreLabel;
   using NinjaGame::_scoreScreenNode;
@@ -51,6 +54,7 @@ class PresentedGame : public NinjaGame {
   using NinjaGame::_tapToPlayLabel;
   using NinjaGame::_tipSprite;
   using NinjaGame::_topicNode;
+  using NinjaGame::_tutorialAnimation;
   using NinjaGame::_tutorialMenu;
   using NinjaGame::_yellowFilter;
   using NinjaGame::_yellowLayer;
@@ -62,6 +66,7 @@ class PresentedGame : public NinjaGame {
   using NinjaGame::musicFile;
   using NinjaGame::playMusic;
   using NinjaGame::scoreBGSpriteWidth;
+  using NinjaGame::showNewAchievementFromStack;
   using NinjaGame::showNewTip;
   using NinjaGame::startNewGame;
   using NinjaGame::updateBushes;
