@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/gui_manager.h"
+#include "app/local_share_configurator.h"
 #include "app/startup_loading_layer.h"
 #include "audio/audio_manager.h"
 #include "engine/director.h"
@@ -14,6 +15,7 @@
 #include "platform/main_queue.h"
 #include "platform/rating_prompt.h"
 #include "platform/settings.h"
+#include "platform/sharing.h"
 #include "platform/ubiquity.h"
 #include "platform/user_defaults.h"
 #include "profile/tracking_manager.h"
@@ -57,6 +59,9 @@ bool AppController::didFinishLaunching() {
 
   platform::reportAppOpenConversion(storeId);
 
+  // Shares are saved on this machine at once, so there is no offline queue to flush after installing this.
+  platform::Sharing::instance().setSharedConfiguration(std::make_shared<LocalShareConfigurator>());
+
   recordUbiquityIdentity();
 
   platform::Analytics::instance().enableCrashReporting();
@@ -66,7 +71,6 @@ bool AppController::didFinishLaunching() {
   engine::Director& director = engine::Director::instance();
   director.attachToShell();
   director.setAnimationInterval(1.0 / 60);
-  director.setRenderer(&renderer_);
   GuiManager::instance().setRetinaValue(platform::currentDevice().retina());
 
   opQueue_ = std::make_unique<platform::OperationQueue>();
@@ -74,6 +78,12 @@ bool AppController::didFinishLaunching() {
     std::lock_guard lock(sharedQueueMutex);
     sharedQueue = opQueue_.get();
   }
+
+  // The root view hosts the game's view with the banner over its top edge and draws both; the window stays
+  // upright, as the navigation controller's answers say.
+  _bannerViewController = std::make_unique<BannerViewController>(director.winSize().width);
+  _bannerViewController->viewDidLoad();
+  director.setRenderer(&_bannerViewController->renderer());
 
   platform::RatingPrompt::instance().appLaunched(true);
   director.runWithScene(StartupLoadingLayer::scene(gameScene_));

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/gl_renderer.h"
+#include "app/banner_view_controller.h"
 #include "engine/scene.h"
 #include "platform/application.h"
 #include "platform/operation_queue.h"
@@ -35,10 +35,15 @@ class AppController : public platform::ApplicationDelegate {
   // Writes one "#Device Type: ..." line per device class the device belongs to (a diagnostic).
   static void deviceTypeTest();
 
+  // The director's rotation answers; nothing asks them, as the window never turns.
+  const MyNavigationController& navController() const { return _navController; }
+
  private:
   void recordUbiquityIdentity();
 
   SceneFactory gameScene_;
   std::unique_ptr<platform::OperationQueue> opQueue_;
-  engine::GLRenderer renderer_;
+  // The window's root view: the game's view with the banner over it; its renderer draws every frame.
+  std::unique_ptr<BannerViewController> _bannerViewController;
+  MyNavigationController _navController;
 };

@@ -26,10 +26,12 @@
 #include "engine/geometry.h"
 #include "engine/layer_color.h"
 #include "engine/menu.h"
+#include "engine/render_texture.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/timer.h"
 #include "engine/touch.h"
+#include "game/system_screen.h"
 #include "game/tracking_reports.h"
 #include "nodes/basic_layer.h"
 #include "nodes/bordered_rectangle_sprite.h"
@@ -38,6 +40,7 @@
 #include "nodes/shader_animation.h"
 #include "nodes/skeleton_animation_node.h"
 #include "nodes/stroked_label.h"
+#include "platform/game_center.h"
 
 class CloudSprite;
 class Medal;
@@ -329,11 +332,26 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   std::shared_ptr<engine::Sprite> _achievementNode;         // the popup shown now or last
   std::shared_ptr<engine::Sprite> _rotatingAchievementBg;  // the glow behind that popup's icon
 
-  // ---- Sharing, Game Center and mail screens (system_screens.cpp) ----
+  // ---- Sharing, Game Center and mail screens (system_screens.cpp, system_screen.h) ----
   void shareSocial();
   void openGameCenterAchievements();
   void openGameCenterLeaderboards();
   void composeFeedbackMail();
+  // Close the Game Center screens (their Done buttons).
+  void achievementViewControllerDidFinish();
+  void leaderboardViewControllerDidFinish();
+  // The game layer drawn into a window-sized render texture; null when none can be made.
+  std::shared_ptr<engine::RenderTexture> takeScreenshot();
+  void showShareSheet(engine::RenderTexture& screenshot);
+  // The Game Center screens over the store's data; null when Game Center is not available.
+  std::shared_ptr<SystemScreen> achievementsScreen(const platform::GameCenter& gameCenter);
+  std::shared_ptr<SystemScreen> leaderboardScreen(const platform::GameCenter& gameCenter);
+  SystemScreen::PanelMaker systemScreenPanels();
+  // One screen at a time lies over the running scene, as the director presents a view controller.
+  void presentScreen(std::shared_ptr<SystemScreen> screen);
+  void dismissScreen();
+
+  std::shared_ptr<SystemScreen> _presentedScreen;
 
   // ---- How-to-play screen (tutorial.cpp) ----
   void showTutorial();

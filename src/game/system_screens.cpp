@@ -1,16 +1,163 @@
-// The share sheet, the Game Center screens and the feedback mail, in the small form the score screen needs now:
-// each button says in the log that its screen is still to come.
+// The score screen's and the achievement popup's ways out of the game: the share sheet with a screenshot, the
+// Game Center achievement and leaderboard screens, and the feedback mail. The share sheet and the Game Center
+// screens are laid over the running scene while the game goes on behind them; the mail goes to the desktop's
+// mail program as a mailto: link.
+#include <ctime>
+
+#include "app/gui_manager.h"
+#include "data/asset_manager.h"
+#include "engine/director.h"
+#include "engine/render_texture.h"
 #include "game/ninja_game.h"
+#include "platform/desktop_open.h"
+#include "platform/game_center.h"
+#include "platform/localized_strings.h"
 #include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/sharing.h"
 
-// Now: logs that the share sheet is not built yet.
-void NinjaGame::shareSocial() { platform::log("Share sheet: not available yet"); }
+namespace {
 
-// Now: logs that the achievement screen is not built yet.
-void NinjaGame::openGameCenterAchievements() { platform::log("Game Center achievements: not available yet"); }
+constexpr const char* kShareTitle = "My high scores on Zorpa!";
+constexpr const char* kShareText = "Get it from the App Store:";
+constexpr const char* kFeedbackSubject = "Feedback on Zorpa";
+constexpr const char* kLeaderboard = "zorpa_global";
 
-// Now: logs that the leaderboard screen is not built yet.
-void NinjaGame::openGameCenterLeaderboards() { platform::log("Game Center leaderboards: not available yet"); }
+std::string percentText(double percent) { return std::to_string(static_cast<int>(percent)) + "%"; }
 
-// Now: logs that the feedback mail is not built yet.
-void NinjaGame::composeFeedbackMail() { platform::log("Feedback mail: not available yet"); }
+std::string dayOf(double secondsSince1970) {
+  const std::time_t time = static_cast<std::time_t>(secondsSince1970);
+  std::tm day{};
+  localtime_r(&time, &day);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+  return text;
+}
+
+}  // namespace
+
+SystemScreen::PanelMaker NinjaGame::systemScreenPanels() {
+  return [this](int width, int height) -> std::shared_ptr<engine::Node> {
+    auto panel = scoreBGSpriteWidth(width, height);
+    panel->setOpacity(245);
+    return panel;
+  };
+}
+
+void NinjaGame::presentScreen(std::shared_ptr<SystemScreen> screen) {
+  dismissScreen();
+  _presentedScreen = std::move(screen);
+  _presentedScreen->present(parent() ? *parent() : static_cast<engine::Node&>(*this));
+}
+
+void NinjaGame::dismissScreen() {
+  if (_presentedScreen) _presentedScreen->dismiss();
+  _presentedScreen.reset();
+}
+
+std::shared_ptr<engine::RenderTexture> NinjaGame::takeScreenshot() {
+  auto canvas = engine::RenderTexture::create(static_cast<int>(_windowSize.width),
+                                              static_cast<int>(_windowSize.height));
+  if (!canvas) return nullptr;
+  canvas->beginWithClear({0, 0, 0, 1});
+  visit(canvas->renderer());
+  canvas->end();
+  return canvas;
+}
+
+void NinjaGame::shareSocial() {
+  engine::Director::instance().setNextDeltaTimeZero(true);
+  if (auto screenshot = takeScreenshot()) {
+    showShareSheet(*screenshot);
+  } else {
+    platform::log("#Error: Share sheet: no screenshot could be taken; nothing to share");
+  }
+  // The sheet may have taken the end of the touch the layer follows.
+  GuiManager::instance().setTouchesReset(true);
+}
+
+void NinjaGame::showShareSheet(engine::RenderTexture& screenshot) {
+  std::optional<engine::Image> image = screenshot.newImage();
+  if (!image) return;
+  image->unpremultiply();
+  auto item = std::make_shared<platform::ShareItem>();
+  item->width = image->width;
+  item->height = image->height;
+  item->pixels = std::move(image->pixels);
+  item->title = kShareTitle;
+  item->text = kShareText;
+  // The link is the product's page as the sharing configuration answers it; without one the text stands alone.
+  const auto configuration = platform::Sharing::instance().configuration();
+  item->url = configuration ? configuration->appURL() : "";
+
+  auto sheet = SystemScreen::create(item->title, _windowSize, _ipadRatio, systemScreenPanels());
+  auto picture = engine::Sprite::createWithTexture(screenshot.texture());
+  picture->setFlipY(true);
+  sheet->setPicture(picture, item->url.empty() ? item->text : item->text + " " + item->url);
+  std::weak_ptr<SystemScreen> weakSheet = sheet;
+  sheet->setButtons({
+      {platform::localizedString("share_save"),
+       [this, item, weakSheet] {
+         auto shown = weakSheet.lock();
+         if (!shown) return;
+         const auto saved = platform::Sharing::instance().share(*item);
+         shown->setCaption(saved ? platform::localizedString("share_saved") + " " + saved->filename().string()
+                                 : platform::localizedString("share_not_saved"));
+         shown->setButtons({{platform::localizedString("system_done"), [this] { dismissScreen(); }}});
+       }},
+      {platform::localizedString("system_cancel"), [this] { dismissScreen(); }},
+  });
+  presentScreen(sheet);
+}
+
+std::shared_ptr<SystemScreen> NinjaGame::achievementsScreen(const platform::GameCenter& gameCenter) {
+  if (!gameCenter.isAvailable()) return nullptr;
+  std::map<std::string, double> reported;
+  for (const auto& progress : gameCenter.achievements()) reported[progress.identifier] = progress.percentComplete;
+  std::vector<SystemScreen::Row> rows;
+  for (const auto& [identifier, achievement] : AssetManager::instance().achievements()) {
+    const double percent = reported.count(identifier) ? reported[identifier] : 0;
+    rows.push_back({identifier, achievement->name, achievement->preDescription, percentText(percent), percent >= 100});
+  }
+  auto screen = SystemScreen::create(platform::localizedString("button_achievements"), _windowSize, _ipadRatio,
+                                     systemScreenPanels());
+  screen->setRows(std::move(rows));
+  screen->setButtons({{platform::localizedString("system_done"), [this] { achievementViewControllerDidFinish(); }}});
+  return screen;
+}
+
+std::shared_ptr<SystemScreen> NinjaGame::leaderboardScreen(const platform::GameCenter& gameCenter) {
+  if (!gameCenter.isAvailable()) return nullptr;
+  std::vector<SystemScreen::Row> rows;
+  for (const auto& entry : gameCenter.leaderboard(kLeaderboard))
+    rows.push_back({"", std::to_string(entry.rank) + ". " + entry.alias, dayOf(entry.date),
+                    std::to_string(entry.value), entry.alias == gameCenter.alias()});
+  if (rows.empty()) rows.push_back({"", platform::localizedString("leaderboard_empty"), "", "", false});
+  auto screen = SystemScreen::create(platform::localizedString("button_leaderboards"), _windowSize, _ipadRatio,
+                                     systemScreenPanels());
+  screen->setRows(std::move(rows));
+  screen->setButtons({{platform::localizedString("system_done"), [this] { leaderboardViewControllerDidFinish(); }}});
+  return screen;
+}
+
+void NinjaGame::openGameCenterAchievements() {
+  if (auto screen = achievementsScreen(platform::GameCenter::instance())) presentScreen(std::move(screen));
+}
+
+void NinjaGame::openGameCenterLeaderboards() {
+  if (auto screen = leaderboardScreen(platform::GameCenter::instance())) presentScreen(std::move(screen));
+}
+
+void NinjaGame::achievementViewControllerDidFinish() { dismissScreen(); }
+
+void NinjaGame::leaderboardViewControllerDidFinish() { dismissScreen(); }
+
+// The desktop has no mail composer of the game's own, so the feedback always goes to the desktop's mail program.
+void NinjaGame::composeFeedbackMail() {
+  const std::string address = platform::Settings::value("support_email");
+  if (address.empty()) {
+    platform::log("#Error: Feedback mail: no support address is configured");
+    return;
+  }
+  platform::openWithDesktop(platform::percentEscape("mailto:" + address + "?&subject=" + kFeedbackSubject));
+}

@@ -4,6 +4,11 @@
 
 namespace platform {
 
+void BannerView::loadRequest() {
+  logf("Ad banner: %gx%g requested%s; no ad network is reached", adSize_.width, adSize_.height,
+       adUnitId_.empty() ? " (no ad unit set)" : "");
+}
+
 void reportAppOpenConversion(const std::string& appId) {
   logf("Ad conversion: application open reported%s", appId.empty() ? " (no store id set)" : "");
 }

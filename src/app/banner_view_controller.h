@@ -1,0 +1,61 @@
+#pragma once
+// The window's root view: the game's view fills it and the ad banner lies over its top edge for the whole run.
+// The banner is made once: 320 x 50 points on a view narrower than 728 points, 728 x 90 otherwise, centred at
+// the top edge; an ad that arrives is centred there at its own size. The banner is never hidden, moved away or
+// removed, also when no ad loads.
+//
+// On this desktop the ad client reaches no network, so the banner shows its empty slot: a faint strip drawn over
+// the game after each frame. Touches pass through the empty slot to the game.
+#include <memory>
+#include <string>
+
+#include "engine/gl_renderer.h"
+#include "platform/ad_client.h"
+
+class BannerViewController : public platform::BannerViewDelegate {
+ public:
+  // The settings that name the two ad units (deployment values, never built in).
+  static constexpr const char* kPhoneAdUnitSetting = "ad_unit_phone";
+  static constexpr const char* kTabletAdUnitSetting = "ad_unit_tablet";
+
+  // Hosts the game's view over a root view of that width in points.
+  explicit BannerViewController(float viewWidth);
+
+  // Creates the banner for the view's width, places it, becomes its delegate and asks it for an ad.
+  void viewDidLoad();
+  // Centres the banner at the top edge at the size of the ad it now holds.
+  void adViewDidReceiveAd(platform::BannerView& banner) override;
+
+  // Null until the view has loaded.
+  platform::BannerView* adView() const { return _adView.get(); }
+  float viewWidth() const { return _viewWidth; }
+
+  // The renderer the director draws the game with: the root view draws the banner over each finished frame.
+  engine::GLRenderer& renderer() { return _renderer; }
+
+ private:
+  class RootViewRenderer : public engine::GLRenderer {
+   public:
+    explicit RootViewRenderer(const BannerViewController& owner) : owner_(owner) {}
+    void endFrame() override;
+
+   private:
+    const BannerViewController& owner_;
+  };
+
+  float _viewWidth;
+  std::unique_ptr<platform::BannerView> _adView;
+  RootViewRenderer _renderer{*this};
+};
+
+// The director's rotation questions: the game stands upright only.
+class MyNavigationController {
+ public:
+  // UIInterfaceOrientation values.
+  enum Orientation : int { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 4, LandscapeRight = 3 };
+  // The mask of portrait alone.
+  static constexpr unsigned kPortraitMask = 1u << Portrait;
+
+  unsigned supportedInterfaceOrientations() const;
+  bool shouldAutorotateToInterfaceOrientation(int orientation) const;
+};

@@ -1,0 +1,72 @@
+#include "platform/sharing.h"
+
+#include <cctype>
+
+#include <stb/stb_image_write.h>
+
+#include "platform/desktop_open.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+
+namespace platform {
+namespace {
+
+// "zorpa-share-" for the application "Zorpa": the name's letters and digits in lower case.
+std::string fileStem(const std::shared_ptr<const ShareConfigurator>& configurator) {
+  std::string stem;
+  if (configurator)
+    for (const unsigned char c : configurator->appName())
+      if (std::isalnum(c)) stem += static_cast<char>(std::tolower(c));
+  return stem.empty() ? "share-" : stem + "-share-";
+}
+
+}  // namespace
+
+void Sharing::setSharedConfiguration(std::shared_ptr<const ShareConfigurator> configurator) {
+  std::lock_guard lock(mutex_);
+  configurator_ = std::move(configurator);
+}
+
+std::shared_ptr<const ShareConfigurator> Sharing::configuration() const {
+  std::lock_guard lock(mutex_);
+  return configurator_;
+}
+
+std::filesystem::path Sharing::sharesFolder() { return Paths::dataDir() / "shares"; }
+
+std::optional<std::filesystem::path> Sharing::share(const ShareItem& item) {
+  if (item.width <= 0 || item.height <= 0 ||
+      item.pixels.size() != static_cast<size_t>(item.width) * static_cast<size_t>(item.height) * 4) {
+    log("#Error: Share: the item has no picture; nothing was saved");
+    return std::nullopt;
+  }
+  const std::filesystem::path folder = sharesFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::string stem = fileStem(configuration());
+  std::filesystem::path picture, note;
+  for (int n = 1;; ++n) {
+    picture = folder / (stem + std::to_string(n) + ".png");
+    note = folder / (stem + std::to_string(n) + ".txt");
+    if (!std::filesystem::exists(picture, error) && !std::filesystem::exists(note, error)) break;
+  }
+  std::string text = item.title + "\n" + item.text;
+  if (!item.url.empty()) text += " " + item.url;
+  text += "\n";
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, item.width, item.height, 4, item.pixels.data(), item.width * 4) ||
+      !writeFileAtomically(picture, png) || !writeFileAtomically(note, text)) {
+    logf("#Error: Share: %s could not be written", picture.c_str());
+    return std::nullopt;
+  }
+  logf("Share: saved %s", picture.c_str());
+  if (Settings::flag("share_opens_desktop")) openWithDesktop(picture.string());
+  return picture;
+}
+
+}  // namespace platform

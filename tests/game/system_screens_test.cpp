@@ -1,0 +1,254 @@
+// The score screen's ways out of the game, pressed on screen: the share sheet with its screenshot, the Game
+// Center achievement and leaderboard screens over the local store, and the feedback mail handed to the desktop.
+// The sheet and the Game Center screens are saved as PNGs in the build tree, to be looked at.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/gui_manager.h"
+#include "data/asset_manager.h"
+#include "engine/director.h"
+#include "engine/menu.h"
+#include "game/presentation_fixture.h"
+#include "platform/analytics.h"
+#include "platform/files.h"
+#include "platform/game_center.h"
+#include "platform/main_queue.h"
+#include "platform/settings.h"
+#include "platform/sharing.h"
+#include "profile/game_manager.h"
+#include "support/fake_desktop_opener.h"
+#include "support/log_capture.h"
+
+namespace {
+
+class ScreensGame : public PresentedGame {
+ public:
+  using BasicLayer::_windowSize;
+  using NinjaGame::achievementsScreen;
+  using NinjaGame::leaderboardScreen;
+  using NinjaGame::shareSocial;
+};
+
+struct LinkedProduct : platform::ShareConfigurator {
+  std::string appURL() const override { return "https://store.example/zorpa"; }
+};
+
+class SystemScreensTest : public PresentationTest {
+ protected:
+  void SetUp() override {
+    PresentationTest::SetUp();
+    screens = std::make_shared<ScreensGame>();
+    screens->init();
+    auto scene = engine::Scene::create();
+    scene->addChild(screens);
+    engine::Director::instance().replaceScene(scene);
+    game = screens;
+    runFrames(1);
+    std::filesystem::remove_all(platform::Sharing::sharesFolder());
+    platform::Sharing::instance().setSharedConfiguration(nullptr);
+
+    auto player = GameManager::instance().localPlayer();
+    player->highScores.clear();
+    for (int s : {420, 260, 180}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
+    screens->_score = 300;
+    screens->enterMainMenu();
+    runFrames(60);
+    ASSERT_TRUE(screens->_menuNode->isVisible() && screens->_scoreScreenNode->isVisible());
+  }
+  void TearDown() override {
+    ::unsetenv("ZORPA_SUPPORT_EMAIL");
+    // Signed in, the next test's run would earn achievements whose popups hide the score screen.
+    platform::GameCenter::instance().signOut();
+    platform::MainQueue::instance().drain();
+    platform::Sharing::instance().setSharedConfiguration(nullptr);
+    PresentationTest::TearDown();
+  }
+
+  // A touch down and up at a point in GL points.
+  void tapAt(engine::Vec2 p) {
+    engine::Director& director = engine::Director::instance();
+    const platform::Touch touch{7, p.x, h - p.y, p.x, h - p.y};
+    director.handleTouches(platform::TouchPhase::Began, {touch});
+    director.handleTouches(platform::TouchPhase::Ended, {touch});
+  }
+  // The score screen's buttons: share, achievements, leaderboards, feedback, newsletter.
+  void tapScoreScreenButton(size_t index) {
+    auto menu = firstChildOf<engine::Menu>(*screens->_scoreScreenNode);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GT(menu->children().size(), index);
+    const auto& item = *menu->children()[index];
+    tapAt(item.convertToWorldSpace({item.contentSize().width / 2, item.contentSize().height / 2}));
+  }
+  void tapScreenButton(size_t index) {
+    auto shown = screenOnStage();
+    ASSERT_NE(shown, nullptr);
+    const auto areas = shown->buttonAreas();
+    ASSERT_GT(areas.size(), index);
+    tapAt({areas[index].midX(), areas[index].midY()});
+  }
+  std::shared_ptr<SystemScreen> screenOnStage() const {
+    return screens->parent() ? firstChildOf<SystemScreen>(*screens->parent()) : nullptr;
+  }
+  static std::string lastAnalyticsLine() {
+    std::ifstream in(platform::Analytics::instance().logFile());
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    return last;
+  }
+
+  std::shared_ptr<ScreensGame> screens;
+};
+
+TEST_F(SystemScreensTest, ShareShowsTheScreenshotSheetAndSavesThePictureWithTheText) {
+  engine::Director& director = engine::Director::instance();
+  director.setNextDeltaTimeZero(false);
+  GuiManager::instance().setTouchesReset(false);
+  tapScoreScreenButton(0);
+  EXPECT_TRUE(director.nextDeltaTimeZero()) << "the time in the sheet must not reach the game as one frame";
+  EXPECT_TRUE(GuiManager::instance().touchesReset());
+  EXPECT_NE(lastAnalyticsLine().find("share_button_clicked"), std::string::npos);
+  auto sheet = screenOnStage();
+  ASSERT_NE(sheet, nullptr);
+  runFrames(10);
+  saveFrame("share-sheet");
+
+  // The sheet takes every touch: the score screen's achievements button beneath it does nothing.
+  tapScoreScreenButton(1);
+  EXPECT_EQ(screenOnStage(), sheet);
+  EXPECT_EQ(lastAnalyticsLine().find("game_center_achievements"), std::string::npos);
+
+  tapScreenButton(0);  // save
+  const auto picture = platform::Sharing::sharesFolder() / "share-1.png";
+  const auto png = platform::readFile(picture);
+  ASSERT_TRUE(png);
+  const auto word = [&](size_t at) {
+    return (static_cast<unsigned char>((*png)[at]) << 8) | static_cast<unsigned char>((*png)[at + 1]);
+  };
+  EXPECT_EQ(word(18), static_cast<int>(w * engine::Director::instance().contentScaleFactor()));
+  EXPECT_EQ(word(22), static_cast<int>(h * engine::Director::instance().contentScaleFactor()));
+  EXPECT_EQ(platform::readFile(platform::Sharing::sharesFolder() / "share-1.txt"),
+            "My high scores on Zorpa!\nGet it from the App Store:\n");
+  runFrames(2);
+  ASSERT_EQ(sheet->buttonAreas().size(), 1u) << "after saving only Done is left";
+  tapScreenButton(0);
+  EXPECT_EQ(screenOnStage(), nullptr);
+  EXPECT_EQ(screens->state(), GameStateMenu);
+}
+
+TEST_F(SystemScreensTest, TheSharedTextCarriesTheConfiguredLinkAndCancelSavesNothing) {
+  platform::Sharing::instance().setSharedConfiguration(std::make_shared<LinkedProduct>());
+  tapScoreScreenButton(0);
+  tapScreenButton(0);
+  EXPECT_EQ(platform::readFile(platform::Sharing::sharesFolder() / "share-1.txt"),
+            "My high scores on Zorpa!\nGet it from the App Store: https://store.example/zorpa\n");
+  tapScreenButton(0);
+
+  tapScoreScreenButton(0);
+  tapScreenButton(1);  // cancel
+  EXPECT_EQ(screenOnStage(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(platform::Sharing::sharesFolder() / "share-2.png"));
+}
+
+TEST_F(SystemScreensTest, WithoutAScreenshotNoSheetShows) {
+  testing_support::LogCapture log;
+  GuiManager::instance().setTouchesReset(false);
+  screens->_windowSize = {0, 0};
+  screens->shareSocial();
+  EXPECT_EQ(screenOnStage(), nullptr);
+  EXPECT_TRUE(log.contains("no screenshot could be taken"));
+  EXPECT_TRUE(GuiManager::instance().touchesReset());
+  EXPECT_TRUE(engine::Director::instance().nextDeltaTimeZero());
+}
+
+TEST_F(SystemScreensTest, TheAchievementScreenListsTheCatalogueWithTheStoresProgressAPageAtATime) {
+  platform::GameCenter& gameCenter = platform::GameCenter::instance();
+  gameCenter.setAuthenticateHandler([](auto, const auto&) {});
+  platform::MainQueue::instance().drain();
+  ASSERT_TRUE(gameCenter.isAuthenticated());
+  const AchievementCatalogue& catalogue = AssetManager::instance().achievements();
+  ASSERT_GT(catalogue.size(), static_cast<size_t>(SystemScreen::kRowsPerPage));
+  const std::string done = catalogue.begin()->first, half = std::next(catalogue.begin())->first;
+  gameCenter.reportAchievements({{done, 100, false}, {half, 40, false}}, {});
+  platform::MainQueue::instance().drain();
+
+  tapScoreScreenButton(1);
+  EXPECT_NE(lastAnalyticsLine().find("game_center_achievements_button_clicked"), std::string::npos);
+  auto shown = screenOnStage();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->rows().size(), catalogue.size());
+  EXPECT_EQ(shown->rows()[0].text, catalogue.begin()->second->name);
+  EXPECT_EQ(shown->rows()[0].value, "100%");
+  EXPECT_TRUE(shown->rows()[0].done);
+  EXPECT_EQ(shown->rows()[1].value, "40%");
+  EXPECT_FALSE(shown->rows()[1].done);
+  EXPECT_EQ(shown->rows()[2].value, "0%");
+  EXPECT_EQ(shown->pageCount(),
+            static_cast<int>((catalogue.size() + SystemScreen::kRowsPerPage - 1) / SystemScreen::kRowsPerPage));
+  runFrames(10);
+  saveFrame("achievements-screen");
+
+  ASSERT_EQ(shown->buttonAreas().size(), 2u);  // done, next page
+  tapScreenButton(1);
+  EXPECT_EQ(shown->page(), 1);
+  for (int page = 1; page < shown->pageCount(); ++page) tapScreenButton(1);
+  EXPECT_EQ(shown->page(), 0) << "the last page turns back to the first";
+  tapScreenButton(0);
+  EXPECT_EQ(screenOnStage(), nullptr);
+}
+
+TEST_F(SystemScreensTest, TheLeaderboardScreenShowsTheStoredScores) {
+  platform::GameCenter& gameCenter = platform::GameCenter::instance();
+  gameCenter.setAuthenticateHandler([](auto, const auto&) {});
+  platform::MainQueue::instance().drain();
+  gameCenter.reportScore("zorpa_global", 420, 0, {});
+  platform::MainQueue::instance().drain();
+
+  tapScoreScreenButton(2);
+  EXPECT_NE(lastAnalyticsLine().find("game_center_leaderboards_button_clicked"), std::string::npos);
+  auto shown = screenOnStage();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->rows().size(), 1u);
+  EXPECT_EQ(shown->rows()[0].text, "1. " + gameCenter.alias());
+  EXPECT_EQ(shown->rows()[0].value, "420");
+  EXPECT_EQ(shown->pageCount(), 1);
+  runFrames(10);
+  saveFrame("leaderboard-screen");
+  ASSERT_EQ(shown->buttonAreas().size(), 1u);
+  tapScreenButton(0);
+  EXPECT_EQ(screenOnStage(), nullptr);
+}
+
+TEST_F(SystemScreensTest, WithoutGameCenterNoScreenIsMadeAndAnEmptyLeaderboardSaysSo) {
+  platform::GameCenterOptions off;
+  off.store = platform::Paths::dataDir() / "gamecenter-off.json";
+  off.available = false;
+  const platform::GameCenter unavailable(off);
+  EXPECT_EQ(screens->achievementsScreen(unavailable), nullptr);
+  EXPECT_EQ(screens->leaderboardScreen(unavailable), nullptr);
+
+  platform::GameCenterOptions empty;
+  empty.store = platform::Paths::dataDir() / "gamecenter-empty.json";
+  const platform::GameCenter fresh(empty);
+  auto board = screens->leaderboardScreen(fresh);
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->rows().size(), 1u);
+  EXPECT_EQ(board->rows()[0].text, "No scores yet");
+}
+
+TEST_F(SystemScreensTest, FeedbackHandsAMailLinkToTheDesktopOnlyWithASupportAddress) {
+  testing_support::FakeDesktopOpener desktop;
+  {
+    testing_support::LogCapture log;
+    tapScoreScreenButton(3);
+    EXPECT_TRUE(log.contains("no support address is configured"));
+    EXPECT_TRUE(desktop.opened().empty());
+  }
+  ::setenv("ZORPA_SUPPORT_EMAIL", "help@example.org", 1);
+  tapScoreScreenButton(3);
+  EXPECT_NE(lastAnalyticsLine().find("feedback_button_clicked"), std::string::npos);
+  EXPECT_EQ(desktop.opened(), std::vector<std::string>{"mailto:help@example.org?&subject=Feedback%20on%20Zorpa"});
+  EXPECT_EQ(screenOnStage(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// A stand-in for the desktop's opener while in scope: an "xdg-open" script, first on PATH, that appends each
+// argument it gets as one line to a file, so a test sees exactly what was handed to the desktop.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/paths.h"
+
+namespace testing_support {
+
+class FakeDesktopOpener {
+ public:
+  FakeDesktopOpener() : folder_(platform::Paths::dataDir() / "fake-desktop"), record_(folder_ / "opened.txt") {
+    std::filesystem::create_directories(folder_);
+    std::filesystem::remove(record_);
+    const std::filesystem::path script = folder_ / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record_.string()
+                          << "'; done\n";
+    ::chmod(script.c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    previousPath_ = path ? path : "";
+    ::setenv("PATH", (folder_.string() + ":" + previousPath_).c_str(), 1);
+  }
+  ~FakeDesktopOpener() { ::setenv("PATH", previousPath_.c_str(), 1); }
+  FakeDesktopOpener(const FakeDesktopOpener&) = delete;
+  FakeDesktopOpener& operator=(const FakeDesktopOpener&) = delete;
+
+  // The arguments handed over so far, waiting up to two seconds for the first to arrive.
+  std::vector<std::string> opened() const {
+    for (int i = 0; i < 200 && !std::filesystem::exists(record_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> lines;
+    std::ifstream in(record_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  std::filesystem::path folder_, record_;
+  std::string previousPath_;
+};
+
+}  // namespace testing_support
