@@ -43,6 +43,7 @@
 #include "platform/game_center.h"
 
 class CloudSprite;
+struct DeflectSequenceTier;
 class Medal;
 class Rank;
 
@@ -246,11 +247,16 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void updateStandingSequence(float dt);
   void updateComboFlash(float dt);
   void updateComboWindow(float dt);
+  // The counter sound and the rising "hits" counter of a sequence of n >= 3.
+  void showHitCounter(int n);
+  // The cheer, sound, aura and tint flash of a closed sequence.
+  void celebrateSequence(const DeflectSequenceTier& tier);
 
-  int _comboCounter = 0;
-  int _longestCombo = 0;
+  int _comboCounter = 0;   // combo streak: closed sequences of 3 or more in a row
+  int _longestCombo = 0;   // longest closed sequence of the run
   bool _flashNinjaAfterCombo = false;
   float _comboTimer = 0;
+  std::shared_ptr<SkeletonAnimationNode> _aura;  // the last sequence's aura, on the pole top
 
   // ---- Overdrive meter and overdrive mode (overdrive.cpp) ----
   void setOverdriveBarValue(float value);

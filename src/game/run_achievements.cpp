@@ -1,21 +1,23 @@
-// Run achievement counting, in the small form the run needs now: the lover trackers and the per-run counters.
-// Nothing is queued for the popup yet.
+// Achievement counting during a run: the lover trackers gathered once, the per-run counters reset at every run
+// start, and the queue step that every report site runs right after its report, which collects the
+// achievements completed during the run for the popup on the score screen.
+#include <algorithm>
+
 #include "data/asset_manager.h"
 #include "game/ninja_game.h"
 
-// Now: gathers every lover tracker over all trap kinds.
 void NinjaGame::initAchievementCounters() {
   for (const auto& kind : AssetManager::instance().traps())
     for (const auto& tracker : kind->achievementTrackers)
       if (tracker->lover()) _loverAchievementTrackers.push_back(tracker);
 }
 
-// Now: resets the run's counters and the one-run trackers with their achievements' progress.
 void NinjaGame::resetRunAchievements() {
   _highAirCounter = 0;
   _comboDirection = DirectionNone;
   _overdriveAmount = 0;
   _avoidTrapsTimer = 0;
+  // One-run progress restarts; an achievement once achieved stays achieved and keeps its popup shown.
   for (const auto& kind : AssetManager::instance().traps())
     for (const auto& tracker : kind->achievementTrackers) {
       if (!tracker->oneRun) continue;
@@ -24,5 +26,16 @@ void NinjaGame::resetRunAchievements() {
     }
 }
 
-// Now: queues nothing (there is no popup to show the queue yet).
-void NinjaGame::queueUnlockedAchievements(std::initializer_list<std::string>) {}
+void NinjaGame::queueUnlockedAchievements(std::initializer_list<std::string> identifiers) {
+  for (const auto& identifier : identifiers) {
+    // Achieved alone is not enough: a one-run achievement achieved in an earlier run has its progress reset.
+    auto achievement = catalogueAchievement(identifier);
+    if (!achievement || !achievement->achieved || achievement->value < achievement->requirement) continue;
+    const bool queued =
+        std::any_of(_achievementsGotOnThisRun.begin(), _achievementsGotOnThisRun.end(),
+                    [&identifier](const auto& entry) { return entry->identifier == identifier; });
+    if (queued || achievement->shown) continue;
+    _achievementsGotOnThisRun.push_back(achievement);
+    achievement->shown = true;
+  }
+}

@@ -58,6 +58,24 @@ class GameProbe : public NinjaGame {
   using NinjaGame::_trapShooters;
   using NinjaGame::_traps;
   using NinjaGame::_tutorialAnimation;
+  // Deflect sequences and run achievements.
+  using NinjaGame::_achievementsGotOnThisRun;
+  using NinjaGame::_aura;
+  using NinjaGame::_avoidTrapsTimer;
+  using NinjaGame::_blinkBarAfterComboTimer;
+  using NinjaGame::_bonusLabel;
+  using NinjaGame::_cheerLabel;
+  using NinjaGame::_combo;
+  using NinjaGame::_comboCounter;
+  using NinjaGame::_flashNinjaAfterCombo;
+  using NinjaGame::_highAirCounter;
+  using NinjaGame::_longestCombo;
+  using NinjaGame::_overdriveAmount;
+  using NinjaGame::_overdriveBar;
+  using NinjaGame::_overdriveTimer;
+  using NinjaGame::deflectSequenceFinished;
+  using NinjaGame::getBonus;
+  using NinjaGame::queueUnlockedAchievements;
   using NinjaGame::activateCollectible;
   using NinjaGame::addScore;
   using NinjaGame::appearSmoke;
