@@ -58,9 +58,12 @@ class PresentedGame : public NinjaGame {
   using NinjaGame::_tutorialMenu;
   using NinjaGame::_yellowFilter;
   using NinjaGame::_yellowLayer;
+  using NinjaGame::addToDeflectSequence;
   using NinjaGame::createClouds;
+  using NinjaGame::deflectSequenceFinished;
   using NinjaGame::drawHighScores;
   using NinjaGame::enterMainMenu;
+  using NinjaGame::getBonus;
   using NinjaGame::getCurrentRank;
   using NinjaGame::menuButtonFromImage;
   using NinjaGame::musicFile;

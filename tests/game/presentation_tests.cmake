@@ -7,6 +7,7 @@ foreach(device phone-retina phone-tall tablet)
   zorpa_test(NAME ${name} LABEL game
     SOURCES presentation_fixture.cpp scenery_test.cpp colors_and_music_test.cpp hud_test.cpp menu_screens_test.cpp
             high_scores_test.cpp screens_render_test.cpp achievement_popup_test.cpp tutorial_test.cpp
+            cheer_render_test.cpp
     LIBS game)
   target_compile_definitions(${name} PRIVATE ZORPA_TEST_DEVICE="${device}"
     ZORPA_PRESENTATION_PNG_DIR="${CMAKE_CURRENT_BINARY_DIR}")
