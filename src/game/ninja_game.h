@@ -346,6 +346,8 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   // Close the Game Center screens (their Done buttons).
   void achievementViewControllerDidFinish();
   void leaderboardViewControllerDidFinish();
+  // Logs the outcome of composing the feedback mail (a platform::MailComposeResult).
+  void mailComposeController(int result);
   // The game layer drawn into a window-sized render texture; null when none can be made.
   std::shared_ptr<engine::RenderTexture> takeScreenshot();
   void showShareSheet(engine::RenderTexture& screenshot);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/director.h"
 #include "engine/label_ttf.h"
 #include "engine/layer_color.h"
 #include "engine/sprite.h"
@@ -30,7 +29,7 @@ std::shared_ptr<engine::LabelTTF> label(const std::string& text, float size, eng
 
 std::shared_ptr<SystemScreen> SystemScreen::create(const std::string& title, engine::Size window, float ratio,
                                                    PanelMaker panelMaker) {
-  auto screen = std::make_shared<SystemScreen>(window, ratio, std::move(panelMaker));
+  auto screen = std::make_shared<SystemScreen>(ratio, std::move(panelMaker));
   const float r = ratio;
   screen->setContentSize(window);
   screen->addChild(engine::LayerColor::create({0, 0, 0, 150}, window.width, window.height), 0);
@@ -38,10 +37,10 @@ std::shared_ptr<SystemScreen> SystemScreen::create(const std::string& title, eng
   const float width = std::min(window.width - 20 * r, 300 * r), height = window.height - 85 * r;
   const float top = window.height - 65 * r;
   screen->_panelArea = {{(window.width - width) / 2, top - height}, {width, height}};
-  screen->_panel = screen->_panelMaker(static_cast<int>(width), static_cast<int>(height));
-  screen->_panel->setAnchorPoint({0.5f, 1});
-  screen->_panel->setPosition(window.width / 2, top);
-  screen->addChild(screen->_panel, 1);
+  auto panel = screen->_panelMaker(static_cast<int>(width), static_cast<int>(height));
+  panel->setAnchorPoint({0.5f, 1});
+  panel->setPosition(window.width / 2, top);
+  screen->addChild(panel, 1);
 
   auto heading = StrokedLabel::labelWithString(title, "Gomo", static_cast<int>(24 * r), 3, kOutline);
   heading->setScale(std::min(1.0f, (width - 16 * r) / std::max(heading->contentSize().width, 1.0f)));
@@ -50,8 +49,7 @@ std::shared_ptr<SystemScreen> SystemScreen::create(const std::string& title, eng
   return screen;
 }
 
-SystemScreen::SystemScreen(engine::Size window, float ratio, PanelMaker panelMaker)
-    : _window(window), _r(ratio), _panelMaker(std::move(panelMaker)) {}
+SystemScreen::SystemScreen(float ratio, PanelMaker panelMaker) : _r(ratio), _panelMaker(std::move(panelMaker)) {}
 
 int SystemScreen::pageCount() const {
   return std::max(1, static_cast<int>((_rows.size() + kRowsPerPage - 1) / kRowsPerPage));

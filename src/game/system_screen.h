@@ -37,7 +37,7 @@ class SystemScreen : public engine::Layer {
 
   static std::shared_ptr<SystemScreen> create(const std::string& title, engine::Size window, float ratio,
                                               PanelMaker panelMaker);
-  SystemScreen(engine::Size window, float ratio, PanelMaker panelMaker);
+  SystemScreen(float ratio, PanelMaker panelMaker);
 
   void setRows(std::vector<Row> rows);
   const std::vector<Row>& rows() const { return _rows; }
@@ -63,10 +63,8 @@ class SystemScreen : public engine::Layer {
  private:
   void layoutButtons();
 
-  engine::Size _window;
   float _r;
   PanelMaker _panelMaker;
-  std::shared_ptr<engine::Node> _panel;
   engine::Rect _panelArea;
   std::shared_ptr<engine::Node> _content;  // the rows of the page shown, or the picture
   std::shared_ptr<engine::LabelTTF> _caption;

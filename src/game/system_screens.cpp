@@ -1,7 +1,7 @@
 // The score screen's and the achievement popup's ways out of the game: the share sheet with a screenshot, the
 // Game Center achievement and leaderboard screens, and the feedback mail. The share sheet and the Game Center
 // screens are laid over the running scene while the game goes on behind them; the mail goes to the desktop's
-// mail program as a mailto: link.
+// mail program.
 #include <ctime>
 
 #include "app/gui_manager.h"
@@ -13,6 +13,7 @@
 #include "platform/game_center.h"
 #include "platform/localized_strings.h"
 #include "platform/log.h"
+#include "platform/mail_draft.h"
 #include "platform/settings.h"
 #include "platform/sharing.h"
 
@@ -152,12 +153,34 @@ void NinjaGame::achievementViewControllerDidFinish() { dismissScreen(); }
 
 void NinjaGame::leaderboardViewControllerDidFinish() { dismissScreen(); }
 
-// The desktop has no mail composer of the game's own, so the feedback always goes to the desktop's mail program.
+// The feedback goes to the desktop's mail program as a mailto: link; without a program to take it, the message is
+// kept as a draft in the data folder, the way a mail composer saves one.
 void NinjaGame::composeFeedbackMail() {
   const std::string address = platform::Settings::value("support_email");
   if (address.empty()) {
     platform::log("#Error: Feedback mail: no support address is configured");
     return;
   }
-  platform::openWithDesktop(platform::percentEscape("mailto:" + address + "?&subject=" + kFeedbackSubject));
+  if (platform::openWithDesktop(platform::percentEscape("mailto:" + address + "?&subject=" + kFeedbackSubject)))
+    return;
+  mailComposeController(platform::saveMailDraft({address}, kFeedbackSubject));
+}
+
+void NinjaGame::mailComposeController(int result) {
+  switch (result) {
+    case platform::MailComposeResultCancelled:
+      platform::log("Mail cancelled: you cancelled the operation and no email message was queued.");
+      break;
+    case platform::MailComposeResultSaved:
+      platform::log("Mail saved: you saved the email message in the drafts folder.");
+      break;
+    case platform::MailComposeResultSent:
+      platform::log("Mail send: the email message is queued in the outbox. It is ready to send.");
+      break;
+    case platform::MailComposeResultFailed:
+      platform::log("Mail failed: the email message was not saved or queued, possibly due to an error.");
+      break;
+    default:
+      platform::log("Mail not sent.");
+  }
 }

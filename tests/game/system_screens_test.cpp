@@ -13,6 +13,7 @@
 #include "platform/analytics.h"
 #include "platform/files.h"
 #include "platform/game_center.h"
+#include "platform/mail_draft.h"
 #include "platform/main_queue.h"
 #include "platform/settings.h"
 #include "platform/sharing.h"
@@ -27,6 +28,7 @@ class ScreensGame : public PresentedGame {
   using BasicLayer::_windowSize;
   using NinjaGame::achievementsScreen;
   using NinjaGame::leaderboardScreen;
+  using NinjaGame::mailComposeController;
   using NinjaGame::shareSocial;
 };
 
@@ -249,6 +251,50 @@ TEST_F(SystemScreensTest, FeedbackHandsAMailLinkToTheDesktopOnlyWithASupportAddr
   EXPECT_NE(lastAnalyticsLine().find("feedback_button_clicked"), std::string::npos);
   EXPECT_EQ(desktop.opened(), std::vector<std::string>{"mailto:help@example.org?&subject=Feedback%20on%20Zorpa"});
   EXPECT_EQ(screenOnStage(), nullptr);
+}
+
+TEST_F(SystemScreensTest, WithoutAMailProgramTheFeedbackIsKeptAsADraft) {
+  const char* path = std::getenv("PATH");
+  const std::string previous = path ? path : "";
+  const auto empty = platform::Paths::dataDir() / "no-programs";
+  std::filesystem::create_directories(empty);
+  ::setenv("PATH", empty.c_str(), 1);
+  ::setenv("ZORPA_SUPPORT_EMAIL", "help@example.org", 1);
+  testing_support::LogCapture log;
+  tapScoreScreenButton(3);
+  ::setenv("PATH", previous.c_str(), 1);
+  EXPECT_EQ(log.lines().back(), "Mail saved: you saved the email message in the drafts folder.");
+  EXPECT_EQ(platform::readFile(platform::draftsFolder() / "feedback-1.eml"),
+            "To: help@example.org\r\nSubject: Feedback on Zorpa\r\nMIME-Version: 1.0\r\n"
+            "Content-Type: text/plain; charset=UTF-8\r\n\r\n");
+  EXPECT_NE(lastAnalyticsLine().find("feedback_button_clicked"), std::string::npos);
+
+  // An address that would add headers of its own is not written.
+  ::setenv("PATH", empty.c_str(), 1);
+  ::setenv("ZORPA_SUPPORT_EMAIL", "help@example.org\r\nBcc: all@example.org", 1);
+  log.clear();
+  tapScoreScreenButton(3);
+  ::setenv("PATH", previous.c_str(), 1);
+  EXPECT_EQ(log.lines().back(), "Mail failed: the email message was not saved or queued, possibly due to an error.");
+  EXPECT_FALSE(std::filesystem::exists(platform::draftsFolder() / "feedback-2.eml"));
+}
+
+TEST_F(SystemScreensTest, EachMailOutcomeLogsItsLine) {
+  const struct {
+    int result;
+    const char* line;
+  } cases[] = {
+      {0, "Mail cancelled: you cancelled the operation and no email message was queued."},
+      {1, "Mail saved: you saved the email message in the drafts folder."},
+      {2, "Mail send: the email message is queued in the outbox. It is ready to send."},
+      {3, "Mail failed: the email message was not saved or queued, possibly due to an error."},
+      {7, "Mail not sent."},
+  };
+  for (const auto& c : cases) {
+    testing_support::LogCapture log;
+    screens->mailComposeController(c.result);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{c.line}) << c.result;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "platform/mail_draft.h"
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+
+namespace platform {
+
+std::filesystem::path draftsFolder() { return Paths::dataDir() / "Drafts"; }
+
+MailComposeResult saveMailDraft(const std::vector<std::string>& recipients, const std::string& subject,
+                                std::filesystem::path* saved) {
+  std::string to;
+  for (const std::string& recipient : recipients) to += (to.empty() ? "" : ", ") + recipient;
+  // A line break in a header value would start headers of its own.
+  if ((to + subject).find_first_of("\r\n") != std::string::npos) {
+    log("#Error: Mail draft: a recipient or the subject holds a line break; nothing was written");
+    return MailComposeResultFailed;
+  }
+  std::error_code error;
+  std::filesystem::path file;
+  for (int n = 1;; ++n) {
+    file = draftsFolder() / ("feedback-" + std::to_string(n) + ".eml");
+    if (!std::filesystem::exists(file, error)) break;
+  }
+  const std::string message = "To: " + to + "\r\nSubject: " + subject +
+                              "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n";
+  if (!writeFileAtomically(file, message)) {
+    logf("#Error: Mail draft: %s could not be written", file.c_str());
+    return MailComposeResultFailed;
+  }
+  if (saved) *saved = file;
+  return MailComposeResultSaved;
+}
+
+}  // namespace platform
