@@ -259,26 +259,59 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   std::shared_ptr<SkeletonAnimationNode> _aura;  // the last sequence's aura, on the pole top
 
   // ---- Overdrive meter and overdrive mode (overdrive.cpp) ----
+  // Outside the mode `value` is the new meter value, in the mode the share of the mode's time left; a full
+  // meter starts the mode.
   void setOverdriveBarValue(float value);
+  // The meter's drain; in the mode also its time, the bar's blink and its end.
   void updateOverdriveCounter(float dt);
   void enterOverdriveMode();
+  // The mode's title with its five shaking copies, on the HUD.
+  void showOverdriveTitle();
+  // The flash of the mode's colour behind the pole.
+  void flashOverdriveColor();
+  // Starts the repeating red smoke; the one-shot timer set at the mode's start calls it.
+  void setRedSmokeTimer();
+  void invalidateRedSmokeTimer();
+  // Advances the bar's blink phase; the blink colours' blend weight, from 0 (first colour) to 1 (second).
+  float advanceBarBlink(float dt);
   void updateOverdriveBarBlink(float dt);
+  // The mode's tint pulse, yellow filter and smoke, or outside it their end.
   void updateOverdriveEffects(float dt);
 
-  float _overdriveCounter = 0;
+  float _overdriveCounter = 0;  // the meter; never below 0, not clamped above
   bool _overdriveModeOn = false;
-  float _overdriveTimer = 0;
-  int _overdriveAmount = 0;
+  float _overdriveTimer = 0;    // the mode's time left
+  int _overdriveAmount = 0;     // modes entered in this run
+  float _overdriveBarBlinkTimer = 0;  // blink phase in radians, within [0, 2 pi)
   float _blinkBarAfterComboTimer = 0;
   std::shared_ptr<BorderedRectangleSprite> _overdriveBar;
   engine::Size _overdriveBarSize;
+  std::shared_ptr<engine::Timer> _redSmokeTimer;  // the smoke's start or repeating timer, or none
 
   // ---- Scripted trap sequences (scripted_sequences.cpp) ----
+  struct HeightBand {
+    float bottom, top;
+  };
   void updateSequences(float dt);
+  // Draws the next wave among those the level and the run time allow; false when none is allowed.
+  bool chooseNextSequence();
+  // Fires the started wave's shots that are due, and ends it after the last.
+  void runSequence(float dt);
+  // Starts the chosen wave when the run time, the ninja's height and his jumps left allow it.
+  void startSequenceIfReady();
+  void fireSequenceTrap(const SequenceTrap& shot);
+  void sequenceEnded();
+  // The chosen wave's shooting area in layer heights: above the pole top, or above the ninja for a wave that
+  // follows him.
+  HeightBand sequenceShootingArea() const;
 
-  std::shared_ptr<TrapSequence> _nextTrapSequence;
-  bool _sequenceOn = false;
-  float _sequenceWaitTimer = 0;
+  std::shared_ptr<TrapSequence> _nextTrapSequence;  // chosen, waiting or running; kept across runs
+  bool _sequenceOn = false;         // the chosen wave has started
+  bool _sequenceLaunched = false;   // its shots are timed: any wait for a clear area is over
+  float _sequenceTimer = 0;         // time to the next shot
+  size_t _currentSequenceTrap = 0;  // index of the next shot
+  bool _mirrorSequence = false;     // the wave's sides are swapped
+  float _sequenceWaitTimer = 0;     // pause before a wave may start
 
   // ---- Run achievement counting (run_achievements.cpp) ----
   void initAchievementCounters();

@@ -67,10 +67,10 @@ bool NinjaGame::trapLeftScreen(const TrapSprite& trap) const {
 // The waiting scripted wave starts only once no trap still approaching the centre is inside its area.
 void NinjaGame::watchSequenceArea(const TrapSprite& trap) {
   if (!_sequenceAreaClear || !trap.active || !_nextTrapSequence) return;
-  const float r = _ipadRatio;
   const engine::Vec2 p = trap.position();
   const float centre = _windowSize.width * 0.5f;
-  const bool inArea = _nextTrapSequence->shootingAreaBottom * r < p.y && p.y < _nextTrapSequence->shootingAreaTop * r;
+  const HeightBand area = sequenceShootingArea();
+  const bool inArea = area.bottom < p.y && p.y < area.top;
   const bool approaching = (trap.speedX < 0 && p.x > centre) || (trap.speedX > 0 && p.x < centre);
   if (inArea && approaching) _sequenceAreaClear = false;
 }

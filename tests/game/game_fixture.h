@@ -88,6 +88,30 @@ class GameProbe : public NinjaGame {
   using NinjaGame::updatePole;
   using NinjaGame::updateTraps;
   using NinjaGame::waterSplash;
+  // Overdrive and scripted waves.
+  using NinjaGame::_barBorderBlinkColor1;
+  using NinjaGame::_barBorderBlinkColor2;
+  using NinjaGame::_barFillBlinkColor1;
+  using NinjaGame::_barFillBlinkColor2;
+  using NinjaGame::_bambooTopPosition;
+  using NinjaGame::_currentSequenceTrap;
+  using NinjaGame::_hudNode;
+  using NinjaGame::_mirrorSequence;
+  using NinjaGame::_nextTrapSequence;
+  using NinjaGame::_overdriveBarBlinkTimer;
+  using NinjaGame::_overdriveBarSize;
+  using NinjaGame::_redSmokeTimer;
+  using NinjaGame::_sequenceAreaClear;
+  using NinjaGame::_sequenceLaunched;
+  using NinjaGame::_sequenceOn;
+  using NinjaGame::_sequenceTimer;
+  using NinjaGame::_sequenceWaitTimer;
+  using NinjaGame::_superBarBorderColor;
+  using NinjaGame::_superBarFillColor;
+  using NinjaGame::_yellowFilter;
+  using NinjaGame::enterOverdriveMode;
+  using NinjaGame::setOverdriveBarValue;
+  using NinjaGame::updateSequences;
 };
 
 // Records what the layer reports to the Game Center service.
