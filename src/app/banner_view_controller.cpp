@@ -36,15 +36,16 @@ void BannerViewController::adViewDidReceiveAd(platform::BannerView& banner) {
 }
 
 void BannerViewController::RootViewRenderer::endFrame() {
-  if (const platform::BannerView* banner = owner_.adView()) {
-    // The banner's frame is in view points from the top-left; the frame's matrix is back at the identity here.
-    const float top = engine::Director::instance().winSize().height - banner->y;
-    engine::gl::blendFunc(engine::BlendFunc::premultiplied());
-    const engine::Color4F c = kEmptySlotColor;
-    engine::primitives::drawSolidRect(*this, {banner->x, top - banner->height}, {banner->x + banner->width, top},
-                                      {c.r * c.a, c.g * c.a, c.b * c.a, c.a});
-  }
+  // The game's frame is finished first (whatever it still holds back is drawn), so the banner lies over it.
   engine::GLRenderer::endFrame();
+  const platform::BannerView* banner = owner_.adView();
+  if (!banner) return;
+  // The banner's frame is in view points from the top-left; the frame's matrix is back at the identity here.
+  const float top = engine::Director::instance().winSize().height - banner->y;
+  engine::gl::blendFunc(engine::BlendFunc::premultiplied());
+  const engine::Color4F c = kEmptySlotColor;
+  engine::primitives::drawSolidRect(*this, {banner->x, top - banner->height}, {banner->x + banner->width, top},
+                                    {c.r * c.a, c.g * c.a, c.b * c.a, c.a});
 }
 
 unsigned MyNavigationController::supportedInterfaceOrientations() const { return kPortraitMask; }
