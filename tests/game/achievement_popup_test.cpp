@@ -9,8 +9,11 @@
 #include "engine/sprite_frame_cache.h"
 #include "game/presentation_fixture.h"
 #include "nodes/skeleton_animation_node.h"
+#include "game/system_screen.h"
 #include "platform/analytics.h"
+#include "platform/game_center.h"
 #include "platform/localized_strings.h"
+#include "platform/main_queue.h"
 #include "platform/random.h"
 #include "platform/touch.h"
 #include "profile/game_manager.h"
@@ -59,6 +62,12 @@ class AchievementPopupTest : public PresentationTest {
     game->_score = 40;
     game->enterMainMenu();
     runFrames(1);
+  }
+  void TearDown() override {
+    // Signed out again: other tests' runs must not earn achievements.
+    platform::GameCenter::instance().signOut();
+    platform::MainQueue::instance().drain();
+    PresentationTest::TearDown();
   }
 
   void queue(const std::vector<std::string>& identifiers) {
@@ -276,7 +285,10 @@ TEST_F(AchievementPopupTest, LayoutOnThisDevice) {
   }
 }
 
-TEST_F(AchievementPopupTest, OnlyOkMovesOnWhileGameCenterAndShareLeaveThePopupInPlaceAndSendNoEvent) {
+TEST_F(AchievementPopupTest, GameCenterAndShareOpenTheirScreensOverThePopupAndSendNoEventOnlyOkMovesOn) {
+  platform::GameCenter& gameCenter = platform::GameCenter::instance();
+  gameCenter.setAuthenticateHandler([](auto, const auto&) {});
+  platform::MainQueue::instance().drain();
   queue({"zorpa_lefty", "zorpa_space_ninja"});
   game->showNewAchievementFromStack();
   runFrames(40);
@@ -287,16 +299,21 @@ TEST_F(AchievementPopupTest, OnlyOkMovesOnWhileGameCenterAndShareLeaveThePopupIn
   EXPECT_EQ(game->state(), GameStateMenu);
   EXPECT_TRUE(first->isVisible());
 
-  // Their screens open over the popup and take the touches while they are up, so these are pressed directly.
   const size_t events = analyticsLines();
   const struct {
     const char* button;
     size_t index;
-  } leaveInPlace[] = {{"achievements", 0}, {"share", 2}};
+    size_t closeButton;  // of the screen it opens: done, or cancel
+  } leaveInPlace[] = {{"achievements", 0, 0}, {"share", 2, 1}};
   for (const auto& press : leaveInPlace) {
     SCOPED_TRACE(press.button);
-    button(press.index)->activate();
-    runFrames(1);
+    tapButton(press.index);
+    const auto screen = firstChildOf<SystemScreen>(*game->parent());
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->isPresented());
+    const engine::Rect close = screen->buttonAreas().at(press.closeButton);
+    tapAt({close.midX(), close.midY()});
+    EXPECT_FALSE(firstChildOf<SystemScreen>(*game->parent()));
     EXPECT_EQ(game->_achievementNode, first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(game->_achievementsGotOnThisRun.size(), 1u);
@@ -304,7 +321,7 @@ TEST_F(AchievementPopupTest, OnlyOkMovesOnWhileGameCenterAndShareLeaveThePopupIn
   }
   EXPECT_EQ(analyticsLines(), events) << "the popup's buttons send no analytics event";
 
-  button(1)->activate();
+  tapButton(1);
   EXPECT_FALSE(first->isVisible());
   EXPECT_EQ(shownName(), "Lefty");
   EXPECT_EQ(visiblePopups().size(), 1u);
