@@ -153,8 +153,9 @@ void NinjaGame::achievementViewControllerDidFinish() { dismissScreen(); }
 
 void NinjaGame::leaderboardViewControllerDidFinish() { dismissScreen(); }
 
-// The feedback goes to the desktop's mail program as a mailto: link; without a program to take it, the message is
-// kept as a draft in the data folder, the way a mail composer saves one.
+// The feedback goes to the support address (the setting "support_email") through the desktop's mail program as a
+// mailto: link; without a program to take it, the message is kept as a draft in the data folder, the way a mail
+// composer saves one.
 void NinjaGame::composeFeedbackMail() {
   const std::string address = platform::Settings::value("support_email");
   if (address.empty()) {
