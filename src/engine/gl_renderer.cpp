@@ -4,6 +4,7 @@
 
 #include "engine/director.h"
 #include "engine/gl_state.h"
+#include "engine/quad_batcher.h"
 
 namespace engine {
 
@@ -20,6 +21,9 @@ void GLRenderer::beginFrame(const Color4F& clearColor) {
   drawCallsAtBegin_ = gl::drawCallCount();
 }
 
-void GLRenderer::endFrame() { drawCallsLastFrame_ = gl::drawCallCount() - drawCallsAtBegin_; }
+void GLRenderer::endFrame() {
+  gl::flushQuads();
+  drawCallsLastFrame_ = gl::drawCallCount() - drawCallsAtBegin_;
+}
 
 }  // namespace engine

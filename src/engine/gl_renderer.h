@@ -13,6 +13,7 @@ class GLRenderer : public Renderer {
   // Sets the viewport and projection, clears to the colour, and forgets cached GL state (the shell's blit
   // between frames changes it).
   void beginFrame(const Color4F& clearColor) override;
+  // Draws the quads still queued, so the frame is complete for whoever reads or shows it.
   void endFrame() override;
 
   // The draw calls of the last finished frame.

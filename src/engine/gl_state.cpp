@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/quad_batcher.h"
+
 namespace engine::gl {
 namespace {
 
@@ -35,17 +37,20 @@ Cache& cache() {
 }  // namespace
 
 void useProgram(GLuint program) {
+  flushQuads();
   if (cache().program == program) return;
   cache().program = program;
   glUseProgram(program);
 }
 
 void deleteProgram(GLuint program) {
+  flushQuads();
   if (cache().program == program) cache().program = kUnknown;
   glDeleteProgram(program);
 }
 
 void blendFunc(BlendFunc func) {
+  flushQuads();
   Cache& c = cache();
   if (c.blendKnown && c.blend == func) return;
   if (func == BlendFunc::disabled()) {
@@ -61,6 +66,7 @@ void blendFunc(BlendFunc func) {
 void bindTexture2D(GLuint texture) { bindTexture2DN(0, texture); }
 
 void bindTexture2DN(GLuint unit, GLuint texture) {
+  flushQuads();
   Cache& c = cache();
   if (unit >= kTextureUnits) return;
   if (c.textures[unit] == texture) return;
@@ -73,6 +79,7 @@ void bindTexture2DN(GLuint unit, GLuint texture) {
 }
 
 void deleteTexture(GLuint texture) {
+  flushQuads();
   for (GLuint& bound : cache().textures) {
     if (bound == texture) bound = kUnknown;
   }
@@ -80,6 +87,7 @@ void deleteTexture(GLuint texture) {
 }
 
 void enableVertexAttribs(unsigned flags) {
+  flushQuads();
   Cache& c = cache();
   for (GLuint index : {kVertexAttribPosition, kVertexAttribColor, kVertexAttribTexCoords}) {
     const unsigned bit = 1u << index;
@@ -96,6 +104,7 @@ void enableVertexAttribs(unsigned flags) {
 }
 
 void setScissorTest(bool enabled) {
+  flushQuads();
   Cache& c = cache();
   if (c.scissorTestKnown && c.scissorTest == enabled) return;
   if (enabled) {
@@ -108,6 +117,7 @@ void setScissorTest(bool enabled) {
 }
 
 void scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+  flushQuads();
   // GL refuses a negative size and keeps its box; so does the cache.
   if (width < 0 || height < 0) return;
   Cache& c = cache();
@@ -119,6 +129,7 @@ void scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
 }
 
 void invalidateStateCache() {
+  flushQuads();
   Cache& c = cache();
   c.scissorTestKnown = false;
   c.scissorBoxKnown = false;
@@ -130,7 +141,10 @@ void invalidateStateCache() {
 }
 
 const AffineTransform& projection() { return cache().projection; }
-void setProjection(const AffineTransform& projection) { cache().projection = projection; }
+void setProjection(const AffineTransform& projection) {
+  flushQuads();
+  cache().projection = projection;
+}
 
 AffineTransform orthographic(Size size) {
   if (size.width <= 0 || size.height <= 0) return AffineTransform::identity();

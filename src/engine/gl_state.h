@@ -5,6 +5,9 @@
 // cache (the shell's blit, a foreign library) calls invalidateStateCache() afterwards; the renderer does so at the
 // start of every frame.
 //
+// Each of these functions that changes or forgets state first draws the textured quads queued by
+// quad_batcher.h, so queued quads always draw with the state they were queued with and before whatever comes next.
+//
 // The cache also holds the current projection (points to clip space), which the renderer sets for the device
 // framebuffer and a render texture replaces while it is drawn into, and counts draw calls. Main thread only.
 #include <GLES2/gl2.h>

@@ -4,6 +4,7 @@
 
 #include "engine/director.h"
 #include "engine/gl_state.h"
+#include "engine/quad_batcher.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -55,6 +56,8 @@ RenderTexture::~RenderTexture() {
 
 void RenderTexture::begin() {
   if (drawing_) return;
+  // Quads queued for the previous target are drawn there.
+  gl::flushQuads();
   drawing_ = true;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
   glGetIntegerv(GL_VIEWPORT, previousViewport_);
@@ -73,6 +76,7 @@ void RenderTexture::beginWithClear(Color4F color) {
 
 void RenderTexture::end() {
   if (!drawing_) return;
+  gl::flushQuads();
   drawing_ = false;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer_));
   glViewport(previousViewport_[0], previousViewport_[1], previousViewport_[2], previousViewport_[3]);
@@ -94,6 +98,7 @@ std::optional<Image> RenderTexture::newImage() {
   image.pixels.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
   const bool wasDrawing = drawing_;
   if (!wasDrawing) begin();
+  gl::flushQuads();
   while (glGetError() != GL_NO_ERROR) {
   }
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

@@ -150,6 +150,14 @@ void ShaderProgram::setUniformsForBuiltins(const AffineTransform& modelView) {
   glUniformMatrix4fv(mvpLocation_, 1, GL_FALSE, matrix);
 }
 
+void ShaderProgram::setUniformsForClipSpaceVertices() {
+  use();
+  if (mvpLocation_ < 0) return;
+  float matrix[16];
+  AffineTransform::identity().toMatrix4(matrix);
+  glUniformMatrix4fv(mvpLocation_, 1, GL_FALSE, matrix);
+}
+
 GLint ShaderProgram::uniformLocation(const char* name) const { return glGetUniformLocation(program_, name); }
 
 }  // namespace engine

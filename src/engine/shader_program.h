@@ -59,6 +59,8 @@ class ShaderProgram {
   void use();
   // Uses the program and sets u_MVPMatrix for a node drawn with this model-view.
   void setUniformsForBuiltins(const AffineTransform& modelView);
+  // Uses the program and sets u_MVPMatrix to the identity, for vertices already in clip space.
+  void setUniformsForClipSpaceVertices();
 
   const std::string& name() const { return name_; }
   GLuint program() const { return program_; }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/quad_batcher.h"
 #include "engine/renderer.h"
 #include "engine/shader_cache.h"
 #include "engine/sprite_frame_cache.h"
@@ -172,15 +173,8 @@ void Sprite::draw(Renderer& renderer) {
   const GLuint textureName = texture_->name();
   if (textureName == 0) return;
   ShaderProgram* program = shaderProgram_.get();
-  if (!program) {
-    program = ShaderCache::instance().programForKey(kShaderPositionTextureColor).get();
-  }
-  if (!program) return;
-  program->setUniformsForBuiltins(renderer.currentMatrix());
-  gl::blendFunc(blendFunc_);
-  gl::bindTexture2D(textureName);
-  setQuadVertexAttributes(&quad_.bl);
-  gl::drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  if (!program) program = ShaderCache::instance().programForKey(kShaderPositionTextureColor).get();
+  gl::drawQuad(quad_, renderer.currentMatrix(), {program, textureName, blendFunc_});
 }
 
 }  // namespace engine

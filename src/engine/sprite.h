@@ -3,8 +3,8 @@
 // rotated. The region is tinted by the node's displayed colour and opacity, can be flipped, and blends with its
 // own blend function (premultiplied alpha by default). Its anchor is the centre.
 //
-// A sprite draws itself with one draw call, or, as a child of a sprite batch node, as part of the batch's
-// single draw call.
+// A sprite queues its quad with the quad batcher: sprites in a row that share texture, program and blend function
+// go out in one draw call.
 #include <memory>
 #include <string>
 

@@ -1,19 +1,12 @@
 #include "engine/sprite_batch_node.h"
 
-#include <algorithm>
-
+#include "engine/quad_batcher.h"
 #include "engine/renderer.h"
 #include "engine/shader_cache.h"
 #include "engine/texture_cache.h"
 #include "platform/log.h"
 
 namespace engine {
-namespace {
-
-// 16-bit indices reach 65536 vertices: larger batches are sent in chunks of this many quads.
-constexpr size_t kQuadsPerDraw = 65536 / 4;
-
-}  // namespace
 
 std::shared_ptr<SpriteBatchNode> SpriteBatchNode::createWithTexture(std::shared_ptr<Texture2D> texture,
                                                                     size_t capacity) {
@@ -71,25 +64,8 @@ void SpriteBatchNode::draw(Renderer& renderer) {
   for (const auto& child : children()) {
     if (child->isVisible()) collect(*child, child->nodeToParentTransform());
   }
-  const size_t quads = vertices_.size() / 4;
-  const GLuint textureName = texture_->name();
   auto program = ShaderCache::instance().programForKey(kShaderPositionTextureColor);
-  if (quads == 0 || textureName == 0 || !program) return;
-
-  const size_t indexedQuads = std::min(quads, kQuadsPerDraw);
-  for (size_t q = indices_.size() / 6; q < indexedQuads; ++q) {
-    const auto first = static_cast<GLushort>(q * 4);
-    for (GLushort corner : {0, 1, 2, 1, 3, 2}) indices_.push_back(static_cast<GLushort>(first + corner));
-  }
-
-  program->setUniformsForBuiltins(renderer.currentMatrix());
-  gl::blendFunc(blendFunc_);
-  gl::bindTexture2D(textureName);
-  for (size_t start = 0; start < quads; start += kQuadsPerDraw) {
-    const size_t count = std::min(kQuadsPerDraw, quads - start);
-    setQuadVertexAttributes(&vertices_[start * 4]);
-    gl::drawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, indices_.data());
-  }
+  gl::drawQuads(vertices_, renderer.currentMatrix(), {program.get(), texture_->name(), blendFunc_});
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// Draws all its sprites in one draw call. Its children are sprites showing regions of the batch's texture;
-// they keep every node property (transform, z-order, visibility, colour, opacity, flips, frames) and may have
-// sprite children of their own, which join the batch in drawing order. The batch's blend function applies to
+// Draws all its sprites as one run of quads: one draw call, which neighbours with the same texture, program and
+// blend function share. Its children are sprites showing regions of the batch's texture; they keep every node
+// property (transform, z-order, visibility, colour, opacity, flips, frames) and may have sprite children of
+// their own, which join the batch in drawing order. The batch's blend function applies to
 // all of them; a child's own blend function and shader are not used while it is batched. A sprite showing
 // another texture cannot join the batch: it is left out (logged once per batch).
 #include <memory>
@@ -31,7 +32,7 @@ class SpriteBatchNode : public Node {
   void setBlendFunc(BlendFunc blendFunc) { blendFunc_ = blendFunc; }
 
   // The batch is drawn as a whole: visiting it transforms every sprite's corners into the batch's space and
-  // sends them in one draw call.
+  // queues them together.
   void visit(Renderer& renderer) override;
   void draw(Renderer& renderer) override;
 
@@ -43,7 +44,6 @@ class SpriteBatchNode : public Node {
   std::shared_ptr<Texture2D> texture_;
   BlendFunc blendFunc_ = BlendFunc::premultiplied();
   std::vector<QuadVertex> vertices_;
-  std::vector<GLushort> indices_;
   bool reportedForeignTexture_ = false;
 };
 

@@ -13,7 +13,9 @@ void CustomShaderValues::lookUpCustomUniforms(const engine::ShaderProgram* progr
   _customValuesSent = false;
 }
 
-void CustomShaderValues::sendCustomValues() {
+void CustomShaderValues::sendCustomValues(engine::ShaderProgram* program) {
+  if (!program) return;
+  program->use();
   glUniform2f(_value1Loc, _value1x, _value1y);
   glUniform2f(_value2Loc, _value2x, _value2y);
   glUniform2f(_value3Loc, _value3x, _value3y);

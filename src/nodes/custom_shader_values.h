@@ -45,16 +45,17 @@ class CustomShaderValues {
   template <class DrawSelf>
   void drawWithCustomValues(engine::ShaderProgram* program, DrawSelf&& drawSelf) {
     if (!_customValuesSent) {
-      if (program) program->use();
-      sendCustomValues();
+      sendCustomValues(program);
       _customValuesSent = true;
     }
     drawSelf();
-    sendCustomValues();
+    sendCustomValues(program);
   }
 
  private:
-  void sendCustomValues();
+  // Uses the program (which draws the quads queued so far, this node's among them, with the values they were
+  // queued under) and sets the values in it.
+  void sendCustomValues(engine::ShaderProgram* program);
 
   bool _customDrawEnabled = false;
   bool _customValuesSent = false;

@@ -1,12 +1,22 @@
 #include "nodes/skeleton_node.h"
 
 #include "app/gui_manager.h"
+#include "engine/quad_batcher.h"
 #include "engine/renderer.h"
 #include "engine/shader_cache.h"
 #include "nodes/sprite_frame_attachment_loader.h"
 #include "nodes/textured_region_attachment.h"
 #include "platform/bundle.h"
 #include "platform/log.h"
+
+namespace {
+
+// The skeleton's vertex in the engine's quad layout (its z is always 0).
+engine::QuadVertex engineVertex(const skeleton::QuadVertex& v) {
+  return {{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
+}
+
+}  // namespace
 
 std::shared_ptr<SkeletonNode> SkeletonNode::skeletonWithFile(const std::string& file, float scale) {
   return createWithFile<SkeletonNode>(file, scale);
@@ -38,25 +48,20 @@ void SkeletonNode::draw(engine::Renderer& renderer) {
   engine::ShaderProgram* program = _shaderProgram.get();
   if (program == nullptr) program = engine::ShaderCache::instance().programForKey(engine::kShaderPositionTextureColor).get();
   if (program == nullptr) return;
-  program->setUniformsForBuiltins(renderer.currentMatrix());
-  engine::gl::blendFunc(_blendFunc);
   const engine::Color3B color = displayedColor();
   _skeleton->setColor({color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, displayedOpacity() / 255.0f});
 
-  skeleton::Quad quad;  // z stays 0
-  constexpr GLsizei kStride = sizeof(skeleton::QuadVertex);
-  // The setup order of the file, whatever draw order an animation keys.
+  skeleton::Quad quad;
+  // The setup order of the file, whatever draw order an animation keys. Attachments of one atlas in a row
+  // share a draw call.
   for (const skeleton::Slot& slot : _skeleton->slots()) {
     const auto* attachment = dynamic_cast<const TexturedRegionAttachment*>(slot.attachment());
     if (attachment == nullptr || !attachment->texture()) continue;
     const GLuint texture = attachment->texture()->name();
     if (texture == 0) continue;
     attachment->updateQuad(slot, _premultipliedAlpha, quad);
-    engine::gl::bindTexture2D(texture);
-    engine::gl::enableVertexAttribs(engine::kVertexAttribFlagPosColorTex);
-    glVertexAttribPointer(engine::kVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, kStride, &quad.tl.x);
-    glVertexAttribPointer(engine::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, &quad.tl.r);
-    glVertexAttribPointer(engine::kVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, kStride, &quad.tl.u);
-    engine::gl::drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const engine::QuadVertex strip[4] = {engineVertex(quad.tl), engineVertex(quad.bl), engineVertex(quad.tr),
+                                         engineVertex(quad.br)};
+    engine::gl::drawQuads(strip, renderer.currentMatrix(), {program, texture, _blendFunc});
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A skeleton drawn in the scene: read from a skeleton file whose region attachments name sprite frames, scaled
-// by the device ratio, each attachment drawn as its own quad with its own texture, in the slots' setup order.
+// by the device ratio, each attachment drawn as a quad of its own texture, in the slots' setup order. The quads
+// go through the engine's quad batcher: attachments in a row from one atlas share a draw call.
 //
 // A node that cannot be made is absent: skeletonWithFile gives null (and logs why); callers check.
 #include <memory>

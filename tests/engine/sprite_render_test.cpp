@@ -1,7 +1,8 @@
-// Sprites on the headless GL context: colour, opacity and flips; rotated and trimmed atlas frames; batches
-// drawing exactly what separate sprites draw, in one draw call.
+// Sprites on the headless GL context: colour, opacity and flips; rotated and trimmed atlas frames; sprites of one
+// texture, plain or under a batch node, drawing in one call exactly what they draw one by one.
 #include <gtest/gtest.h>
 
+#include "engine/quad_batcher.h"
 #include "engine/render_fixture.h"
 #include "engine/sprite.h"
 #include "engine/sprite_batch_node.h"
@@ -165,27 +166,30 @@ void addSprites(engine::Node& parent, const std::shared_ptr<engine::Texture2D>& 
   }
 }
 
-TEST_F(SpriteRendering, BatchDrawsWhatSpritesDrawInOneCall) {
+TEST_F(SpriteRendering, BatchDrawsWhatSpritesDrawOneByOne) {
   auto texture = engine::Texture2D::create(render_testing::imageOf(16, 16, [](int x, int y) {
     return Color4B(static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 16), 200, 255);
   }));
   auto plain = engine::Node::create();
   addSprites(*plain, texture);
+  engine::gl::setQuadBatching(false);
   const auto expected = drawFrame(plain);
+  engine::gl::setQuadBatching(true);
   EXPECT_EQ(drawCallsLastFrame(), 44u);  // 39 visible sprites and the children of 5 of them
+  const auto& a = expected.image().pixels;
+  EXPECT_GT(std::count(a.begin(), a.end(), 200), 100) << "the sprites drew nothing";
 
   auto batch = engine::SpriteBatchNode::createWithTexture(texture);
   addSprites(*batch, texture);
-  const auto batched = drawFrame(batch);
-  EXPECT_EQ(drawCallsLastFrame(), 1u);
-
-  const auto& a = expected.image().pixels;
-  const auto& b = batched.image().pixels;
-  ASSERT_EQ(a.size(), b.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < a.size(); ++i) differing += std::abs(int(a[i]) - int(b[i])) > 2;
-  EXPECT_EQ(differing, 0u);
-  EXPECT_GT(std::count(a.begin(), a.end(), 200), 100) << "the sprites drew nothing";
+  for (const auto& root : {plain, std::static_pointer_cast<engine::Node>(batch)}) {
+    const auto batched = drawFrame(root);
+    EXPECT_EQ(drawCallsLastFrame(), 1u);
+    const auto& b = batched.image().pixels;
+    ASSERT_EQ(a.size(), b.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+    EXPECT_EQ(differing, 0u);
+  }
 }
 
 TEST_F(SpriteRendering, BatchLeavesOutSpritesOfAnotherTexture) {

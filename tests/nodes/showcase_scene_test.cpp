@@ -1,11 +1,12 @@
 // The render nodes together in one scene on the retina tall phone (640 x 1136 pixels), drawn by the director
 // through the GL renderer and saved with the shell's screenshot: a gradient sky, stars from an atlas in one
 // batch, a trimmed moon, rotated atlas frames, parallax layers, rectangles and outlined labels. The PNG is
-// left in the build tree to be looked at.
+// left in the build tree to be looked at; the scene drawn quad by quad gives the same pixels.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "engine/batching_comparison.h"
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
 #include "engine/layer_color.h"
@@ -175,9 +176,12 @@ TEST(ShowcaseScene, RendersHeadlessToAPng) {
     glBindFramebuffer(GL_FRAMEBUFFER, shell.deviceFramebuffer());
     director.mainLoop(1.0 / 60);
   }
-  // Sky, 60 stars in one call, moon, 3 mountains, 4 bushes, bamboo, water, panel, bar (fill and border),
-  // 3 labels.
-  EXPECT_EQ(renderer.drawCallsLastFrame(), 18u);
+  // Sky; the stars' batch, moon, mountains, bushes and bamboo from one atlas in one call; water, panel, bar (fill
+  // and border), 3 labels.
+  EXPECT_EQ(renderer.drawCallsLastFrame(), 9u);
+  const auto both =
+      render_testing::expectSamePixelsBothWays(*director.runningScene(), director.clearColor(), "showcase");
+  EXPECT_EQ(both.alone.drawCalls, 77u);  // 60 stars, moon, 3 mountains, 4 bushes, bamboo and the 8 others
 
   ASSERT_TRUE(shell.saveScreenshot(ZORPA_SHOWCASE_PNG));
   const auto bytes = platform::readFile(ZORPA_SHOWCASE_PNG);

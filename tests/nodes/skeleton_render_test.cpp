@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
 #include "engine/image.h"
+#include "engine/quad_batcher.h"
 #include "engine/shader_cache.h"
 #include "nodes/shader_animation.h"
 #include "platform/files.h"
@@ -86,7 +87,7 @@ GLint textureOnUnit1() {
 
 }  // namespace
 
-TEST_F(SkeletonRenderTest, SlotsDrawInSetupOrderOneCallEach) {
+TEST_F(SkeletonRenderTest, SlotsDrawInSetupOrderInOneCallPerAtlas) {
   auto node = SkeletonAnimationNode::skeletonWithFile(skeleton_glue::fixture("layers.json"), 1);
   ASSERT_TRUE(node);
   node->setPosition(80, 80);
@@ -97,7 +98,7 @@ TEST_F(SkeletonRenderTest, SlotsDrawInSetupOrderOneCallEach) {
   engine::Image frame = draw(node);
   EXPECT_TRUE(near(at(frame, 80, 80), {0, 0, 255, 255}));
   EXPECT_TRUE(near(at(frame, 95, 80), {0, 0, 0, 255}));  // outside the 20 x 20 quads
-  EXPECT_EQ(drawCalls(), 2u);
+  EXPECT_EQ(drawCalls(), 1u);  // both frames come from one atlas
 
   // Node opacity and colour tint every quad (premultiplied): half blue over half red over black.
   node->setOpacity(128);
@@ -122,7 +123,14 @@ TEST_F(SkeletonRenderTest, FramesShowTheRightWayRoundPlainAndRotated) {
   // Hand, from a frame stored rotated: from x 95 to 145 at y 95, its fist at the far end.
   EXPECT_TRUE(near(at(frame, 100, 95), {40, 170, 60, 255}));
   EXPECT_TRUE(near(at(frame, 142, 95), {250, 220, 0, 255}));
+  EXPECT_EQ(drawCalls(), 1u);
+
+  // The three quads drawn one by one, each in its node's space, give the same pixels.
+  engine::gl::setQuadBatching(false);
+  const engine::Image alone = draw(node);
+  engine::gl::setQuadBatching(true);
   EXPECT_EQ(drawCalls(), 3u);
+  EXPECT_EQ(alone.pixels, frame.pixels);
 }
 
 TEST_F(SkeletonRenderTest, TwoAnimationsAnimateFromAtlasFrames) {
@@ -148,7 +156,7 @@ TEST_F(SkeletonRenderTest, TwoAnimationsAnimateFromAtlasFrames) {
   ASSERT_TRUE(engine::writePNG(jump, out / "jump.png"));
   EXPECT_TRUE(near(at(jump, 80, 35), {0, 0, 0, 255}));       // the body has left the ground
   EXPECT_TRUE(near(at(jump, 70, 138), {240, 140, 40, 255}));  // and risen
-  EXPECT_EQ(drawCalls(), 3u);
+  EXPECT_EQ(drawCalls(), 1u);
 }
 
 TEST_F(SkeletonRenderTest, ShaderAnimationFeedsItsValuesOneFrameLate) {

@@ -1,0 +1,52 @@
+// The title screen, a score screen and a frame of a run, each drawn twice without stepping the game: once with
+// the engine batching quads, once drawing every quad alone in its node's space. The pixels must be the same, and
+// batching must bring a run frame within 25 draw calls.
+#include "engine/batching_comparison.h"
+#include "engine/director.h"
+#include "game/presentation_fixture.h"
+#include "platform/touch.h"
+#include "profile/game_manager.h"
+
+namespace {
+
+class BatchedFramesTest : public PresentationTest {
+ protected:
+  // The running scene as it stands, both ways; gives the batched frame's draw calls.
+  static uint64_t expectSamePixelsBothWays(const char* screen) {
+    engine::Director& director = engine::Director::instance();
+    return render_testing::expectSamePixelsBothWays(*director.runningScene(), director.clearColor(), screen)
+        .batched.drawCalls;
+  }
+};
+
+TEST_F(BatchedFramesTest, TitleScreen) {
+  GameManager::instance().localPlayer()->runBefore = true;
+  game->enterMainMenu();
+  runFrames(40);
+  expectSamePixelsBothWays("title");
+}
+
+TEST_F(BatchedFramesTest, ScoreScreen) {
+  auto player = GameManager::instance().localPlayer();
+  player->highScores.clear();
+  for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
+  game->_score = 300;
+  game->_longestCombo = 14;
+  game->enterMainMenu();
+  runFrames(90);
+  expectSamePixelsBothWays("score");
+}
+
+TEST_F(BatchedFramesTest, ARunInTheAir) {
+  game->startNewGame();
+  runFrames(70);
+  engine::Director& director = engine::Director::instance();
+  const float x = w * 0.75f, y = h * 0.5f;
+  director.handleTouches(platform::TouchPhase::Began, {platform::Touch{1, x, y, x, y}});
+  runFrames(14);
+  director.handleTouches(platform::TouchPhase::Ended, {platform::Touch{1, x, y, x, y}});
+  runFrames(2);
+  EXPECT_LE(expectSamePixelsBothWays("run"), 25u);
+}
+
+}  // namespace
