@@ -36,8 +36,7 @@ void NinjaGame::initAchievementNode(const Achievement& achievement) {
   const float r = _ipadRatio;
   auto popup = engine::Sprite::createWithSpriteFrameName("achievements_bg");
   if (!popup) {
-    // The window's atlas holds the OK button too: without it the popup could never close and the menu would stay
-    // hidden for good.
+    // No window means no OK button either: the menu must not stay hidden behind a popup that cannot close.
     platform::logf("Achievement popup: no window frame for %s", achievement.identifier.c_str());
     if (_menuNode) _menuNode->setVisible(true);
     return;

@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/touch.h"
 #include "profile/game_manager.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -173,6 +174,23 @@ TEST_F(AchievementPopupTest, ScoreScreenStartsTheChainWithTheMedalItQueued) {
   EXPECT_TRUE(visiblePopups().empty());
   EXPECT_TRUE(game->_menuNode->isVisible());
   medal->achieved = medal->shown = false;
+}
+
+TEST_F(AchievementPopupTest, WithoutItsWindowFrameNoPopupStandsAndTheMenuComesBack) {
+  engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
+  const auto window = frames.spriteFrameByName("achievements_bg");
+  ASSERT_TRUE(window);
+  frames.removeSpriteFrameByName("achievements_bg");
+  queue({"zorpa_lefty"});
+  game->_menuNode->setVisible(false);
+  {
+    testing_support::LogCapture log;
+    game->showNewAchievementFromStack();
+    EXPECT_TRUE(log.contains("zorpa_lefty"));
+  }
+  frames.addSpriteFrame(window, "achievements_bg");
+  EXPECT_TRUE(visiblePopups().empty());
+  EXPECT_TRUE(game->_menuNode->isVisible());
 }
 
 TEST_F(AchievementPopupTest, LayoutOnThisDevice) {
