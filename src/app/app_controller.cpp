@@ -84,6 +84,8 @@ bool AppController::didFinishLaunching() {
   _bannerViewController = std::make_unique<BannerViewController>(director.winSize().width);
   _bannerViewController->viewDidLoad();
   director.setRenderer(&_bannerViewController->renderer());
+  // Alerts shown so far waited for a presenter; from here on they are drawn over every scene.
+  _alertLayer = AlertLayer::install();
 
   platform::RatingPrompt::instance().appLaunched(true);
   director.runWithScene(StartupLoadingLayer::scene(gameScene_));

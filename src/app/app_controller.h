@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/alert_layer.h"
 #include "app/banner_view_controller.h"
 #include "engine/scene.h"
 #include "platform/application.h"
@@ -45,5 +46,7 @@ class AppController : public platform::ApplicationDelegate {
   std::unique_ptr<platform::OperationQueue> opQueue_;
   // The window's root view: the game's view with the banner over it; its renderer draws every frame.
   std::unique_ptr<BannerViewController> _bannerViewController;
+  // Draws the modal alerts over whatever scene runs.
+  std::shared_ptr<AlertLayer> _alertLayer;
   MyNavigationController _navController;
 };

@@ -92,7 +92,15 @@ void Director::drawScene() {
   if (!renderer_) return;
   renderer_->beginFrame(clearColor_);
   if (runningScene_) runningScene_->visit(*renderer_);
+  if (notificationNode_) notificationNode_->visit(*renderer_);
   renderer_->endFrame();
+}
+
+void Director::setNotificationNode(std::shared_ptr<Node> node) {
+  if (node == notificationNode_) return;
+  if (notificationNode_) notificationNode_->onExit();
+  notificationNode_ = std::move(node);
+  if (notificationNode_) notificationNode_->onEnter();
 }
 
 // --- Window and coordinates ---

@@ -7,7 +7,7 @@
 //      dt is 0 in the frame after setNextDeltaTimeZero(true);
 //   3. a scene replacement asked for before this point is applied: the old scene leaves the stage and is
 //      cleaned up, the new one enters;
-//   4. the running scene is drawn through the renderer, when one is set.
+//   4. the running scene is drawn through the renderer, when one is set, then the notification node over it.
 // So a scene given to runWithScene or replaceScene runs its first update in the frame after it entered.
 //
 // Window size is in points and the content scale is pixels per point; both come from the current device
@@ -27,6 +27,7 @@
 
 namespace engine {
 
+class Node;
 class Renderer;
 class Scene;
 
@@ -73,6 +74,10 @@ class Director : public platform::Service<Director> {
   // Not owned; null draws nothing (the state of tests and headless simulations).
   void setRenderer(Renderer* renderer) { renderer_ = renderer; }
   Renderer* renderer() const { return renderer_; }
+  // A node drawn over whatever scene runs, in the same frame (the app's modal alerts): it stays across scene
+  // changes, is on stage while set, and is visited after the running scene in window coordinates.
+  void setNotificationNode(std::shared_ptr<Node> node);
+  const std::shared_ptr<Node>& notificationNode() const { return notificationNode_; }
   void setClearColor(Color4F color) { clearColor_ = color; }
   Color4F clearColor() const { return clearColor_; }
 
@@ -111,6 +116,7 @@ class Director : public platform::Service<Director> {
   TouchDispatcher touchDispatcher_;
   std::shared_ptr<Scene> runningScene_;
   std::shared_ptr<Scene> nextScene_;
+  std::shared_ptr<Node> notificationNode_;
   bool paused_ = false;
   bool animating_ = false;
   bool nextDeltaTimeZero_ = false;

@@ -25,6 +25,7 @@ struct Shell::State {
 
   std::function<void(double)> frameCallback;
   std::function<void(TouchPhase, const std::vector<Touch>&)> touchHandler;
+  std::function<void(const TextInput&)> textInputHandler;
   bool frameLoopRunning = true;
   double frameInterval = 1.0 / 60.0;
   bool quit = false;
@@ -120,6 +121,15 @@ void Shell::setFrameInterval(double seconds) { state_->frameInterval = seconds; 
 double Shell::frameInterval() const { return state_->frameInterval; }
 void Shell::setTouchHandler(std::function<void(TouchPhase, const std::vector<Touch>&)> handler) {
   state_->touchHandler = std::move(handler);
+}
+void Shell::setTextInputHandler(std::function<void(const TextInput&)> handler) {
+  state_->textInputHandler = std::move(handler);
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (state_->textInputHandler) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
 }
 unsigned Shell::deviceFramebuffer() const { return state_->framebuffer.framebuffer(); }
 void Shell::requestQuit() { state_->quit = true; }
@@ -220,6 +230,25 @@ void handlePointer(Shell::State& s, const SDL_Event& e) {
     Touch ended = it->second;
     s.fingers.erase(it);
     deliver(s, TouchPhase::Ended, ended);
+  }
+}
+
+void handleTyping(Shell::State& s, const SDL_Event& e) {
+  if (!s.textInputHandler) return;
+  if (e.type == SDL_TEXTINPUT) {
+    s.textInputHandler({TextInput::Kind::Text, e.text.text});
+    return;
+  }
+  switch (e.key.keysym.sym) {
+    case SDLK_BACKSPACE:
+      s.textInputHandler({TextInput::Kind::Backspace, {}});
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      s.textInputHandler({TextInput::Kind::Return, {}});
+      break;
+    default:
+      break;
   }
 }
 
@@ -335,6 +364,8 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
       return 1;
     }
     SDL_GL_SetSwapInterval(1);
+    // SDL turns text input on with the video; it stays off until a text field asks for the keyboard.
+    SDL_StopTextInput();
   }
 
   s.framebuffer.bind();
@@ -363,6 +394,10 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
           if (s.active) handlePointer(s, event);
+          break;
+        case SDL_TEXTINPUT:
+        case SDL_KEYDOWN:
+          if (s.active) handleTyping(s, event);
           break;
         default:
           break;

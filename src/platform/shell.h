@@ -24,6 +24,13 @@ struct ScriptedTouch {
   int id = 1;
 };
 
+// Typing into a text field on screen: text as the keyboard composed it (UTF-8), or an editing key.
+struct TextInput {
+  enum class Kind { Text, Backspace, Return };
+  Kind kind = Kind::Text;
+  std::string text;
+};
+
 struct Screenshot {
   int frame = 0;
   std::filesystem::path file;
@@ -71,6 +78,9 @@ class Shell {
   double frameInterval() const;
 
   void setTouchHandler(std::function<void(TouchPhase, const std::vector<Touch>&)> handler);
+  // While a handler is set the keyboard types into it (text input is on, so an input method may show);
+  // setting none turns text input off again.
+  void setTextInputHandler(std::function<void(const TextInput&)> handler);
 
   // The framebuffer of device pixels the game draws into; render targets bind it back when they end.
   unsigned deviceFramebuffer() const;

@@ -1,0 +1,229 @@
+#include "app/alert_layer.h"
+
+#include <algorithm>
+
+#include "app/gui_manager.h"
+#include "engine/director.h"
+#include "engine/font_library.h"
+#include "engine/layer_color.h"
+#include "nodes/stroked_label.h"
+#include "platform/main_queue.h"
+
+namespace {
+
+// The overlay screens' colours: white text outlined in black on a dark violet panel, darker buttons.
+constexpr engine::Color4B kBackdrop{0, 0, 0, 150};
+constexpr engine::Color4B kPanelEdge{150, 140, 160, 255};
+constexpr engine::Color4B kPanel{46, 38, 66, 240};
+constexpr engine::Color4B kButton{96, 84, 124, 255};
+constexpr engine::Color4B kField{250, 250, 250, 255};
+constexpr engine::Color3B kText{255, 255, 255}, kOutline{0, 0, 0};
+constexpr engine::Color3B kFieldText{20, 20, 20}, kPlaceholder{150, 150, 150};
+const char* const kFont = "Gomo";
+
+// Phone points; everything is scaled by the device's ratio.
+constexpr float kPanelWidth = 280, kMargin = 20, kPadding = 14, kGap = 8;
+constexpr float kTitleSize = 18, kMessageSize = 13, kButtonSize = 15, kFieldSize = 14;
+constexpr float kButtonHeight = 34, kFieldHeight = 30;
+
+std::shared_ptr<engine::LayerColor> box(engine::Color4B colour, engine::Rect area) {
+  auto layer = engine::LayerColor::create(colour, area.size.width, area.size.height);
+  layer->setPosition(area.origin);
+  return layer;
+}
+
+// Scales the label down so it fits the width; it is never enlarged.
+void fitWidth(engine::Node& label, float width) {
+  label.setScale(std::min(1.0f, width / std::max(label.contentSize().width, 1.0f)));
+}
+
+// Drops the last UTF-8 character.
+void removeLastCharacter(std::string& text) {
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+  if (!text.empty()) text.pop_back();
+}
+
+}  // namespace
+
+std::shared_ptr<AlertLayer> AlertLayer::install() {
+  auto layer = std::make_shared<AlertLayer>();
+  layer->setContentSize(engine::Director::instance().winSize());
+  engine::Director::instance().setNotificationNode(layer);
+  std::weak_ptr<AlertLayer> weak = layer;
+  platform::AlertCenter::instance().setPresenter([weak](const platform::Alert& alert) {
+    // Alerts may be shown from any thread; the layer lives on the main one.
+    auto show = [weak, alert] {
+      if (auto self = weak.lock()) self->present(alert);
+    };
+    if (platform::MainQueue::instance().isMainThread()) {
+      show();
+    } else {
+      platform::MainQueue::instance().post(show);
+    }
+  });
+  return layer;
+}
+
+void AlertLayer::uninstall() {
+  platform::AlertCenter::instance().setPresenter(nullptr);
+  clear();
+  unregisterTouches();
+  engine::Director& director = engine::Director::instance();
+  if (director.notificationNode().get() == this) director.setNotificationNode(nullptr);
+}
+
+void AlertLayer::present(const platform::Alert& alert) {
+  clear();
+  build(alert);
+  _showing = true;
+  // Registering again is harmless and brings the handler back if the director dropped every handler.
+  registerTargetedTouches(kTouchPriority, true);
+  if (_hasField) {
+    std::weak_ptr<AlertLayer> weak = std::static_pointer_cast<AlertLayer>(shared_from_this());
+    platform::Shell::instance().setTextInputHandler([weak](const platform::TextInput& input) {
+      if (auto self = weak.lock()) self->handleTextInput(input);
+    });
+  }
+}
+
+void AlertLayer::build(const platform::Alert& alert) {
+  const engine::Size window = contentSize();
+  const float r = GuiManager::instance().ipadRatio();
+  const float width = std::min(window.width - 2 * kMargin * r, kPanelWidth * r);
+  const float inner = width - 2 * kPadding * r;
+
+  auto title = StrokedLabel::labelWithString(alert.title, kFont, static_cast<int>(kTitleSize * r), 2, kOutline);
+  fitWidth(*title, inner);
+  auto message = engine::LabelTTF::create(alert.message, kFont, kMessageSize * r, {inner, 0},
+                                          engine::TextAlignment::Center);
+  message->setColor(kText);
+
+  // The button row holds equal buttons; when a title does not fit its share they are stacked instead.
+  const size_t count = alert.buttons.size();
+  const float share = (inner - kGap * r * static_cast<float>(count > 0 ? count - 1 : 0)) /
+                      static_cast<float>(std::max<size_t>(count, 1));
+  engine::TextLayout buttonText;
+  buttonText.fontName = kFont;
+  buttonText.fontSize = kButtonSize * r;
+  const bool row = std::all_of(alert.buttons.begin(), alert.buttons.end(), [&](const std::string& text) {
+    return engine::FontLibrary::instance().measureText(text, buttonText).width + 16 * r <= share;
+  });
+  const size_t lines = row ? std::min<size_t>(count, 1) : count;
+  const float buttonsHeight =
+      static_cast<float>(lines) * kButtonHeight * r + static_cast<float>(lines > 0 ? lines - 1 : 0) * kGap * r;
+
+  const float titleHeight = title->contentSize().height * title->scale();
+  const float messageHeight = alert.message.empty() ? 0 : message->contentSize().height + kGap * r;
+  const float fieldHeight = alert.hasTextField ? (kFieldHeight + 1.5f * kGap) * r : 0;
+  const float height = 2 * kPadding * r + titleHeight + kGap * r + messageHeight + fieldHeight + buttonsHeight;
+  _panelArea = {{(window.width - width) / 2, (window.height - height) / 2}, {width, height}};
+
+  addChild(box(kBackdrop, {{0, 0}, window}), 0);
+  const float edge = 2 * r;
+  addChild(box(kPanelEdge, {{_panelArea.minX() - edge, _panelArea.minY() - edge},
+                            {width + 2 * edge, height + 2 * edge}}),
+           1);
+  addChild(box(kPanel, _panelArea), 1);
+
+  const float left = _panelArea.minX() + kPadding * r;
+  float y = _panelArea.maxY() - kPadding * r;
+  title->setAnchorPoint({0.5f, 1});
+  title->setPosition(_panelArea.midX(), y);
+  addChild(title, 2);
+  y -= titleHeight + kGap * r;
+  if (!alert.message.empty()) {
+    message->setAnchorPoint({0.5f, 1});
+    message->setPosition(_panelArea.midX(), y);
+    addChild(message, 2);
+    y -= messageHeight;
+  }
+
+  _hasField = alert.hasTextField;
+  _placeholder = alert.textFieldPlaceholder;
+  _text.clear();
+  if (_hasField) {
+    _fieldArea = {{left, y - kFieldHeight * r}, {inner, kFieldHeight * r}};
+    addChild(box(kField, _fieldArea), 2);
+    _fieldLabel = engine::LabelTTF::create("", kFont, kFieldSize * r);
+    _fieldLabel->setAnchorPoint({0, 0.5f});
+    _fieldLabel->setPosition(_fieldArea.minX() + 6 * r, _fieldArea.midY());
+    addChild(_fieldLabel, 3);
+    showFieldText();
+  }
+
+  layOutButtons(alert.buttons, row, left, inner, _panelArea.minY() + kPadding * r);
+}
+
+void AlertLayer::layOutButtons(const std::vector<std::string>& titles, bool row, float left, float width,
+                               float bottom) {
+  const float r = GuiManager::instance().ipadRatio();
+  const float height = kButtonHeight * r, gap = kGap * r;
+  const float count = static_cast<float>(titles.size());
+  const float buttonWidth = row ? (width - gap * (count - 1)) / count : width;
+  for (size_t i = 0; i < titles.size(); ++i) {
+    const float index = static_cast<float>(i);
+    // A row runs left to right; a stack runs top to bottom, both in the alert's order.
+    const engine::Rect area = row ? engine::Rect{{left + index * (buttonWidth + gap), bottom}, {buttonWidth, height}}
+                                  : engine::Rect{{left, bottom + (count - 1 - index) * (height + gap)},
+                                                 {buttonWidth, height}};
+    addChild(box(kButton, area), 2);
+    auto text = StrokedLabel::labelWithString(titles[i], kFont, static_cast<int>(kButtonSize * r), 2, kOutline);
+    fitWidth(*text, buttonWidth - 8 * r);
+    text->setPosition(area.midX(), area.midY());
+    addChild(text, 3);
+    _buttonAreas.push_back(area);
+  }
+}
+
+void AlertLayer::showFieldText() {
+  // The caret sits after the text; an empty field shows the placeholder instead.
+  const bool empty = _text.empty();
+  _fieldLabel->setString(empty ? _placeholder : _text + "|");
+  _fieldLabel->setColor(empty ? kPlaceholder : kFieldText);
+  fitWidth(*_fieldLabel, _fieldArea.size.width - 12 * GuiManager::instance().ipadRatio());
+}
+
+void AlertLayer::handleTextInput(const platform::TextInput& input) {
+  if (!_showing || !_hasField) return;
+  switch (input.kind) {
+    case platform::TextInput::Kind::Text:
+      _text += input.text;
+      break;
+    case platform::TextInput::Kind::Backspace:
+      removeLastCharacter(_text);
+      break;
+    case platform::TextInput::Kind::Return:
+      if (!_buttonAreas.empty()) answer(_buttonAreas.size() - 1);
+      return;
+  }
+  showFieldText();
+}
+
+bool AlertLayer::touchBegan(const engine::Touch&) { return _showing; }
+
+void AlertLayer::touchEnded(const engine::Touch& touch) {
+  if (!_showing) return;
+  for (size_t i = 0; i < _buttonAreas.size(); ++i) {
+    if (_buttonAreas[i].containsPoint(touch.location)) {
+      answer(i);
+      return;
+    }
+  }
+}
+
+void AlertLayer::answer(size_t button) {
+  // The answer may present the next alert at once, so this one is gone first.
+  const std::string text = _text;
+  clear();
+  platform::AlertCenter::instance().answer(static_cast<int>(button), text);
+}
+
+void AlertLayer::clear() {
+  if (_hasField) platform::Shell::instance().setTextInputHandler(nullptr);
+  removeAllChildren();
+  _showing = false;
+  _hasField = false;
+  _buttonAreas.clear();
+  _fieldLabel = nullptr;
+  _text.clear();
+}
