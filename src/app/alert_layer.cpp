@@ -176,10 +176,10 @@ void AlertLayer::layOutButtons(const std::vector<std::string>& titles, bool row,
 }
 
 void AlertLayer::showFieldText() {
-  // The caret sits after the text; an empty field shows the placeholder instead.
-  const bool empty = _text.empty();
-  _fieldLabel->setString(empty ? _placeholder : _text + "|");
-  _fieldLabel->setColor(empty ? kPlaceholder : kFieldText);
+  // The caret sits after the text; an empty field shows its placeholder instead, when it has one.
+  const bool placeholder = _text.empty() && !_placeholder.empty();
+  _fieldLabel->setString(placeholder ? _placeholder : _text + "|");
+  _fieldLabel->setColor(placeholder ? kPlaceholder : kFieldText);
   fitWidth(*_fieldLabel, _fieldArea.size.width - 12 * GuiManager::instance().ipadRatio());
 }
 
