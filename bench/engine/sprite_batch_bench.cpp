@@ -1,12 +1,14 @@
 // 2000 sprites showing frames of one atlas, drawn on the retina tall phone (640 x 1136 pixels) on the headless
-// GLES2 context: once as children of one sprite batch node, once as plain sprites. Each iteration is one whole
-// frame (clear, visit, draw, glFinish); "fps" is frames per second and "draw_calls" the calls of one frame.
+// GLES2 context: as children of one sprite batch node, as plain sprites (which the engine batches by itself),
+// and as plain sprites with batching off, one call each. Each iteration is one whole frame (clear, visit, draw,
+// glFinish); "fps" is frames per second and "draw_calls" the calls of one frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
+#include "engine/quad_batcher.h"
 #include "engine/sprite.h"
 #include "engine/sprite_batch_node.h"
 #include "engine/sprite_frame.h"
@@ -51,18 +53,19 @@ void fill(engine::Node& parent, const std::shared_ptr<engine::Texture2D>& atlas)
   }
 }
 
-void drawFrames(benchmark::State& state, bool batched) {
+void drawFrames(benchmark::State& state, bool batchNode, bool quadBatching) {
   platform::Shell& shell = platform::Shell::instance();
   if (!shell.openHeadless(*platform::deviceProfileNamed("phone-tall"))) {
     state.SkipWithError("no headless GLES2 context");
     return;
   }
   auto atlas = makeAtlas();
-  std::shared_ptr<engine::Node> root = batched ? std::static_pointer_cast<engine::Node>(
+  std::shared_ptr<engine::Node> root = batchNode ? std::static_pointer_cast<engine::Node>(
                                                      engine::SpriteBatchNode::createWithTexture(atlas, kSprites))
                                                : engine::Node::create();
   fill(*root, atlas);
   engine::GLRenderer renderer;
+  engine::gl::setQuadBatching(quadBatching);
   for (auto _ : state) {
     glBindFramebuffer(GL_FRAMEBUFFER, shell.deviceFramebuffer());
     renderer.beginFrame({0, 0, 0, 1});
@@ -72,11 +75,14 @@ void drawFrames(benchmark::State& state, bool batched) {
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = static_cast<double>(renderer.drawCallsLastFrame());
+  engine::gl::setQuadBatching(true);
 }
 
-void BM_2000SpritesOneBatch(benchmark::State& state) { drawFrames(state, true); }
-void BM_2000SpritesUnbatched(benchmark::State& state) { drawFrames(state, false); }
-BENCHMARK(BM_2000SpritesOneBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_2000SpritesUnbatched)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_2000SpritesOneBatchNode(benchmark::State& state) { drawFrames(state, true, true); }
+void BM_2000SpritesPlain(benchmark::State& state) { drawFrames(state, false, true); }
+void BM_2000SpritesPlainQuadByQuad(benchmark::State& state) { drawFrames(state, false, false); }
+BENCHMARK(BM_2000SpritesOneBatchNode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_2000SpritesPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_2000SpritesPlainQuadByQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

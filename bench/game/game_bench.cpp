@@ -4,7 +4,10 @@
 //     trails), plus the engine's action step that fades and removes the trails it spawns, the goal being under
 //     0.2 ms;
 //   - BM_RunFrame: a whole director frame (actions, skeletons, the step, drawing, glFinish) of the same run;
-//     "fps" is frames per second and "draw_calls" the GL draw calls of one frame.
+//     "fps" is frames per second and "draw_calls" the GL draw calls of one frame. batched:1 is the game as it
+//     runs; batched:0 draws every quad alone, as the engine did before it batched them, for comparison.
+//     Measured on llvmpipe with the machine shared: 13 calls batched against 160-odd quad by quad, the
+//     frame time within the noise of the shared machine (3 to 12 ms either way).
 // Traps fly slowly above the ninja's reach, and are put back every 600 frames so that 40 are always in flight.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,7 @@
 #include "data/asset_manager.h"
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
+#include "engine/quad_batcher.h"
 #include "engine/scene.h"
 #include "game/ninja_game.h"
 #include "platform/paths.h"
@@ -118,6 +122,7 @@ void BM_UpdateStepWith40Traps(benchmark::State& state) {
 void BM_RunFrame(benchmark::State& state) {
   if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
   auto game = startGame(true);
+  engine::gl::setQuadBatching(state.range(0) != 0);
   platform::Shell& shell = platform::Shell::instance();
   engine::Director& director = engine::Director::instance();
   int frame = 0;
@@ -129,10 +134,11 @@ void BM_RunFrame(benchmark::State& state) {
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = static_cast<double>(game->renderer.drawCallsLastFrame());
+  engine::gl::setQuadBatching(true);
   stopGame();
 }
 
 BENCHMARK(BM_UpdateStepWith40Traps)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunFrame)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -6,7 +6,8 @@
 //   - BM_UpdateCloudsFullSky: the cloud step when the sky has no free band for the wanted clouds, the costliest
 //     case (500 height draws every frame);
 //   - BM_ScoreScreenFrame: a whole director frame of the score screen (scenery, panels, buttons, pulsing texts,
-//     the medal), with frames per second and draw calls.
+//     the medal), with frames per second and draw calls; batched:0 draws every quad alone, for comparison
+//     (measured: 34 calls batched, 74 quad by quad).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "data/asset_manager.h"
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
+#include "engine/quad_batcher.h"
 #include "engine/scene.h"
 #include "game/ninja_game.h"
 #include "platform/paths.h"
@@ -112,6 +114,7 @@ void BM_ScoreScreenFrame(benchmark::State& state) {
   if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
   auto game = startGame();
   game->layer->showScoreScreen();
+  engine::gl::setQuadBatching(state.range(0) != 0);
   platform::Shell& shell = platform::Shell::instance();
   engine::Director& director = engine::Director::instance();
   for (auto _ : state) {
@@ -121,11 +124,12 @@ void BM_ScoreScreenFrame(benchmark::State& state) {
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = static_cast<double>(game->renderer.drawCallsLastFrame());
+  engine::gl::setQuadBatching(true);
   stopGame();
 }
 
 BENCHMARK(BM_DrawHighScores)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UpdateCloudsFullSky)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScoreScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScoreScreenFrame)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

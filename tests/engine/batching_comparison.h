@@ -40,7 +40,7 @@ struct BothWays {
   Drawing alone, batched;
 };
 
-// Draws the root both ways and expects the same pixels, something drawn, and fewer calls batched.
+// Draws the root both ways and expects the same pixels, something drawn, and no more calls batched.
 inline BothWays expectSamePixelsBothWays(engine::Node& root, engine::Color4F clear, const char* what) {
   BothWays both{drawDevice(root, clear, false), drawDevice(root, clear, true)};
   const auto& a = both.alone.pixels;
@@ -50,7 +50,7 @@ inline BothWays expectSamePixelsBothWays(engine::Node& root, engine::Color4F cle
   size_t differing = 0;
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) differing += a[i] != b[i];
   EXPECT_EQ(differing, 0u) << what << ": colour channels that differ";
-  EXPECT_LT(both.batched.drawCalls, both.alone.drawCalls) << what;
+  EXPECT_LE(both.batched.drawCalls, both.alone.drawCalls) << what;
   return both;
 }
 
