@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
+#include <SDL.h>
 
 #include <optional>
 
@@ -200,6 +201,7 @@ TEST_F(AlertLayerTest, TypedTextReachesTheAnswer) {
   std::optional<Answer> answer;
   show({"Cancel", "OK"}, answer, true);
   frame();
+  EXPECT_TRUE(SDL_IsTextInputActive()) << "the keyboard types while a field is shown";
   for (const platform::TextInput& input : std::vector<platform::TextInput>{
            {Kind::Text, "ninja"}, {Kind::Text, "é"}, {Kind::Backspace, {}}, {Kind::Text, "@pole.io"}})
     layer_->handleTextInput(input);
@@ -221,6 +223,16 @@ TEST_F(AlertLayerTest, TypedTextReachesTheAnswer) {
   EXPECT_EQ(answer->text, "a");
   layer_->handleTextInput({Kind::Text, "late"});
   EXPECT_EQ(layer_->text(), "") << "no field is up";
+  EXPECT_FALSE(SDL_IsTextInputActive());
+
+  // An alert without a field leaves the keyboard alone.
+  answer.reset();
+  show({"OK"}, answer);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  layer_->handleTextInput({Kind::Return, {}});
+  EXPECT_FALSE(answer);
+  tap({layer_->buttonAreas()[0].midX(), layer_->buttonAreas()[0].midY()});
+  EXPECT_TRUE(answer);
 }
 
 TEST_F(AlertLayerTest, QueuedAlertsAppearOneAfterAnother) {
