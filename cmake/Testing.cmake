@@ -11,6 +11,8 @@ function(zorpa_test)
     set(T_TIMEOUT 300)
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  # llvmpipe renders on the calling thread (LP_NUM_THREADS=0): its worker threads, torn down at exit, could
+  # crash the leak checker's stop-the-world under load, and the suite runs programs in parallel anyway.
   set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;ASAN_OPTIONS=detect_odr_violation=0")
+    ENVIRONMENT "LP_NUM_THREADS=0;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;ASAN_OPTIONS=detect_odr_violation=0")
 endfunction()
