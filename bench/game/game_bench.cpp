@@ -6,8 +6,9 @@
 //   - BM_RunFrame: a whole director frame (actions, skeletons, the step, drawing, glFinish) of the same run;
 //     "fps" is frames per second and "draw_calls" the GL draw calls of one frame. batched:1 is the game as it
 //     runs; batched:0 draws every quad alone, as the engine did before it batched them, for comparison.
-//     Measured on llvmpipe with the machine shared: 13 calls batched against 160-odd quad by quad, the
-//     frame time within the noise of the shared machine (3 to 12 ms either way).
+//     Measured on llvmpipe: 13-14 calls batched against 145-182 quad by quad (the trails vary); 3.25 ms
+//     (308 fps) against 3.34 ms (300 fps), and with llvmpipe on one thread (LP_NUM_THREADS=0) 17-19 ms
+//     against 19-21 ms.
 // Traps fly slowly above the ninja's reach, and are put back every 600 frames so that 40 are always in flight.
 #include <benchmark/benchmark.h>
 

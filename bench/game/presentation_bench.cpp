@@ -7,7 +7,7 @@
 //     case (500 height draws every frame);
 //   - BM_ScoreScreenFrame: a whole director frame of the score screen (scenery, panels, buttons, pulsing texts,
 //     the medal), with frames per second and draw calls; batched:0 draws every quad alone, for comparison
-//     (measured: 34 calls batched, 74 quad by quad).
+//     (measured: 34 calls and 5.46 ms batched, 74 calls and 5.66 ms quad by quad).
 #include <benchmark/benchmark.h>
 
 #include <memory>
