@@ -42,7 +42,9 @@ std::optional<Packing> packRects(const std::vector<std::pair<int, int>>& sizes, 
   std::stable_sort(candidates.begin(), candidates.end(), [](auto a, auto b) {
     return static_cast<long long>(a.first) * a.second < static_cast<long long>(b.first) * b.second;
   });
-  for (auto [w, h] : candidates) {
+  for (const auto& candidate : candidates) {
+    const int w = candidate.first;
+    const int h = candidate.second;
     bool fits = std::all_of(sizes.begin(), sizes.end(), [&](auto s) {
       return s.first + 2 * padding <= w && s.second + 2 * padding <= h;
     });
