@@ -74,8 +74,7 @@ bool loadOnce() {
   assets.loadAchievements();
   assets.loadSoundEffects();
   assets.loadGeneralData();
-  for (const char* atlas : {"ninjagame", "ninjagame2", "howtoplay", "layers", "easyEdges", "achievements", "coinsEtc"})
-    assets.registerAtlas(atlas);
+  assets.registerGameAtlases();
   GameManager::instance().setupNewGame();
   GameManager::instance().localPlayer()->runBefore = true;
   loaded = true;

@@ -60,8 +60,7 @@ bool loadOnce() {
   assets.loadAchievements();
   assets.loadSoundEffects();
   assets.loadGeneralData();
-  for (const char* atlas : {"ninjagame", "ninjagame2", "howtoplay", "layers", "easyEdges", "achievements", "coinsEtc"})
-    assets.registerAtlas(atlas);
+  assets.registerGameAtlases();
   GameManager::instance().setupNewGame();
   loaded = true;
   return true;

@@ -95,8 +95,7 @@ void StartupLoadingLayer::dataLoading() {
   audio.loadAudioEffects();
   TrackingManager::instance().authenticateLocalUser();
   assets.loadGeneralData();
-  for (const char* atlas : {"ninjagame", "ninjagame2", "howtoplay", "layers", "easyEdges", "achievements", "coinsEtc"})
-    assets.registerAtlas(atlas);
+  assets.registerGameAtlases();
 
   auto self = std::static_pointer_cast<StartupLoadingLayer>(shared_from_this());
   platform::MainQueue::instance().performAndWait([self] { self->loadingDone(); });

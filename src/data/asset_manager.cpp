@@ -171,6 +171,11 @@ std::string AssetManager::atlasPathForFile(std::string_view name) {
   return "Atlases/" + atlasBaseName(name) + ".plist";
 }
 
+void AssetManager::registerGameAtlases() {
+  for (const char* atlas : {"ninjagame", "ninjagame2", "howtoplay", "layers", "easyEdges", "achievements", "coinsEtc"})
+    registerAtlas(atlas);
+}
+
 void AssetManager::registerAtlas(std::string_view name) {
   if (name.empty()) return;
   const std::string path = atlasPathForFile(name);

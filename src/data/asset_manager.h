@@ -85,6 +85,8 @@ class AssetManager : public platform::Service<AssetManager> {
   static std::string atlasPathForFile(std::string_view name);
   // The first registration loads the atlas's frames (and its texture); later ones only count.
   void registerAtlas(std::string_view name);
+  // The game's own atlases, registered once at the end of loading.
+  void registerGameAtlases();
   // The unregistration that brings the count from 1 to 0 removes the texture "Atlases/<name>.pvr.ccz" and the
   // frames of the list. Unknown or already unregistered atlases are logged and change nothing.
   void unregisterAtlas(std::string_view name);

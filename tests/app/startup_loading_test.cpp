@@ -82,7 +82,9 @@ TEST_F(StartupLoading, TextGainsADotEveryThirdOfASecondAndStartsOverAfterThree) 
   ASSERT_GE(seen.size(), 8u);
   bool wholeCycle = false;
   for (size_t i = 1; i < seen.size(); ++i) {
-    if (seen[i] != text) EXPECT_EQ(seen[i], seen[i - 1] + ".");
+    if (seen[i] != text) {
+      EXPECT_EQ(seen[i], seen[i - 1] + ".");
+    }
     EXPECT_LE(seen[i].size(), text.size() + 3);
     if (seen[i - 1] == text + "..." && seen[i] == text) wholeCycle = true;
   }

@@ -19,8 +19,7 @@ void GameTest::SetUpTestSuite() {
   assets.loadAchievements();
   assets.loadSoundEffects();
   assets.loadGeneralData();
-  for (const char* atlas : {"ninjagame", "ninjagame2", "howtoplay", "layers", "easyEdges", "achievements", "coinsEtc"})
-    assets.registerAtlas(atlas);
+  assets.registerGameAtlases();
   GameManager::instance().setupNewGame();
 }
 

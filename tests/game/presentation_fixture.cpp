@@ -25,8 +25,7 @@ void PresentationTest::SetUpTestSuite() {
   assets.loadSoundEffects();
   AudioManager::instance().initOpenAL();
   assets.loadGeneralData();
-  for (const char* atlas : {"ninjagame", "ninjagame2", "howtoplay", "layers", "easyEdges", "achievements", "coinsEtc"})
-    assets.registerAtlas(atlas);
+  assets.registerGameAtlases();
   loaded = true;
 }
 
