@@ -2,6 +2,7 @@
 // clipping node's and the items scroller's scissor boxes, and the shader sprite's custom values and mask.
 #include <gtest/gtest.h>
 
+#include "engine/gl_probe.h"
 #include "engine/layer_color.h"
 #include "engine/render_fixture.h"
 #include "engine/shader_program.h"
@@ -137,21 +138,6 @@ void main() {
 }
 )";
 
-GLint activeTextureUnit() {
-  GLint unit = 0;
-  glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
-  return unit;
-}
-
-GLint textureOnUnit1() {
-  const GLint active = activeTextureUnit();
-  glActiveTexture(GL_TEXTURE1);
-  GLint bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  glActiveTexture(active);
-  return bound;
-}
-
 // A white texture of 4 x 4 points shown 16 x 16 around (32, 24).
 template <class SpriteClass>
 std::shared_ptr<SpriteClass> whiteSquare(const std::shared_ptr<engine::Texture2D>& texture) {
@@ -188,13 +174,13 @@ TEST_F(WidgetRenderTest, ShaderSpriteFeedsItsValuesAndMaskAfterItsOwnDraw) {
   EXPECT_TRUE(nearColor(drawFrame(sprite).at(32, 24), {255, 255, 255, 255}));
 
   // Without a mask unit 1 is never touched.
-  EXPECT_EQ(textureOnUnit1(), 0);
-  EXPECT_EQ(activeTextureUnit(), GL_TEXTURE0);
+  EXPECT_EQ(render_testing::textureOnUnit1(), 0);
+  EXPECT_EQ(render_testing::activeTextureUnit(), GL_TEXTURE0);
   auto clear = engine::Texture2D::create(render_testing::solidImage(8, 8, {0, 0, 0, 0}));
   sprite->setMask(clear);
   EXPECT_TRUE(nearColor(drawFrame(sprite).at(32, 24), {255, 255, 255, 255}));
-  EXPECT_EQ(textureOnUnit1(), static_cast<GLint>(clear->name()));
-  EXPECT_EQ(activeTextureUnit(), GL_TEXTURE0) << "sprites drawn next bind on unit 0";
+  EXPECT_EQ(render_testing::textureOnUnit1(), static_cast<GLint>(clear->name()));
+  EXPECT_EQ(render_testing::activeTextureUnit(), GL_TEXTURE0) << "sprites drawn next bind on unit 0";
   EXPECT_TRUE(nearColor(drawFrame(sprite).at(32, 24), kBlack)) << "the mask hides everything";
   EXPECT_TRUE(nearColor(drawFrame(plain).at(32, 24), {255, 255, 255, 255}));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/director.h"
+#include "engine/gl_probe.h"
 #include "engine/gl_renderer.h"
 #include "engine/image.h"
 #include "engine/quad_batcher.h"
@@ -68,21 +69,6 @@ std::shared_ptr<engine::ShaderProgram> overdriveProgram() {
   const auto fragment = platform::readFile(folder / "overdrive.fsh");
   if (!vertex || !fragment) return nullptr;
   return engine::ShaderProgram::createStandard("overdrive", *vertex, *fragment);
-}
-
-GLint activeTextureUnit() {
-  GLint unit = 0;
-  glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
-  return unit;
-}
-
-GLint textureOnUnit1() {
-  const GLint active = activeTextureUnit();
-  glActiveTexture(GL_TEXTURE1);
-  GLint bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  glActiveTexture(active);
-  return bound;
 }
 
 }  // namespace
@@ -181,13 +167,13 @@ TEST_F(SkeletonRenderTest, ShaderAnimationFeedsItsValuesOneFrameLate) {
   EXPECT_TRUE(near(at(draw(node), 80, 80), {0, 0, 255, 255}));
 
   // No mask: unit 1 is never touched and unit 0 stays active.
-  EXPECT_EQ(textureOnUnit1(), 0);
-  EXPECT_EQ(activeTextureUnit(), GL_TEXTURE0);
+  EXPECT_EQ(render_testing::textureOnUnit1(), 0);
+  EXPECT_EQ(render_testing::activeTextureUnit(), GL_TEXTURE0);
   // A mask binds on unit 1, and unit 0 is active again afterwards, so later draws still bind correctly.
   auto mask = skeleton_glue::registerTestFrames();
   node->setMask(mask);
   draw(node);
-  EXPECT_EQ(textureOnUnit1(), static_cast<GLint>(mask->name()));
-  EXPECT_EQ(activeTextureUnit(), GL_TEXTURE0);
+  EXPECT_EQ(render_testing::textureOnUnit1(), static_cast<GLint>(mask->name()));
+  EXPECT_EQ(render_testing::activeTextureUnit(), GL_TEXTURE0);
   EXPECT_TRUE(near(at(draw(plain), 80, 80), {0, 0, 255, 255}));
 }
