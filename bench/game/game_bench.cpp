@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "data/asset_manager.h"
+#include "game/game_assets.h"
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
 #include "engine/quad_batcher.h"
@@ -69,12 +70,7 @@ bool loadOnce() {
   if (loaded) return true;
   if (!platform::Shell::instance().openHeadless(*platform::deviceProfileNamed("phone-tall"))) return false;
   platform::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
-  AssetManager& assets = AssetManager::instance();
-  assets.loadShaders();
-  assets.loadAchievements();
-  assets.loadSoundEffects();
-  assets.loadGeneralData();
-  assets.registerGameAtlases();
+  loadGameAssets();
   GameManager::instance().setupNewGame();
   GameManager::instance().localPlayer()->runBefore = true;
   loaded = true;

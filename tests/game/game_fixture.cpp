@@ -1,6 +1,7 @@
 #include "game/game_fixture.h"
 
 #include "data/asset_manager.h"
+#include "game/game_assets.h"
 #include "engine/director.h"
 #include "platform/shell.h"
 #include "profile/game_manager.h"
@@ -14,12 +15,7 @@ void GameTest::SetUpTestSuite() {
   static bool loaded = false;
   if (loaded) return;
   loaded = true;
-  AssetManager& assets = AssetManager::instance();
-  assets.loadShaders();
-  assets.loadAchievements();
-  assets.loadSoundEffects();
-  assets.loadGeneralData();
-  assets.registerGameAtlases();
+  loadGameAssets();
   GameManager::instance().setupNewGame();
 }
 

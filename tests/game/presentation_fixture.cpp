@@ -3,7 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "audio/audio_manager.h"
-#include "data/asset_manager.h"
+#include "game/game_assets.h"
 #include "engine/director.h"
 #include "engine/render_texture.h"
 #include "engine/scene.h"
@@ -19,13 +19,8 @@ void PresentationTest::SetUpTestSuite() {
   const auto device = platform::deviceProfileNamed(ZORPA_TEST_DEVICE);
   ASSERT_TRUE(device);
   ASSERT_TRUE(platform::Shell::instance().openHeadless(*device));
-  AssetManager& assets = AssetManager::instance();
-  assets.loadShaders();
-  assets.loadAchievements();
-  assets.loadSoundEffects();
+  loadGameAssets();
   AudioManager::instance().initOpenAL();
-  assets.loadGeneralData();
-  assets.registerGameAtlases();
   loaded = true;
 }
 
