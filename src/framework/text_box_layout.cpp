@@ -23,6 +23,14 @@ class LayoutPass {
   }
   void makeImage(const std::string& frame);
   void readParameter();
+  // After an image's frame or one of its parameters: another parameter follows, or at ']' the image is placed.
+  void nextParameterOrEnd(char c, size_t at) {
+    parameter_.clear();
+    state_ = TagState::parameterName;
+    if (c != ']') return;
+    if (current_) place(c);
+    endTag(at);
+  }
   void resetImageParameters() { x_ = y_ = extraWidth_ = 0, scale_ = 1; }
   void place(char c);
   void commit(bool onBox);
@@ -107,12 +115,7 @@ void LayoutPass::read(std::string_view text, size_t at) {
     case TagState::imageFrame:
       if (c == ';' || c == ']') {
         makeImage(value_);
-        parameter_.clear();
-        state_ = TagState::parameterName;
-        if (c == ']') {
-          if (current_) place(c);
-          endTag(at);
-        }
+        nextParameterOrEnd(c, at);
       } else {
         value_.push_back(c);
       }
@@ -133,12 +136,7 @@ void LayoutPass::read(std::string_view text, size_t at) {
     case TagState::parameterValue:
       if (c == ';' || c == ']') {
         readParameter();
-        parameter_.clear();
-        state_ = TagState::parameterName;
-        if (c == ']') {
-          if (current_) place(c);
-          endTag(at);
-        }
+        nextParameterOrEnd(c, at);
       } else {
         value_.push_back(c);
       }
