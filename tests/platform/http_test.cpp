@@ -9,25 +9,11 @@
 #include "loopback_http_server.h"
 #include "platform/main_queue.h"
 #include "support/log_capture.h"
+#include "support/main_queue_wait.h"
 
 using testing_support::LoopbackHttpServer;
+using testing_support::drainMainQueueUntil;
 using namespace std::chrono_literals;
-
-namespace {
-
-// Runs the main queue until the condition holds, for at most ten seconds.
-template <class Condition>
-bool drainUntil(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    platform::MainQueue::instance().drain();
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
-
-}  // namespace
 
 TEST(ServiceEndpoint, NamesThePathOnTheServiceHttpsUnlessTheServiceSaysOtherwise) {
   struct Case {
@@ -137,6 +123,6 @@ TEST(HttpPutAsync, AnswersOnTheMainQueueInTheOrderOfTheRequests) {
   while (server.requests().size() < 2 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(1ms);
   EXPECT_TRUE(answers.empty());
-  ASSERT_TRUE(drainUntil([&] { return answered == 2; }));
+  ASSERT_TRUE(drainMainQueueUntil([&] { return answered == 2; }));
   EXPECT_EQ(answers, (std::vector<std::string>{"answer to first", "answer to second"}));
 }

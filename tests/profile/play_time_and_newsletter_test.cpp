@@ -2,9 +2,7 @@
 // test's own on 127.0.0.1.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "loopback_http_server.h"
 #include "platform/alert_center.h"
@@ -13,9 +11,10 @@
 #include "platform/paths.h"
 #include "profile/tracking_manager.h"
 #include "support/log_capture.h"
+#include "support/main_queue_wait.h"
 
 using testing_support::LoopbackHttpServer;
-using namespace std::chrono_literals;
+using testing_support::drainMainQueueUntil;
 
 namespace {
 
@@ -46,18 +45,6 @@ class ServiceTest : public testing::Test {
     tracking.showEmailRequest();
     ASSERT_EQ(alerts.size(), 1u);
     platform::AlertCenter::instance().answer(button, typed);
-  }
-
-  // Runs the main queue until the condition holds, for at most ten seconds.
-  template <class Condition>
-  static bool drainUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      platform::MainQueue::instance().drain();
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
   }
 
   double now = 0;
@@ -115,7 +102,7 @@ TEST_F(ServiceTest, ConfirmedSignUpsArePutExactlyAsTypedAndTheLastAnswerIsKept) 
   tracking->alertView(7, 1, "other-alert@example.org");  // another alert's OK sends nothing
   signUp(*tracking, 1, "abc");
   signUp(*tracking, 1, "");
-  ASSERT_TRUE(drainUntil([&] { return tracking->responseData() == "answer 2"; })) << tracking->responseData();
+  ASSERT_TRUE(drainMainQueueUntil([&] { return tracking->responseData() == "answer 2"; })) << tracking->responseData();
 
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -131,12 +118,12 @@ TEST_F(ServiceTest, AFailedSignUpIsLoggedWithoutTheAddressAndKeepsTheLastAnswer)
   LoopbackHttpServer server([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::reply(200, "ok"); });
   auto tracking = makeService(server.url());
   signUp(*tracking, 1, "first@example.org");
-  ASSERT_TRUE(drainUntil([&] { return tracking->responseData() == "ok"; }));
+  ASSERT_TRUE(drainMainQueueUntil([&] { return tracking->responseData() == "ok"; }));
 
   server.stop();
   testing_support::LogCapture log;
   signUp(*tracking, 1, "second@example.org");
-  ASSERT_TRUE(drainUntil([&] { return log.contains("#Error: HTTP PUT to 127.0.0.1 failed"); }));
+  ASSERT_TRUE(drainMainQueueUntil([&] { return log.contains("#Error: HTTP PUT to 127.0.0.1 failed"); }));
   platform::MainQueue::instance().drain();
   EXPECT_EQ(tracking->responseData(), "ok");
   EXPECT_EQ(log.lines().size(), 1u);
