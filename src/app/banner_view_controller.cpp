@@ -10,6 +10,14 @@ namespace {
 // The empty slot: dark and mostly see-through, so the game's sky still shows through it.
 constexpr engine::Color4F kEmptySlotColor{0, 0, 0, 0.25f};
 
+// Every banner, requested or loaded, stands centred on the top edge.
+void placeCentredAtTop(platform::BannerView& banner, platform::BannerSize size, float viewWidth) {
+  banner.x = (viewWidth - size.width) / 2;
+  banner.y = 0;
+  banner.width = size.width;
+  banner.height = size.height;
+}
+
 }  // namespace
 
 BannerViewController::BannerViewController(float viewWidth) : _viewWidth(viewWidth) {}
@@ -19,20 +27,13 @@ void BannerViewController::viewDidLoad() {
   const platform::BannerSize size = wide ? platform::kBannerSizeTablet : platform::kBannerSizePhone;
   _adView = std::make_unique<platform::BannerView>(
       platform::Settings::value(wide ? kTabletAdUnitSetting : kPhoneAdUnitSetting), size);
-  _adView->x = (_viewWidth - size.width) / 2;
-  _adView->y = 0;
-  _adView->width = size.width;
-  _adView->height = size.height;
+  placeCentredAtTop(*_adView, size, _viewWidth);
   _adView->setDelegate(this);
   _adView->loadRequest();
 }
 
 void BannerViewController::adViewDidReceiveAd(platform::BannerView& banner) {
-  const platform::BannerSize content = banner.adSize();
-  banner.x = (_viewWidth - content.width) / 2;
-  banner.y = 0;
-  banner.width = content.width;
-  banner.height = content.height;
+  placeCentredAtTop(banner, banner.adSize(), _viewWidth);
 }
 
 void BannerViewController::RootViewRenderer::endFrame() {
