@@ -1,6 +1,8 @@
 #include "data/achievement.h"
 
 #include <array>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "data/asset_manager.h"
@@ -10,6 +12,18 @@ namespace {
 
 // Runs whenever the game uses achievements, so a profile can always decode them.
 const bool registeredForArchiving = (platform::registerArchivedClass<Achievement>("Achievement"), true);
+
+// Every save is read back, so an achievement missing from the catalogue would be reported at each save: once is
+// enough.
+void logMissingFromCatalogueOnce(const std::string& identifier) {
+  static std::mutex mutex;
+  static std::set<std::string, std::less<>> reported;
+  std::lock_guard lock(mutex);
+  if (!reported.insert(identifier).second) return;
+  platform::logf("Loading achievements. Achievement %s not found in XML data. (XML/achievements.xml; its saved "
+                 "progress is kept as saved)",
+                 identifier.c_str());
+}
 
 }  // namespace
 
@@ -44,9 +58,19 @@ std::shared_ptr<Achievement> Achievement::initWithCoder(platform::KeyedUnarchive
   const AchievementCatalogue& catalogue = AssetManager::instance().achievements();
   auto it = identifier ? catalogue.find(*identifier) : catalogue.end();
   if (it == catalogue.end()) {
-    platform::logf("Loading achievements. Achievement %s not found in XML data.",
-                   identifier ? identifier->c_str() : "(null)");
-    return std::make_shared<Achievement>();
+    auto detached = std::make_shared<Achievement>();
+    if (!identifier) {
+      platform::log("Loading achievements. Achievement (null) not found in XML data.");
+      return detached;
+    }
+    // Not the catalogue's: the archived progress travels with the profile, so a damaged or older catalogue never
+    // costs the player what was earned.
+    logMissingFromCatalogueOnce(*identifier);
+    detached->identifier = *identifier;
+    detached->value = coder.decodeInt32("value");
+    detached->achieved = coder.decodeBool("achieved");
+    detached->shown = coder.decodeBool("shown");
+    return detached;
   }
   Achievement& shared = *it->second;
   shared.value = coder.decodeInt32("value");

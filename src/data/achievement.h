@@ -45,7 +45,8 @@ class Achievement : public platform::Codable {
   void encodeWithCoder(platform::KeyedArchiver& coder) const override;
   // Answers the asset service's own catalogue object for the archived identifier, with the archived value,
   // achieved and shown written into it, so a decoded profile updates the shared achievements. An identifier the
-  // catalogue lacks is logged and gives a blank achievement. Registered for archiving as "Achievement".
+  // catalogue lacks is logged (once per identifier) and gives a new achievement, not the catalogue's, that carries
+  // the archived identifier and progress. Registered for archiving as "Achievement".
   static std::shared_ptr<Achievement> initWithCoder(platform::KeyedUnarchiver& coder);
 };
 

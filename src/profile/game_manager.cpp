@@ -130,9 +130,7 @@ void GameManager::addConflictedData(std::shared_ptr<platform::Codable> data,
 
   std::shared_ptr<Player> player = localPlayer();
   if (!player) return;
-  player->highScores = mergedHighScores(conflictedData_, kHighScoreLimit);
-  for (const auto& version : conflictedData_)
-    player->longestCombo = std::max(player->longestCombo, version->player->longestCombo);
+  mergeVersionsInto(*player, conflictedData_, kHighScoreLimit);
   applyProgress(conflictedProgress_, AssetManager::instance().achievements());
 
   // Resolved before the save is written (the same worker, in order), so the reload finds it out of conflict.

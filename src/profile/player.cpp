@@ -22,10 +22,15 @@ void Player::encodeWithCoder(platform::KeyedArchiver& coder) const {
   coder.encodeArray(highScores, "highScores");
   // A profile made before the catalogue was loaded has no dictionary of its own; it archives the catalogue's live
   // progress all the same, or a first session's achievements would be missing from its save.
-  if (achievements) {
-    coder.encodeDictionary(*achievements, "achievements");
-  } else if (const AchievementCatalogue* catalogue = loadedCatalogue()) {
-    coder.encodeDictionary(*catalogue, "achievements");
+  const AchievementCatalogue* live = achievements ? &*achievements : loadedCatalogue();
+  if (uncataloguedAchievements.empty()) {
+    if (live) coder.encodeDictionary(*live, "achievements");
+  } else {
+    AchievementCatalogue archived = uncataloguedAchievements;
+    if (live) {
+      for (const auto& [identifier, achievement] : *live) archived[identifier] = achievement;
+    }
+    coder.encodeDictionary(archived, "achievements");
   }
   coder.encodeUnsignedNumber(highScore, "highScore");
   coder.encodeInt32(level, "level");
@@ -50,11 +55,16 @@ std::shared_ptr<Player> Player::initWithCoder(platform::KeyedUnarchiver& coder) 
   for (const auto& [identifier, achievement] : AssetManager::instance().achievements())
     dictionary[achievement->identifier] = achievement;
   // Each archived achievement decodes as the catalogue's own object with its progress written in; copying covers
-  // an archived object that is not the catalogue's. Identifiers the catalogue lacks are dropped.
+  // an archived object that is not the catalogue's. Identifiers the catalogue lacks are kept aside as read.
   if (auto archived = coder.decodeDictionary<Achievement>("achievements")) {
     for (const auto& [key, decoded] : *archived) {
+      if (decoded->identifier.empty()) continue;
       auto shared = dictionary.find(decoded->identifier);
-      if (shared == dictionary.end() || shared->second == decoded) continue;
+      if (shared == dictionary.end()) {
+        player->uncataloguedAchievements[decoded->identifier] = decoded;
+        continue;
+      }
+      if (shared->second == decoded) continue;
       shared->second->value = decoded->value;
       shared->second->achieved = decoded->achieved;
       shared->second->shown = decoded->shown;

@@ -26,9 +26,12 @@ class Player : public platform::Codable {
   // current archives the live progress.
   std::optional<AchievementCatalogue> achievements;
   int32_t longestCombo = 0;               // the longest deflect sequence ever reached
+  // Archived achievements that the catalogue does not hold (its file damaged or missing, or an older catalogue),
+  // kept as they were read so that every save writes them back: what the player earned is never dropped.
+  AchievementCatalogue uncataloguedAchievements;
 
   void encodeWithCoder(platform::KeyedArchiver& coder) const override;
   // Decoding writes the archived progress into the catalogue's shared achievements; the decoded profile always holds
-  // the whole catalogue. Archived achievements the catalogue lacks are logged and dropped.
+  // the whole catalogue. Archived achievements the catalogue lacks are logged and kept aside, unchanged.
   static std::shared_ptr<Player> initWithCoder(platform::KeyedUnarchiver& coder);
 };

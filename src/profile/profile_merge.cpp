@@ -1,6 +1,41 @@
 #include "profile/profile_merge.h"
 
 #include <algorithm>
+#include <optional>
+
+namespace {
+
+std::optional<platform::Date> newestScoreDate(const Player& player) {
+  std::optional<platform::Date> newest;
+  for (const auto& item : player.highScores)
+    if (item && (!newest || item->date > *newest)) newest = item->date;
+  return newest;
+}
+
+AchievementProgress furthest(const AchievementProgress& a, const AchievementProgress& b) {
+  return {std::max(a.value, b.value), a.achieved || b.achieved, a.shown || b.shown};
+}
+
+AchievementProgress progressOf(const Achievement& achievement) {
+  return {achievement.value, achievement.achieved, achievement.shown};
+}
+
+void mergeUncatalogued(AchievementCatalogue& into, const AchievementCatalogue& other) {
+  for (const auto& [identifier, theirs] : other) {
+    if (!theirs) continue;
+    std::shared_ptr<Achievement>& mine = into[identifier];
+    if (!mine) {
+      mine = std::make_shared<Achievement>(*theirs);
+      continue;
+    }
+    const AchievementProgress kept = furthest(progressOf(*mine), progressOf(*theirs));
+    mine->value = kept.value;
+    mine->achieved = kept.achieved;
+    mine->shown = kept.shown;
+  }
+}
+
+}  // namespace
 
 std::vector<std::shared_ptr<ScoreItem>> mergedHighScores(const std::vector<std::shared_ptr<SaveObject>>& profiles,
                                                          size_t limit) {
@@ -23,21 +58,38 @@ std::vector<std::shared_ptr<ScoreItem>> mergedHighScores(const std::vector<std::
   return highestFirst;
 }
 
+void mergeVersionsInto(Player& into, const std::vector<std::shared_ptr<SaveObject>>& versions, size_t limit) {
+  const Player* lastPlayed = &into;
+  std::optional<platform::Date> newest = newestScoreDate(into);
+  int32_t largestTip = into.currentTip;
+  for (const auto& version : versions) {
+    if (!version || !version->player) continue;
+    const Player& player = *version->player;
+    const std::optional<platform::Date> played = newestScoreDate(player);
+    if (played && (!newest || *played > *newest)) {
+      newest = played;
+      lastPlayed = &player;
+    }
+    largestTip = std::max(largestTip, player.currentTip);
+    into.runBefore = into.runBefore || player.runBefore;
+    into.longestCombo = std::max(into.longestCombo, player.longestCombo);
+    mergeUncatalogued(into.uncataloguedAchievements, player.uncataloguedAchievements);
+  }
+  into.currentTip = newest ? lastPlayed->currentTip : largestTip;
+  into.highScores = mergedHighScores(versions, limit);
+}
+
 AchievementProgressByIdentifier progressOfCatalogue(const AchievementCatalogue& catalogue) {
   AchievementProgressByIdentifier progress;
   for (const auto& [identifier, achievement] : catalogue)
-    if (achievement) progress[identifier] = {achievement->value, achievement->achieved, achievement->shown};
+    if (achievement) progress[identifier] = progressOf(*achievement);
   return progress;
 }
 
 void mergeProgress(AchievementProgressByIdentifier& into, const AchievementProgressByIdentifier& other) {
   for (const auto& [identifier, theirs] : other) {
     auto [mine, added] = into.try_emplace(identifier, theirs);
-    if (added) continue;
-    AchievementProgress& kept = mine->second;
-    kept.value = std::max(kept.value, theirs.value);
-    kept.achieved = kept.achieved || theirs.achieved;
-    kept.shown = kept.shown || theirs.shown;
+    if (!added) mine->second = furthest(mine->second, theirs);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Merging the profiles of conflicting versions of the save: the high-score lists are joined, the best combo is the
-// best of any version, and each achievement keeps the furthest progress any version reached.
+// best of any version, the first-run flag stays set once any version has it, the next tip is that of the version
+// played last, and each achievement keeps the furthest progress any version reached.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,6 +25,13 @@ struct AchievementProgress {
   bool shown = false;
 };
 using AchievementProgressByIdentifier = std::map<std::string, AchievementProgress, std::less<>>;
+
+// Merges the versions' profiles into `into` (the current profile, which takes part as one more version): the
+// high scores as mergedHighScores, the best combo, the first-run flag, the tip, and the archived achievements the
+// catalogue does not hold. The tip is that of the profile with the newest high-score entry, since every run that
+// enters the list stamps its entry with the date, so that the player goes on from the tip last seen; ties go to
+// `into`, whose tip may have moved on since it was saved. Without any high score the larger tip is kept.
+void mergeVersionsInto(Player& into, const std::vector<std::shared_ptr<SaveObject>>& versions, size_t limit);
 
 AchievementProgressByIdentifier progressOfCatalogue(const AchievementCatalogue& catalogue);
 // Keeps, for each achievement, the higher value and whatever either side has achieved or shown.

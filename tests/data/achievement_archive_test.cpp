@@ -67,15 +67,17 @@ TEST_F(AchievementArchive, TheLastArchiveDecodedWins) {
   EXPECT_FALSE(catalogued->shown);
 }
 
-TEST_F(AchievementArchive, AnIdentifierTheCatalogueLacksGivesABlankAchievement) {
+TEST_F(AchievementArchive, AnIdentifierTheCatalogueLacksGivesAnAchievementOfItsOwnWithTheArchivedProgress) {
   testing_support::LogCapture log;
   auto decoded = unarchive(archive(achievement("zorpa_gone", 4, true, true)));
   ASSERT_TRUE(decoded);
   EXPECT_NE(decoded, catalogued);
-  EXPECT_EQ(decoded->identifier, "");
-  EXPECT_EQ(decoded->value, 0);
-  EXPECT_FALSE(decoded->achieved);
-  EXPECT_THAT(log.lines(), testing::ElementsAre("Loading achievements. Achievement zorpa_gone not found in XML data."));
+  EXPECT_EQ(decoded->identifier, "zorpa_gone");
+  EXPECT_EQ(decoded->value, 4);
+  EXPECT_TRUE(decoded->achieved);
+  EXPECT_TRUE(decoded->shown);
+  EXPECT_THAT(log.lines(), testing::ElementsAre("Loading achievements. Achievement zorpa_gone not found in XML data. "
+                                                "(XML/achievements.xml; its saved progress is kept as saved)"));
   EXPECT_EQ(catalogued->value, 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/asset_manager.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "profile/document_manager.h"
 #include "profile_test_support.h"
 #include "support/log_capture.h"
@@ -165,6 +166,74 @@ TEST_F(GameManagerTest, ASaveFromTheLoadingThreadIsTakenOnTheMainQueue) {
   profile_test::settle();
   EXPECT_EQ(game().localPlayer()->longestCombo, 17);
   EXPECT_TRUE(fs::exists(package / "data.data"));
+}
+
+// The game's own achievement file, damaged in the ways a player's disk or an editor damages it: the profile saved
+// while it was damaged still carries every achievement's progress, so the good file brings it all back.
+TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
+  const std::string good = platform::readFile(fs::path(ZORPA_RESOURCES_DIR) / "XML" / "achievements.xml").value();
+  struct Damage {
+    const char* what;
+    std::optional<std::string> file;  // nothing: the file is missing
+  };
+  std::string nonAscii = good;
+  nonAscii.insert(nonAscii.find("name=\"") + 6, "\xC3\xA9");
+  std::string syntax = good;
+  syntax.insert(syntax.find("<Achievement"), "<Achievement identifier=\"broken\" <");
+  const Damage damages[] = {{"a non-ASCII byte in a name", nonAscii}, {"an early syntax error", syntax},
+                            {"a missing file", std::nullopt}};
+
+  const AchievementCatalogue fixture = AssetManager::instance().achievements();
+  const fs::path bundle = platform::Paths::bundleDir();
+  const fs::path copy = platform::Paths::dataDir() / "bundle-copy";
+  // A start of the game over the bundle copy holding that achievement file.
+  auto startWith = [&](const std::optional<std::string>& file) {
+    fs::remove_all(copy);
+    fs::create_directories(copy / "XML");
+    if (file) ASSERT_TRUE(platform::writeFileAtomically(copy / "XML" / "achievements.xml", *file));
+    platform::Paths::setBundleDir(copy);
+    AssetManager assets;
+    assets.loadAchievements();
+    platform::Paths::setBundleDir(bundle);
+    AssetManager::instance().setAchievements(assets.achievements());
+    restart();
+  };
+  testing_support::LogCapture log;
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    profile_test::freshDocuments();
+    startWith(good);
+    const AchievementCatalogue& catalogue = AssetManager::instance().achievements();
+    ASSERT_EQ(catalogue.size(), 24u);
+    std::map<std::string, std::tuple<int32_t, bool, bool>> progress;
+    int32_t n = 0;
+    for (const auto& [identifier, achievement] : catalogue) {
+      ++n;
+      progress[identifier] = {n, n % 3 == 0, n % 6 == 0};
+      std::tie(achievement->value, achievement->achieved, achievement->shown) = progress[identifier];
+    }
+    game().saveGame(GameManager::kProfileName);
+    profile_test::settle();
+
+    startWith(damage.file);
+    ASSERT_LT(AssetManager::instance().achievements().size(), 24u) << "the damage must cost the catalogue entries";
+    game().localPlayer()->highScores.push_back(ScoreItem::scoreWithInt(77));  // a run that saves
+    game().saveGame(GameManager::kProfileName);
+    profile_test::settle();
+
+    startWith(good);
+    ASSERT_EQ(game().localPlayer()->highScores.size(), 1u);
+    EXPECT_EQ(game().localPlayer()->highScores[0]->score, 77);
+    for (const auto& [identifier, achievement] : AssetManager::instance().achievements())
+      EXPECT_EQ(std::tie(achievement->value, achievement->achieved, achievement->shown), progress.at(identifier))
+          << identifier;
+  }
+  AssetManager::instance().setAchievements(fixture);
+  // Each missing achievement is reported once, however many loads and saves meet it.
+  std::set<std::string> reported;
+  for (const std::string& line : log.lines())
+    if (line.find("not found in XML data") != std::string::npos) EXPECT_TRUE(reported.insert(line).second) << line;
+  EXPECT_FALSE(reported.empty());
 }
 
 }  // namespace

@@ -248,12 +248,18 @@ TEST_F(ICloud, TheQueryListsVisibleDocumentsOfTheExtensionAndFollowsTheContainer
   EXPECT_EQ(store().objects()[0]->fileURL, cloud);
 }
 
-TEST_F(ICloud, ConflictingVersionsMergeScoresBestComboAndAchievements) {
+TEST_F(ICloud, ConflictingVersionsMergeScoresBestComboFirstRunFlagTipAndAchievements) {
+  auto withFlagAndTip = [](std::shared_ptr<Player> player, int32_t tip) {
+    player->runBefore = true;
+    player->currentTip = tip;
+    return player;
+  };
   profile_test::setProgress("zorpa_test_medal", 1, true, true);
-  writeSave(cloud, playerWith({{50, 1}, {40, 2}}, 7));
+  writeSave(cloud, withFlagAndTip(playerWith({{50, 1}, {40, 2}}, 7), 5));
   profile_test::setProgress("zorpa_test_medal", 0, false, false);
   profile_test::setProgress("zorpa_test_deflect", 5, false, false);
-  writeSave(cloudDocuments / ".zorpa.ktz.versions" / "1", playerWith({{50, 1}, {30, 3}}, 12));
+  // Played last: its newest entry is of day 3.
+  writeSave(cloudDocuments / ".zorpa.ktz.versions" / "1", withFlagAndTip(playerWith({{50, 1}, {30, 3}}, 12), 3));
   profile_test::setProgress("zorpa_test_deflect", 0, false, false);
   setFlags({true, true, true});
   refresh();
@@ -262,6 +268,8 @@ TEST_F(ICloud, ConflictingVersionsMergeScoresBestComboAndAchievements) {
   ASSERT_TRUE(merged);
   EXPECT_EQ(scoresOf(merged), (std::vector<int32_t>{50, 40, 30}));
   EXPECT_EQ(merged->longestCombo, 12);
+  EXPECT_TRUE(merged->runBefore) << "the how-to-play screen is not shown again";
+  EXPECT_EQ(merged->currentTip, 3);
   EXPECT_FALSE(fs::exists(cloudDocuments / ".zorpa.ktz.versions"));
   const auto& catalogue = AssetManager::instance().achievements();
   EXPECT_TRUE(catalogue.at("zorpa_test_medal")->achieved);
@@ -270,6 +278,26 @@ TEST_F(ICloud, ConflictingVersionsMergeScoresBestComboAndAchievements) {
   ASSERT_TRUE(merged->achievements);
   EXPECT_TRUE(merged->achievements->at("zorpa_test_medal")->achieved);
   EXPECT_EQ(scoresOf(game().localPlayer()), (std::vector<int32_t>{50, 40, 30}));
+}
+
+TEST_F(ICloud, AVersionWithoutAProfileIsLeftOutAndASecondConflictWhilePlayingMergesOnlyItsOwnVersions) {
+  writeSave(cloud, playerWith({{50, 1}}));
+  writeSave(cloudDocuments / ".zorpa.ktz.versions" / "1", playerWith({{40, 2}}));
+  fs::create_directories(cloudDocuments / ".zorpa.ktz.versions" / "2");  // opens, but holds no profile
+  setFlags({true, true, true});
+  refresh();
+  EXPECT_EQ(scoresOf(savedPlayer(cloud)), (std::vector<int32_t>{50, 40}));
+  EXPECT_FALSE(fs::exists(cloudDocuments / ".zorpa.ktz.versions"));
+
+  // Another device's edit arrives as a conflict while the game runs; the versions of the first conflict are gone.
+  game().localPlayer()->longestCombo = 9;  // played since the merge, not saved yet
+  writeSave(cloudDocuments / ".zorpa.ktz.versions" / "1", playerWith({{45, 4}}));
+  store().iCloudContainerChanged();
+  profile_test::settle();
+  EXPECT_EQ(scoresOf(savedPlayer(cloud)), (std::vector<int32_t>{50, 45, 40}));
+  EXPECT_EQ(savedPlayer(cloud)->longestCombo, 9);
+  EXPECT_FALSE(fs::exists(cloudDocuments / ".zorpa.ktz.versions"));
+  EXPECT_EQ(scoresOf(game().localPlayer()), (std::vector<int32_t>{50, 45, 40}));
 }
 
 }  // namespace

@@ -80,4 +80,65 @@ TEST(ProfileMerge, AchievementProgressKeepsTheFurthestOfEitherSide) {
   }
 }
 
+TEST(ProfileMerge, TheFirstRunFlagStaysSetAndTheTipIsThatOfTheVersionPlayedLast) {
+  struct Profile {
+    bool runBefore;
+    int32_t tip;
+    Scores scores;
+  };
+  struct Case {
+    const char* what;
+    Profile current;
+    std::vector<Profile> versions;
+    bool runBefore;
+    int32_t tip;
+  };
+  const Case cases[] = {
+      {"at start-up, into the new profile", {false, 0, {}}, {{true, 3, {{80, 2}}}, {true, 5, {{90, 1}}}}, true, 3},
+      {"one version has the flag", {false, 0, {}}, {{false, 2, {{5, 1}}}, {true, 1, {{6, 1}}}}, true, 2},
+      {"a tip that wrapped round is still the one to show", {false, 0, {}}, {{true, 1, {{5, 9}}}, {true, 6, {{50, 2}}}},
+       true, 1},
+      {"no high score anywhere: the larger tip", {false, 0, {}}, {{true, 3, {}}, {false, 5, {}}}, true, 5},
+      {"the current profile's tip moved on since its entry was saved", {true, 4, {{30, 3}}},
+       {{true, 3, {{30, 3}}}, {true, 2, {{10, 1}}}}, true, 4},
+  };
+  for (const Case& c : cases) {
+    Player current;
+    current.runBefore = c.current.runBefore;
+    current.currentTip = c.current.tip;
+    current.highScores = versionWith(c.current.scores)->player->highScores;
+    std::vector<std::shared_ptr<SaveObject>> versions;
+    for (const Profile& profile : c.versions) {
+      versions.push_back(versionWith(profile.scores));
+      versions.back()->player->runBefore = profile.runBefore;
+      versions.back()->player->currentTip = profile.tip;
+    }
+    mergeVersionsInto(current, versions, 5);
+    EXPECT_EQ(current.runBefore, c.runBefore) << c.what;
+    EXPECT_EQ(current.currentTip, c.tip) << c.what;
+    EXPECT_EQ(scoresOf(current.highScores), scoresOf(mergedHighScores(versions, 5))) << c.what;
+  }
+}
+
+TEST(ProfileMerge, AchievementsTheCatalogueLacksKeepTheFurthestProgressOfAnyVersion) {
+  auto achievement = [](int32_t value, bool achieved) {
+    auto made = std::make_shared<Achievement>();
+    made->value = value;
+    made->achieved = achieved;
+    return made;
+  };
+  Player current;
+  current.uncataloguedAchievements = {{"gone", achievement(2, false)}};
+  auto first = versionWith({});
+  first->player->uncataloguedAchievements = {{"gone", achievement(5, false)}};
+  auto second = versionWith({});
+  second->player->uncataloguedAchievements = {{"gone", achievement(3, true)}, {"older", achievement(1, true)}};
+  mergeVersionsInto(current, {first, second}, 5);
+  ASSERT_EQ(current.uncataloguedAchievements.size(), 2u);
+  EXPECT_EQ(current.uncataloguedAchievements.at("gone")->value, 5);
+  EXPECT_TRUE(current.uncataloguedAchievements.at("gone")->achieved);
+  EXPECT_TRUE(current.uncataloguedAchievements.at("older")->achieved);
+  EXPECT_EQ(second->player->uncataloguedAchievements.at("older")->value, 1) << "the versions are left as read";
+}
+
 }  // namespace

@@ -147,11 +147,12 @@ class ProfileAchievements : public testing::Test {
   void SetUp() override { profile_test::loadFixtureCatalogue(); }
 };
 
-TEST_F(ProfileAchievements, AnUnknownAchievementIsLoggedAndDroppedAndUnmentionedOnesKeepTheirProgress) {
+TEST_F(ProfileAchievements, AnAchievementTheCatalogueLacksIsLoggedOnceAndWrittenBackByEverySave) {
   auto player = std::make_shared<Player>();
   auto gone = std::make_shared<Achievement>();
   gone->identifier = "zorpa_gone";
   gone->value = 5;
+  gone->achieved = true;
   player->achievements = AchievementCatalogue{{"zorpa_gone", gone}, {"zorpa_test_medal", catalogue().at("zorpa_test_medal")}};
   profile_test::setProgress("zorpa_test_medal", 1, true, true);
   const std::string bytes = profile_test::archivedSave(player);
@@ -161,11 +162,22 @@ TEST_F(ProfileAchievements, AnUnknownAchievementIsLoggedAndDroppedAndUnmentioned
   testing_support::LogCapture log;
   auto saved = profile_test::decodedSave(bytes);
   ASSERT_TRUE(saved && saved->player && saved->player->achievements);
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Loading achievements. Achievement zorpa_gone not found in XML data."}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Loading achievements. Achievement zorpa_gone not found in XML data. "
+                                                   "(XML/achievements.xml; its saved progress is kept as saved)"}));
   EXPECT_TRUE(catalogue().at("zorpa_test_medal")->shown);
   EXPECT_EQ(catalogue().at("zorpa_test_deflect")->value, 12);
   EXPECT_EQ(saved->player->achievements->size(), 3u);
   EXPECT_FALSE(saved->player->achievements->contains("zorpa_gone"));
+
+  // Kept aside as read, through any number of saves, and reported only the first time.
+  for (int save = 0; save < 2; ++save) saved = profile_test::decodedSave(profile_test::archivedSave(saved->player));
+  ASSERT_TRUE(saved && saved->player);
+  EXPECT_EQ(log.lines().size(), 1u);
+  ASSERT_TRUE(saved->player->uncataloguedAchievements.contains("zorpa_gone"));
+  const Achievement& kept = *saved->player->uncataloguedAchievements.at("zorpa_gone");
+  EXPECT_EQ(kept.value, 5);
+  EXPECT_TRUE(kept.achieved);
+  EXPECT_FALSE(kept.shown);
 }
 
 TEST_F(ProfileAchievements, AProfileMadeBeforeTheCatalogueStillArchivesTheLiveProgress) {
