@@ -9,6 +9,9 @@ namespace platform {
 
 // Reads a whole file; nothing when it cannot be opened or read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
+// The same, telling why it could not: `error` is no_such_file_or_directory for a file that is not there, and
+// anything else (permission denied, an I/O error, a folder in its place) for one that is there but cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& path, std::error_code& error);
 
 // Writes to a temporary file beside the target, flushes it to disk, renames it over the target and syncs the
 // folder, so a crash at any moment leaves either the old or the new content, whole. Creates missing folders.

@@ -71,6 +71,8 @@ struct GameCenter::Impl : std::enable_shared_from_this<Impl> {
   std::map<std::string, AchievementProgress> achievements;
   std::map<std::string, std::vector<LeaderboardEntry>> leaderboards;  // unordered within; sorted when read
   bool savePending = false;
+  // The store is there but could not be read: reports stay in memory.
+  bool storeUnreadable = false;
   // Declared last, so it finishes its writes while everything they read still exists.
   OperationQueue writer;
 };
@@ -100,8 +102,17 @@ class LocalSignInView : public SignInView {
 }  // namespace
 
 void GameCenter::Impl::load() {
-  const std::optional<std::string> text = readFile(options.store);
-  if (!text) return;
+  std::error_code error;
+  const std::optional<std::string> text = readFile(options.store, error);
+  if (!text) {
+    // A store that is there but cannot be read may hold good scores: it is neither moved nor written over.
+    storeUnreadable = error != std::errc::no_such_file_or_directory;
+    if (storeUnreadable)
+      logf("#Error: the Game Center store %s cannot be read (%s); starting empty, and the store is left as it is "
+           "and not written while the game runs",
+           options.store.c_str(), error.message().c_str());
+    return;
+  }
   try {
     const nlohmann::json store = nlohmann::json::parse(*text);
     for (const auto& [identifier, entry] : store.at("achievements").items()) {
@@ -151,7 +162,7 @@ nlohmann::json GameCenter::Impl::storeContent() const {
 
 // Called with the mutex held. One write covers every change made before it starts.
 void GameCenter::Impl::scheduleSave() {
-  if (savePending) return;
+  if (savePending || storeUnreadable) return;
   savePending = true;
   writer.addOperation([this] {
     std::string bytes;

@@ -1,7 +1,8 @@
 #pragma once
 // The local Game Center: one local player, leaderboard scores and achievement percentages kept in the JSON store
 // "gamecenter.json" in the data folder. Reports change memory at once and reach the disk in the background,
-// atomically; a damaged store is moved aside and the service starts empty.
+// atomically; a damaged store is moved aside and the service starts empty; a store that cannot be read is left as
+// it is and never written, and the reports then stay in memory.
 //
 // Sign-in starts when a game installs its authenticate handler. The handler runs on the main queue, possibly
 // several times: with a sign-in view when the player has to confirm (the game presents it), otherwise with no view

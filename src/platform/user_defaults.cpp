@@ -21,7 +21,14 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
 void UserDefaults::reload() {
   std::lock_guard lock(mutex_);
   values_ = nlohmann::json::object();
-  std::optional<std::string> text = readFile(file_);
+  std::error_code error;
+  std::optional<std::string> text = readFile(file_, error);
+  // A file that is there but cannot be read may hold good settings: it is neither moved nor written over.
+  unreadable_ = !text && error != std::errc::no_such_file_or_directory;
+  if (unreadable_)
+    logf("#Error: user defaults %s cannot be read (%s); starting empty, and the file is left as it is and not "
+         "written while the game runs",
+         file_.c_str(), error.message().c_str());
   if (!text) return;
   nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
   if (parsed.is_object()) {
@@ -96,6 +103,8 @@ void UserDefaults::store(const std::string& key, nlohmann::json value) {
   save();
 }
 
-void UserDefaults::save() { writeFileAtomically(file_, values_.dump(2)); }
+void UserDefaults::save() {
+  if (!unreadable_) writeFileAtomically(file_, values_.dump(2));
+}
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // Small persistent settings by key (bool, integer, number, string, data), kept as one JSON file in the
 // data folder. Every change is written at once and atomically; a damaged file is moved aside and the
-// defaults start empty.
+// defaults start empty; a file that cannot be read is left as it is, and the changes then stay in memory.
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -42,6 +42,8 @@ class UserDefaults {
   std::filesystem::path file_;
   mutable std::mutex mutex_;
   nlohmann::json values_;
+  // The file is there but could not be read at the last reload: it is never written over.
+  bool unreadable_ = false;
 };
 
 }  // namespace platform

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <set>
+
 #include "platform/files.h"
 #include "platform/keyed_archive.h"
 #include "platform/log.h"
@@ -24,6 +27,20 @@ void setAside(const fs::path& path, const char* why) {
                  aside ? aside->c_str() : "(could not move it)");
 }
 
+// Packages with a member that is there but could not be read: it may hold good data, so the package is left as it
+// is and never written over while the game runs.
+std::mutex unreadableMutex;
+std::set<fs::path> unreadablePackages;
+
+void keepUnread(const fs::path& url, const fs::path& member, const std::error_code& error) {
+  {
+    std::lock_guard lock(unreadableMutex);
+    if (!unreadablePackages.insert(url).second) return;
+  }
+  platform::logf("#Error: DocumentManager cannot read %s (%s); it is left as it is and not written while the game runs",
+                 member.c_str(), error.message().c_str());
+}
+
 // Temporary files of a save that was interrupted (hidden names beside the members) are of no use to anyone.
 void removeLeftoverTemporaries(const fs::path& url, const FileWrapper& members) {
   std::error_code ec;
@@ -37,7 +54,17 @@ void removeLeftoverTemporaries(const fs::path& url, const FileWrapper& members) 
 
 }  // namespace
 
+bool packageCouldNotBeRead(const fs::path& url) {
+  std::lock_guard lock(unreadableMutex);
+  return unreadablePackages.contains(url);
+}
+
 bool writePackage(const fs::path& url, const FileWrapper& members) {
+  if (packageCouldNotBeRead(url)) {
+    platform::logf("#Error: DocumentManager does not save %s: it could not be read, and is kept as it is",
+                   url.c_str());
+    return false;
+  }
   std::error_code ec;
   if (fs::exists(fs::symlink_status(url, ec)) && !fs::is_directory(url, ec)) setAside(url, "not a package folder");
   if (fs::create_directories(url, ec)) syncFolder(url.parent_path());
@@ -63,6 +90,10 @@ std::optional<FileWrapper> readPackage(const fs::path& url, const std::vector<st
   for (const std::string& name : memberNames) {
     const fs::path member = url / name;
     const fs::file_status memberStatus = fs::symlink_status(member, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      keepUnread(url, member, ec);
+      return std::nullopt;
+    }
     if (!fs::exists(memberStatus)) continue;
     if (!fs::is_regular_file(fs::status(member, ec))) {
       setAside(member, "not a regular file");
@@ -72,10 +103,10 @@ std::optional<FileWrapper> readPackage(const fs::path& url, const std::vector<st
       setAside(member, "too large");
       continue;
     }
-    std::optional<std::string> bytes = platform::readFile(member);
+    std::optional<std::string> bytes = platform::readFile(member, ec);
     if (!bytes) {
-      setAside(member, "unreadable");
-      continue;
+      keepUnread(url, member, ec);
+      return std::nullopt;
     }
     members.emplace(name, std::move(*bytes));
   }

@@ -15,9 +15,13 @@ using FileWrapper = std::map<std::string, std::string>;
 bool writePackage(const std::filesystem::path& url, const FileWrapper& members);
 
 // Reads the named members of the package; nothing when there is no package folder at the URL (something else in its
-// place is moved aside). A member that cannot be read, or is not a regular file of a plausible size, is logged,
-// moved aside and left out; a missing member is just left out.
+// place is moved aside). A member that is not a regular file of a plausible size is logged, moved aside and left
+// out; a missing member is just left out. A member that is there but cannot be read (permission, an I/O error) may
+// hold good data: the read fails, naming it once, and the package is left untouched; writePackage then refuses it
+// for as long as the process runs.
 std::optional<FileWrapper> readPackage(const std::filesystem::path& url, const std::vector<std::string>& memberNames);
+// Whether a read of the package at the URL met a member that could not be read.
+bool packageCouldNotBeRead(const std::filesystem::path& url);
 
 // Moves a member aside when it still holds the given bytes (checked and moved on the calling thread).
 void moveMemberAsideIfUnchanged(const std::filesystem::path& member, const std::string& bytes);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "profile/cloud_files.h"
+#include "profile/document_package.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +18,7 @@ std::vector<fs::path> otherVersionsOfItemAtURL(const fs::path& url) {
   std::vector<fs::path> versions;
   std::error_code ec;
   for (const auto& item : fs::directory_iterator(versionsFolder(url), ec))
-    if (item.is_directory(ec)) versions.push_back(item.path());
+    if (item.is_directory(ec) && !packageCouldNotBeRead(item.path())) versions.push_back(item.path());
   std::sort(versions.begin(), versions.end());
   return versions;
 }
@@ -39,5 +40,7 @@ bool addOtherVersionOfItemAtURL(const fs::path& url, const fs::path& version) {
 
 void removeOtherVersionsOfItemAtURL(const fs::path& url) {
   std::error_code ec;
-  fs::remove_all(versionsFolder(url), ec);
+  for (const auto& item : fs::directory_iterator(versionsFolder(url), ec))
+    if (!packageCouldNotBeRead(item.path())) fs::remove_all(item.path(), ec);
+  fs::remove(versionsFolder(url), ec);  // only once empty
 }

@@ -4,7 +4,8 @@
 // current one in place and puts each other version, as a package of its own, into the hidden folder
 // ".<file name>.versions" beside it (any version folder names; listed in name order). While that folder holds a
 // version the document is in conflict; resolving it removes the folder. Hidden names are never listed by the
-// container query, so versions never show up as documents. File work: call these off the main thread.
+// container query, so versions never show up as documents. A version that could not be read (document_package.h)
+// is left out and left in place. File work: call these off the main thread.
 #include <filesystem>
 #include <vector>
 
@@ -13,5 +14,5 @@ std::vector<std::filesystem::path> otherVersionsOfItemAtURL(const std::filesyste
 bool hasUnresolvedConflictVersions(const std::filesystem::path& url);
 // Moves the package at `version` in as another version of the package at the URL. False when the move failed.
 bool addOtherVersionOfItemAtURL(const std::filesystem::path& url, const std::filesystem::path& version);
-// Removes every other version: the conflict is resolved. Errors are ignored.
+// Removes every other version but those that could not be read: the conflict is resolved. Errors are ignored.
 void removeOtherVersionsOfItemAtURL(const std::filesystem::path& url);
