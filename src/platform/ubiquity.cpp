@@ -1,5 +1,9 @@
 #include "platform/ubiquity.h"
 
+#include <mutex>
+#include <set>
+
+#include "platform/log.h"
 #include "platform/settings.h"
 
 namespace platform {
@@ -13,10 +17,19 @@ std::optional<std::string> ubiquityIdentityToken() {
 std::optional<std::filesystem::path> ubiquityContainerURL() {
   const std::string container = Settings::value("icloud_container");
   if (container.empty()) return std::nullopt;
+  const std::filesystem::path folder = std::filesystem::absolute(container);
   std::error_code ec;
-  std::filesystem::create_directories(container, ec);
-  if (ec) return std::nullopt;
-  return std::filesystem::absolute(container);
+  if (std::filesystem::is_directory(folder, ec)) return folder;
+  // An unmounted drive or a typo: making the folder would put the player's saves into an empty container that no
+  // sync tool watches. Said once per folder, since every refresh asks.
+  static std::mutex mutex;
+  static std::set<std::filesystem::path> reported;
+  std::lock_guard lock(mutex);
+  if (reported.insert(folder).second)
+    logf("#Error: the cloud container %s (setting icloud_container) is not a folder that exists; the cloud is "
+         "unavailable",
+         folder.c_str());
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -10,7 +10,8 @@ namespace platform {
 
 // An opaque token naming the signed-in cloud identity, or nothing when signed out.
 std::optional<std::string> ubiquityIdentityToken();
-// The application's container folder, or nothing without a cloud identity. Created on first use.
+// The application's container folder, or nothing without a cloud identity or when the folder named does not exist
+// (logged once); it is never created here.
 std::optional<std::filesystem::path> ubiquityContainerURL();
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "profile/file_versions.h"
 
 namespace fs = std::filesystem;
 
@@ -14,7 +15,7 @@ std::vector<fs::path> documentsMatchingExtension(const fs::path& folder, const s
   std::error_code ec;
   for (const auto& item : fs::directory_iterator(folder, ec)) {
     const std::string name = item.path().filename().string();
-    if (name.empty() || name.front() == '.') continue;
+    if (name.empty() || name.front() == '.' || originalNameOfConflictCopy(name)) continue;
     if (fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) == 0) found.push_back(item.path());
   }
   std::sort(found.begin(), found.end());

@@ -7,7 +7,7 @@
 #include <vector>
 
 // The documents in the folder whose names match "*.<extension>", in name order; hidden items (names starting
-// with ".") are left out.
+// with ".") and the conflict copies that folder-sync tools leave (see file_versions.h) are left out.
 std::vector<std::filesystem::path> documentsMatchingExtension(const std::filesystem::path& folder,
                                                               const std::string& extension);
 // Moves the item (a document package or any file) to the destination, creating its folder; across file systems it

@@ -60,6 +60,7 @@ void DocumentManager::loadDocAtURL(const fs::path& url) {
     document->closeWithCompletionHandler([this, openedURL, state, version](bool) {
       // A package with other versions waiting is in conflict (see file_versions.h); looking is file work.
       platform::OperationQueue::global().addOperation([this, openedURL, state, version] {
+        adoptConflictCopiesOfItemAtURL(openedURL);
         const uint32_t seen = hasUnresolvedConflictVersions(openedURL) ? state | DocumentStateInConflict : state;
         platform::MainQueue::instance().post(
             [this, openedURL, seen, version] { addOrUpdateEntryWithURL(openedURL, seen, version); });

@@ -10,7 +10,6 @@
 #include "platform/user_defaults.h"
 #include "profile/cloud_files.h"
 #include "profile/document_manager.h"
-#include "profile/file_versions.h"
 
 namespace fs = std::filesystem;
 
@@ -188,21 +187,16 @@ void DocumentManager::localToiCloud() {
 
 void DocumentManager::localToiCloudImpl() {
   // Destinations are worked out here, where the choice and the container belong; the file work runs on the worker.
-  std::vector<std::pair<fs::path, fs::path>> moves;  // local item, destination
   std::error_code ec;
-  // Only the store's own documents move: nothing would ever list another file in the container, and opening one
-  // as a document would set it aside as damaged.
   for (const auto& item : fs::directory_iterator(localRoot(), ec)) {
-    if (item.path().extension() != "." + currentExtension_) continue;
-    moves.emplace_back(item.path(), getDocURL(item.path().filename().string()));
-  }
-  for (const auto& move : moves) {
-    const bool nameTaken = docNameExistsIniCloudURLs(move.second.filename().string());
-    platform::OperationQueue::global().addOperation([this, item = move.first, destination = move.second, nameTaken] {
-      // A document the container already has is not replaced; this device's copy joins it as another version, so
-      // the conflict merge keeps what was played here instead of leaving it behind in the local folder.
-      const bool moved = nameTaken ? addOtherVersionOfItemAtURL(destination, item) : moveItem(item, destination);
-      if (moved) loadDocAtURL(destination);
+    const std::string name = item.path().filename().string();
+    // A name the container already has is not moved: the local item stays where it is, as it is.
+    if (docNameExistsIniCloudURLs(name)) continue;
+    // Every item moves; only the store's own documents are then listed, since opening anything else as a document
+    // would set it aside as damaged.
+    const bool listed = item.path().extension() == "." + currentExtension_;
+    platform::OperationQueue::global().addOperation([this, item = item.path(), destination = getDocURL(name), listed] {
+      if (moveItem(item, destination) && listed) loadDocAtURL(destination);
     });
   }
 }

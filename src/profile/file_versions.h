@@ -6,8 +6,20 @@
 // version the document is in conflict; resolving it removes the folder. Hidden names are never listed by the
 // container query, so versions never show up as documents. A version that could not be read (document_package.h)
 // is left out and left in place. File work: call these off the main thread.
+//
+// Folder-sync tools keep an edit they could not apply as a conflict copy beside the file, under a name of their
+// own: "zorpa (Ann's conflicted copy 2026-12-12).ktz" or "zorpa.sync-conflict-20261212-215300-ABCDEFG.ktz" beside
+// the package, and "data (conflicted copy ...).data" or "data.sync-conflict-....data" beside a member inside it.
+// Adopting them moves each into the versions folder as a version of the package, so the merge takes them in.
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
+
+// The name of the file that a conflict copy of that name was made from; nothing when it is not a conflict copy.
+std::optional<std::string> originalNameOfConflictCopy(const std::string& name);
+// Moves the conflict copies of the package at the URL, and of its members, into its versions folder.
+void adoptConflictCopiesOfItemAtURL(const std::filesystem::path& url);
 
 // The other versions of the package at the URL, in name order; none when there are none.
 std::vector<std::filesystem::path> otherVersionsOfItemAtURL(const std::filesystem::path& url);

@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "platform/ubiquity.h"
 #include "platform/user_defaults.h"
+#include "support/log_capture.h"
 
 using namespace platform;
 
@@ -43,8 +44,18 @@ TEST(Ubiquity, NoContainerUnlessAFolderIsConfigured) {
   const auto folder = Paths::dataDir() / "cloud";
   ::setenv("ZORPA_ICLOUD_CONTAINER", folder.c_str(), 1);
   ASSERT_TRUE(ubiquityIdentityToken());
-  ASSERT_TRUE(ubiquityContainerURL());
-  EXPECT_TRUE(std::filesystem::is_directory(*ubiquityContainerURL()));
+  // A folder that is not there (an unmounted drive, a typo) is no container, and is never made.
+  {
+    testing_support::LogCapture log;
+    EXPECT_FALSE(ubiquityContainerURL());
+    EXPECT_FALSE(ubiquityContainerURL());
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: the cloud container " + folder.string() +
+                                                    " (setting icloud_container) is not a folder that exists; the "
+                                                    "cloud is unavailable"});
+  }
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(ubiquityContainerURL(), folder);
   ::unsetenv("ZORPA_ICLOUD_CONTAINER");
 }
 

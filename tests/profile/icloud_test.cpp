@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/user_defaults.h"
 #include "profile/document_manager.h"
+#include "profile/file_versions.h"
 #include "profile/game_manager.h"
 #include "profile_test_support.h"
 
@@ -51,6 +52,7 @@ class ICloud : public testing::Test {
     local = profile_test::freshDocuments();
     container = platform::Paths::dataDir() / "cloud";
     fs::remove_all(container);
+    fs::create_directories(container);
     cloudDocuments = container / "Documents";
     cloud = cloudDocuments / "zorpa.ktz";
     setFlags({false, false, false});
@@ -167,7 +169,9 @@ TEST_F(ICloud, UseiCloudMovesTheLocalSavesIntoTheContainerAndLoadsFromThere) {
   profile_test::settle();
 
   EXPECT_FALSE(fs::exists(local));
-  EXPECT_EQ(platform::readFile(local.parent_path() / "notes.txt"), "kept");  // not a save: left alone
+  // Every item moves, whatever its extension; only the save is listed and opened.
+  EXPECT_FALSE(fs::exists(local.parent_path() / "notes.txt"));
+  EXPECT_EQ(platform::readFile(cloudDocuments / "notes.txt"), "kept");
   ASSERT_TRUE(savedPlayer(cloud));
   EXPECT_EQ(scoresOf(savedPlayer(cloud)), std::vector<int32_t>{300});
   ASSERT_EQ(store().objects().size(), 1u);
@@ -182,19 +186,66 @@ TEST_F(ICloud, UseiCloudMovesTheLocalSavesIntoTheContainerAndLoadsFromThere) {
   EXPECT_FALSE(fs::exists(local));
 }
 
-TEST_F(ICloud, ALocalSaveMovedOntoOneTheContainerHasIsMergedNotLeftBehind) {
+TEST_F(ICloud, ALocalItemWhoseNameTheContainerHasIsNotMoved) {
   writeSave(local, playerWith({{100, 1}}, 4));
   writeSave(cloud, playerWith({{200, 2}}, 2));
+  const std::string localBytes = platform::readFile(local / "data.data").value();
   setFlags({true, true, false});  // "Use iCloud" was just chosen
   refresh();
 
-  EXPECT_FALSE(fs::exists(local));
-  EXPECT_EQ(scoresOf(savedPlayer(cloud)), (std::vector<int32_t>{200, 100}));
-  EXPECT_EQ(savedPlayer(cloud)->longestCombo, 4);
+  EXPECT_EQ(platform::readFile(local / "data.data"), localBytes) << "left where it was, as it was";
+  EXPECT_EQ(scoresOf(savedPlayer(cloud)), std::vector<int32_t>{200});
   EXPECT_FALSE(fs::exists(cloudDocuments / ".zorpa.ktz.versions"));
   ASSERT_EQ(store().objects().size(), 1u);
-  EXPECT_EQ(store().objects()[0]->state & DocumentStateInConflict, 0u);
-  EXPECT_EQ(scoresOf(game().localPlayer()), (std::vector<int32_t>{200, 100}));
+  EXPECT_EQ(store().objects()[0]->fileURL, cloud);
+  EXPECT_EQ(scoresOf(game().localPlayer()), std::vector<int32_t>{200});
+}
+
+TEST_F(ICloud, AContainerFolderThatIsNotThereIsUnavailableAndNeverMade) {
+  fs::remove_all(container);
+  setFlags({true, true, true});
+  refresh();
+  EXPECT_EQ(shown, std::vector<std::string>{kUnavailable});
+  EXPECT_EQ(flags(), (Flags{false, false, false}));
+  game().saveGame(GameManager::kProfileName);
+  profile_test::settle();
+  EXPECT_FALSE(fs::exists(container));
+  EXPECT_TRUE(savedPlayer(local));
+}
+
+TEST_F(ICloud, ConflictCopiesLeftByFolderSyncToolsAreMergedAsVersions) {
+  writeSave(cloud, playerWith({{50, 1}}));
+  writeSave(cloudDocuments / "zorpa (Ann's conflicted copy 2026-12-12).ktz", playerWith({{40, 2}}));
+  writeSave(cloudDocuments / "zorpa.sync-conflict-20261212-215300-ABCDEFG.ktz", playerWith({{35, 3}}));
+  ASSERT_TRUE(platform::writeFileAtomically(cloud / "data (conflicted copy 2026-12-12 215300).data",
+                                            profile_test::archivedSave(playerWith({{30, 4}}))));
+  ASSERT_TRUE(platform::writeFileAtomically(cloud / "data.sync-conflict-20261212-215301-ABCDEFG.data",
+                                            profile_test::archivedSave(playerWith({{20, 5}}))));
+  writeSave(cloudDocuments / "other (conflicted copy).ktz", playerWith({{10, 6}}));  // not a copy of the save
+  setFlags({true, true, true});
+  refresh();
+
+  EXPECT_EQ(scoresOf(savedPlayer(cloud)), (std::vector<int32_t>{50, 40, 35, 30, 20}));
+  std::vector<std::string> left;
+  for (const auto& item : fs::directory_iterator(cloudDocuments)) left.push_back(item.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"other (conflicted copy).ktz", "zorpa.ktz"}));
+  EXPECT_EQ(store().iCloudURLs(), std::vector<fs::path>{cloud}) << "copies are never listed as documents";
+}
+
+TEST_F(ICloud, NamesOfConflictCopies) {
+  const std::pair<const char*, std::optional<std::string>> names[] = {
+      {"zorpa (Ann's conflicted copy 2026-12-12).ktz", "zorpa.ktz"},
+      {"zorpa (conflicted copy 2026-12-12 215300).ktz", "zorpa.ktz"},
+      {"zorpa.sync-conflict-20261212-215300-ABCDEFG.ktz", "zorpa.ktz"},
+      {"data.sync-conflict-20261212-215300-ABCDEFG.data", "data.data"},
+      {"notes.sync-conflict-20261212-215300-ABCDEFG", "notes"},
+      {"zorpa.ktz", std::nullopt},
+      {"zorpa (2).ktz", std::nullopt},
+      {"zorpa (conflicted copy)x", std::nullopt},
+      {" (conflicted copy).ktz", std::nullopt},
+  };
+  for (const auto& [name, original] : names) EXPECT_EQ(originalNameOfConflictCopy(name), original) << name;
 }
 
 TEST_F(ICloud, TurningOffAsksWhereTheDocumentsGo) {
