@@ -9,16 +9,19 @@
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> documentsMatchingExtension(const fs::path& folder, const std::string& extension) {
+std::vector<FoundDocument> documentsMatchingExtension(const fs::path& folder, const std::string& extension) {
   const std::string pattern = "*." + extension;
-  std::vector<fs::path> found;
+  std::vector<fs::path> urls;
   std::error_code ec;
   for (const auto& item : fs::directory_iterator(folder, ec)) {
     const std::string name = item.path().filename().string();
     if (name.empty() || name.front() == '.' || originalNameOfConflictCopy(name)) continue;
-    if (fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) == 0) found.push_back(item.path());
+    if (fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) == 0) urls.push_back(item.path());
   }
-  std::sort(found.begin(), found.end());
+  std::sort(urls.begin(), urls.end());
+  std::vector<FoundDocument> found;
+  for (const fs::path& url : urls)
+    found.push_back({url, FileVersion::currentVersionOfItemAtURL(url), hasUnresolvedConflictVersions(url)});
   return found;
 }
 

@@ -4,12 +4,22 @@
 // already taken fails the transfer and the source stays where it was. Call these off the main thread.
 #include <filesystem>
 #include <string>
+
+#include "profile/document_state.h"
 #include <vector>
+
+// A document the container query found: where it is, its version and whether it is in conflict.
+struct FoundDocument {
+  std::filesystem::path url;
+  FileVersion version;
+  bool inConflict = false;
+  bool operator==(const FoundDocument&) const = default;
+};
 
 // The documents in the folder whose names match "*.<extension>", in name order; hidden items (names starting
 // with ".") and the conflict copies that folder-sync tools leave (see file_versions.h) are left out.
-std::vector<std::filesystem::path> documentsMatchingExtension(const std::filesystem::path& folder,
-                                                              const std::string& extension);
+std::vector<FoundDocument> documentsMatchingExtension(const std::filesystem::path& folder,
+                                                      const std::string& extension);
 // Moves the item (a document package or any file) to the destination, creating its folder; across file systems it
 // is copied whole, then the source is removed. False when the destination exists or the move failed.
 bool moveItem(const std::filesystem::path& item, const std::filesystem::path& destination);

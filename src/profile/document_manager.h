@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_watcher.h"
 #include "platform/keyed_archive.h"
 #include "platform/service.h"
+#include "profile/cloud_files.h"
 #include "profile/document_entry.h"
 #include "profile/document_manager_delegate.h"
 #include "profile/multi_purpose_document.h"
@@ -65,7 +67,8 @@ class DocumentManager : public platform::Service<DocumentManager> {
   const std::vector<std::filesystem::path>& iCloudURLs() const { return iCloudURLs_; }
   bool iCloudURLsReady() const { return iCloudURLsReady_; }
   bool docNameExistsIniCloudURLs(const std::string& fileName) const;
-  // The container's documents have changed (reported by whatever syncs the folder): the running query scans again.
+  // The container's documents may have changed: the running query scans again, and reports when what it finds is
+  // not what the store knows. The query's own watch on the container calls it whenever anyone changes a file there.
   void iCloudContainerChanged();
 
  private:
@@ -80,11 +83,14 @@ class DocumentManager : public platform::Service<DocumentManager> {
   void answeriCloudPrompt(int button);
   void answeriCloudTurnedOff(int button);
 
-  // The container query: a scan of the container's Documents folder on the file worker, reported on the main queue.
+  // The container query: a scan of the container's Documents folder on the file worker, reported on the main queue,
+  // at its start and after every change that its watch on the container sees.
   void startQueryForFilesWithExtension(const std::string& extension);
   void stopQuery();
   void scanQuery();
-  void processiCloudFiles(uint64_t query, std::vector<std::filesystem::path> found);
+  void processiCloudFiles(uint64_t query, std::vector<FoundDocument> found);
+  // Whether an update of the query finds just what the store already knows (its own saves, for one).
+  bool knowsAlready(const std::vector<FoundDocument>& found) const;
 
   void localToiCloud();
   void localToiCloudImpl();
@@ -101,6 +107,7 @@ class DocumentManager : public platform::Service<DocumentManager> {
   // The running query (0: none) and its extension; a scan reported for an older query is dropped.
   uint64_t query_ = 0;
   uint64_t lastQuery_ = 0;
+  std::unique_ptr<platform::FolderWatcher> queryWatch_;
   std::string queryExtension_;
   bool iCloudURLsReady_ = false;
   std::vector<std::filesystem::path> iCloudURLs_;

@@ -131,10 +131,16 @@ void DocumentManager::startQueryForFilesWithExtension(const std::string& extensi
   stopQuery();
   query_ = ++lastQuery_;
   queryExtension_ = extension;
+  // The container holds Documents, which holds packages and their versions folders, which hold versions.
+  if (iCloudRoot_)
+    queryWatch_ = std::make_unique<platform::FolderWatcher>(*iCloudRoot_, 3, [this] { iCloudContainerChanged(); });
   scanQuery();
 }
 
-void DocumentManager::stopQuery() { query_ = 0; }
+void DocumentManager::stopQuery() {
+  queryWatch_.reset();
+  query_ = 0;
+}
 
 void DocumentManager::iCloudContainerChanged() {
   if (!platform::MainQueue::instance().isMainThread()) {
@@ -148,15 +154,29 @@ void DocumentManager::scanQuery() {
   if (!iCloudRoot_) return;
   platform::OperationQueue::global().addOperation(
       [this, query = query_, folder = *iCloudRoot_ / "Documents", extension = queryExtension_] {
-        std::vector<fs::path> found = documentsMatchingExtension(folder, extension);
+        std::vector<FoundDocument> found = documentsMatchingExtension(folder, extension);
         platform::MainQueue::instance().post(
             [this, query, found = std::move(found)]() mutable { processiCloudFiles(query, std::move(found)); });
       });
 }
 
-void DocumentManager::processiCloudFiles(uint64_t query, std::vector<fs::path> found) {
+bool DocumentManager::knowsAlready(const std::vector<FoundDocument>& found) const {
+  if (!iCloudURLsReady_ || found.size() != iCloudURLs_.size()) return false;
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (found[i].url != iCloudURLs_[i]) return false;
+    if (!iCloudOn()) continue;  // the entries are the local folder's
+    const int32_t entry = indexOfEntryWithFileURL(found[i].url);
+    if (found[i].inConflict || entry < 0 || objects_[entry]->version != found[i].version) return false;
+  }
+  return true;
+}
+
+void DocumentManager::processiCloudFiles(uint64_t query, std::vector<FoundDocument> found) {
   if (query != query_) return;  // a scan of a query stopped since
-  iCloudURLs_ = std::move(found);
+  // Reloading a profile that has not changed could only undo what was played since it was read.
+  if (knowsAlready(found)) return;
+  iCloudURLs_.clear();
+  for (const FoundDocument& document : found) iCloudURLs_.push_back(document.url);
   iCloudURLsReady_ = true;
   if (iCloudOn()) {
     // Removing calls the delegate, which may look at the entries: take the URLs first.

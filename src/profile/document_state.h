@@ -11,7 +11,8 @@ enum DocumentState : uint32_t {
   DocumentStateEditingDisabled = 8,
 };
 
-// Identifies the content of a package as last read or written: every save replaces the member and so changes it.
+// Identifies the content of a package as last read or written: the newest modification time of the package and its
+// members, which every save, and every change another process makes, moves on.
 struct FileVersion {
   std::filesystem::file_time_type modificationDate{};
   bool operator==(const FileVersion&) const = default;

@@ -71,7 +71,14 @@ std::vector<fs::path> otherVersionsOfItemAtURL(const fs::path& url) {
   return versions;
 }
 
-bool hasUnresolvedConflictVersions(const fs::path& url) { return !otherVersionsOfItemAtURL(url).empty(); }
+bool hasUnresolvedConflictVersions(const fs::path& url) {
+  if (!otherVersionsOfItemAtURL(url).empty() || !conflictCopiesOf(url.parent_path(), url.filename().string()).empty())
+    return true;
+  std::error_code ec;
+  for (const auto& item : fs::directory_iterator(url, ec))
+    if (originalNameOfConflictCopy(item.path().filename().string())) return true;
+  return false;
+}
 
 bool addOtherVersionOfItemAtURL(const fs::path& url, const fs::path& version) {
   const fs::path folder = versionsFolder(url);

@@ -23,6 +23,7 @@ void adoptConflictCopiesOfItemAtURL(const std::filesystem::path& url);
 
 // The other versions of the package at the URL, in name order; none when there are none.
 std::vector<std::filesystem::path> otherVersionsOfItemAtURL(const std::filesystem::path& url);
+// Whether the package has other versions, or conflict copies not adopted yet.
 bool hasUnresolvedConflictVersions(const std::filesystem::path& url);
 // Moves the package at `version` in as another version of the package at the URL. False when the move failed.
 bool addOtherVersionOfItemAtURL(const std::filesystem::path& url, const std::filesystem::path& version);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <thread>
 
 #include "data/asset_manager.h"
 #include "platform/alert_center.h"
@@ -349,6 +351,71 @@ TEST_F(ICloud, AVersionWithoutAProfileIsLeftOutAndASecondConflictWhilePlayingMer
   EXPECT_EQ(savedPlayer(cloud)->longestCombo, 9);
   EXPECT_FALSE(fs::exists(cloudDocuments / ".zorpa.ktz.versions"));
   EXPECT_EQ(scoresOf(game().localPlayer()), (std::vector<int32_t>{50, 45, 40}));
+}
+
+// Another program (a sync tool bringing another device's edits) changes the container while the game runs; the game
+// is told by its watch on the folder alone, and loads what arrived before its next save could overwrite it.
+TEST_F(ICloud, ChangesAnotherProcessMakesInTheContainerReachTheGameWhileItRuns) {
+  writeSave(cloud, playerWith({{10, 1}}));
+  setFlags({true, true, true});
+  refresh();
+  ASSERT_EQ(scoresOf(game().localPlayer()), std::vector<int32_t>{10});
+
+  // What the other process writes, prepared beforehand.
+  const fs::path incoming = platform::Paths::dataDir() / "incoming";
+  fs::remove_all(incoming);
+  auto prepare = [&](const std::string& name, const std::shared_ptr<Player>& player) {
+    const fs::path file = incoming / name;
+    EXPECT_TRUE(platform::writeFileAtomically(file, profile_test::archivedSave(player)));
+    return file.string();
+  };
+  const std::string written = prepare("written.data", playerWith({{20, 2}}));
+  const std::string replaced = prepare("replaced.data", playerWith({{30, 3}, {20, 2}}));
+  const std::string other = prepare("other.data", playerWith({{99, 4}}));
+  auto otherProcess = [](const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; };
+  // Waits, without a deadline that the machine's load could break, until the game shows the change.
+  auto eventually = [](const std::function<bool()>& shown) {
+    for (int round = 0; round < 3000; ++round) {
+      profile_test::settle();
+      if (shown()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  auto entryNames = [] {
+    std::vector<std::string> names;
+    for (const auto& entry : store().objects()) names.push_back(entry->fileURL.filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  // Written in place, byte by byte as a plain copy does.
+  otherProcess("cat '" + written + "' > '" + (cloud / "data.data").string() + "'");
+  EXPECT_TRUE(eventually([] { return scoresOf(game().localPlayer()) == std::vector<int32_t>{20}; }));
+
+  // Replaced whole: a new member renamed over the old one.
+  otherProcess("cp '" + replaced + "' '" + (cloud / ".data.data.sync").string() + "' && mv '" +
+               (cloud / ".data.data.sync").string() + "' '" + (cloud / "data.data").string() + "'");
+  EXPECT_TRUE(eventually([] { return scoresOf(game().localPlayer()) == std::vector<int32_t>{30, 20}; }));
+
+  // A new package appears, then goes.
+  otherProcess("mkdir '" + (cloudDocuments / "other.ktz").string() + "' && cp '" + other + "' '" +
+               (cloudDocuments / "other.ktz" / "data.data").string() + "'");
+  EXPECT_TRUE(eventually([&] { return entryNames() == std::vector<std::string>{"other.ktz", "zorpa.ktz"}; }));
+  otherProcess("rm -r '" + (cloudDocuments / "other.ktz").string() + "'");
+  EXPECT_TRUE(eventually([&] { return entryNames() == std::vector<std::string>{"zorpa.ktz"}; }));
+  EXPECT_EQ(scoresOf(game().localPlayer()), (std::vector<int32_t>{30, 20})) << "another package is not the profile";
+
+  // The next save keeps what arrived.
+  game().localPlayer()->highScores.push_back(ScoreItem::scoreWithInt(5));
+  game().saveGame(GameManager::kProfileName);
+  profile_test::settle();
+  EXPECT_EQ(scoresOf(savedPlayer(cloud)), (std::vector<int32_t>{30, 20, 5}));
+
+  // The profile deleted elsewhere: its entry goes, and the game keeps playing the profile it has.
+  otherProcess("rm -r '" + cloud.string() + "'");
+  EXPECT_TRUE(eventually([&] { return entryNames().empty(); }));
+  EXPECT_EQ(scoresOf(game().localPlayer()), (std::vector<int32_t>{30, 20, 5}));
 }
 
 }  // namespace
