@@ -6,7 +6,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -76,13 +75,25 @@ void Analytics::write(const std::string& kind, const std::string& name, const Pa
   nlohmann::json line = {{"kind", kind}, {"name", name}};
   if (!parameters.empty()) line["parameters"] = parameters;
   if (seconds >= 0) line["seconds"] = seconds;
+  std::string text = line.dump() + '\n';
   std::lock_guard lock(mutex_);
-  std::ofstream out(logFile(), std::ios::app);
-  if (!out) {
+  const int fd = ::open(logFile().c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
     logf("#Error: cannot write analytics to %s", logFile().c_str());
     return;
   }
-  out << line.dump() << '\n';
+  // A process killed in the middle of a line leaves it without its end: the first line of this process starts on
+  // a line of its own, so only that broken line is lost.
+  if (!checkedLastLine_) {
+    checkedLastLine_ = true;
+    char last = '\n';
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') text.insert(text.begin(), '\n');
+  }
+  // One write per line, so lines from one process never interleave.
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    logf("#Error: cannot write analytics to %s", logFile().c_str());
+  ::close(fd);
 }
 
 }  // namespace platform

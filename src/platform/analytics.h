@@ -31,6 +31,7 @@ class Analytics : public Service<Analytics> {
   void write(const std::string& kind, const std::string& name, const Parameters& parameters, double seconds = -1);
   std::mutex mutex_;
   std::unordered_map<std::string, double> timedEventStarts_;
+  bool checkedLastLine_ = false;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // A child process saves the profile over and over and is killed (SIGKILL) at many different moments; after each
 // kill the package on disk must decode to a whole profile: the last one the child reported saved (old) or the one
-// it was saving (new). The parent stays single-threaded so that forking it is safe.
+// it was saving (new). A second child does the same with every other file the game writes while it runs: the
+// user defaults (with the rating prompt's counts), the Game Center store, the analytics log, shares and mail
+// drafts. The parent stays single-threaded so that forking it is safe.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,8 +12,20 @@
 #include <cstdio>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include <set>
+
 #include "data/asset_manager.h"
+#include "platform/analytics.h"
 #include "platform/files.h"
+#include "platform/game_center.h"
+#include "platform/mail_draft.h"
+#include "platform/main_queue.h"
+#include "platform/paths.h"
+#include "platform/rating_prompt.h"
+#include "platform/sharing.h"
+#include "platform/user_defaults.h"
 #include "profile/game_manager.h"
 #include "profile_test_support.h"
 
@@ -84,6 +98,35 @@ int32_t profileOnDisk(const fs::path& package) {
   }
 }
 
+// Runs `work(report, first)` in a child process and kills it (SIGKILL) after a pause picked by the kill's number
+// (a prime step scatters the moments over `spread` microseconds); answers the numbers the child reported.
+std::vector<int32_t> reportsUntilKilled(void (*work)(int report, int32_t first), int32_t first, int kill,
+                                        int spread) {
+  int fds[2];
+  EXPECT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    work(fds[1], first);
+  }
+  ::close(fds[1]);
+  if (child < 0) {
+    ADD_FAILURE() << "fork failed";
+    ::close(fds[0]);
+    return {};
+  }
+  std::this_thread::sleep_for(std::chrono::microseconds((kill * 7919) % spread));
+  ::kill(child, SIGKILL);
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with code " << WEXITSTATUS(status);
+  std::vector<int32_t> reports;
+  int32_t n = 0;
+  while (::read(fds[0], &n, sizeof n) == sizeof n) reports.push_back(n);
+  ::close(fds[0]);
+  return reports;
+}
+
 TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
   const fs::path package = profile_test::freshDocuments();
   profile_test::loadFixtureCatalogue();
@@ -97,29 +140,10 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
   for (int kill = 0; kill < kKills; ++kill) {
     const int32_t before = profileOnDisk(package);
     ASSERT_GE(before, 0);
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      saveForever(fds[1], before);
-    }
-    ::close(fds[1]);
-    // Kill moments spread over the child's start, its load and many saves (a prime step scatters the phase).
-    std::this_thread::sleep_for(std::chrono::microseconds((kill * 7919) % 200000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with code " << WEXITSTATUS(status);
-
-    int32_t reported = before;
-    int32_t n = 0;
-    while (::read(fds[0], &n, sizeof n) == sizeof n) {
-      reported = n;
-      ++savesReported;
-    }
-    ::close(fds[0]);
+    // Kill moments spread over the child's start, its load and many saves.
+    const std::vector<int32_t> reports = reportsUntilKilled(saveForever, before, kill, 200000);
+    const int32_t reported = reports.empty() ? before : reports.back();
+    savesReported += static_cast<int>(reports.size());
 
     const int32_t after = profileOnDisk(package);
     SCOPED_TRACE("kill " + std::to_string(kill));
@@ -134,6 +158,139 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
   RecordProperty("new", newProfiles);
   // Some kills must have met a save in flight, or the test would prove nothing.
   EXPECT_GT(newProfiles, 0);
+}
+
+// ---- every other file the game writes ----
+
+constexpr int kFileKills = 150;
+constexpr const char* kCounter = "kill_test";
+
+fs::path dataFile(const char* name) { return platform::Paths::dataDir() / name; }
+
+std::optional<nlohmann::json> jsonIn(const fs::path& file) {
+  auto parsed = nlohmann::json::parse(platform::readFile(file).value_or(""), nullptr, false);
+  if (parsed.is_discarded()) return std::nullopt;
+  return parsed;
+}
+
+// The number the child last wrote into the user defaults and the Game Center store; -1 when either file is not
+// whole.
+int32_t counterIn(const char* file) {
+  const auto json = jsonIn(dataFile(file));
+  if (!json || !json->is_object()) return -1;
+  if (std::string(file) == "defaults.json") return json->value(kCounter, -1);
+  const auto board = json->value("leaderboards", nlohmann::json::object()).value(kCounter, nlohmann::json::array());
+  return board.size() == 1 ? board[0].value("value", -1) : -1;
+}
+
+// The child: writes number first+1, first+2, ... into every file, reporting each once all of them are written.
+[[noreturn]] void writeEveryFileForever(int report, int32_t first) {
+  platform::UserDefaults& defaults = platform::UserDefaults::standard();
+  platform::GameCenterOptions options;
+  options.store = dataFile("gamecenter.json");
+  platform::GameCenter center(options);
+  center.setAuthenticateHandler([](auto, const auto&) {});
+  platform::MainQueue::instance().drain();
+  platform::ShareItem picture;
+  picture.width = picture.height = 8;
+  picture.pixels.assign(8 * 8 * 4, 0x7f);
+  picture.title = "Zorpa";
+  for (int32_t n = first + 1;; ++n) {
+    defaults.setInteger(kCounter, n);
+    platform::RatingPrompt::instance().appEnteredForeground(false);
+    center.reportScore(kCounter, n, 0, nullptr);
+    center.reportAchievements({{kCounter, static_cast<double>(n % 100), false}}, nullptr);
+    center.waitUntilSaved();
+    platform::Analytics::instance().logEvent(kCounter, {{"n", std::to_string(n)}});
+    if (n % 5 == 0) {
+      picture.text = "Score " + std::to_string(n);
+      if (!platform::Sharing::instance().share(picture)) ::_exit(3);
+      if (platform::saveMailDraft({"support@zorpa.invalid"}, "Kill " + std::to_string(n)) !=
+          platform::MailComposeResultSaved)
+        ::_exit(4);
+    }
+    if (::write(report, &n, sizeof n) != sizeof n) ::_exit(5);
+  }
+}
+
+// The analytics log: each line whole JSON with the child's number, except lines a kill cut short (`cut`, by
+// index), which may only be the last line of a kill. Answers the numbers logged.
+std::set<int32_t> loggedNumbers(std::set<size_t>& cut) {
+  const std::string text = platform::readFile(dataFile("analytics.jsonl")).value_or("");
+  std::set<int32_t> numbers;
+  size_t index = 0;
+  for (size_t start = 0; start < text.size(); ++index) {
+    size_t end = text.find('\n', start);
+    const bool ended = end != std::string::npos;
+    if (!ended) end = text.size();
+    const auto line = nlohmann::json::parse(text.substr(start, end - start), nullptr, false);
+    start = end + 1;
+    if (!line.is_discarded() && ended) {
+      numbers.insert(std::stoi(line["parameters"]["n"].get<std::string>()));
+      continue;
+    }
+    if (start < text.size() && !cut.contains(index)) ADD_FAILURE() << "line " << index << " of the log is broken";
+    cut.insert(index);  // the last line, cut by this kill
+  }
+  return numbers;
+}
+
+// Shares (a picture and its note) and mail drafts: each file whole. Hidden names are the temporary files of writes
+// a kill cut short, which nothing reads.
+bool isHidden(const fs::path& path) { return path.filename().string().starts_with("."); }
+
+void expectWholeSharesAndDrafts() {
+  const std::string pngEnd("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+  std::error_code ec;
+  for (const auto& item : fs::directory_iterator(platform::Sharing::sharesFolder(), ec)) {
+    if (isHidden(item.path())) continue;
+    const std::string bytes = platform::readFile(item.path()).value_or("");
+    if (item.path().extension() == ".png") {
+      EXPECT_TRUE(bytes.starts_with("\x89PNG") && bytes.ends_with(pngEnd)) << item.path();
+    } else {
+      EXPECT_TRUE(bytes.starts_with("Zorpa\nScore ") && bytes.ends_with("\n")) << item.path();
+    }
+  }
+  for (const auto& item : fs::directory_iterator(platform::draftsFolder(), ec)) {
+    if (isHidden(item.path())) continue;
+    const std::string bytes = platform::readFile(item.path()).value_or("");
+    EXPECT_TRUE(bytes.starts_with("To: support@zorpa.invalid\r\nSubject: Kill ") && bytes.ends_with("\r\n\r\n"))
+        << item.path();
+  }
+}
+
+TEST(CrashSafety, AKilledGameLeavesEveryFileItWritesWhole) {
+  ASSERT_TRUE(platform::writeFileAtomically(dataFile("defaults.json"), R"({"kill_test": 0})"));
+  ASSERT_TRUE(platform::writeFileAtomically(
+      dataFile("gamecenter.json"),
+      R"({"version":1,"achievements":{},"leaderboards":{"kill_test":[{"alias":"Local Player","value":0,"context":0,"date":0.0}]}})"));
+  // A log whose last line an earlier kill cut short: the lines after it must still come whole.
+  ASSERT_TRUE(platform::writeFileAtomically(dataFile("analytics.jsonl"), R"({"kind":"event","name":"kill_te)"));
+  std::set<size_t> cut{0};
+  int32_t reported = 0;
+  int newerThanReported = 0;  // kills that met a round of writes under way
+  for (int kill = 0; kill < kFileKills; ++kill) {
+    const std::vector<int32_t> reports = reportsUntilKilled(writeEveryFileForever, reported, kill, 100000);
+    if (!reports.empty()) reported = reports.back();
+
+    SCOPED_TRACE("kill " + std::to_string(kill) + ", last reported " + std::to_string(reported));
+    for (const char* file : {"defaults.json", "gamecenter.json"}) {
+      const int32_t written = counterIn(file);
+      ASSERT_TRUE(written == reported || written == reported + 1) << file << " holds " << written;
+      if (written == reported + 1) ++newerThanReported;
+    }
+    const std::set<int32_t> logged = loggedNumbers(cut);
+    for (int32_t number = 1; number <= reported; ++number) ASSERT_TRUE(logged.contains(number)) << number;
+    expectWholeSharesAndDrafts();
+  }
+  // Nothing was ever found damaged and set aside.
+  for (const auto& item : fs::recursive_directory_iterator(platform::Paths::dataDir()))
+    EXPECT_EQ(item.path().filename().string().find(".damaged-"), std::string::npos) << item.path();
+  std::printf("crash safety of every file: %d kills, %d rounds of writes completed, %d files found newer than the "
+              "last round reported, %zu log lines cut\n",
+              kFileKills, reported, newerThanReported, cut.size());
+  // Some kills must have met writes in flight, or the test would prove nothing.
+  EXPECT_GT(newerThanReported, 0);
 }
 
 }  // namespace
