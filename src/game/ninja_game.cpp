@@ -107,9 +107,6 @@ void NinjaGame::startNewGame() {
   if (_menuNode) _menuNode->setVisible(false);
   _state = GameStatePlaying;
 
-  // The shooters' height bands are measured from the pole top, so the pole is back at full height first: a
-  // run started while the pole is still rising after a loss gets the same bands as any other.
-  _ninjaBasePosition = _bambooTopPosition;
   _deflectSequence.clear();
   _combo.clear();
   _trapShooters.clear();
@@ -155,6 +152,8 @@ void NinjaGame::startNewGame() {
   _highAirBonusHeight = 800 * r;
 
   _bambooTimer = _bambooTimeUntilFall;
+  // Only now: the shooters above took their height bands from where the pole top stood when the run began.
+  _ninjaBasePosition = _bambooTopPosition;
 
   _cloudCount = 1 + static_cast<int>(randomBelow(4));
 

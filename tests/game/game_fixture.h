@@ -54,6 +54,7 @@ class GameProbe : public NinjaGame {
   using NinjaGame::_sequenceShooter;
   using NinjaGame::_splahed;
   using NinjaGame::_state;
+  using NinjaGame::_timeSinceSceneStart;
   using NinjaGame::_tipSprite;
   using NinjaGame::_trapShooters;
   using NinjaGame::_traps;
@@ -81,6 +82,7 @@ class GameProbe : public NinjaGame {
   using NinjaGame::appearSmoke;
   using NinjaGame::createInitialTraps;
   using NinjaGame::deflectTrap;
+  using NinjaGame::hitByTrap;
   using NinjaGame::hitTest;
   using NinjaGame::setScore;
   using NinjaGame::shootTrap;

@@ -6,6 +6,8 @@
 #include "data/asset_manager.h"
 #include "game/game_fixture.h"
 #include "platform/analytics.h"
+#include "platform/main_queue.h"
+#include "platform/operation_queue.h"
 #include "profile/game_manager.h"
 
 namespace {
@@ -27,9 +29,10 @@ TEST_F(GameTest, BuildsIntoTheTitleScreenWithTheNinjaOnTheFullPole) {
   EXPECT_TRUE(game->_menuNode->isVisible());
   ASSERT_TRUE(game->_ninjaAnimation);
   EXPECT_EQ(game->_ninjaAnimation->state().current(0)->animation->name(), "idle3");
-  // The layer's update is scheduled on the engine: frames move the time of the scene.
+  // The layer's update is scheduled on the engine: each frame of the director steps it once.
+  const float before = game->_timeSinceSceneStart;
   frames(3);
-  EXPECT_TRUE(game->_traps.empty());
+  EXPECT_NEAR(game->_timeSinceSceneStart - before, 3 * kDt, 1e-6);
 }
 
 TEST_F(GameTest, FirstTapEverOpensHowToPlayWhoseClosingTapStartsTheFirstRun) {
@@ -73,11 +76,14 @@ TEST_F(GameTest, RunStartResetsTheRunAndMakesFourShootersFromThePoleTop) {
   EXPECT_FLOAT_EQ(game->_trapShooters[3]->heightMax, 522);
 }
 
-TEST_F(GameTest, RunStartedWhileThePoleStillRisesGetsTheFullPolesShooterBands) {
+TEST_F(GameTest, RunStartedWhileThePoleStillRisesTakesTheShooterBandsFromWhereThePoleStands) {
   game->_ninjaBasePosition = 60;  // as on the menu shortly after a run lost by the pole
   tap(240);
   ASSERT_EQ(game->_trapShooters.size(), 4u);
-  EXPECT_FLOAT_EQ(game->_trapShooters[0]->heightMin, 132);
+  EXPECT_FLOAT_EQ(game->_trapShooters[0]->heightMin, 70);
+  EXPECT_FLOAT_EQ(game->_trapShooters[3]->heightMax, 460);
+  // The ninja himself starts on the full pole.
+  EXPECT_FLOAT_EQ(game->_ninjaBasePosition, 122);
   EXPECT_FLOAT_EQ(ninjaY(), 122);
 }
 
@@ -143,6 +149,44 @@ TEST_F(GameTest, DeadlyHitStopsTheRunThenTheNinjaSplashesOnceAndTheMenuReturns) 
   EXPECT_EQ(game->_state, GameStatePlaying);
   EXPECT_GE(game->_traps.size() - before, 10u) << "smoke hides his return onto the pole";
   EXPECT_FLOAT_EQ(ninjaY(), 122);
+}
+
+TEST_F(GameTest, TheSplashReportsTheBestStoredScoreOrTheRunsOwnWhenItIsBetter) {
+  const struct {
+    std::vector<int> stored;
+    int run;
+    int reported;
+  } cases[] = {
+      {{300, 200}, 150, 300},
+      {{500, 400, 300, 200, 100}, 0, 500},
+      {{300, 200}, 450, 450},  // a new record reaches the leaderboard at this splash already
+      {{}, 80, 80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.run);
+    // The save after the last run ends with a reload that replaces the profile: let it land first.
+    do {
+      platform::OperationQueue::global().waitUntilAllOperationsAreFinished();
+    } while (platform::MainQueue::instance().drain() > 0);
+    startQuietRun();
+    auto player = GameManager::instance().localPlayer();
+    ASSERT_TRUE(player);
+    player->highScores.clear();
+    for (int score : c.stored) player->highScores.push_back(ScoreItem::scoreWithInt(score));
+    game->setScore(c.run, false);
+    reports->reports.clear();
+    // The run is lost: he falls from the pole into the pond.
+    game->_state = GameStateLost;
+    game->_ninjaState = NinjaStateFalling;
+    game->_ninjaSpeed = 0;
+    framesUntil([&] { return game->_state == GameStateMenu; }, 600);
+    ASSERT_TRUE(game->_splahed);
+    std::vector<int64_t> scores;
+    for (const auto& report : reports->reports)
+      if (report.kind == "score" && report.what == "zorpa_global") scores.push_back(report.amount);
+    EXPECT_EQ(scores, (std::vector<int64_t>{c.reported}));
+    framesUntil([&] { return game->_ninjaState == NinjaStateStanding; }, 60);
+  }
 }
 
 TEST_F(GameTest, TheHitStopFrameThatEndsSkipsTheRunButMovesTheNinjaNextFrame) {
