@@ -112,8 +112,8 @@ void NinjaGame::showOverdriveTitle() {
     const float wait = 0.05f + 0.06f * U();
     std::vector<std::shared_ptr<engine::FiniteTimeAction>> jolts;
     for (int jolt = 0; jolt < 4; ++jolt) {
-      // Scaled as a whole, so the jolts stay centred on the title on every device.
-      const float dx = r * (10 * U() - 5), dy = r * (10 * U() - 5);
+      // Only the spread grows with the device ratio: on a tablet the jolts lean up and to the right.
+      const float dx = 10 * r * U() - 5, dy = 10 * r * U() - 5;
       jolts.push_back(engine::MoveBy::create(0, {dx, dy}));
       jolts.push_back(engine::RotateBy::create(0, 10 * U() - 5));
       jolts.push_back(engine::DelayTime::create(wait));
