@@ -6,6 +6,7 @@
 #include <AL/alc.h>
 
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
@@ -23,6 +24,7 @@ struct MusicChannel {
   ALuint buffer = 0;
   bool playing = false;  // started and neither stopped nor paused by its owner
   float volume = 1.0f;
+  std::filesystem::path track;  // the file of the loaded track
 
   void haltWithSession();
   void resumeWithSession();

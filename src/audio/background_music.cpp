@@ -26,6 +26,7 @@ void MusicChannel::release() {
   source = 0;
   buffer = 0;
   playing = false;
+  track.clear();
 }
 
 bool BackgroundMusic::play(const std::filesystem::path& path) {
@@ -59,6 +60,7 @@ bool BackgroundMusic::play(const std::filesystem::path& path) {
     return false;
   }
   music.playing = true;
+  music.track = path;
   // While halted the track waits; the session's resume starts it.
   if (state.session == AudioManager::State::Session::Active) alSourcePlay(music.source);
   return true;
@@ -102,6 +104,12 @@ float BackgroundMusic::volume() const {
   AudioManager::State& state = *AudioManager::instance().state_;
   std::lock_guard lock(state.mutex);
   return state.music.volume;
+}
+
+std::filesystem::path BackgroundMusic::track() const {
+  AudioManager::State& state = *AudioManager::instance().state_;
+  std::lock_guard lock(state.mutex);
+  return state.music.track;
 }
 
 bool BackgroundMusic::isPlaying() const {

@@ -22,6 +22,8 @@ class BackgroundMusic : public platform::Service<BackgroundMusic> {
   float volume() const;
   // Sounding now: started, not stopped or paused, and the sound session not halted.
   bool isPlaying() const;
+  // The file of the track loaded (playing or paused); empty when there is none.
+  std::filesystem::path track() const;
 
  private:
   friend platform::Service<BackgroundMusic>;

@@ -70,4 +70,20 @@ TEST_F(ColorsAndMusicTest, MusicPlaysAtHalfVolumeAndItsDecodingDoesNotCountAsGam
   EXPECT_FLOAT_EQ(music.volume(), 0.5f);
 }
 
+TEST_F(ColorsAndMusicTest, TheFirstRunSwitchesToTheRunMusicWhichStaysFromThenOn) {
+  audio::BackgroundMusic& music = audio::BackgroundMusic::instance();
+  if (!AudioManager::instance().active()) GTEST_SKIP() << "no audio device";
+  const auto menuMusic = PresentedGame::musicFile(0), runMusic = PresentedGame::musicFile(1);
+  ASSERT_TRUE(menuMusic && runMusic);
+  EXPECT_EQ(music.track(), *menuMusic) << "the title screen";
+  game->startNewGame();
+  EXPECT_EQ(music.track(), *runMusic);
+  // Back on the score screen and into the next run the run music goes on.
+  game->enterMainMenu();
+  EXPECT_EQ(music.track(), *runMusic);
+  music.stop();
+  game->startNewGame();
+  EXPECT_TRUE(music.track().empty()) << "only the first run since start-up switches the music";
+}
+
 }  // namespace
