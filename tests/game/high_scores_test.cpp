@@ -1,11 +1,18 @@
 // A finished run on the score screen: the five best scores with this run's row marked, the best combo, the medal
 // with its achievement, the combo rank and the rotating tips.
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 
 #include "data/asset_manager.h"
 #include "game/presentation_fixture.h"
 #include "nodes/skeleton_animation_node.h"
 #include "platform/localized_strings.h"
+#include "platform/main_queue.h"
+#include "platform/operation_queue.h"
+#include "profile/document_manager.h"
 #include "profile/game_manager.h"
 
 namespace {
@@ -127,6 +134,57 @@ TEST_F(HighScoresTest, TheRunEntersTheFiveBestAndTheFirstRowShowingItsScoreIsMar
       EXPECT_EQ(marks[0]->numberOfRunningActions(), 1u);
     }
   }
+}
+
+// Every file of the saved package with its time of writing and its bytes.
+std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::string>> filesOf(
+    const std::filesystem::path& package) {
+  std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::string>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(package)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    files[entry.path()] = {entry.last_write_time(), bytes.str()};
+  }
+  return files;
+}
+
+// Lets the save and the reload that follows it finish: file work on its queue, answers on the main queue.
+void settleSaves() {
+  do {
+    platform::OperationQueue::global().waitUntilAllOperationsAreFinished();
+  } while (platform::MainQueue::instance().drain() > 0);
+}
+
+TEST_F(HighScoresTest, TheScoreScreenRewritesTheSaveOnlyWhenTheRunChangedTheProfile) {
+  setHighScores({500, 400, 300, 200, 100});
+  player()->longestCombo = 7;
+  const auto package = DocumentManager::instance().getDocURL(std::string(GameManager::kProfileName) + "." +
+                                                             GameManager::kSaveExtension);
+  // A run that enters the list: saved.
+  game->_score = 150;
+  game->_longestCombo = 3;
+  game->enterMainMenu();
+  settleSaves();
+  ASSERT_TRUE(std::filesystem::exists(package));
+  const auto saved = filesOf(package);
+  ASSERT_FALSE(saved.empty());
+
+  // Below the list, no better combo, no medal: the tip moves on, but the save is left as it is.
+  game->_score = 60;
+  game->_longestCombo = 7;
+  game->enterMainMenu();
+  settleSaves();
+  EXPECT_EQ(filesOf(package), saved);
+
+  // A better combo alone is a change.
+  game->_score = 60;
+  game->_longestCombo = 8;
+  game->enterMainMenu();
+  settleSaves();
+  EXPECT_NE(filesOf(package), saved);
+  EXPECT_EQ(player()->longestCombo, 8) << "the reloaded profile";
 }
 
 TEST_F(HighScoresTest, ABetterComboIsStoredAndMarkedAnEqualOneIsNot) {
