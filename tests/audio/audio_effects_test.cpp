@@ -1,8 +1,9 @@
 // Playing named effects: the key, the variation and pitch drawn from the game's random source, the gain.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "audio/audio_test_support.h"
-#include "audio/effect_choice.h"
 #include "platform/random.h"
 #include "support/log_capture.h"
 
@@ -72,8 +73,10 @@ TEST_P(EffectDraws, VariationAndPitchFollowTheRandomSource) {
   random.seed(99);
   std::vector<double> draws{random.uniform(), random.uniform(), random.uniform()};
   size_t used = 0;
-  const size_t variation = c.variations < 2 ? 0 : audio::variationIndex(c.variations, draws[used++]);
-  const float pitch = c.expectedPitch > 0 ? c.expectedPitch : audio::modulatedPitch(0.2f, draws[used++]);
+  // The rules written out: the variation floor(n u) of n, a random pitch uniform in [1 - m, 1 + m).
+  const auto variation =
+      c.variations < 2 ? 0 : static_cast<size_t>(std::floor(static_cast<double>(c.variations) * draws[used++]));
+  const float pitch = c.expectedPitch > 0 ? c.expectedPitch : static_cast<float>(0.8 + 0.4 * draws[used++]);
 
   random.seed(99);
   AudioManager& audio = AudioManager::instance();

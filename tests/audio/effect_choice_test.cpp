@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/random.h"
 
 namespace {
@@ -65,7 +67,7 @@ TEST(EffectChoice, PitchFollowsTheGivenPitchOrTheEffectsRule) {
     random.seed(7);
     const float pitch = audio::choosePitch(effectWithPitchMode(c.pitchMode), c.givenPitch);
     if (c.draws) {
-      EXPECT_FLOAT_EQ(pitch, audio::modulatedPitch(0.1f, first)) << c.name;
+      EXPECT_FLOAT_EQ(pitch, static_cast<float>(0.9 + 0.2 * first)) << c.name;
       EXPECT_GE(pitch, 0.9f) << c.name;
       EXPECT_LT(pitch, 1.1f) << c.name;
     } else {
@@ -85,7 +87,7 @@ TEST(EffectChoice, ASingleVariationTakesNoDraw) {
     EXPECT_EQ(random.uniform(), first);
   }
   random.seed(11);
-  const size_t expected = audio::variationIndex(5, random.uniform());
+  const auto expected = static_cast<size_t>(std::floor(5 * random.uniform()));
   random.seed(11);
   EXPECT_EQ(audio::chooseVariation(5), expected);
 }

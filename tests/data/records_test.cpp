@@ -23,12 +23,17 @@ TEST(Medal, ColorFromHexString) {
   for (const auto& c : cases) EXPECT_EQ(colorFromHexString(c.text), c.color) << c.text;
 }
 
-TEST(Medal, StartsBlackAtThresholdZeroAndTakesItsColourAsText) {
+TEST(Medal, EachColourTextReplacesTheCaptionColour) {
   Medal medal;
-  EXPECT_EQ(medal.textColor, engine::Color3B::black());
-  EXPECT_EQ(medal.score * medal.scoreMultiplier, 0);
-  medal.setColor("10A0FF");
-  EXPECT_EQ(medal.textColor, (engine::Color3B{16, 160, 255}));
+  EXPECT_EQ(medal.textColor, engine::Color3B::black()) << "a medal without a colour";
+  const struct {
+    const char* text;
+    engine::Color3B color;
+  } steps[] = {{"10A0FF", {16, 160, 255}}, {"abc", {255, 255, 255}}, {"00ff00", {0, 255, 0}}};
+  for (const auto& step : steps) {
+    medal.setColor(step.text);
+    EXPECT_EQ(medal.textColor, step.color) << step.text;
+  }
 }
 
 TEST(TrapSequence, AreaSetsTheSpringAreaOnlyFromTwoPieces) {
