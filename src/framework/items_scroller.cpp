@@ -45,6 +45,11 @@ void ItemsScroller::onExit() {
   engine::Layer::onExit();
 }
 
+void ItemsScroller::cleanup() {
+  _delegate = nullptr;
+  engine::Layer::cleanup();
+}
+
 void ItemsScroller::setIsSwallowTouches(bool swallow) {
   _isSwallowTouches = swallow;
   auto& dispatcher = engine::Director::instance().touchDispatcher();
@@ -213,9 +218,9 @@ void ItemsScroller::setSelectedItemIndex(int32_t index) {
   const int32_t oldIndex = _lastSelectedIndex;
   if (auto* selectable = dynamic_cast<ItemsScrollerSelectable*>(oldItem.get())) {
     selectable->setIsSelected(false);
-    if (auto delegate = _delegate.lock()) delegate->itemsScrollerDidUnSelectItemIndex(*this, oldIndex);
+    if (auto delegate = _delegate) delegate->itemsScrollerDidUnSelectItemIndex(*this, oldIndex);
   }
   if (auto* selectable = dynamic_cast<ItemsScrollerSelectable*>(newItem.get())) selectable->setIsSelected(true);
   _lastSelectedIndex = index;
-  if (auto delegate = _delegate.lock()) delegate->itemsScrollerDidSelectItemIndex(*this, index);
+  if (auto delegate = _delegate) delegate->itemsScrollerDidSelectItemIndex(*this, index);
 }

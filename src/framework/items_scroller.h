@@ -54,9 +54,10 @@ class ItemsScroller : public engine::Layer {
   void setSelectedItemIndex(int32_t index);
   int32_t selectedItemIndex() const { return _lastSelectedIndex; }
 
-  // Held weakly: a delegate that is gone hears nothing.
+  // Held strongly until the scroller is cleaned up (removed from its parent with cleanup), which frees a delegate
+  // that holds the scroller in turn.
   void setDelegate(const std::shared_ptr<ItemsScrollerDelegate>& delegate) { _delegate = delegate; }
-  std::shared_ptr<ItemsScrollerDelegate> delegate() const { return _delegate.lock(); }
+  const std::shared_ptr<ItemsScrollerDelegate>& delegate() const { return _delegate; }
   int32_t orientation() const { return _orientation; }
   void setOrientation(int32_t orientation) { _orientation = orientation; }
   bool isSwallowTouches() const { return _isSwallowTouches; }
@@ -71,6 +72,7 @@ class ItemsScroller : public engine::Layer {
 
   void onEnter() override;
   void onExit() override;
+  void cleanup() override;
   bool touchBegan(const engine::Touch& touch) override;
   void touchMoved(const engine::Touch& touch) override;
   void touchEnded(const engine::Touch& touch) override;
@@ -87,7 +89,7 @@ class ItemsScroller : public engine::Layer {
   engine::Rect _rect;
   int32_t _orientation;
   bool _isSwallowTouches = true;
-  std::weak_ptr<ItemsScrollerDelegate> _delegate;
+  std::shared_ptr<ItemsScrollerDelegate> _delegate;
   engine::Size _itemSize;
   engine::Point _offset;
   engine::Point _startSwipe;

@@ -29,9 +29,11 @@ void showContainer(const std::shared_ptr<StrokedLabel>& label, bool show) {
 
 }  // namespace
 
-std::shared_ptr<ScrollList> ScrollList::init(const GuiManager& device) { return std::make_shared<ScrollList>(device); }
+std::shared_ptr<ScrollList> ScrollList::init(const GuiManager& device) {
+  return std::make_shared<ScrollList>(MadeByFactory{}, device);
+}
 
-ScrollList::ScrollList(const GuiManager& device)
+ScrollList::ScrollList(MadeByFactory, const GuiManager& device)
     : ipadRatio_(device.ipad() ? 2.0f : 1.0f),
       parent_(engine::Sprite::create()),
       currentPosition_(30 * ipadRatio_),
@@ -87,6 +89,8 @@ void ScrollList::makeEmptyLabel() {
 void ScrollList::finish() {
   if (parent_) parent_->removeAllChildren(true);
   parent_ = nullptr;
+  delegate_ = nullptr;
+  delegateRespondsTo_ = {};
   finished_ = true;
 }
 

@@ -64,6 +64,12 @@ enum ScrollListSlidingState {
 };
 
 class ScrollList : public SubWindowWithTouch, public std::enable_shared_from_this<ScrollList> {
+  // Only the factories can name it: the list keeps itself alive through shared_from_this while it calls out,
+  // so it must always be owned by a shared_ptr.
+  struct MadeByFactory {
+    explicit MadeByFactory() = default;
+  };
+
  public:
   static constexpr int kEmptyLabelTag = 11;
   static constexpr int kBadgeTag = 1001;
@@ -80,7 +86,7 @@ class ScrollList : public SubWindowWithTouch, public std::enable_shared_from_thi
   static std::shared_ptr<ScrollList> initWithArray(std::vector<std::shared_ptr<ScrollItem>> items,
                                                    const GuiManager& device = GuiManager::instance());
 
-  explicit ScrollList(const GuiManager& device);  // use the factories
+  ScrollList(MadeByFactory, const GuiManager& device);
   // Runs finish when the owner did not.
   ~ScrollList() override;
 
@@ -89,7 +95,8 @@ class ScrollList : public SubWindowWithTouch, public std::enable_shared_from_thi
   void touchMoved(engine::Point point) override;
   void touchEnded(engine::Point point) override;
   void tick(float dt) override;
-  // Removes every node from the container; the list shows nothing afterwards.
+  // Removes every node from the container and lets the delegate go; the list shows nothing afterwards. An owner
+  // that is also the delegate is freed by this, though it holds the list and the list holds it.
   void finish() override;
   bool finished() const { return finished_; }
 
@@ -107,9 +114,9 @@ class ScrollList : public SubWindowWithTouch, public std::enable_shared_from_thi
   // The layout pass: places, scales, fades and orders the visible nodes for currentPosition.
   void drawCurrentPosition();
 
-  // --- Delegate (held weakly) ---
+  // --- Delegate (held strongly until finish) ---
   void setDelegate(const std::shared_ptr<ScrollListDelegate>& delegate);
-  std::shared_ptr<ScrollListDelegate> delegate() const { return delegate_.lock(); }
+  const std::shared_ptr<ScrollListDelegate>& delegate() const { return delegate_; }
 
   // --- Properties; setting one does not lay the list out again ---
   const std::vector<std::shared_ptr<ScrollItem>>& items() const { return items_; }
@@ -205,7 +212,7 @@ class ScrollList : public SubWindowWithTouch, public std::enable_shared_from_thi
   const float ipadRatio_;
 
   ScrollListDelegate::Operations delegateRespondsTo_;
-  std::weak_ptr<ScrollListDelegate> delegate_;
+  std::shared_ptr<ScrollListDelegate> delegate_;
   std::vector<std::shared_ptr<ScrollItem>> items_;
   std::shared_ptr<engine::Sprite> parent_;
   engine::Rect buttonArea_, nextButtonArea_, prevButtonArea_;

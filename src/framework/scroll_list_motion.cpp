@@ -21,7 +21,7 @@ constexpr int kIdleFingerFrames = 6;
 }  // namespace
 
 void ScrollList::setDelegate(const std::shared_ptr<ScrollListDelegate>& delegate) {
-  if (delegate_.lock() == delegate) return;
+  if (delegate_ == delegate) return;
   delegate_ = delegate;
   delegateRespondsTo_ = delegate ? delegate->implementedOperations() : ScrollListDelegate::Operations{};
 }
@@ -58,7 +58,7 @@ void ScrollList::touchMoved(engine::Point point) {
   if (clicking_ == 1 && pointDistanceSquared(point, startPosition_) > tapRadius * tapRadius) {
     clicking_ = 0;
     const float crossDistance = vertical_ ? std::abs(point.x - startPosition_.x) : std::abs(point.y - startPosition_.y);
-    const auto dragDelegate = delegateRespondsTo_.itemDragged ? delegate_.lock() : nullptr;
+    const auto dragDelegate = delegateRespondsTo_.itemDragged ? delegate_ : nullptr;
     if (!items_.empty() && std::abs(s) < 2 * crossDistance && dragDelegate) {
       // Sideways out of the list: the item under the touch's start leaves with the finger; no scroll this time.
       const int count = static_cast<int>(items_.size());
@@ -100,7 +100,7 @@ void ScrollList::touchEnded(engine::Point point) {
   if (clickable_ && clicking_ == 1 && touchAreaContainsPoint(buttonArea_, point)) {
     swipingDelta_ = 0;
     goToItem(currentItem_);
-    if (auto delegate = delegate_.lock(); delegate && delegateRespondsTo_.middleButtonPressed) {
+    if (auto delegate = delegate_; delegate && delegateRespondsTo_.middleButtonPressed) {
       delegate->middleButtonPressed(*this);
     }
     return;
@@ -139,7 +139,7 @@ void ScrollList::touchEnded(engine::Point point) {
 }
 
 void ScrollList::pressNeighbour(int index) {
-  auto delegate = delegate_.lock();
+  auto delegate = delegate_;
   if (!delegate || !delegateRespondsTo_.middleButtonPressed) return;
   const int middle = currentItem_;
   currentItem_ = index;
@@ -260,7 +260,7 @@ void ScrollList::stepSpringBack(float dt) {
 
 void ScrollList::reportSelection() {
   if (currentItem_ != previousItem_ && delegateRespondsTo_.itemSelected) {
-    if (auto delegate = delegate_.lock()) {
+    if (auto delegate = delegate_) {
       ScrollListSelection selection;
       if (currentItem_ < static_cast<int>(items_.size()) && items_[currentItem_]) {
         const auto& node = items_[currentItem_]->item;

@@ -277,12 +277,29 @@ TEST_F(ItemsScrollerTest, SwallowsTheTouchesOfItsWindowAheadOfEveryone) {
   behind->unregisterTouches();
 }
 
-TEST_F(ItemsScrollerTest, DelegateIsHeldWeakly) {
+TEST_F(ItemsScrollerTest, HoldsItsDelegateUntilCleanedUpWhichFreesADelegateThatOwnsIt) {
+  // A delegate handed only to the scroller still hears every tap.
   std::weak_ptr<RecordingDelegate> watch = delegate;
   delegate.reset();
-  EXPECT_TRUE(watch.expired());
+  ASSERT_FALSE(watch.expired());
   tap(85, 110);
-  EXPECT_EQ(log, (std::vector<std::string>{"item0 no", "item1 yes"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"item0 no", "unselect 0", "item1 yes", "select 1"}));
+
+  // A delegate that owns its scroller: removing the scroller with cleanup breaks the loop.
+  struct OwningDelegate : RecordingDelegate {
+    using RecordingDelegate::RecordingDelegate;
+    std::shared_ptr<ItemsScroller> owned;
+  };
+  auto owner = std::make_shared<OwningDelegate>(&log);
+  owner->owned = scroller;
+  scroller->setDelegate(owner);
+  std::weak_ptr<OwningDelegate> ownerWatch = owner;
+  std::weak_ptr<ItemsScroller> scrollerWatch = scroller;
+  owner.reset();
+  scroller->removeFromParent();
+  scroller.reset();
+  EXPECT_TRUE(ownerWatch.expired());
+  EXPECT_TRUE(scrollerWatch.expired());
 }
 
 }  // namespace

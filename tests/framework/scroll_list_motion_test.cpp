@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -229,6 +230,184 @@ TEST_F(ScrollListMotionTest, FlungPastTheEndItSpringsBack) {
   EXPECT_EQ(list->currentPosition(), 310);
 }
 
+TEST_F(ScrollListMotionTest, PastAnEndAndHeadingBackItCoastsAtHalfSpeedThenFlingsOn) {
+  list->setIndex(4);
+  touch({{300, 240}, {250, 240}, {260, 240}});
+  const float pulled = 310 + 30 * std::sin(0.1f * std::numbers::pi_v<float>);
+  EXPECT_NEAR(list->currentPosition(), pulled, 1e-3);
+  lift({260, 240});
+  ASSERT_EQ(list->sliding(), ScrollListOvershoot);
+  EXPECT_FLOAT_EQ(list->swipingDelta(), -10);
+
+  // Each frame the velocity loses 3 per second of itself, then the list moves 30 times the velocity per
+  // second: half a fling's speed.
+  frames(1);
+  EXPECT_NEAR(list->swipingDelta(), -9.5f, 1e-5);
+  EXPECT_NEAR(list->currentPosition(), pulled - 4.75f, 1e-3);
+  frames(1);
+  EXPECT_NEAR(list->swipingDelta(), -9.025f, 1e-5);
+  EXPECT_NEAR(list->currentPosition(), pulled - 4.75f - 4.5125f, 1e-3);
+  // It coasts on until it is more than k = velocity / 20 x spring length inside the end (five frames here),
+  // and flings on from where it stands.
+  frames(3);
+  EXPECT_EQ(list->sliding(), ScrollListOvershoot);
+  EXPECT_NEAR(list->currentPosition(), 297.7797f, 1e-2);
+  frames(1);
+  EXPECT_EQ(list->sliding(), ScrollListFling);
+  EXPECT_NEAR(list->currentPosition(), 297.7797f, 1e-2);
+  EXPECT_NEAR(list->swipingDelta(), -7.7378f, 1e-3);
+}
+
+TEST_F(ScrollListMotionTest, APaddingWiderThanTheListPutsPositionsPastBothEnds) {
+  // Two entries, padding 50: the lowest resting position (80) lies above the highest (50).
+  entries = spriteEntries(2);
+  SetUp();
+  list->setClickable(false);
+  list->setScrollPadding(50);
+  ASSERT_FLOAT_EQ(list->scrollMinPosition(), 80);
+  ASSERT_FLOAT_EQ(list->scrollMaxPosition(), 50);
+  // Held still at 30: given way below the lower end first, then the result past the upper end.
+  touch({{160, 240}, {160, 241}});
+  const float belowMin = 80 - 30 * std::sin(0.25f * std::numbers::pi_v<float> / 2);
+  const float expected = 50 + 30 * std::sin((belowMin - 50) / 200 * std::numbers::pi_v<float> / 2);
+  EXPECT_NEAR(list->currentPosition(), expected, 1e-3);
+  lift({160, 241});
+  EXPECT_EQ(list->sliding(), ScrollListOvershoot);
+  settle();
+  EXPECT_EQ(list->sliding(), ScrollListIdle);
+  EXPECT_FLOAT_EQ(list->currentPosition(), 50) << "it springs back to the end it was past last";
+}
+
+TEST(ScrollListVerticalTest, FollowsTheFingerUpAndDownAndTapsTheItemsAboveAndBelow) {
+  auto entries = spriteEntries(5);
+  auto list = ScrollList::initWithArray(entries, true, true, 70, phone());
+  list->setPosition({160, 240});
+  auto delegate = std::make_shared<RecordingDelegate>();
+  list->setDelegate(delegate);
+  // The next item's tap square lies below the middle, the one before above it.
+  EXPECT_EQ(list->prevButtonArea().origin, (engine::Point{130, 140}));
+  EXPECT_EQ(list->nextButtonArea().origin, (engine::Point{130, 280}));
+
+  // Up by 50: later items come to the middle.
+  list->touchBegan({160, 100});
+  list->touchMoved({160, 110});
+  list->touchMoved({160, 120});
+  list->touchMoved({160, 150});
+  EXPECT_FLOAT_EQ(list->currentPosition(), 80);
+  list->touchEnded({160, 150});
+  EXPECT_EQ(list->sliding(), ScrollListFling);
+  EXPECT_FLOAT_EQ(list->swipingDelta(), 20) << "30 points limited to 20";
+  for (int i = 0; i < 600 && list->sliding() != ScrollListMoveEnded && list->sliding() != ScrollListIdle; ++i) {
+    list->tick(kFrame);
+  }
+  EXPECT_GT(list->currentItem(), 1);
+
+  // Down past the first item the list gives along the quarter sine.
+  list->setIndex(0);
+  list->touchBegan({160, 240});
+  list->touchMoved({160, 140});
+  EXPECT_NEAR(list->currentPosition(), 30 - 30 * std::sin(std::numbers::pi_v<float> / 4), 1e-3);
+  list->touchEnded({160, 140});
+
+  // Sideways out of a vertical list: a drag of the middle item.
+  list->setIndex(0);
+  list->touchBegan({160, 240});
+  list->touchMoved({172, 240});
+  ASSERT_EQ(delegate->draggedNodes.size(), 1u);
+  EXPECT_EQ(delegate->draggedNodes[0], entries[0]->item);
+  EXPECT_FLOAT_EQ(list->currentPosition(), 30);
+  list->touchEnded({172, 240});
+
+  // A tap below the middle brings the next item.
+  list->setIndex(1);
+  list->touchBegan({160, 170});
+  list->touchEnded({160, 170});
+  for (int i = 0; i < 60 && list->sliding() != ScrollListMoveEnded; ++i) list->tick(kFrame);
+  EXPECT_NEAR(list->currentPosition(), 170, 2);
+}
+
+// On a tablet (r = 2), spacing 140 and spring 60: resting limits 60 and 620, the middle at (384, 512).
+class ScrollListTabletMotionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    list = ScrollList::initWithArray(spriteEntries(5), false, true, 140, tablet());
+    list->setPosition({384, 512});
+    delegate = std::make_shared<RecordingDelegate>();
+    list->setDelegate(delegate);
+  }
+  std::shared_ptr<ScrollList> list;
+  std::shared_ptr<RecordingDelegate> delegate;
+};
+
+TEST_F(ScrollListTabletMotionTest, TapRadiusElasticReachFlingLimitAndSnapGrowWithTheRatio) {
+  ASSERT_FLOAT_EQ(list->scrollMaxPosition(), 620);
+  // A tap may move up to 20 points: 19 presses, 21 does not.
+  for (const float moved : {19.0f, 21.0f}) {
+    list->touchBegan({384, 512});
+    list->touchMoved({384 + moved, 512});
+    list->touchEnded({384 + moved, 512});
+  }
+  EXPECT_EQ(delegate->pressedItems.size(), 1u);
+  // A finger 200 points past the first item pulls the list half of its reach of 400.
+  list->setIndex(0);
+  list->touchBegan({384, 512});
+  list->touchMoved({584, 512});
+  EXPECT_NEAR(list->currentPosition(), 60 - 60 * std::sin(std::numbers::pi_v<float> / 4), 1e-3);
+  list->touchEnded({584, 512});
+
+  // A release of 90 points a step is limited to 40.
+  list->setIndex(0);
+  list->touchBegan({700, 512});
+  list->touchMoved({690, 512});
+  list->touchMoved({600, 512});
+  list->touchEnded({600, 512});
+  ASSERT_EQ(list->sliding(), ScrollListFling);
+  EXPECT_FLOAT_EQ(list->swipingDelta(), 40);
+
+  // A fling of 10 snaps in the frame that brings it below 2, not before.
+  list->setIndex(0);
+  list->touchBegan({700, 512});
+  list->touchMoved({690, 512});
+  list->touchMoved({680, 512});
+  list->touchEnded({680, 512});
+  ASSERT_EQ(list->sliding(), ScrollListFling);
+  float velocity = list->swipingDelta();
+  while (list->sliding() == ScrollListFling) {
+    ASSERT_GE(velocity, 2);
+    velocity = list->swipingDelta();
+    list->tick(kFrame);
+  }
+  EXPECT_EQ(list->sliding(), ScrollListMoving);
+  EXPECT_LT(velocity * (1 - 3 * kFrame), 2);
+}
+
+TEST_F(ScrollListTabletMotionTest, PastAnEndTheMomentumAndTheSpringScaleWithTheRatio) {
+  // Released 30 past the last item: springs back at 40 x 30 / 60 = 20, reaching out 20 / 40 x 60 = 30.
+  list->setCurrentPosition(650);
+  list->touchBegan({384, 100});
+  list->touchEnded({384, 100});
+  ASSERT_EQ(list->sliding(), ScrollListOvershoot);
+  list->tick(kFrame);
+  EXPECT_EQ(list->sliding(), ScrollListSpringBack);
+  EXPECT_FLOAT_EQ(list->swipingDelta(), 20);
+  list->tick(kFrame);
+  EXPECT_FLOAT_EQ(list->currentPosition(), 650);
+  EXPECT_FLOAT_EQ(list->swipingDelta(), 18);
+
+  // Heading back in from past the end it coasts while less than k = velocity / 40 x 60 inside.
+  list->setIndex(4);
+  list->touchBegan({600, 512});
+  list->touchMoved({500, 512});
+  list->touchMoved({520, 512});
+  list->touchEnded({520, 512});
+  ASSERT_EQ(list->sliding(), ScrollListOvershoot);
+  EXPECT_FLOAT_EQ(list->swipingDelta(), -20);
+  const float before = list->currentPosition();
+  list->tick(kFrame);
+  EXPECT_NEAR(list->swipingDelta(), -19, 1e-4);
+  EXPECT_NEAR(list->currentPosition(), before - 30 * 19 * kFrame, 1e-3);
+}
+
 TEST_F(ScrollListMotionTest, TimedMoveEasesToTheItem) {
   list->goToItem(3);
   EXPECT_EQ(list->sliding(), ScrollListMoving);
@@ -371,7 +550,7 @@ TEST(ScrollListSelectionTest, IndexStaysOnTheEntriesWhenPulledPastTheLast) {
   EXPECT_EQ(list->currentItem(), 0);
 }
 
-TEST(ScrollListDelegateTest, AskedOnceHeldWeaklyAndMayLetTheListGo) {
+TEST(ScrollListDelegateTest, AskedOnceAndMayLetTheListGo) {
   auto list = ScrollList::initWithArray(spriteEntries(3), phone());
   list->setPosition({160, 240});
   auto delegate = std::make_shared<RecordingDelegate>();
@@ -389,18 +568,48 @@ TEST(ScrollListDelegateTest, AskedOnceHeldWeaklyAndMayLetTheListGo) {
   list->touchEnded({160, 240});
   EXPECT_EQ(delegate->pressedItems.size(), 1u);
   EXPECT_TRUE(watch.expired());
-
-  // A delegate that is gone hears nothing and holds nothing up.
-  auto other = ScrollList::initWithArray(spriteEntries(3), phone());
-  {
-    auto shortLived = std::make_shared<RecordingDelegate>();
-    other->setDelegate(shortLived);
-  }
-  EXPECT_EQ(other->delegate(), nullptr);
-  other->goToItem(2);
-  other->tick(0.2f);
-  other->tick(kFrame);
-  EXPECT_FLOAT_EQ(other->currentPosition(), 170);
 }
+
+TEST(ScrollListDelegateTest, HeldUntilFinishWhichFreesADelegateThatOwnsTheList) {
+  // A delegate handed only to the list still hears the selection, the press and the drag.
+  auto list = ScrollList::initWithArray(spriteEntries(3), phone());
+  list->setPosition({160, 240});
+  std::weak_ptr<RecordingDelegate> watch;
+  {
+    auto onlyHere = std::make_shared<RecordingDelegate>();
+    watch = onlyHere;
+    list->setDelegate(onlyHere);
+  }
+  ASSERT_FALSE(watch.expired());
+  list->tick(kFrame);
+  list->touchBegan({160, 240});
+  list->touchEnded({160, 240});
+  list->touchBegan({160, 240});
+  list->touchMoved({160, 260});
+  EXPECT_EQ(watch.lock()->selections.size(), 1u);
+  EXPECT_EQ(watch.lock()->pressedItems, (std::vector<int>{0}));
+  EXPECT_EQ(watch.lock()->draggedNodes.size(), 1u);
+  list->finish();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(list->delegate(), nullptr);
+
+  // The usual owner: a screen that holds its list and is its delegate.
+  struct OwningDelegate : RecordingDelegate {
+    std::shared_ptr<ScrollList> owned;
+  };
+  auto owner = std::make_shared<OwningDelegate>();
+  owner->owned = ScrollList::initWithArray(spriteEntries(3), phone());
+  owner->owned->setDelegate(owner);
+  std::weak_ptr<OwningDelegate> ownerWatch = owner;
+  std::weak_ptr<ScrollList> listWatch = owner->owned;
+  owner->owned->finish();
+  owner.reset();
+  EXPECT_TRUE(ownerWatch.expired());
+  EXPECT_TRUE(listWatch.expired());
+}
+
+// Made only through its factories: a list made any other way could not keep itself alive while it calls out.
+static_assert(!std::is_constructible_v<ScrollList, const GuiManager&>);
+static_assert(!std::is_default_constructible_v<ScrollList>);
 
 }  // namespace
