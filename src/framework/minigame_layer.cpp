@@ -94,8 +94,11 @@ void MiniGameLayer::updateTimer(float secondsLeft) {
   _timerState = s;
   if (s <= 4 && !_timerSprite->isVisible()) _timerSprite->setVisible(true);
   const bool showDigit = s >= 1 && s <= 3;
-  if (_timeNumberSprite->isVisible() != showDigit) _timeNumberSprite->setVisible(showDigit);
+  if (_timeNumberSprite && _timeNumberSprite->isVisible() != showDigit) _timeNumberSprite->setVisible(showDigit);
 
+  // The pictures come from the shared assets that enableTimer loaded; a subclass that set up its own clock
+  // without them keeps its own frames.
+  if (!loadedSharedAssets_) return;
   const auto type = loadedSharedAssets_->type();
   if (!type) return;
   for (const auto& asset : type->textureAssets) {

@@ -140,6 +140,12 @@ class CountingLayer : public MiniGameLayer {
   engine::Sprite* clock() const { return _timerSprite.get(); }
   engine::Sprite* digit() const { return _timeNumberSprite.get(); }
   bool sharedLoaded() const { return sharedAssetsLoaded(); }
+  // A clock of the subclass's own, without enableTimer (and so without the shared assets or a digit).
+  void useOwnClock() {
+    _timerSprite = engine::Sprite::create();
+    _timerSprite->setVisible(false);
+    addChild(_timerSprite);
+  }
 };
 
 class MiniGameLayerTest : public ::testing::Test {
@@ -303,6 +309,19 @@ TEST_F(MiniGameLayerTest, CountdownShowsTheClockFromFourAndTheDigitsThreeToOne) 
     EXPECT_EQ(digit->displayFrame(), step.digitFrame ? frames[step.digitFrame] : nullptr);
   }
   for (const auto& [name, frame] : frames) engine::SpriteFrameCache::instance().removeSpriteFrameByName(name);
+}
+
+TEST_F(MiniGameLayerTest, AClockOfTheSubclassOwnCountsDownWithoutTheSharedPictures) {
+  sharedType->textureAssets = {asset("mgtest_clock_4", "mgclock", 4)};
+  addFrame("mgtest_clock_4", 1);
+  CountingLayer layer;
+  layer.useOwnClock();
+  layer.updateTimer(4);
+  EXPECT_TRUE(layer.clock()->isVisible());
+  EXPECT_EQ(layer.clock()->displayFrame(), nullptr) << "the shared pictures were never loaded for this layer";
+  layer.updateTimer(2);
+  EXPECT_TRUE(layer.clock()->isVisible());
+  engine::SpriteFrameCache::instance().removeSpriteFrameByName("mgtest_clock_4");
 }
 
 TEST_F(MiniGameLayerTest, OutcomeIsRecordedOnTheInstance) {

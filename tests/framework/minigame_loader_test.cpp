@@ -73,7 +73,7 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
   EXPECT_FLOAT_EQ(shared.fuelPercentageReward, 10);
   EXPECT_FLOAT_EQ(shared.fuelPercentagePenalty, 20.5f);
   EXPECT_EQ(shared.moneyReward, 25);
-  EXPECT_EQ(shared.scoreReward, 0);
+  EXPECT_EQ(shared.scoreReward, 40) << "the number at the start of the text";
   EXPECT_FLOAT_EQ(shared.multiplierReward, 0.75f);
   EXPECT_FALSE(shared.multiplierPenalty);
   EXPECT_EQ(namesOf(shared.textureAssets),
@@ -103,14 +103,27 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
   EXPECT_EQ(values.at("label"), MinigameValue(std::string("  two words ")));
   EXPECT_EQ(values.at("big"), MinigameValue(INT_MAX));
   EXPECT_EQ(namesOf(alpha.textAssets), (std::vector<std::string>{"First intro", "", "Race & win", "Named text"}));
-  // The shared values came along, and nothing else of the shared block.
-  EXPECT_FLOAT_EQ(alpha.fuelReward, 5);
-  EXPECT_FLOAT_EQ(alpha.fuelPenalty, 1.5f);
-  EXPECT_FLOAT_EQ(alpha.fuelPercentagePenalty, 20.5f);
-  EXPECT_FLOAT_EQ(alpha.fuelPercentageReward, 10);
-  EXPECT_EQ(alpha.moneyReward, 25);
-  EXPECT_FALSE(alpha.multiplierPenalty);
-  EXPECT_FLOAT_EQ(alpha.multiplierReward, 0.75f);
+  // The shared values came along, and nothing else of the shared block. Each shared value differs from a new
+  // type's default, so a value left uncopied shows.
+  const MiniGameType fresh;
+  const struct {
+    const char* field;
+    float (*read)(const MiniGameType&);
+  } copied[] = {
+      {"fuelReward", [](const MiniGameType& t) { return t.fuelReward; }},
+      {"fuelPenalty", [](const MiniGameType& t) { return t.fuelPenalty; }},
+      {"fuelPercentageReward", [](const MiniGameType& t) { return t.fuelPercentageReward; }},
+      {"fuelPercentagePenalty", [](const MiniGameType& t) { return t.fuelPercentagePenalty; }},
+      {"moneyReward", [](const MiniGameType& t) { return static_cast<float>(t.moneyReward); }},
+      {"scoreReward", [](const MiniGameType& t) { return static_cast<float>(t.scoreReward); }},
+      {"multiplierReward", [](const MiniGameType& t) { return t.multiplierReward; }},
+      {"multiplierPenalty", [](const MiniGameType& t) { return t.multiplierPenalty ? 1.0f : 0.0f; }},
+  };
+  for (const auto& value : copied) {
+    SCOPED_TRACE(value.field);
+    EXPECT_NE(value.read(shared), value.read(fresh));
+    EXPECT_FLOAT_EQ(value.read(alpha), value.read(shared));
+  }
 
   const MiniGameType& beta = *types[2];
   EXPECT_FLOAT_EQ(beta.fuelReward, 2) << "its own value replaces the shared one";
@@ -118,12 +131,14 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
   EXPECT_FLOAT_EQ(beta.fuelPenalty, 1.5f);
   EXPECT_EQ(beta.moneyReward, 25);
   EXPECT_FLOAT_EQ(beta.multiplierReward, 0.75f);
+  EXPECT_EQ(beta.scoreReward, 40);
   EXPECT_EQ(beta.levels, 0);
   EXPECT_TRUE(beta.atlases.empty());
   EXPECT_TRUE(beta.textureAssets.empty());
 
   const MiniGameType& gamma = *types[3];
   EXPECT_FALSE(gamma.multiplierPenalty) << "an unknown boolean word reads NO";
+  EXPECT_EQ(gamma.scoreReward, 0) << "a text that does not begin with a number reads 0";
   EXPECT_TRUE(gamma.textureAssets.empty());
 }
 
