@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/gui_manager.h"
+#include "app/overlay_style.h"
 #include "engine/director.h"
 #include "engine/font_library.h"
 #include "engine/layer_color.h"
@@ -11,31 +12,25 @@
 
 namespace {
 
-// The overlay screens' colours: white text outlined in black on a dark violet panel, darker buttons.
+using overlay_style::box;
+using overlay_style::fitWidth;
+using overlay_style::kFont;
+using overlay_style::kOutline;
+using overlay_style::kPanel;
+using overlay_style::kPanelEdge;
+using overlay_style::kText;
+
+// The overlay screens' colours beyond the shared ones: a dim backdrop, darker buttons, a white field.
 constexpr engine::Color4B kBackdrop{0, 0, 0, 150};
-constexpr engine::Color4B kPanelEdge{150, 140, 160, 255};
-constexpr engine::Color4B kPanel{46, 38, 66, 240};
 constexpr engine::Color4B kButton{96, 84, 124, 255};
 constexpr engine::Color4B kField{250, 250, 250, 255};
-constexpr engine::Color3B kText{255, 255, 255}, kOutline{0, 0, 0};
 constexpr engine::Color3B kFieldText{20, 20, 20}, kPlaceholder{150, 150, 150};
-const char* const kFont = "Gomo";
 
 // Phone points; everything is scaled by the device's ratio.
 constexpr float kPanelWidth = 280, kMargin = 20, kPadding = 14, kGap = 8;
 constexpr float kTitleSize = 18, kMessageSize = 13, kButtonSize = 15, kFieldSize = 14;
 constexpr float kButtonHeight = 34, kFieldHeight = 30;
-
-std::shared_ptr<engine::LayerColor> box(engine::Color4B colour, engine::Rect area) {
-  auto layer = engine::LayerColor::create(colour, area.size.width, area.size.height);
-  layer->setPosition(area.origin);
-  return layer;
-}
-
-// Scales the label down so it fits the width; it is never enlarged.
-void fitWidth(engine::Node& label, float width) {
-  label.setScale(std::min(1.0f, width / std::max(label.contentSize().width, 1.0f)));
-}
+constexpr int kCompletionBannerZOrder = 10;  // above the alert's nodes
 
 // Drops the last UTF-8 character.
 void removeLastCharacter(std::string& text) {
@@ -48,6 +43,8 @@ void removeLastCharacter(std::string& text) {
 std::shared_ptr<AlertLayer> AlertLayer::install() {
   auto layer = std::make_shared<AlertLayer>();
   layer->setContentSize(engine::Director::instance().winSize());
+  layer->_completionBanner = CompletionBanner::create(layer->contentSize(), GuiManager::instance().ipadRatio());
+  layer->addChild(layer->_completionBanner, kCompletionBannerZOrder);
   engine::Director::instance().setNotificationNode(layer);
   std::weak_ptr<AlertLayer> weak = layer;
   platform::AlertCenter::instance().setPresenter([weak](const platform::Alert& alert) {
@@ -220,7 +217,11 @@ void AlertLayer::answer(size_t button) {
 
 void AlertLayer::clear() {
   if (_hasField) platform::Shell::instance().setTextInputHandler(nullptr);
-  removeAllChildren();
+  // The alert's nodes go; a completion banner on its way stays.
+  const auto children = this->children();
+  for (const auto& child : children) {
+    if (child != _completionBanner) removeChild(child.get());
+  }
   _showing = false;
   _hasField = false;
   _buttonAreas.clear();

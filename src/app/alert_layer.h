@@ -8,10 +8,14 @@
 // The text field takes the keyboard through the shell while it is shown: typed text is appended, backspace
 // removes the last character and return presses the last button (the one that is not cancel, when there are
 // two or more). The panel's look follows the game's own overlay screens.
+//
+// The layer also carries the Game Center completion banners (completion_banner.h): drawn above everything, alert
+// included, and taking no touch.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/completion_banner.h"
 #include "engine/geometry.h"
 #include "engine/label_ttf.h"
 #include "engine/layer.h"
@@ -31,6 +35,7 @@ class AlertLayer : public engine::Layer {
   // Shows the alert (on the main thread; posted there when called from another one).
   void present(const platform::Alert& alert);
   bool isShowing() const { return _showing; }
+  const std::shared_ptr<CompletionBanner>& completionBanner() const { return _completionBanner; }
 
   // Where things are while an alert is shown, in window points (origin bottom-left).
   engine::Rect panelArea() const { return _panelArea; }
@@ -51,6 +56,7 @@ class AlertLayer : public engine::Layer {
   void answer(size_t button);
   void clear();
 
+  std::shared_ptr<CompletionBanner> _completionBanner;
   bool _showing = false;
   engine::Rect _panelArea;
   std::vector<engine::Rect> _buttonAreas;

@@ -10,6 +10,7 @@
 #include "platform/ad_client.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/game_center.h"
 #include "platform/keyed_archive.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"
@@ -86,6 +87,7 @@ bool AppController::didFinishLaunching() {
   director.setRenderer(&_bannerViewController->renderer());
   // Alerts shown so far waited for a presenter; from here on they are drawn over every scene.
   _alertLayer = AlertLayer::install();
+  _alertLayer->completionBanner()->showBannersOf(platform::GameCenter::instance());
 
   platform::RatingPrompt::instance().appLaunched(true);
   director.runWithScene(StartupLoadingLayer::scene(gameScene_));

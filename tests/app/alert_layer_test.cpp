@@ -9,12 +9,15 @@
 #include <optional>
 
 #include "app/alert_layer.h"
+#include "data/asset_manager.h"
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
 #include "engine/image.h"
 #include "engine/layer_color.h"
 #include "engine/scene.h"
 #include "platform/device.h"
+#include "platform/game_center.h"
+#include "platform/paths.h"
 #include "platform/shell.h"
 #include "profile/tracking_manager.h"
 
@@ -81,9 +84,9 @@ class AlertLayerTest : public ::testing::Test {
     platform::AlertCenter::instance().show(std::move(alert));
   }
 
-  void frame() {
+  void frame(double dt = 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
-    engine::Director::instance().mainLoop(0);
+    engine::Director::instance().mainLoop(dt);
     pixels_ = platform::Shell::instance().readDevicePixels(width_, height_);
   }
 
@@ -295,6 +298,68 @@ TEST_F(AlertLayerTest, TheNewsletterRequestAndAnICloudChoiceAreSavedToLookAt) {
   tap({layer_->buttonAreas()[2].midX(), layer_->buttonAreas()[2].midY()});
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->button, 2);
+}
+
+TEST_F(AlertLayerTest, ACompletedAchievementShowsItsBannerOnceOverTheSceneAndTouchesPassBeneath) {
+  AssetManager::instance().loadAchievements();
+  platform::GameCenterOptions options;
+  options.store = platform::Paths::dataDir() / "banner-gamecenter.json";
+  platform::GameCenter center(options);
+  center.setAuthenticateHandler([](std::shared_ptr<platform::SignInView>, const std::optional<std::string>&) {});
+  frame();
+  ASSERT_TRUE(center.isAuthenticated());
+  const auto& banner = layer_->completionBanner();
+  banner->showBannersOf(center);
+  const engine::Size window = engine::Director::instance().winSize();
+  // Whole seconds of 60 frames each.
+  auto play = [this](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) frame(1.0 / 60);
+  };
+
+  center.reportAchievements({{"zorpa_lefty", 60, true}}, nullptr);
+  frame();
+  EXPECT_FALSE(banner->isShowing()) << "not complete yet";
+
+  // Completed twice over, then another one: Lefty once, the Space Ninja after it.
+  center.reportAchievements({{"zorpa_lefty", 100, true}}, nullptr);
+  center.reportAchievements({{"zorpa_lefty", 100, true}}, nullptr);
+  center.reportAchievements({{"zorpa_space_ninja", 100, true}}, nullptr);
+  frame();
+  ASSERT_TRUE(banner->isShowing());
+  EXPECT_EQ(banner->title(), "Lefty");
+  EXPECT_EQ(banner->waiting(), 1u);
+  EXPECT_GE(banner->panelArea().minY(), window.height) << "it comes in from above the top edge";
+
+  play(CompletionBanner::kSlideSeconds);
+  const engine::Rect area = banner->panelArea();
+  EXPECT_LT(area.maxY(), window.height);
+  EXPECT_GT(area.minY(), window.height * 0.8f);
+  const engine::Color4B inside = pixel({area.minX() + 4, area.minY() + 4});
+  EXPECT_LT(inside.b, 90) << "the dark panel over the sky-blue scene";
+  EXPECT_EQ(pixel({area.midX(), area.minY() - 10}).b, kSceneColour.b) << "no backdrop: the scene shows";
+  savePNG("completion-banner.png");
+
+  // A touch on the banner reaches the game, and an alert coming and going leaves the banner where it is.
+  tap({area.midX(), area.midY()});
+  EXPECT_EQ(game_->touches, 1);
+  std::optional<Answer> answer;
+  show({"OK"}, answer);
+  frame();
+  tap({layer_->buttonAreas()[0].midX(), layer_->buttonAreas()[0].midY()});
+  ASSERT_TRUE(answer);
+  frame();
+  EXPECT_EQ(banner->title(), "Lefty");
+  EXPECT_LT(pixel({area.minX() + 4, area.minY() + 4}).b, 90);
+
+  play(CompletionBanner::kShowSeconds + CompletionBanner::kSlideSeconds);
+  frame(1.0 / 60);
+  EXPECT_EQ(banner->title(), "Space Ninja");
+  EXPECT_EQ(banner->waiting(), 0u);
+  play(2 * CompletionBanner::kSlideSeconds + CompletionBanner::kShowSeconds);
+  frame(1.0 / 60);
+  EXPECT_FALSE(banner->isShowing());
+  EXPECT_EQ(pixel({area.minX() + 4, area.minY() + 4}).b, kSceneColour.b);
+  center.setCompletionBannerPresenter(nullptr);
 }
 
 }  // namespace
