@@ -2,6 +2,7 @@
 // hand-over to the game scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -70,23 +71,26 @@ TEST_F(StartupLoading, TextGainsADotEveryThirdOfASecondAndStartsOverAfterThree) 
   director.mainLoop(0);  // the scene enters the stage
   ASSERT_TRUE(layer->infoLabel());
   const std::string text = layer->infoLabel()->string();
-  std::vector<std::string> seen;
-  // 0.1 s frames: a step happens on the first frame after more than 0.3 s gathered.
-  // 40 frames hold at least eight steps, so at least one whole cycle.
-  for (int frame = 0; frame < 40; ++frame) {
-    layer->update(0.1f);
-    if (seen.empty() || seen.back() != layer->infoLabel()->string()) seen.push_back(layer->infoLabel()->string());
-  }
-  // The dot counter lives as long as the process, so the first cycle may be cut short; every step adds a
-  // dot or starts over, never beyond three dots, and a whole cycle shows.
-  ASSERT_GE(seen.size(), 8u);
-  bool wholeCycle = false;
-  for (size_t i = 1; i < seen.size(); ++i) {
-    if (seen[i] != text) {
-      EXPECT_EQ(seen[i], seen[i - 1] + ".");
+
+  // The scene's own tick, in steps of 0.15 s: the gathered time reads exactly 0.3 at the third tick, which is
+  // not yet more than 0.3, so the first step comes at the fourth tick and then every third one. A step after
+  // 0.2 s, or at 0.3 s itself, would come every second tick.
+  std::vector<int> stepTicks;
+  std::vector<std::string> shown;
+  for (int tick = 1; tick <= 36; ++tick) {
+    const std::string before = layer->infoLabel()->string();
+    layer->update(0.15f);
+    if (layer->infoLabel()->string() != before) {
+      stepTicks.push_back(tick);
+      shown.push_back(layer->infoLabel()->string());
     }
-    EXPECT_LE(seen[i].size(), text.size() + 3);
-    if (seen[i - 1] == text + "..." && seen[i] == text) wholeCycle = true;
   }
-  EXPECT_TRUE(wholeCycle);
+  EXPECT_EQ(stepTicks, (std::vector<int>{4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34}));
+
+  // The dot counter lives as long as the process, so the first cycle may be cut short; once the text has
+  // started over, the dots come one by one up to three, and then it starts over again.
+  const auto restart = std::find(shown.begin(), shown.end(), text);
+  ASSERT_LE(restart - shown.begin(), 3);
+  const std::vector<std::string> cycle(restart, restart + 5);
+  EXPECT_EQ(cycle, (std::vector<std::string>{text, text + ".", text + "..", text + "...", text}));
 }

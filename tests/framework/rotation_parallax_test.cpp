@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -221,6 +222,44 @@ TEST_F(RotationParallaxTest, SkyIsAPictureOrAGradientWithOneCloudMoreThanAsked) 
   }
   EXPECT_EQ(tags, (std::set<int>{RotationParallax::PieceCloudTurningBack, RotationParallax::PieceCloud}));
   EXPECT_EQ(frames.size(), 2u);
+}
+
+TEST_F(RotationParallaxTest, OnATabletEveryLengthIsDoubled) {
+  static const GuiManager tablet(true, {768, 1024});
+  backdrop = RotationParallax::create(tablet);
+  backdrop->drawStreet("Street_Front", "Street_Back");
+  EXPECT_EQ(backdrop->street()->position(), (engine::Point{384, 660}));
+  EXPECT_EQ(backdrop->bgStreet()->position(), (engine::Point{0, 100 - 40}));
+  const float street = backdrop->getStreetHeight();
+  const struct {
+    void (RotationParallax::*make)();
+    float depth;
+  } pieces[] = {{&RotationParallax::makeTree, 900},
+                {&RotationParallax::makeHouses, 1240},
+                {&RotationParallax::makeSmallHouses, 1280},
+                {&RotationParallax::makeGreek, 990}};
+  for (const auto& piece : pieces) {
+    (backdrop.get()->*piece.make)();
+    EXPECT_EQ(backdrop->sprites().back()->position(), (engine::Point{384, street - piece.depth}));
+  }
+
+  backdrop = RotationParallax::create(tablet);
+  backdrop->drawSky("Sky", false, {}, {}, 30, {255, 255, 255});
+  const auto sky = backdrop->bgNode()->getChildByTag(engine::Node::kNoTag);
+  ASSERT_TRUE(sky);
+  EXPECT_EQ(sky->position(), (engine::Point{384, 1024 - 30 + 60}));
+  // Clouds stand at (0 to 119 - 50) x 2: even heights from -100 to 138, some beyond the phone's 69.
+  float highest = -1000;
+  for (const auto& cloud : backdrop->sprites()) {
+    const float y = cloud->position().y;
+    EXPECT_GE(y, -100);
+    EXPECT_LE(y, 138);
+    EXPECT_EQ(std::fmod(y, 2.0f), 0);
+    highest = std::max(highest, y);
+  }
+  EXPECT_GT(highest, 69);
+  backdrop->drawSea("Sea", 50);
+  EXPECT_EQ(backdrop->street()->position(), (engine::Point{384, 65}));
 }
 
 TEST_F(RotationParallaxTest, PiecesTurnByKindAndSpeed) {
