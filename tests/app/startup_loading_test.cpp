@@ -85,10 +85,14 @@ TEST_F(StartupLoading, TextGainsADotEveryThirdOfASecondAndStartsOverAfterThree) 
       shown.push_back(layer->infoLabel()->string());
     }
   }
-  EXPECT_EQ(stepTicks, (std::vector<int>{4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34}));
+  // A first step that starts over from the text without dots shows nothing (the dot counter lives as long as
+  // the process); every other step shows.
+  ASSERT_GE(stepTicks.size(), 10u);
+  EXPECT_TRUE(stepTicks.front() == 4 || stepTicks.front() == 7) << stepTicks.front();
+  for (size_t i = 1; i < stepTicks.size(); ++i) EXPECT_EQ(stepTicks[i] - stepTicks[i - 1], 3) << stepTicks[i];
 
-  // The dot counter lives as long as the process, so the first cycle may be cut short; once the text has
-  // started over, the dots come one by one up to three, and then it starts over again.
+  // The first cycle may be cut short; once the text has started over, the dots come one by one up to three,
+  // and then it starts over again.
   const auto restart = std::find(shown.begin(), shown.end(), text);
   ASSERT_LE(restart - shown.begin(), 3);
   const std::vector<std::string> cycle(restart, restart + 5);
