@@ -2,6 +2,8 @@
 
 #include <future>
 
+#include "platform/background_work.h"
+
 namespace platform {
 
 MainQueue& MainQueue::instance() {
@@ -29,8 +31,10 @@ void MainQueue::performAndWait(std::function<void()> task) {
     return;
   }
   std::promise<void> done;
+  const bool waited = BackgroundWork::waitingForMainThread();
   post([&] {
     task();
+    BackgroundWork::resumedByMainThread(waited);
     done.set_value();
   });
   done.get_future().wait();

@@ -1,5 +1,7 @@
 #include "platform/operation_queue.h"
 
+#include "platform/background_work.h"
+
 namespace platform {
 
 OperationQueue::OperationQueue() : worker_([this] { run(); }) {}
@@ -21,6 +23,8 @@ OperationQueue& OperationQueue::global() {
 void OperationQueue::addOperation(std::function<void()> operation) {
   {
     std::lock_guard lock(mutex_);
+    // Counted before this returns: a frame that follows must wait for it.
+    if (!busy_ && pending_.empty()) BackgroundWork::busy();
     pending_.push_back(std::move(operation));
   }
   changed_.notify_all();
@@ -37,6 +41,7 @@ bool OperationQueue::waitUntilAllOperationsAreFinished(std::chrono::milliseconds
 }
 
 void OperationQueue::run() {
+  BackgroundWork::markCurrentThreadAsWorker();
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
@@ -48,6 +53,7 @@ void OperationQueue::run() {
     operation();
     lock.lock();
     busy_ = false;
+    if (pending_.empty()) BackgroundWork::idle();
     changed_.notify_all();
   }
 }

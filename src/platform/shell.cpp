@@ -8,6 +8,7 @@
 #include <ctime>
 #include <map>
 
+#include "platform/background_work.h"
 #include "platform/device_framebuffer.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"
@@ -404,7 +405,8 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
       }
     }
     if (s.quit) break;
-    watchTheClock(s, delegate);
+    // A replay's time is its frame count, never the wall clock's.
+    if (!options.fixedDt) watchTheClock(s, delegate);
 
     if (!s.frameLoopRunning && !options.headless) {
       SDL_WaitEventTimeout(nullptr, 100);
@@ -419,6 +421,9 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
     }
     last = now;
     const double dt = options.fixedDt ? *options.fixedDt : elapsed;
+    // A replay's frame sees the background work of the frames before it done (or waiting for this frame to
+    // serve it), however slow the machine: so the same script gives the same frames everywhere.
+    if (options.fixedDt) BackgroundWork::waitUntilSettled();
 
     playScriptedTouches(s, options.touchScript, s.frames);
     s.framebuffer.bind();

@@ -60,6 +60,7 @@ class Shell {
 
   // Opens the window and GL context, applies the options (device, seed, folders), launches the delegate,
   // runs the frame loop until the window closes or the frame count is reached. Returns the exit code.
+  // With a fixed step each frame begins only once the background work has settled (see background_work.h).
   int run(const ShellOptions& options, ApplicationDelegate& delegate);
 
   // Opens only the headless GL context and the device framebuffer (no loop), for tests that draw.

@@ -1,18 +1,22 @@
 // The zorpa binary played headless with a fixed step, a seed and a touch script: from start-up through the
 // title screen, the how-to-play screen, a run with deflections, its loss in the pond and back to the menu. The
 // game writes a "Game state: <state> (score <n>, frame <f>)" line whenever a frame ends in another state than
-// the frame before; the test follows those lines and keeps screenshots of the title, the run and the pond.
+// the frame before; the tests follow those lines and keep screenshots of the title, the run and the pond.
 //
-// Loading runs on its own thread, so the frame at which the title screen appears varies from run to run; the
-// touch script leaves room for that, and its taps deflect whatever the traps' random draws are.
+// Such a run is a replay: the frames wait for the loading thread and the other background work, so the same
+// seed and script give the same frames whatever the machine's speed or load.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/paths.h"
@@ -25,55 +29,102 @@ struct StateLine {
   int frame;
 };
 
-const std::filesystem::path kShots = ZORPA_RUN_SCREENSHOTS;
-// The pond is shot from several frames; the one just before the menu comes back is kept.
-constexpr int kFirstPondShot = 2780, kPondShotStep = 4, kPondShots = 80;
+struct Replay {
+  std::vector<StateLine> states;
+  std::vector<std::string> stateLines;
+  std::string log;
+  int status = -1;
+};
 
-std::filesystem::path pondShot(int frame) { return kShots / ("pond-" + std::to_string(frame) + ".png"); }
+const std::filesystem::path kShots = ZORPA_RUN_SCREENSHOTS;
+
+// Runs the binary headless at 60 frames a second with the touch script of the fixtures, a fresh data folder
+// and the given further options.
+Replay play(const std::string& touches, const std::string& dataFolder, const std::string& options) {
+  const std::filesystem::path data = platform::Paths::dataDir() / dataFolder;
+  std::filesystem::remove_all(data);
+  // In the sanitizer build the child's leak check would report allocations that system libraries make and
+  // never free (seen without symbols); leaks of the game's own code are checked by the in-process tests.
+  const std::string command = std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '") + ZORPA_BINARY +
+                              "' --headless --fixed-dt 0.016666 --seed 1 --data-dir '" + data.string() +
+                              "' --bundle '" + ZORPA_BUNDLE_DIR + "' --touch-script '" + ZORPA_TEST_FIXTURES + "/" +
+                              touches + "' " + options + " 2>&1";
+  Replay replay;
+  FILE* output = ::popen(command.c_str(), "r");
+  if (output == nullptr) return replay;
+  const std::regex stateLine(R"(Game state: (\w+) \(score (-?\d+), frame (\d+)\))");
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, output)) {
+    replay.log += buffer;
+    std::cmatch match;
+    if (std::regex_search(buffer, match, stateLine)) {
+      replay.states.push_back({match[1], std::stoi(match[2]), std::stoi(match[3])});
+      replay.stateLines.push_back(match[0]);
+    }
+  }
+  replay.status = ::pclose(output);
+  return replay;
+}
+
+std::string screenshotOptions(const std::filesystem::path& folder, const std::vector<int>& frames) {
+  std::string options;
+  for (int frame : frames)
+    options += " --screenshot-at " + std::to_string(frame) + ":'" + (folder / (std::to_string(frame) + ".png")).string() + "'";
+  return options;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 bool isPng(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  char signature[8] = {};
-  in.read(signature, 8);
-  return in && std::string(signature + 1, 3) == "PNG" && std::filesystem::file_size(file) > 10000;
+  const std::string bytes = bytesOf(file);
+  return bytes.size() > 10000 && bytes.compare(1, 3, "PNG") == 0;
 }
+
+// Keeps every core busy until destroyed; it stops by itself after three minutes at most.
+class BusyCores {
+ public:
+  BusyCores() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+      threads_.emplace_back([this, deadline] {
+        volatile unsigned long spin = 0;
+        while (!stop_ && std::chrono::steady_clock::now() < deadline)
+          for (int k = 0; k < 100000; ++k) spin = spin + k;
+      });
+  }
+  ~BusyCores() {
+    stop_ = true;
+    for (auto& thread : threads_) thread.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
 
 }  // namespace
 
 TEST(HeadlessRun, PlaysFromStartUpThroughARunIntoThePondAndBackToTheMenu) {
   std::filesystem::remove_all(kShots);
   std::filesystem::create_directories(kShots);
-  // In the sanitizer build the child's leak check would report allocations that system libraries make and
-  // never free (seen without symbols); leaks of the game's own code are checked by the in-process tests.
-  std::string command = std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '") + ZORPA_BINARY + "'" +
-                        " --headless --fixed-dt 0.016666 --seed 1 --frames 3200" +
-                        " --data-dir '" + (platform::Paths::dataDir() / "headless_run").string() + "' --bundle '" +
-                        ZORPA_BUNDLE_DIR + "' --touch-script '" + ZORPA_TEST_FIXTURES + "/headless_run.touches'" +
-                        " --screenshot-at 1790:'" + (kShots / "title.png").string() + "'" +
-                        " --screenshot-at 2400:'" + (kShots / "run.png").string() + "'";
-  for (int shot = 0; shot < kPondShots; ++shot) {
-    const int frame = kFirstPondShot + shot * kPondShotStep;
-    command += " --screenshot-at " + std::to_string(frame) + ":'" + pondShot(frame).string() + "'";
-  }
-  FILE* output = ::popen((command + " 2>&1").c_str(), "r");
-  ASSERT_NE(output, nullptr);
-  std::vector<StateLine> states;
-  const std::regex stateLine(R"(Game state: (\w+) \(score (-?\d+), frame (\d+)\))");
-  char buffer[4096];
-  std::string log;
-  while (std::fgets(buffer, sizeof buffer, output)) {
-    log += buffer;
-    std::cmatch match;
-    if (std::regex_search(buffer, match, stateLine))
-      states.push_back({match[1], std::stoi(match[2]), std::stoi(match[3])});
-  }
-  EXPECT_EQ(::pclose(output), 0) << log;
+  // The pond is shot from several frames; the one just before the menu comes back is kept.
+  constexpr int kFirstPondShot = 1000, kPondShotStep = 4, kPondShots = 80;
+  std::vector<int> pondFrames;
+  for (int shot = 0; shot < kPondShots; ++shot) pondFrames.push_back(kFirstPondShot + shot * kPondShotStep);
+  const Replay run = play("headless_run.touches", "headless_run",
+                          "--frames 1450 --screenshot-at 10:'" + (kShots / "title.png").string() +
+                              "' --screenshot-at 620:'" + (kShots / "run.png").string() + "'" +
+                              screenshotOptions(kShots, pondFrames));
+  EXPECT_EQ(run.status, 0) << run.log;
 
   std::vector<std::string> sequence;
-  for (const auto& line : states) sequence.push_back(line.state);
-  ASSERT_EQ(sequence, (std::vector<std::string>{"Menu", "Tutorial", "Playing", "Lost", "Menu"})) << log;
+  for (const auto& line : run.states) sequence.push_back(line.state);
+  ASSERT_EQ(sequence, (std::vector<std::string>{"Menu", "Tutorial", "Playing", "Lost", "Menu"})) << run.log;
+  const auto& states = run.states;
   EXPECT_EQ(states[0].score, -1) << "the title screen before the first run";
-  EXPECT_LT(states[0].frame, 1790) << "loading took longer than the touch script allows";
   EXPECT_EQ(states[2].score, 0);
   EXPECT_GE(states[3].score, 2) << "a few deflections before the loss";
   EXPECT_EQ(states[4].score, states[3].score);
@@ -82,21 +133,49 @@ TEST(HeadlessRun, PlaysFromStartUpThroughARunIntoThePondAndBackToTheMenu) {
   // Keep one pond frame: the last shot before the menu comes back, as the ninja drops into the water.
   const int menu = states[4].frame;
   std::filesystem::path pond;
-  for (int shot = 0; shot < kPondShots; ++shot) {
-    const int frame = kFirstPondShot + shot * kPondShotStep;
-    if (frame < menu && frame + kPondShotStep >= menu) pond = pondShot(frame);
-    else std::filesystem::remove(pondShot(frame));
+  for (int frame : pondFrames) {
+    const auto shot = kShots / (std::to_string(frame) + ".png");
+    if (frame < menu && frame + kPondShotStep >= menu) pond = shot;
+    else std::filesystem::remove(shot);
   }
   ASSERT_FALSE(pond.empty()) << "the menu came back at frame " << menu;
   std::filesystem::rename(pond, kShots / "pond.png");
   for (const char* shot : {"title.png", "run.png", "pond.png"}) EXPECT_TRUE(isPng(kShots / shot)) << shot;
 }
 
+TEST(HeadlessRun, AReplayGivesTheSameFramesOnABusyMachine) {
+  // From the first frames (loading, the title coming in) through the how-to-play screen into the run, on the
+  // small phone (a quarter of the tall phone's pixels) to keep the two runs short.
+  const std::vector<int> frames = {0, 1, 2, 3, 5, 10, 40, 120, 330, 400};
+  // The busy run also saves every early frame: that slows its main thread against the loading thread too.
+  std::vector<int> moreFrames = frames;
+  for (int frame = 0; frame < 30; ++frame) moreFrames.push_back(frame);
+  const std::filesystem::path idleShots = kShots / "replay-idle", busyShots = kShots / "replay-busy";
+  std::filesystem::remove_all(idleShots);
+  std::filesystem::remove_all(busyShots);
+  const Replay idle = play("headless_run.touches", "replay_idle", "--device phone --frames 420" + screenshotOptions(idleShots, frames));
+  Replay busy;
+  {
+    BusyCores load;
+    busy = play("headless_run.touches", "replay_busy", "--device phone --frames 420" + screenshotOptions(busyShots, moreFrames));
+  }
+  ASSERT_EQ(idle.status, 0) << idle.log;
+  ASSERT_EQ(busy.status, 0) << busy.log;
+  ASSERT_GE(idle.stateLines.size(), 3u) << "the run reached the title, the how-to-play screen and the run\n" << idle.log;
+  EXPECT_EQ(idle.stateLines, busy.stateLines) << "idle:\n" << idle.log << "\nbusy:\n" << busy.log;
+  for (int frame : frames) {
+    const std::string name = std::to_string(frame) + ".png";
+    ASSERT_TRUE(isPng(idleShots / name)) << name;
+    EXPECT_TRUE(bytesOf(idleShots / name) == bytesOf(busyShots / name)) << "frame " << frame << " differs";
+  }
+}
+
 TEST(HeadlessRun, StoppingWhileStillLoadingEndsTheProcessCleanly) {
   // The loading operation waits for the main thread at its end; quitting before then must not leave the
   // process waiting for it forever (a hang fails this test by its time limit).
+  // Without a fixed step the frames do not wait for loading, so the process stops while it still runs.
   const std::string command = std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '") + ZORPA_BINARY + "'" +
-                              " --headless --fixed-dt 0.016666 --frames 3 --data-dir '" +
+                              " --headless --frames 3 --data-dir '" +
                               (platform::Paths::dataDir() / "early_stop").string() + "' --bundle '" +
                               ZORPA_BUNDLE_DIR + "' > /dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
+#include "platform/background_work.h"
 #include "platform/main_queue.h"
 #include "platform/operation_queue.h"
 
@@ -52,4 +54,47 @@ TEST(OperationQueue, RunsOperationsInOrderOffTheCallingThread) {
   ASSERT_EQ(order.size(), 50u);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(order[i], i);
   EXPECT_TRUE(offMain);
+}
+
+// A replay waits before each frame for the background work to settle: every queue idle, or its operation waiting
+// for the main thread, which only the coming frame serves.
+TEST(BackgroundWork, SettlesWhenOperationsHaveFinished) {
+  platform::OperationQueue queue;
+  std::atomic<int> done{0};
+  for (int i = 0; i < 3; ++i)
+    queue.addOperation([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ++done;
+    });
+  platform::BackgroundWork::waitUntilSettled();
+  EXPECT_EQ(done, 3);
+}
+
+TEST(BackgroundWork, AnOperationWaitingForTheMainThreadHasSettledUntilServedThenCountsAgain) {
+  auto& main = platform::MainQueue::instance();
+  main.adoptCurrentThreadAsMain();
+  main.drain();
+  platform::OperationQueue queue, other;
+  std::atomic<bool> served{false}, afterWait{false}, queuedBehind{false}, otherDone{false};
+  queue.addOperation([&] {
+    main.performAndWait([&] { served = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    afterWait = true;
+  });
+  // Queued behind the waiting operation: it cannot run before the main thread serves the wait.
+  queue.addOperation([&] { queuedBehind = true; });
+  // Another queue's work does not settle by the first one waiting.
+  other.addOperation([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    other.addOperation([&] { otherDone = true; });
+  });
+  platform::BackgroundWork::waitUntilSettled();  // would never return if the wait kept counting
+  EXPECT_TRUE(otherDone);
+  EXPECT_FALSE(served);
+  EXPECT_FALSE(queuedBehind);
+  EXPECT_EQ(main.drain(), 1u);
+  EXPECT_TRUE(served);
+  platform::BackgroundWork::waitUntilSettled();
+  EXPECT_TRUE(afterWait);
+  EXPECT_TRUE(queuedBehind);
 }
