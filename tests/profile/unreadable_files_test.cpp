@@ -14,7 +14,9 @@
 #include "platform/game_center.h"
 #include "platform/main_queue.h"
 #include "platform/paths.h"
+#include "platform/settings.h"
 #include "platform/user_defaults.h"
+#include "profile/document_manager.h"
 #include "profile/game_manager.h"
 #include "profile_test_support.h"
 #include "support/log_capture.h"
@@ -124,6 +126,50 @@ TEST(UnreadableFiles, TheSavePackageIsNotSetAsideNorSavedOver) {
             }),
             0);
   expectUntouched(package / "data.data", bytes);
+}
+
+TEST(UnreadableFiles, AConflictVersionThatCannotBeReadIsLeftOutOfTheMergeAndKept) {
+  profile_test::freshDocuments();
+  const fs::path container = platform::Paths::dataDir() / "cloud";
+  const fs::path cloud = container / "Documents" / "zorpa.ktz";
+  const fs::path versions = container / "Documents" / ".zorpa.ktz.versions";
+  auto saveWith = [](int32_t score) {
+    auto player = std::make_shared<Player>();
+    player->highScores.push_back(ScoreItem::scoreWithInt(score));
+    return profile_test::archivedSave(player);
+  };
+  ASSERT_TRUE(platform::writeFileAtomically(cloud / "data.data", saveWith(50)));
+  ASSERT_TRUE(platform::writeFileAtomically(versions / "1" / "data.data", saveWith(40)));
+  const std::string unread = saveWith(30);
+  placeUnreadable(versions / "2" / "data.data", unread);
+  for (const fs::path& folder : {container, container / "Documents", cloud, versions, versions / "1"})
+    fs::permissions(folder, fs::perms::all);
+  fs::permissions(cloud / "data.data", fs::perms::all);
+  fs::permissions(versions / "1" / "data.data", fs::perms::all);
+  EXPECT_EQ(inChildWithoutPrivileges([&] {
+              testing_support::LogCapture log;
+              ::setenv("ZORPA_ICLOUD_CONTAINER", container.c_str(), 1);
+              platform::Settings::reload();
+              profile_test::loadFixtureCatalogue();
+              DocumentManager& store = DocumentManager::instance();
+              store.setiCloudOn(true);
+              store.setiCloudPrompted(true);
+              store.setiCloudWasOn(true);
+              GameManager& game = GameManager::instance();
+              game.setupNewGame();
+              game.loadGame(GameManager::kProfileName);
+              profile_test::settle();
+              if (!loggedOnce(log, "#Error: DocumentManager cannot read " + (versions / "2" / "data.data").string()))
+                return 1;
+              std::vector<int32_t> scores;
+              for (const auto& item : game.localPlayer()->highScores) scores.push_back(item->score);
+              if (scores != std::vector<int32_t>{50, 40}) return 2;
+              // Merged and saved once: the unread version no longer counts as a conflict.
+              return store.objects().size() == 1 && (store.objects()[0]->state & DocumentStateInConflict) == 0 ? 0 : 3;
+            }),
+            0);
+  expectUntouched(versions / "2" / "data.data", unread);
+  EXPECT_FALSE(fs::exists(versions / "1"));
 }
 
 }  // namespace
