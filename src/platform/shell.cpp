@@ -1,5 +1,6 @@
 #include "platform/shell.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 #include <stb/stb_image_write.h>
 
@@ -435,6 +436,10 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
       SDL_GL_GetDrawableSize(s.window, &width, &height);
       s.framebuffer.presentInto(width, height);
       SDL_GL_SwapWindow(s.window);
+    } else {
+      // What the swap does for a window: hand the frame to the GL. Without it llvmpipe would go on queueing frame
+      // after frame into ever larger batches of work (well over 100 MB before it rasterises one).
+      glFlush();
     }
     ++s.frames;
     if (options.frames && s.frames >= *options.frames) s.quit = true;
