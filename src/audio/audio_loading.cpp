@@ -19,6 +19,19 @@ std::string lowercase(std::string text) {
 
 bool AudioManager::effectsLoaded() const { return state_->effectsLoaded; }
 
+size_t AudioManager::soundBytes() const {
+  std::lock_guard lock(state_->mutex);
+  if (!state_->opened()) return 0;
+  audio::ContextInScope context(*state_);
+  size_t bytes = 0;
+  for (const auto& [name, buffer] : state_->soundDictionary) {
+    ALint size = 0;
+    alGetBufferi(buffer, AL_SIZE, &size);
+    bytes += static_cast<size_t>(size);
+  }
+  return bytes;
+}
+
 void AudioManager::loadAudioEffects() {
   const auto finished = [this] { state_->effectsLoaded = true; };
   {

@@ -26,6 +26,8 @@ class AudioManager : public platform::Service<AudioManager> {
   // a base name already loaded is skipped). Called once by the loading thread after initOpenAL.
   void loadAudioEffects();
   bool effectsLoaded() const;
+  // The bytes of decoded sound the buffers hold (the sound files and the music tracks played).
+  size_t soundBytes() const;
   // Load one file into a buffer stored under its base name: 0 on success, -1 on failure (logged).
   int loadAudioFilePath(const std::filesystem::path& path);
   int loadCompressedAudioFilePath(const std::filesystem::path& path);

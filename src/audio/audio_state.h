@@ -18,10 +18,9 @@
 
 namespace audio {
 
-// The music player's one source, outside the effect pool, and its fully decoded looping track.
+// The music player's one source, outside the effect pool, looping a fully decoded track of the sound table.
 struct MusicChannel {
   ALuint source = 0;
-  ALuint buffer = 0;
   bool playing = false;  // started and neither stopped nor paused by its owner
   float volume = 1.0f;
   std::filesystem::path track;  // the file of the loaded track

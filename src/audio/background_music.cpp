@@ -22,22 +22,31 @@ void MusicChannel::release() {
     alSourcei(source, AL_BUFFER, 0);
     alDeleteSources(1, &source);
   }
-  if (buffer) alDeleteBuffers(1, &buffer);
   source = 0;
-  buffer = 0;
   playing = false;
   track.clear();
 }
 
 bool BackgroundMusic::play(const std::filesystem::path& path) {
   AudioManager::State& state = *AudioManager::instance().state_;
+  // A track is decoded once per process: the folder scan may have loaded it already, and a track decoded here is
+  // kept in the same table, so switching tracks neither decodes again nor holds a second copy.
+  const std::string key = path.stem().string();
+  bool loaded = false;
   {
     std::lock_guard lock(state.mutex);
     if (!state.opened()) return false;
+    loaded = state.soundDictionary.count(key) != 0;
   }
-  // Decoding a whole track takes a moment; the session stays free for halts meanwhile.
-  std::optional<PcmSound> track = decodeCompressedFile(path);
-  if (!track) return false;
+  if (!loaded) {
+    // Decoding a whole track takes a moment; the session stays free for halts meanwhile.
+    std::optional<PcmSound> track = decodeCompressedFile(path);
+    if (!track) return false;
+    std::lock_guard lock(state.mutex);
+    if (!state.opened()) return false;
+    ContextInScope context(state);
+    if (!state.soundDictionary.count(key)) state.storeBuffer(key, *track);
+  }
 
   std::lock_guard lock(state.mutex);
   if (!state.opened()) return false;
@@ -46,12 +55,7 @@ bool BackgroundMusic::play(const std::filesystem::path& path) {
   alGetError();
   if (!music.source) alGenSources(1, &music.source);
   alSourceStop(music.source);
-  alSourcei(music.source, AL_BUFFER, 0);
-  if (music.buffer) alDeleteBuffers(1, &music.buffer);
-  alGenBuffers(1, &music.buffer);
-  alBufferData(music.buffer, track->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, track->samples.data(),
-               static_cast<ALsizei>(track->samples.size() * sizeof(int16_t)), track->sampleRate);
-  alSourcei(music.source, AL_BUFFER, static_cast<ALint>(music.buffer));
+  alSourcei(music.source, AL_BUFFER, static_cast<ALint>(state.soundDictionary[key]));
   alSourcei(music.source, AL_LOOPING, AL_TRUE);
   alSourcef(music.source, AL_GAIN, music.volume);
   if (ALenum error = alGetError(); error != AL_NO_ERROR) {

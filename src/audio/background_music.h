@@ -1,7 +1,8 @@
 #pragma once
 // The background-music player: one track at a time, fully decoded and looping on a source of its own, outside the
-// sound service's pool of eight. It pauses while the sound session is halted and goes on when it resumes. Without an
-// audio device every call is a harmless no-op.
+// sound service's pool of eight. A track's decoded sound lives in the sound service's table of buffers (where the
+// folder scan puts every sound file), so it is decoded and held once however often it starts. It pauses while the
+// sound session is halted and goes on when it resumes. Without an audio device every call is a harmless no-op.
 #include <filesystem>
 
 #include "platform/service.h"
@@ -13,7 +14,7 @@ class BackgroundMusic : public platform::Service<BackgroundMusic> {
   // Plays the file (any format the compressed-file decoder reads) repeatedly, replacing the current track.
   // False when it cannot be played: no device, or the file does not decode (logged).
   bool play(const std::filesystem::path& path);
-  // Stops the track and lets go of it.
+  // Stops the track (its decoded sound stays for the next start).
   void stop();
   void pause();
   void resume();

@@ -1,6 +1,7 @@
 // The background-music player: its own looping source beside the pool, following the session's halts.
 #include "audio/background_music.h"
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -43,6 +44,35 @@ TEST_F(Music, LoopsOnASourceOutsideThePool) {
   EXPECT_TRUE(music.isPlaying());
 
   ASSERT_TRUE(music.play(audioFolder() / "run.m4a"));
+  EXPECT_TRUE(music.isPlaying());
+}
+
+// OpenAL buffers alive now (the names OpenAL Soft hands out are small numbers).
+size_t liveBuffers() {
+  size_t count = 0;
+  for (ALuint name = 1; name < 4096; ++name) count += alIsBuffer(name) == AL_TRUE;
+  return count;
+}
+
+TEST_F(Music, ATrackIsDecodedAndHeldOnceHoweverOftenItStarts) {
+  openAndLoad();  // the folder scan decodes both tracks with the effects
+  const size_t buffers = liveBuffers();
+  const size_t bytes = AudioManager::instance().soundBytes();
+  EXPECT_EQ(buffers, 3u);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(music.play(audioFolder() / "menu.m4a"));
+    ASSERT_TRUE(music.play(audioFolder() / "run.m4a"));
+  }
+  EXPECT_EQ(liveBuffers(), buffers) << "no second copy of a scanned track";
+  EXPECT_EQ(AudioManager::instance().soundBytes(), bytes);
+
+  // A track the scan did not see is decoded at its first start and kept for the next ones.
+  audio_fixtures::writeM4a(audioFolder() / "late.m4a", 2, 44100, 1.0);
+  ASSERT_TRUE(music.play(audioFolder() / "late.m4a"));
+  ASSERT_TRUE(music.play(audioFolder() / "menu.m4a"));
+  ASSERT_TRUE(music.play(audioFolder() / "late.m4a"));
+  EXPECT_EQ(liveBuffers(), buffers + 1);
+  EXPECT_GE(AudioManager::instance().soundBytes() - bytes, size_t{2 * 2 * 44100});  // one second of stereo
   EXPECT_TRUE(music.isPlaying());
 }
 
