@@ -73,4 +73,11 @@ size_t TextureCache::textureCount() const {
   return textures_.size();
 }
 
+size_t TextureCache::pixelBytes() const {
+  std::lock_guard lock(mutex_);
+  size_t bytes = 0;
+  for (const auto& [key, texture] : textures_) bytes += size_t(texture->pixelsWide()) * texture->pixelsHigh() * 4;
+  return bytes;
+}
+
 }  // namespace engine

@@ -29,6 +29,8 @@ class TextureCache : public platform::Service<TextureCache> {
   // Drops the textures that nothing outside the cache holds.
   void removeUnusedTextures();
   size_t textureCount() const;
+  // The pixels the cached textures hold, width x height x 4 bytes each.
+  size_t pixelBytes() const;
 
  private:
   friend platform::Service<TextureCache>;

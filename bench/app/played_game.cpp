@@ -1,0 +1,173 @@
+#include "played_game.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/app_controller.h"
+#include "audio/audio_manager.h"
+#include "engine/director.h"
+#include "engine/scene.h"
+#include "engine/texture_cache.h"
+#include "game/ninja_game.h"
+#include "platform/log.h"
+#include "platform/main_queue.h"
+#include "platform/shell.h"
+
+namespace played_game {
+namespace {
+
+constexpr double kMegabyte = 1024.0 * 1024.0;
+constexpr int kFrameLimit = 200000;
+constexpr int kFramesBetweenTaps = 90;
+
+double statusField(const std::string& status, const char* name) {
+  const auto at = status.find(name);
+  return at == std::string::npos ? 0 : std::strtod(status.c_str() + at + std::char_traits<char>::length(name), nullptr);
+}
+
+// The layer with what the driver looks at.
+class DrivenGame : public NinjaGame {
+ public:
+  bool popupShows() const { return _achievementNode && _achievementNode->isVisible() && _achievementNode->parent(); }
+  // The popup's OK button, in window points from the top-left.
+  platform::Touch okButton() const {
+    const float x = _windowSize.width / 2, y = _windowSize.height - 50 * _ipadRatio;
+    return platform::Touch{1, x, y, x, y};
+  }
+  platform::Touch playTap() const {
+    const float x = _windowSize.width * 0.75f, y = _windowSize.height / 2;
+    return platform::Touch{1, x, y, x, y};
+  }
+};
+
+void tap(const platform::Touch& touch) {
+  engine::Director& director = engine::Director::instance();
+  director.handleTouches(platform::TouchPhase::Began, {touch});
+  director.handleTouches(platform::TouchPhase::Ended, {touch});
+}
+
+// Wraps the application delegate to start the driver once the game has launched.
+class Driver : public platform::ApplicationDelegate {
+ public:
+  explicit Driver(const Events& events)
+      : events_(events), app_([this] {
+          auto scene = engine::Scene::create();
+          game_ = std::make_shared<DrivenGame>();
+          game_->init();
+          scene->addChild(game_);
+          return scene;
+        }) {}
+
+  bool didFinishLaunching() override {
+    if (!app_.didFinishLaunching()) return false;
+    // Posted now, it runs in the first frame; what it posts runs in the second, after the first was drawn.
+    platform::MainQueue::instance().post([this] { platform::MainQueue::instance().post([this] { firstFrameDone(); }); });
+    return true;
+  }
+  void willResignActive() override { app_.willResignActive(); }
+  void didBecomeActive() override { app_.didBecomeActive(); }
+  void didEnterBackground() override { app_.didEnterBackground(); }
+  void willEnterForeground() override { app_.willEnterForeground(); }
+  void willTerminate() override { app_.willTerminate(); }
+
+ private:
+  void firstFrameDone() {
+    if (events_.firstFrameDrawn) events_.firstFrameDrawn();
+    step();
+  }
+
+  // Once a frame.
+  void step() {
+    platform::MainQueue::instance().post([this] { step(); });
+    if (!game_) return;
+    const GameState state = game_->state();
+    if (!titleSeen_) {
+      if (state != GameStateMenu) return;
+      titleSeen_ = true;
+      if (events_.title && !events_.title(payloadNow())) return platform::Shell::instance().requestQuit();
+    }
+    if (events_.frame) events_.frame();
+    if (lastState_ == GameStateLost && state == GameStateMenu) {
+      ++runs_;
+      if (events_.runEnded && !events_.runEnded(runs_)) return platform::Shell::instance().requestQuit();
+    }
+    lastState_ = state;
+    if (state == GameStatePlaying || state == GameStateLost || ++framesSinceTap_ < kFramesBetweenTaps) return;
+    framesSinceTap_ = 0;
+    tap(game_->popupShows() ? game_->okButton() : game_->playTap());
+  }
+
+  static Payload payloadNow() {
+    return Payload{double(engine::TextureCache::instance().pixelBytes()) / kMegabyte,
+                   double(AudioManager::instance().soundBytes()) / kMegabyte};
+  }
+
+  const Events& events_;
+  AppController app_;
+  std::shared_ptr<DrivenGame> game_;
+  bool titleSeen_ = false;
+  GameState lastState_ = GameStateInit;
+  int runs_ = 0;
+  int framesSinceTap_ = 0;
+};
+
+}  // namespace
+
+Memory memoryNow() {
+  std::ifstream file("/proc/self/status");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string status = text.str();
+  return Memory{statusField(status, "VmRSS:") / 1024, statusField(status, "VmHWM:") / 1024};
+}
+
+bool play(const std::string& device, const Events& events) {
+  const auto profile = platform::deviceProfileNamed(device);
+  if (!profile) return false;
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("zorpa-memory-bench-" + std::to_string(getpid()));
+  std::filesystem::remove_all(data);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  platform::ShellOptions options;
+  options.device = *profile;
+  options.headless = true;
+  options.fixedDt = 1.0 / 60;
+  options.frames = kFrameLimit;
+  options.seed = 7;
+  options.dataDir = data;
+  options.bundleDir = ZORPA_BUNDLE_DIR;
+  // The game's own log lines would drown the figures.
+  platform::setLogSink([](std::string_view) {});
+  Driver driver(events);
+  const int code = platform::Shell::instance().run(options, driver);
+  std::filesystem::remove_all(data);
+  return code == 0;
+}
+
+std::string inChild(const std::function<std::string()>& work) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  const pid_t child = fork();
+  if (child < 0) return {};
+  if (child == 0) {
+    close(channel[0]);
+    const std::string figures = work();
+    const ssize_t written = write(channel[1], figures.data(), figures.size());
+    _exit(written == static_cast<ssize_t>(figures.size()) ? 0 : 1);
+  }
+  close(channel[1]);
+  std::string figures;
+  char buffer[4096];
+  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) figures.append(buffer, static_cast<size_t>(n));
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? figures : std::string{};
+}
+
+}  // namespace played_game
