@@ -7,7 +7,10 @@
 //     case (500 height draws every frame);
 //   - BM_ScoreScreenFrame: a whole director frame of the score screen (scenery, panels, buttons, pulsing texts,
 //     the medal), with frames per second and draw calls; batched:0 draws every quad alone, for comparison
-//     (measured: 34 calls and 5.46 ms batched, 74 calls and 5.66 ms quad by quad).
+//     (measured: 34 calls and 5.46 ms batched, 74 calls and 5.66 ms quad by quad, while every label, panel and
+//     button had a texture of its own; with them on the image atlas's page, 12 calls);
+//   - BM_RunFrame: a whole frame of a quiet run (no traps), the rate the score screen is to match, measured in
+//     the same process under the same load.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -40,6 +43,12 @@ class BenchGame : public NinjaGame {
   void showScoreScreen() {
     endRun();
     enterMainMenu();
+  }
+  // A run that lasts as long as the benchmark: no shooters, a pole that stays up.
+  void startQuietRun() {
+    startNewGame();
+    _trapShooters.clear();
+    _bambooFalls = false;
   }
   void settleRun() {
     endRun();
@@ -104,11 +113,8 @@ void BM_UpdateCloudsFullSky(benchmark::State& state) {
   stopGame();
 }
 
-void BM_ScoreScreenFrame(benchmark::State& state) {
-  if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
-  auto game = startGame();
-  game->layer->showScoreScreen();
-  engine::gl::setQuadBatching(state.range(0) != 0);
+// Whole director frames of what the game shows, with frames per second and the draw calls of the last frame.
+void measureFrames(benchmark::State& state, Game& game) {
   platform::Shell& shell = platform::Shell::instance();
   engine::Director& director = engine::Director::instance();
   for (auto _ : state) {
@@ -117,13 +123,30 @@ void BM_ScoreScreenFrame(benchmark::State& state) {
     glFinish();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draw_calls"] = static_cast<double>(game->renderer.drawCallsLastFrame());
+  state.counters["draw_calls"] = static_cast<double>(game.renderer.drawCallsLastFrame());
+}
+
+void BM_ScoreScreenFrame(benchmark::State& state) {
+  if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
+  auto game = startGame();
+  game->layer->showScoreScreen();
+  engine::gl::setQuadBatching(state.range(0) != 0);
+  measureFrames(state, *game);
   engine::gl::setQuadBatching(true);
+  stopGame();
+}
+
+void BM_RunFrame(benchmark::State& state) {
+  if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
+  auto game = startGame();
+  game->layer->startQuietRun();
+  measureFrames(state, *game);
   stopGame();
 }
 
 BENCHMARK(BM_DrawHighScores)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UpdateCloudsFullSky)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScoreScreenFrame)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

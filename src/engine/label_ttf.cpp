@@ -1,6 +1,7 @@
 #include "engine/label_ttf.h"
 
 #include "engine/director.h"
+#include "engine/image_atlas.h"
 
 namespace engine {
 
@@ -57,6 +58,12 @@ void LabelTTF::setVerticalAlignment(VerticalTextAlignment alignment) {
   updateTexture();
 }
 
+void LabelTTF::setAliasTexParameters() {
+  if (aliased_) return;
+  aliased_ = true;
+  updateTexture();
+}
+
 void LabelTTF::updateTexture() {
   ++renderCount_;
   auto image = FontLibrary::instance().renderText(text_, layout_, Director::instance().contentScaleFactor());
@@ -64,7 +71,8 @@ void LabelTTF::updateTexture() {
     setTexture(nullptr);
     return;
   }
-  setTexture(Texture2D::create(std::move(*image)));
+  const auto filter = aliased_ ? ImageAtlas::Filter::Nearest : ImageAtlas::Filter::Linear;
+  setDisplayFrame(ImageAtlas::instance().add(*image, filter));
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// A text label: a sprite whose texture is its text rendered with FreeType (see font_library.h), white glyphs
-// tinted by the node's colour. Changing the text, font, size, dimensions or alignment renders the image again;
+// A text label: a sprite that shows its text rendered with FreeType (see font_library.h), white glyphs tinted
+// by the node's colour. The image is kept in the label atlas (image_atlas.h), shared with other labels. Changing the text, font, size, dimensions or alignment renders the image again;
 // setting an equal value does not.
 #include <memory>
 #include <string>
@@ -38,6 +38,9 @@ class LabelTTF : public Sprite {
   VerticalTextAlignment verticalAlignment() const { return layout_.verticalAlignment; }
   void setVerticalAlignment(VerticalTextAlignment alignment);
 
+  // Nearest-pixel filtering of the text (renders it again); linear is the default.
+  void setAliasTexParameters();
+
   // Renders the plain text image for the current text and settings; the texture and content size follow it.
   // An empty text shows nothing and has a zero content size. Every re-render of the setters comes through
   // here, so subclasses that show an image of their own can tell when the plain text replaced it.
@@ -54,6 +57,7 @@ class LabelTTF : public Sprite {
  private:
   std::string text_;
   TextLayout layout_;
+  bool aliased_ = false;
   int renderCount_ = 0;
 };
 

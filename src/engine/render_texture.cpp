@@ -113,6 +113,19 @@ std::optional<Image> RenderTexture::newImage() {
   return image;
 }
 
+void RenderTexture::copyPixels(Texture2D& target, std::span<const PixelCopy> copies) {
+  const GLuint texture = target.name();
+  if (texture == 0) return;
+  const bool wasDrawing = drawing_;
+  if (!wasDrawing) begin();
+  gl::bindTexture2D(texture);
+  for (const PixelCopy& copy : copies) {
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, copy.toX, copy.toY, copy.from.x, copy.from.y, copy.from.width,
+                        copy.from.height);
+  }
+  if (!wasDrawing) end();
+}
+
 bool RenderTexture::saveToFile(const std::filesystem::path& file) {
   const auto image = newImage();
   return image && writePNG(*image, file);

@@ -9,14 +9,22 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/renderer.h"
+#include "engine/shelf_packer.h"
 #include "engine/sprite.h"
 #include "engine/texture2d.h"
 
 namespace engine {
+
+// A region of a render texture's pixels (rows bottom-up, as drawn) and where it goes in another texture.
+struct PixelCopy {
+  PixelRect from;
+  int toX = 0, toY = 0;
+};
 
 class RenderTexture : public Node {
  public:
@@ -38,6 +46,8 @@ class RenderTexture : public Node {
 
   // The pixels, rows top to bottom, premultiplied. Nothing, with one log line, when they cannot be read.
   std::optional<Image> newImage();
+  // Copies regions of the pixels into the texture, on the GL side.
+  void copyPixels(Texture2D& target, std::span<const PixelCopy> copies);
   // Writes the pixels as a PNG (straight alpha). False, with one log line, on failure.
   bool saveToFile(const std::filesystem::path& file);
 

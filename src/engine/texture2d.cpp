@@ -43,6 +43,17 @@ std::shared_ptr<Texture2D> Texture2D::createEmpty(int pixelsWide, int pixelsHigh
   return texture;
 }
 
+std::shared_ptr<Texture2D> Texture2D::createUnwritten(int pixelsWide, int pixelsHigh) {
+  std::shared_ptr<Texture2D> texture(new Texture2D(pixelsWide, pixelsHigh, contentScaleFactor()));
+  Image nothing;
+  nothing.width = pixelsWide;
+  nothing.height = pixelsHigh;
+  texture->pending_ = std::move(nothing);
+  std::lock_guard lock(texture->mutex_);
+  texture->upload();
+  return texture;
+}
+
 Texture2D::~Texture2D() {
   if (name_ == 0) return;
   const GLuint name = name_;
@@ -68,9 +79,18 @@ void Texture2D::upload() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   applyFilter();
+  // No pixels (an unwritten texture) leaves them to the GL, undefined.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide_, pixelsHigh_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pending_->pixels.data());
+               pending_->pixels.empty() ? nullptr : pending_->pixels.data());
   pending_.reset();
+}
+
+void Texture2D::setSubImage(int x, int y, const Image& image) {
+  const GLuint texture = name();
+  if (texture == 0) return;
+  gl::bindTexture2D(texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
 }
 
 void Texture2D::applyFilter() {

@@ -19,6 +19,9 @@ class Texture2D : public std::enable_shared_from_this<Texture2D> {
   static std::shared_ptr<Texture2D> create(Image image);
   // An uninitialised texture of the given pixel size, for render targets. Main thread.
   static std::shared_ptr<Texture2D> createEmpty(int pixelsWide, int pixelsHigh);
+  // A texture whose pixels stay undefined until written (setSubImage), so memory is taken only where written:
+  // for textures of which only written parts are ever drawn. Main thread.
+  static std::shared_ptr<Texture2D> createUnwritten(int pixelsWide, int pixelsHigh);
   ~Texture2D();
   Texture2D(const Texture2D&) = delete;
   Texture2D& operator=(const Texture2D&) = delete;
@@ -32,6 +35,9 @@ class Texture2D : public std::enable_shared_from_this<Texture2D> {
   Size contentSize() const { return contentSizeInPixels() / contentScale_; }
   float contentScale() const { return contentScale_; }
   bool hasPremultipliedAlpha() const { return true; }
+
+  // Replaces the pixels of a region (image rows top to bottom from row y), premultiplied as given. Main thread.
+  void setSubImage(int x, int y, const Image& image);
 
   // Linear filtering (the default) or nearest-pixel filtering. Main thread.
   void setAntiAliasTexParameters();

@@ -21,7 +21,7 @@ std::shared_ptr<engine::Node> nodeFor(const TextBoxPiece& piece, const std::stri
   }
   auto label = engine::LabelTTF::create(piece.content, font, static_cast<float>(size));
   label->setColor(piece.color);
-  if (label->texture()) label->texture()->setAliasTexParameters();
+  label->setAliasTexParameters();
   return label;
 }
 

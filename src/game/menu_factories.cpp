@@ -2,6 +2,7 @@
 // their text baked in, with a darkened pressed image. Used by the score screen and the achievement popup.
 #include <algorithm>
 
+#include "engine/image_atlas.h"
 #include "engine/render_texture.h"
 #include "game/ninja_game.h"
 
@@ -9,11 +10,16 @@ namespace {
 
 constexpr engine::Color3B kPanelColor{92, 81, 102};
 
-// A sprite showing the render texture's image upright (framebuffer rows are stored bottom-up).
-std::shared_ptr<engine::Sprite> uprightImage(const engine::RenderTexture& canvas) {
-  auto sprite = engine::Sprite::createWithTexture(canvas.texture());
+// A sprite showing the baked image upright (framebuffer rows are stored bottom-up); kept in the image atlas, so
+// that panels and buttons draw in one call with the labels around them.
+std::shared_ptr<engine::Sprite> uprightImage(const std::shared_ptr<engine::SpriteFrame>& image) {
+  auto sprite = engine::Sprite::createWithSpriteFrame(image);
   sprite->setFlipY(true);
   return sprite;
+}
+
+std::shared_ptr<engine::Sprite> uprightImage(engine::RenderTexture& canvas) {
+  return uprightImage(engine::ImageAtlas::instance().add(canvas));
 }
 
 }  // namespace
@@ -80,14 +86,16 @@ std::shared_ptr<engine::MenuItemSprite> NinjaGame::menuButtonFromImage(const std
   composite->end();
 
   const auto grey = static_cast<uint8_t>(static_cast<int>((1 - darken) * 255));
-  auto shade = uprightImage(*composite);
+  const auto baked = engine::ImageAtlas::instance().add(*composite);
+  auto shade = uprightImage(baked);
   shade->setAnchorPoint({0, 0});
   shade->setColor({grey, grey, grey});
   pressed->begin();
   shade->visit(pressed->renderer());
   pressed->end();
 
-  return engine::MenuItemSprite::create(uprightImage(*composite), uprightImage(*pressed), uprightImage(*pressed),
+  const auto pressedImage = engine::ImageAtlas::instance().add(*pressed);
+  return engine::MenuItemSprite::create(uprightImage(baked), uprightImage(pressedImage), uprightImage(pressedImage),
                                         [block = std::move(block)](engine::MenuItem&) {
                                           if (block) block();
                                         });

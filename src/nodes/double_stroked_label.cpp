@@ -17,7 +17,7 @@ void DoubleStrokedLabel::setString(const std::string& text, float outline1Size, 
   // Texts are compared whole: two different texts always count as a change.
   const bool textChanged = text != string();
   if (textChanged) setStringWithoutRendering(text);
-  const bool imageReplaced = bakedTexture_ && texture() != bakedTexture_;
+  const bool imageReplaced = bakedFrame_ && displayFrame() != bakedFrame_;
   if (outline1Size == _outline1Size && outline1Color == _outline1Color && outline2Size == _outline2Size &&
       outline2Color == _outline2Color) {
     if (textChanged || imageReplaced) redraw();
@@ -44,15 +44,14 @@ void DoubleStrokedLabel::redraw() {
   const auto image =
       createStrokes(*_textImage, _outline1Size, _outline1Color, _outline2Size, _outline2Color, _textColor);
   if (!image) return;
-  label_stamping::showImage(*this, *image);
-  bakedTexture_ = texture();
+  bakedFrame_ = label_stamping::showImage(*this, *image);
 }
 
 std::shared_ptr<engine::RenderTexture> DoubleStrokedLabel::createStrokes(engine::LabelTTF& stamp, float size1,
                                                                          engine::Color3B color1, float size2,
                                                                          engine::Color3B color2,
                                                                          engine::Color3B textColor) {
-  const engine::Size plain = stamp.texture() ? stamp.texture()->contentSize() : engine::Size{};
+  const engine::Size plain = stamp.textureRect().size;
   const float w = plain.width, h = plain.height;
   auto image = engine::RenderTexture::create(static_cast<int>(w + 2 * size2), static_cast<int>(h + 2 * size2));
   if (!image) return nullptr;

@@ -60,6 +60,6 @@ class DoubleStrokedLabel : public engine::LabelTTF {
   engine::Color3B _outline2Color = engine::Color3B::black();
   engine::Color3B _textColor = engine::Color3B::black();
   std::shared_ptr<engine::LabelTTF> _textImage;
-  std::shared_ptr<engine::Texture2D> bakedTexture_;
+  std::shared_ptr<engine::SpriteFrame> bakedFrame_;  // the outlined image, while it is the one shown
   int redrawCount_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/image_atlas.h"
+
 namespace label_stamping {
 
 void stampAround(engine::LabelTTF& stamp, engine::RenderTexture& target, int count, float radius,
@@ -15,11 +17,12 @@ void stampAround(engine::LabelTTF& stamp, engine::RenderTexture& target, int cou
   }
 }
 
-void showImage(engine::LabelTTF& label, const engine::RenderTexture& image) {
-  const auto& texture = image.texture();
-  label.setDisplayFrame(engine::SpriteFrame::createWithTexture(texture, {{0, 0}, texture->contentSize()}));
+std::shared_ptr<engine::SpriteFrame> showImage(engine::LabelTTF& label, engine::RenderTexture& image) {
+  auto frame = engine::ImageAtlas::instance().add(image);
+  label.setDisplayFrame(frame);
   label.setFlipY(true);
-  texture->setAntiAliasTexParameters();
+  frame->texture()->setAntiAliasTexParameters();
+  return frame;
 }
 
 }  // namespace label_stamping

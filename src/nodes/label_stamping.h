@@ -13,8 +13,8 @@ namespace label_stamping {
 void stampAround(engine::LabelTTF& stamp, engine::RenderTexture& target, int count, float radius,
                  engine::Vec2 centre);
 
-// Shows the whole baked texture as the label's frame, upright (render textures are stored bottom-up) and with
-// linear filtering.
-void showImage(engine::LabelTTF& label, const engine::RenderTexture& image);
+// Shows the baked image, kept in the engine's image atlas, as the label's frame, upright (render textures are
+// stored bottom-up) and with linear filtering. Returns the frame shown.
+std::shared_ptr<engine::SpriteFrame> showImage(engine::LabelTTF& label, engine::RenderTexture& image);
 
 }  // namespace label_stamping

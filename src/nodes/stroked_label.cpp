@@ -31,7 +31,7 @@ void StrokedLabel::setString(const std::string& text, int outlineSize, engine::C
   const bool textChanged = text != string();
   if (textChanged) setStringWithoutRendering(text);
   // Plain text shown in place of the last outlined image (the engine's setters) needs the outline again.
-  const bool imageReplaced = bakedTexture_ && texture() != bakedTexture_;
+  const bool imageReplaced = bakedFrame_ && displayFrame() != bakedFrame_;
   if (outlineSize != outlineSize_ || !(outlineColor == outlineColor_)) {
     outlineSize_ = outlineSize;
     outlineColor_ = outlineColor;
@@ -52,13 +52,12 @@ void StrokedLabel::redraw() {
   engine::LabelTTF::updateTexture();
   const auto image = createStroke(*this, static_cast<float>(outlineSize_), outlineColor_);
   if (!image) return;
-  label_stamping::showImage(*this, *image);
-  bakedTexture_ = texture();
+  bakedFrame_ = label_stamping::showImage(*this, *image);
 }
 
 std::shared_ptr<engine::RenderTexture> StrokedLabel::createStroke(engine::LabelTTF& stamp, float size,
                                                                   engine::Color3B color) {
-  const engine::Size plain = stamp.texture() ? stamp.texture()->contentSize() : engine::Size{};
+  const engine::Size plain = stamp.textureRect().size;
   const float w = plain.width, h = plain.height, s = size;
   auto image = engine::RenderTexture::create(static_cast<int>(w + 2 * s), static_cast<int>(h + 2 * s));
   if (!image) return nullptr;

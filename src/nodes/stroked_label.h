@@ -49,6 +49,6 @@ class StrokedLabel : public engine::LabelTTF {
 
   int outlineSize_ = 0;
   engine::Color3B outlineColor_ = engine::Color3B::black();
-  std::shared_ptr<engine::Texture2D> bakedTexture_;
+  std::shared_ptr<engine::SpriteFrame> bakedFrame_;  // the outlined image, while it is the one shown
   int redrawCount_ = 0;
 };

@@ -177,8 +177,8 @@ TEST(ShowcaseScene, RendersHeadlessToAPng) {
     director.mainLoop(1.0 / 60);
   }
   // Sky; the stars' batch, moon, mountains, bushes and bamboo from one atlas in one call; water, panel, bar (fill
-  // and border), 3 labels.
-  EXPECT_EQ(renderer.drawCallsLastFrame(), 9u);
+  // and border), and the 3 labels from the image atlas's page in one call.
+  EXPECT_EQ(renderer.drawCallsLastFrame(), 7u);
   const auto both =
       render_testing::expectSamePixelsBothWays(*director.runningScene(), director.clearColor(), "showcase");
   EXPECT_EQ(both.alone.drawCalls, 77u);  // 60 stars, moon, 3 mountains, 4 bushes, bamboo and the 8 others
