@@ -21,7 +21,8 @@ std::vector<FoundDocument> documentsMatchingExtension(const fs::path& folder, co
   std::sort(urls.begin(), urls.end());
   std::vector<FoundDocument> found;
   for (const fs::path& url : urls)
-    found.push_back({url, FileVersion::currentVersionOfItemAtURL(url), hasUnresolvedConflictVersions(url)});
+    found.push_back({url, FileVersion::currentVersionOfItemAtURL(url),
+                     hasUnresolvedConflictVersions(url) || hasConflictCopies(url)});
   return found;
 }
 

@@ -8,7 +8,8 @@
 #include "profile/document_state.h"
 #include <vector>
 
-// A document the container query found: where it is, its version and whether it is in conflict.
+// A document the container query found: where it is, its version and whether it is in conflict (other versions, or
+// conflict copies waiting to be adopted).
 struct FoundDocument {
   std::filesystem::path url;
   FileVersion version;

@@ -161,7 +161,7 @@ void DocumentManager::scanQuery() {
 }
 
 bool DocumentManager::knowsAlready(const std::vector<FoundDocument>& found) const {
-  if (!iCloudURLsReady_ || found.size() != iCloudURLs_.size()) return false;
+  if (!iCloudURLsReady_ || moveLocalToiCloud_ || copyiCloudToLocal_ || found.size() != iCloudURLs_.size()) return false;
   for (size_t i = 0; i < found.size(); ++i) {
     if (found[i].url != iCloudURLs_[i]) return false;
     if (!iCloudOn()) continue;  // the entries are the local folder's

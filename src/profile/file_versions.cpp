@@ -23,6 +23,18 @@ std::vector<fs::path> conflictCopiesOf(const fs::path& folder, const std::string
   return copies;
 }
 
+// The conflict copies of the package's members, each with the member it is a copy of.
+std::vector<std::pair<fs::path, fs::path>> memberConflictCopies(const fs::path& url) {
+  std::vector<std::pair<fs::path, fs::path>> copies;
+  std::error_code ec;
+  for (const auto& item : fs::directory_iterator(url, ec)) {
+    if (!item.is_regular_file(ec) || originalNameOfConflictCopy(item.path().filename().string())) continue;
+    for (fs::path& copy : conflictCopiesOf(url, item.path().filename().string()))
+      copies.emplace_back(item.path(), std::move(copy));
+  }
+  return copies;
+}
+
 }  // namespace
 
 std::optional<std::string> originalNameOfConflictCopy(const std::string& name) {
@@ -47,19 +59,17 @@ void adoptConflictCopiesOfItemAtURL(const fs::path& url) {
     addOtherVersionOfItemAtURL(url, copy);
   // A copy of a member becomes a version whose package holds it under the member's own name.
   std::error_code ec;
-  std::vector<fs::path> members;
-  for (const auto& item : fs::directory_iterator(url, ec))
-    if (item.is_regular_file(ec) && !originalNameOfConflictCopy(item.path().filename().string()))
-      members.push_back(item.path());
-  for (const fs::path& member : members) {
-    for (const fs::path& copy : conflictCopiesOf(url, member.filename().string())) {
-      const fs::path staging = url.parent_path() / ("." + copy.filename().string() + ".adopting");
-      if (fs::exists(staging, ec)) continue;  // left by an interrupted run: kept as it is
-      if (moveItem(copy, staging / member.filename()) && !addOtherVersionOfItemAtURL(url, staging))
-        moveItem(staging / member.filename(), copy);  // put back rather than lose it
-      fs::remove(staging, ec);  // only once empty
-    }
+  for (const auto& [member, copy] : memberConflictCopies(url)) {
+    const fs::path staging = url.parent_path() / ("." + copy.filename().string() + ".adopting");
+    if (fs::exists(staging, ec)) continue;  // left by an interrupted run: kept as it is
+    if (moveItem(copy, staging / member.filename()) && !addOtherVersionOfItemAtURL(url, staging))
+      moveItem(staging / member.filename(), copy);  // put back rather than lose it
+    fs::remove(staging, ec);  // only once empty
   }
+}
+
+bool hasConflictCopies(const fs::path& url) {
+  return !conflictCopiesOf(url.parent_path(), url.filename().string()).empty() || !memberConflictCopies(url).empty();
 }
 
 std::vector<fs::path> otherVersionsOfItemAtURL(const fs::path& url) {
@@ -71,14 +81,7 @@ std::vector<fs::path> otherVersionsOfItemAtURL(const fs::path& url) {
   return versions;
 }
 
-bool hasUnresolvedConflictVersions(const fs::path& url) {
-  if (!otherVersionsOfItemAtURL(url).empty() || !conflictCopiesOf(url.parent_path(), url.filename().string()).empty())
-    return true;
-  std::error_code ec;
-  for (const auto& item : fs::directory_iterator(url, ec))
-    if (originalNameOfConflictCopy(item.path().filename().string())) return true;
-  return false;
-}
+bool hasUnresolvedConflictVersions(const fs::path& url) { return !otherVersionsOfItemAtURL(url).empty(); }
 
 bool addOtherVersionOfItemAtURL(const fs::path& url, const fs::path& version) {
   const fs::path folder = versionsFolder(url);

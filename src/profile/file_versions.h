@@ -20,10 +20,11 @@
 std::optional<std::string> originalNameOfConflictCopy(const std::string& name);
 // Moves the conflict copies of the package at the URL, and of its members, into its versions folder.
 void adoptConflictCopiesOfItemAtURL(const std::filesystem::path& url);
+// Whether conflict copies of the package or of its members wait to be adopted.
+bool hasConflictCopies(const std::filesystem::path& url);
 
 // The other versions of the package at the URL, in name order; none when there are none.
 std::vector<std::filesystem::path> otherVersionsOfItemAtURL(const std::filesystem::path& url);
-// Whether the package has other versions, or conflict copies not adopted yet.
 bool hasUnresolvedConflictVersions(const std::filesystem::path& url);
 // Moves the package at `version` in as another version of the package at the URL. False when the move failed.
 bool addOtherVersionOfItemAtURL(const std::filesystem::path& url, const std::filesystem::path& version);

@@ -224,8 +224,11 @@ TEST_F(ICloud, ConflictCopiesLeftByFolderSyncToolsAreMergedAsVersions) {
   ASSERT_TRUE(platform::writeFileAtomically(cloud / "data.sync-conflict-20261212-215301-ABCDEFG.data",
                                             profile_test::archivedSave(playerWith({{20, 5}}))));
   writeSave(cloudDocuments / "other (conflicted copy).ktz", playerWith({{10, 6}}));  // not a copy of the save
+  // A copy of nothing the package holds: left alone, and no conflict to merge over and over.
+  ASSERT_TRUE(platform::writeFileAtomically(cloud / "notes (conflicted copy).txt", "stray"));
   setFlags({true, true, true});
   refresh();
+  EXPECT_EQ(platform::readFile(cloud / "notes (conflicted copy).txt"), "stray");
 
   EXPECT_EQ(scoresOf(savedPlayer(cloud)), (std::vector<int32_t>{50, 40, 35, 30, 20}));
   std::vector<std::string> left;
