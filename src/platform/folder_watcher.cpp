@@ -51,9 +51,12 @@ struct FolderWatcher::Impl {
     if (wd < 0) return;  // gone already, or not a folder: its parent's events still tell
     depths[wd] = {folder, depth};
     if (depth >= maxDepth) return;
+    // Stepped with error codes: a folder removed while it is read must not end the watcher's thread.
     std::error_code ec;
-    for (const auto& item : fs::directory_iterator(folder, ec))
-      if (item.is_directory(ec) && !item.is_symlink(ec)) watch(item.path(), depth + 1);
+    for (fs::directory_iterator item(folder, ec), end; !ec && item != end; item.increment(ec)) {
+      std::error_code kind;
+      if (item->is_directory(kind) && !item->is_symlink(kind)) watch(item->path(), depth + 1);
+    }
   }
 
   // Reads the waiting events; answers whether any was a change.
