@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -43,16 +44,18 @@ std::optional<Image> decodePvrCcz(std::string_view bytes, const std::string& nam
     return reject(name, "payload length mismatch");
   }
 
-  std::string payload(payloadLength, '\0');
+  // Inflated where the pixels stay: the header is moved out of their way afterwards, so a texture is not held
+  // twice while it decodes.
+  std::vector<uint8_t> payload(payloadLength);
   uLongf inflated = payloadLength;
-  const int status = uncompress(reinterpret_cast<Bytef*>(payload.data()), &inflated,
+  const int status = uncompress(payload.data(), &inflated,
                                 reinterpret_cast<const Bytef*>(outer + kOuterHeaderLength),
                                 static_cast<uLong>(bytes.size() - kOuterHeaderLength));
   if (status == Z_BUF_ERROR && inflated == payloadLength) return reject(name, "payload length mismatch");
   if (status != Z_OK) return reject(name, "inflate error");
   if (inflated != payloadLength) return reject(name, "payload length mismatch");
 
-  const auto* header = reinterpret_cast<const unsigned char*>(payload.data());
+  const unsigned char* header = payload.data();
   auto field = [header](int index) { return littleEndian32(header + index * 4); };
   const uint32_t height = field(1), width = field(2), flags = field(4), dataLength = field(5);
   if (field(0) != kTextureHeaderLength || std::memcmp(header + 44, "PVR!", 4) != 0) {
@@ -68,7 +71,8 @@ std::optional<Image> decodePvrCcz(std::string_view bytes, const std::string& nam
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
   image.premultiplied = (flags & kFlagPremultiplied) != 0;
-  image.pixels.assign(header + kTextureHeaderLength, header + kTextureHeaderLength + dataLength);
+  payload.erase(payload.begin(), payload.begin() + kTextureHeaderLength);
+  image.pixels = std::move(payload);
   return image;
 }
 
