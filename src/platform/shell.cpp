@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -329,6 +331,11 @@ void watchTheClock(Shell::State& s, ApplicationDelegate& delegate) {
 
 int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
   State& s = *state_;
+  // Textures and sounds are decoded into buffers of megabytes that come and go while loading and with each screen.
+  // A fixed threshold keeps every such buffer in a mapping of its own, given back to the system when freed;
+  // glibc's default raises the threshold after the first such free, and later buffers then leave holes in the
+  // heaps that stay resident.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   if (options.dataDir) Paths::setDataDir(*options.dataDir);
   if (options.bundleDir) Paths::setBundleDir(*options.bundleDir);
   if (options.seed) Random::shared().seed(*options.seed);
