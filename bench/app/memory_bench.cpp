@@ -1,8 +1,9 @@
 // The game's memory as the binary runs it headless (see played_game.h), each case in a process of its own:
-//   - BM_TitleMemory: per device profile, the resident memory after the first frame, the peak up to the title,
-//     and the payload (the device's textures and the decoded sounds and music). The goal: the peak at most the
+//   - BM_TitleMemory: per device profile, launched on the clock (the first frames drawn while the loading thread
+//     works, as a player sees them), the resident memory after the first frame, the peak up to the title, and
+//     the payload (the device's textures and the decoded sounds and music). The goal: the peak at most the
 //     first frame's memory plus 1.5 times the payload; "limit" is that sum.
-//   - BM_LongPlay: 30 runs in one process on the tall phone (title, run, loss, score screen, popups closed with
+//   - BM_LongPlay: 30 runs in one process on the tall phone with a fixed frame step (title, run, loss, score screen, popups closed with
 //     their OK, again), the resident memory after each run printed as a series. The goals: after run 30 within
 //     2 MB of run 10, and the peak during the runs (sampled every frame) at most 1.2 times the peak at the title.
 // Figures in megabytes.
@@ -33,7 +34,7 @@ void BM_TitleMemory(benchmark::State& state) {
             << payload.sounds;
         return false;
       };
-      return played_game::play(device, events) ? out.str() : std::string{};
+      return played_game::play(device, std::nullopt, events) ? out.str() : std::string{};
     });
     double firstFrame = 0, peak = 0, textures = 0, sounds = 0;
     std::istringstream in(figures);
@@ -65,7 +66,7 @@ void BM_LongPlay(benchmark::State& state) {
         series << ' ' << played_game::memoryNow().rss;
         return run < kRuns;
       };
-      if (!played_game::play("phone-tall", events)) return std::string{};
+      if (!played_game::play("phone-tall", 1.0 / 60, events)) return std::string{};
       return std::to_string(titlePeak) + ' ' + std::to_string(runPeak) + series.str();
     });
     std::istringstream in(figures);

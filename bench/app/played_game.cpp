@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "app/app_controller.h"
 #include "audio/audio_manager.h"
 #include "engine/director.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/texture_cache.h"
 #include "game/ninja_game.h"
@@ -51,6 +53,21 @@ void tap(const platform::Touch& touch) {
   director.handleTouches(platform::TouchPhase::Ended, {touch});
 }
 
+// Draws one frame through the game's renderer and tells when it has ended.
+class FrameWatch final : public engine::Renderer {
+ public:
+  FrameWatch(engine::Renderer& drawing, std::function<void()> ended) : drawing_(drawing), ended_(std::move(ended)) {}
+  void beginFrame(const engine::Color4F& clearColor) override { drawing_.beginFrame(clearColor); }
+  void endFrame() override {
+    drawing_.endFrame();
+    if (ended_) std::exchange(ended_, nullptr)();
+  }
+
+ private:
+  engine::Renderer& drawing_;
+  std::function<void()> ended_;
+};
+
 // Wraps the application delegate to start the driver once the game has launched.
 class Driver : public platform::ApplicationDelegate {
  public:
@@ -65,8 +82,20 @@ class Driver : public platform::ApplicationDelegate {
 
   bool didFinishLaunching() override {
     if (!app_.didFinishLaunching()) return false;
-    // Posted now, it runs in the first frame; what it posts runs in the second, after the first was drawn.
-    platform::MainQueue::instance().post([this] { platform::MainQueue::instance().post([this] { firstFrameDone(); }); });
+    // Runs in the first frame, before it is drawn: that frame is drawn through the watch.
+    platform::MainQueue::instance().post([this] {
+      engine::Director& director = engine::Director::instance();
+      engine::Renderer* drawing = director.renderer();
+      if (!drawing) return step();
+      watch_ = std::make_unique<FrameWatch>(*drawing, [this, drawing] {
+        if (events_.firstFrameDrawn) events_.firstFrameDrawn();
+        platform::MainQueue::instance().post([this, drawing] {
+          engine::Director::instance().setRenderer(drawing);
+          step();
+        });
+      });
+      director.setRenderer(watch_.get());
+    });
     return true;
   }
   void willResignActive() override { app_.willResignActive(); }
@@ -76,11 +105,6 @@ class Driver : public platform::ApplicationDelegate {
   void willTerminate() override { app_.willTerminate(); }
 
  private:
-  void firstFrameDone() {
-    if (events_.firstFrameDrawn) events_.firstFrameDrawn();
-    step();
-  }
-
   // Once a frame.
   void step() {
     platform::MainQueue::instance().post([this] { step(); });
@@ -110,6 +134,7 @@ class Driver : public platform::ApplicationDelegate {
   const Events& events_;
   AppController app_;
   std::shared_ptr<DrivenGame> game_;
+  std::unique_ptr<FrameWatch> watch_;
   bool titleSeen_ = false;
   GameState lastState_ = GameStateInit;
   int runs_ = 0;
@@ -126,7 +151,7 @@ Memory memoryNow() {
   return Memory{statusField(status, "VmRSS:") / 1024, statusField(status, "VmHWM:") / 1024};
 }
 
-bool play(const std::string& device, const Events& events) {
+bool play(const std::string& device, std::optional<double> fixedDt, const Events& events) {
   const auto profile = platform::deviceProfileNamed(device);
   if (!profile) return false;
   const std::filesystem::path data =
@@ -136,7 +161,7 @@ bool play(const std::string& device, const Events& events) {
   platform::ShellOptions options;
   options.device = *profile;
   options.headless = true;
-  options.fixedDt = 1.0 / 60;
+  options.fixedDt = fixedDt;
   options.frames = kFrameLimit;
   options.seed = 7;
   options.dataDir = data;

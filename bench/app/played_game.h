@@ -1,10 +1,11 @@
 #pragma once
-// The game launched as the binary launches it (application delegate, loading scene, title), headless with a fixed
-// frame step, a fresh data folder and the null sound device, played by a driver that looks at the game every frame:
+// The game launched as the binary launches it (application delegate, loading scene, title), headless with a fresh
+// data folder and the null sound device, played by a driver that looks at the game every frame:
 // it taps to start runs, lets the ninja stand until he falls, and presses OK on achievement popups.
 //
 // Memory is read from /proc/self/status; the figures are in megabytes (2^20 bytes).
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace played_game {
@@ -23,6 +24,7 @@ struct Payload {
 };
 
 struct Events {
+  // The first frame (the loading scene) has been drawn, while the loading thread has just begun.
   std::function<void()> firstFrameDrawn;
   // The title shows for the first time; return false to stop there.
   std::function<bool(const Payload&)> title;
@@ -33,8 +35,9 @@ struct Events {
 };
 
 // Runs the game in this process until the events say stop (or a frame limit); false when it could not start.
-// The process can run it once.
-bool play(const std::string& device, const Events& events);
+// With a fixed frame step frames wait for the loading thread (as replays do); without one the first frames are
+// drawn while it loads, as a player sees them. The process can run it once.
+bool play(const std::string& device, std::optional<double> fixedDt, const Events& events);
 
 // Runs the function in a child process, which writes its figures; gives them back, or nothing when it failed.
 std::string inChild(const std::function<std::string()>& work);
