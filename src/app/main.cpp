@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/app_controller.h"
+#include "audio/audio_manager.h"
 #include "game/ninja_game.h"
 #include "platform/shell.h"
 
@@ -12,6 +13,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  if (!platform::resolveShellPaths(*options, error)) {
+    std::fprintf(stderr, "zorpa: %s\n", error.c_str());
+    return 1;
+  }
+  AudioManager::silenceSoundLibraryErrors();
   AppController controller([] { return NinjaGame::scene(); });
   return platform::Shell::instance().run(*options, controller);
 }

@@ -1,5 +1,9 @@
 #include "audio/audio_manager.h"
 
+#include <alsa/asoundlib.h>
+
+#include <cstdlib>
+
 #include "audio/audio_session.h"
 #include "audio/audio_state.h"
 #include "platform/log.h"
@@ -14,6 +18,15 @@ constexpr int kSourcePoolSize = 8;
 
 AudioManager::AudioManager() : state_(std::make_unique<State>()) {}
 AudioManager::~AudioManager() = default;
+
+namespace {
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+
+void AudioManager::silenceSoundLibraryErrors() {
+  snd_lib_error_set_handler(ignoreAlsaError);
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
 
 void AudioManager::initOpenAL() {
   {

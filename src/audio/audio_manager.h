@@ -20,6 +20,10 @@ class BackgroundMusic;
 
 class AudioManager : public platform::Service<AudioManager> {
  public:
+  // Silences the sound libraries' own error output (ALSA's and OpenAL Soft's), which a machine without an audio
+  // device fills with lines before the game's own one; an ALSOFT_LOGLEVEL already set is kept. Call at start-up,
+  // before other threads run.
+  static void silenceSoundLibraryErrors();
   // Opens the default device, a context, the audio session and the source pool. Called once by the loading thread.
   void initOpenAL();
   // Loads every ".caf" and ".m4a" file of the bundle folder "Audio" (case-insensitive extensions, sorted names;

@@ -17,6 +17,7 @@
 #include "platform/main_queue.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "platform/window_size.h"
 
 namespace platform {
 
@@ -357,14 +358,12 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    // The window starts at the device's size in points, shrunk to fit the screen; it stays portrait.
+    // The window opens as large as the display comfortably allows; it stays resizable and letterboxed.
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const double fit = std::min({1.0, 0.9 * usable.h / options.device.heightPoints,
-                                 0.9 * usable.w / options.device.widthPoints});
-    s.window = SDL_CreateWindow("Zorpa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                static_cast<int>(options.device.widthPoints * fit),
-                                static_cast<int>(options.device.heightPoints * fit),
+    const WindowSize size =
+        initialWindowSize(options.device.widthPoints, options.device.heightPoints, usable.w, usable.h);
+    s.window = SDL_CreateWindow("Zorpa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (s.window) s.context = SDL_GL_CreateContext(s.window);
     if (!s.context || !s.framebuffer.create(options.device.widthPixels(), options.device.heightPixels())) {

@@ -42,7 +42,8 @@ struct ShellOptions {
   std::optional<double> fixedDt;     // seconds per frame instead of the wall clock
   std::optional<int> frames;         // stop after this many frames
   std::optional<uint64_t> seed;      // seeds the random source
-  std::vector<ScriptedTouch> touchScript;
+  std::optional<std::filesystem::path> touchScriptFile;
+  std::vector<ScriptedTouch> touchScript;  // read from the file by resolveShellPaths
   std::vector<Screenshot> screenshots;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> bundleDir;
@@ -50,6 +51,11 @@ struct ShellOptions {
 
 // Parses the command line; on a bad option returns nothing and sets the error text (usage included).
 std::optional<ShellOptions> parseShellOptions(int argc, char** argv, std::string& error);
+// Resolves every path option once, against the working folder: the bundle and data folders (the options, else
+// $ZORPA_BUNDLE_DIR and $ZORPA_DATA_DIR, else the defaults), the touch script (read and parsed here) and the
+// screenshots' files, all made absolute. The data folder is made when missing. False, with one line in the error,
+// when one of them cannot serve: missing, not a folder (or a file), unreadable or unwritable.
+bool resolveShellPaths(ShellOptions& options, std::string& error);
 // Reads a touch script: one event per line, "<frame> <began|moved|ended|cancelled> <x> <y> [id]";
 // blank lines and lines starting with '#' are skipped.
 std::optional<std::vector<ScriptedTouch>> parseTouchScript(const std::string& text, std::string& error);

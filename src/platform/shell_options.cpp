@@ -1,7 +1,6 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/files.h"
 #include "platform/shell.h"
 
 namespace platform {
@@ -48,12 +47,12 @@ std::optional<std::vector<ScriptedTouch>> parseTouchScript(const std::string& te
     ScriptedTouch touch;
     std::string phase;
     if (!parseNumber(first, touch.frame) || touch.frame < 0 || !(words >> phase >> touch.x >> touch.y)) {
-      error = "touch script line " + std::to_string(number) + ": expected <frame> <phase> <x> <y> [id]";
+      error = "line " + std::to_string(number) + ": expected <frame> <phase> <x> <y> [id]";
       return std::nullopt;
     }
     auto parsedPhase = phaseNamed(phase);
     if (!parsedPhase) {
-      error = "touch script line " + std::to_string(number) + ": unknown phase \"" + phase + "\"";
+      error = "line " + std::to_string(number) + ": unknown phase \"" + phase + "\"";
       return std::nullopt;
     }
     touch.phase = *parsedPhase;
@@ -113,14 +112,7 @@ std::optional<ShellOptions> parseShellOptions(int argc, char** argv, std::string
       options.seed = seed;
     } else if (arg == "--touch-script") {
       if (!value(v)) return std::nullopt;
-      auto text = readFile(v);
-      if (!text) {
-        error = "cannot read the touch script \"" + v + "\"";
-        return std::nullopt;
-      }
-      auto touches = parseTouchScript(*text, error);
-      if (!touches) return std::nullopt;
-      options.touchScript = std::move(*touches);
+      options.touchScriptFile = v;
     } else if (arg == "--screenshot-at") {
       if (!value(v)) return std::nullopt;
       const size_t colon = v.find(':');

@@ -6,6 +6,7 @@
 // Such a run is a replay: the frames wait for the loading thread and the other background work, so the same
 // seed and script give the same frames whatever the machine's speed or load.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
@@ -179,4 +180,50 @@ TEST(HeadlessRun, StoppingWhileStillLoadingEndsTheProcessCleanly) {
                               (platform::Paths::dataDir() / "early_stop").string() + "' --bundle '" +
                               ZORPA_BUNDLE_DIR + "' > /dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(HeadlessRun, RelativePathsWorkAndABadOneStopsWithOneLine) {
+  // The bundle as a newcomer types it, relative to the working folder: every atlas and skeleton loads.
+  const std::filesystem::path bundle = std::filesystem::path(ZORPA_BUNDLE_DIR).lexically_normal();
+  const std::string binary = std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '") + ZORPA_BINARY + "'";
+  const std::string data = (platform::Paths::dataDir() / "relative_paths").string();
+  std::string log;
+  FILE* output = ::popen(("cd '" + bundle.parent_path().string() + "' && " + binary +
+                          " --headless --fixed-dt 0.016666 --frames 3 --data-dir '" + data + "' --bundle '" +
+                          bundle.filename().string() + "' 2>&1").c_str(),
+                         "r");
+  ASSERT_NE(output, nullptr);
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, output)) log += buffer;
+  EXPECT_EQ(::pclose(output), 0) << log;
+  EXPECT_NE(log.find("Game state: Menu"), std::string::npos) << log;
+  EXPECT_EQ(log.find("#Error"), std::string::npos) << log;
+
+  // A bundle that is not there: one line, exit status 1, before anything else starts.
+  output = ::popen((binary + " --headless --data-dir '" + data + "' --bundle no-such-bundle 2>&1").c_str(), "r");
+  ASSERT_NE(output, nullptr);
+  std::vector<std::string> lines;
+  while (std::fgets(buffer, sizeof buffer, output)) lines.emplace_back(buffer);
+  const int status = ::pclose(output);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "zorpa: the bundle folder \"no-such-bundle\" (--bundle) does not exist\n");
+}
+
+TEST(HeadlessRun, WithoutAnAudioDeviceOnlyTheGamesOwnLineSaysSo) {
+  // ALSA without its configuration opens no device, and says so through its own error output, as does OpenAL.
+  const std::string command = std::string("ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent ") +
+                              "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '" + ZORPA_BINARY +
+                              "' --headless --frames 1 --data-dir '" +
+                              (platform::Paths::dataDir() / "no_audio").string() + "' --bundle '" + ZORPA_BUNDLE_DIR +
+                              "' 2>&1";
+  FILE* output = ::popen(command.c_str(), "r");
+  ASSERT_NE(output, nullptr);
+  std::string log;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, output)) log += buffer;
+  EXPECT_EQ(::pclose(output), 0) << log;
+  EXPECT_NE(log.find("No audio device could be opened; the game runs without sound.\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ALSA lib"), std::string::npos) << log;
+  EXPECT_EQ(log.find("AL lib"), std::string::npos) << log;
 }

@@ -4,6 +4,9 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
+#include "platform/window_size.h"
+
+#include <cstdlib>
 
 using platform::parseShellOptions;
 
@@ -42,10 +45,7 @@ TEST(ShellOptions, ReadsEveryOption) {
   EXPECT_DOUBLE_EQ(*options->fixedDt, 0.016666);
   EXPECT_EQ(*options->frames, 90);
   EXPECT_EQ(*options->seed, 42u);
-  ASSERT_EQ(options->touchScript.size(), 2u);
-  EXPECT_EQ(options->touchScript[1].frame, 4);
-  EXPECT_EQ(options->touchScript[1].phase, platform::TouchPhase::Ended);
-  EXPECT_FLOAT_EQ(options->touchScript[1].x, 10.5f);
+  EXPECT_EQ(*options->touchScriptFile, script);
   ASSERT_EQ(options->screenshots.size(), 2u);
   EXPECT_EQ(options->screenshots[1].frame, 89);
   EXPECT_EQ(options->screenshots[1].file, "dir/b.png");
@@ -56,7 +56,7 @@ TEST(ShellOptions, ReadsEveryOption) {
 TEST(ShellOptions, RejectsBadValuesWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--device", "watch"}, {"--frames", "0"},          {"--frames", "ten"},       {"--fixed-dt", "-1"},
-      {"--seed"},            {"--screenshot-at", "x.png"}, {"--screenshot-at", "3:"}, {"--touch-script", "/nope"},
+      {"--seed"},            {"--screenshot-at", "x.png"}, {"--screenshot-at", "3:"}, {"--touch-script"},
       {"--unknown"},
   };
   for (const auto& args : bad) {
@@ -95,4 +95,118 @@ TEST(Letterbox, FitsTheDeviceAspectCentred) {
     EXPECT_EQ(box.height, c.expected.height) << c.ww << "x" << c.wh;
   }
   EXPECT_EQ(platform::letterboxFor(640, 1136, 0, 0).width, 0);
+}
+
+namespace {
+
+// A folder with a bundle folder, a touch script and a plain file, as the working folder for the duration.
+class PathOptions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = platform::Paths::dataDir() / "path_options";
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "bundle");
+    ASSERT_TRUE(platform::writeFileAtomically(root_ / "touches.txt", "3 began 10 20\n4 ended 10 20\n"));
+    ASSERT_TRUE(platform::writeFileAtomically(root_ / "file.txt", "not a folder"));
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(root_);
+    unsetenv("ZORPA_BUNDLE_DIR");
+    unsetenv("ZORPA_DATA_DIR");
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    unsetenv("ZORPA_BUNDLE_DIR");
+    unsetenv("ZORPA_DATA_DIR");
+  }
+  std::filesystem::path root_, previous_;
+};
+
+}  // namespace
+
+TEST_F(PathOptions, ResolvesEachPathOnceOrNamesTheOneThatCannotServe) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::pair<const char*, std::string>> environment;
+    std::string error;  // empty: resolves
+  };
+  const std::string absoluteBundle = (root_ / "bundle").string();
+  const Case cases[] = {
+      {{"--bundle", "bundle"}, {}, ""},
+      {{"--bundle", "./bundle/"}, {}, ""},
+      {{"--bundle", absoluteBundle}, {}, ""},
+      {{}, {{"ZORPA_BUNDLE_DIR", "bundle"}}, ""},
+      {{"--bundle", "missing"}, {}, "bundle folder \"missing\" (--bundle) does not exist"},
+      {{"--bundle", "file.txt"}, {}, "bundle \"file.txt\" (--bundle) is not a folder"},
+      {{}, {{"ZORPA_BUNDLE_DIR", "missing"}}, "(ZORPA_BUNDLE_DIR) does not exist"},
+      {{"--data-dir", "data/new"}, {}, ""},
+      {{}, {{"ZORPA_DATA_DIR", "data/other"}}, ""},
+      {{"--data-dir", "file.txt"}, {}, "data folder \"file.txt\" (--data-dir) is not a folder"},
+      {{"--data-dir", "file.txt/sub"}, {}, "(--data-dir) is not a folder"},
+      {{}, {{"ZORPA_DATA_DIR", "file.txt"}}, "(ZORPA_DATA_DIR) is not a folder"},
+      {{"--touch-script", "touches.txt"}, {}, ""},
+      {{"--touch-script", "missing.txt"}, {}, "touch script \"missing.txt\" (--touch-script) is not a readable file"},
+      {{"--touch-script", "bundle"}, {}, "is not a readable file"},
+      {{"--touch-script", "file.txt"}, {}, "line 1"},
+      {{"--screenshot-at", "3:shots/new/a.png"}, {}, ""},
+      {{"--screenshot-at", "3:bundle"}, {}, "screenshot file \"bundle\" (--screenshot-at 3) is a folder"},
+      {{"--screenshot-at", "5:file.txt/a.png"}, {}, "(--screenshot-at 5) cannot be written"},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const auto& arg : c.args) label += arg + " ";
+    for (const auto& [name, value] : c.environment) label += std::string(name) + "=" + value;
+    unsetenv("ZORPA_BUNDLE_DIR");
+    unsetenv("ZORPA_DATA_DIR");
+    for (const auto& [name, value] : c.environment) setenv(name, value.c_str(), 1);
+    std::string error;
+    auto options = parse(c.args, error);
+    ASSERT_TRUE(options) << label << error;
+    const bool resolved = platform::resolveShellPaths(*options, error);
+    if (!c.error.empty()) {
+      EXPECT_FALSE(resolved) << label;
+      EXPECT_NE(error.find(c.error), std::string::npos) << label << ": " << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << label << ": one line";
+      continue;
+    }
+    ASSERT_TRUE(resolved) << label << ": " << error;
+    // Every path comes out absolute and names what was given, from the working folder.
+    ASSERT_TRUE(options->bundleDir && options->dataDir) << label;
+    EXPECT_TRUE(options->bundleDir->is_absolute()) << label;
+    EXPECT_TRUE(std::filesystem::is_directory(*options->bundleDir)) << label;
+    EXPECT_TRUE(options->dataDir->is_absolute()) << label;
+    EXPECT_TRUE(std::filesystem::is_directory(*options->dataDir)) << label;
+    if (c.args.empty() ? c.environment[0].first == std::string("ZORPA_BUNDLE_DIR") : c.args[0] == "--bundle")
+      EXPECT_EQ(*options->bundleDir, root_ / "bundle") << label;
+    if (!c.args.empty() && c.args[0] == "--data-dir") EXPECT_EQ(*options->dataDir, root_ / "data/new");
+    if (!c.args.empty() && c.args[0] == "--touch-script") {
+      EXPECT_EQ(*options->touchScriptFile, root_ / "touches.txt");
+      ASSERT_EQ(options->touchScript.size(), 2u);
+      EXPECT_EQ(options->touchScript[1].frame, 4);
+      EXPECT_EQ(options->touchScript[1].phase, platform::TouchPhase::Ended);
+    }
+    if (!c.args.empty() && c.args[0] == "--screenshot-at")
+      EXPECT_EQ(options->screenshots[0].file, root_ / "shots/new/a.png");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(root_ / "data/other")) << "the data folder from the environment is made";
+}
+
+TEST(WindowSize, LargestOfTheDeviceAspectInAboutEightyFivePercentOfTheDisplayNeverBelowItsPoints) {
+  struct Case {
+    float deviceWidth, deviceHeight;
+    int usableWidth, usableHeight;
+    platform::WindowSize expected;
+  } cases[] = {
+      {320, 568, 1920, 1080, {517, 918}},    // tall phone on a full-HD desktop
+      {320, 568, 1366, 768, {368, 653}},     // on a small laptop
+      {320, 480, 1920, 1000, {567, 850}},    // the short phone, under a panel
+      {320, 568, 800, 600, {320, 568}},      // a small display: never below the device's points
+      {768, 1024, 1920, 1080, {768, 1024}},  // the tablet would shrink: its points
+      {768, 1024, 3840, 2160, {1377, 1836}}, // a 4K display
+      {768, 1024, 1080, 1920, {918, 1224}},  // a display turned upright: its width is what limits
+  };
+  for (const Case& c : cases) {
+    const auto size = platform::initialWindowSize(c.deviceWidth, c.deviceHeight, c.usableWidth, c.usableHeight);
+    EXPECT_EQ(size.width, c.expected.width) << c.deviceWidth << "x" << c.deviceHeight << " on " << c.usableWidth;
+    EXPECT_EQ(size.height, c.expected.height) << c.deviceWidth << "x" << c.deviceHeight << " on " << c.usableWidth;
+  }
 }

@@ -1,0 +1,12 @@
+#pragma once
+// The size a window opens at on a desktop: the largest of the device's aspect that fits about 85% of the usable
+// display (its height, and its width on a narrow display), never smaller than the device's size in points.
+namespace platform {
+
+struct WindowSize {
+  int width = 0, height = 0;
+};
+
+WindowSize initialWindowSize(float deviceWidthPoints, float deviceHeightPoints, int usableWidth, int usableHeight);
+
+}  // namespace platform
