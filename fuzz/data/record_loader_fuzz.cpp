@@ -12,11 +12,10 @@
 #include "data/trap_sequence.h"
 #include "data/trap_type.h"
 #include "data/xml_data_loader.h"
-#include "platform/log.h"
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (platform::setLogSink([](std::string_view) {}), true);
-  (void)quiet;
+  fuzz::silenceLog();
   auto parser = SimpleXMLParser::withText(std::string(reinterpret_cast<const char*>(data), size));
   XMLDataLoader loader;
   size_t issues = 0;

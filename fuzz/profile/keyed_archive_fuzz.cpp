@@ -7,15 +7,15 @@
 #include <string>
 
 #include "data/asset_manager.h"
+#include "fuzz_input.h"
 #include "platform/keyed_archive.h"
-#include "platform/log.h"
 #include "platform/paths.h"
 #include "profile/save_object.h"
 
 namespace {
 
 void setUp() {
-  platform::setLogSink([](std::string_view) {});
+  fuzz::silenceLog();
   registerProfileArchiveClasses();
   platform::Paths::setBundleDir(ZORPA_FUZZ_BUNDLE);
   AssetManager::instance().loadAchievements();

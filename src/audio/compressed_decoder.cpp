@@ -17,6 +17,10 @@ extern "C" {
 namespace audio {
 namespace {
 
+// A compressed frame of 1024 samples takes a few bytes at the least (silence): no file decodes to more than this
+// many frames per byte it holds.
+constexpr int64_t kMaxFramesPerByte = 256;
+
 struct FormatCloser {
   void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
@@ -52,7 +56,7 @@ class Decoder {
       error = avformat_find_stream_info(raw, nullptr);
     }
     if (error < 0) {
-      platform::logf("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = %d", error);
+      platform::logf("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = %d (%s)", error, path_.c_str());
       return false;
     }
     return true;
@@ -71,8 +75,8 @@ class Decoder {
     if (error < 0) {
       platform::logf(
           "loadCompressedAudioFilePath: ExtAudioFileGetProperty(kExtAudioFileProperty_FileDataFormat) FAILED, "
-          "Error = %d",
-          error);
+          "Error = %d (%s)",
+          error, path_.c_str());
       return false;
     }
     return true;
@@ -91,8 +95,8 @@ class Decoder {
     if (error < 0) {
       platform::logf(
           "loadCompressedAudioFilePath: ExtAudioFileSetProperty(kExtAudioFileProperty_ClientDataFormat) FAILED, "
-          "Error = %d",
-          error);
+          "Error = %d (%s)",
+          error, path_.c_str());
       return false;
     }
     return true;
@@ -100,8 +104,11 @@ class Decoder {
 
   std::optional<PcmSound> readAllFrames() {
     if (stream_->duration > 0) {
+      // The header's duration only sizes the buffer ahead, never beyond what the file's bytes could decode to.
       const int64_t frames = av_rescale_q(stream_->duration, stream_->time_base, AVRational{1, sound_.sampleRate});
-      sound_.samples.reserve(static_cast<size_t>(frames) * static_cast<size_t>(sound_.channels));
+      const int64_t fileBytes = std::max<int64_t>(avio_size(format_->pb), 0);
+      const int64_t samples = std::min(frames, fileBytes * kMaxFramesPerByte) * sound_.channels;
+      if (samples > 0) sound_.samples.reserve(static_cast<size_t>(samples));
     }
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
@@ -119,8 +126,8 @@ class Decoder {
     if (avcodec_send_packet(codec_.get(), nullptr) >= 0) receiveFrames(frame.get());
     appendConverted(nullptr, 0);  // what the converter still holds
     if (dataCutShort || sound_.samples.empty()) {
-      platform::logf("loadCompressedAudioFilePath: ExtAudioFileRead FAILED, Error = %d",
-                     error == AVERROR_EOF ? AVERROR_INVALIDDATA : error);
+      platform::logf("loadCompressedAudioFilePath: ExtAudioFileRead FAILED, Error = %d (%s)",
+                     error == AVERROR_EOF ? AVERROR_INVALIDDATA : error, path_.c_str());
       return std::nullopt;
     }
     return std::move(sound_);

@@ -22,7 +22,8 @@ struct Image {
   void flipVertically();
 };
 
-// Decodes PNG bytes to straight-alpha RGBA. Logs one line naming `name` and gives nothing on bad data.
+// Decodes PNG bytes to straight-alpha RGBA. Logs one line naming `name` and gives nothing on bad data, on a size
+// above 8192 a side, and on chunks that declare more than the file holds (checked before anything is allocated).
 std::optional<Image> decodePNG(std::string_view bytes, const std::string& name);
 // Writes a PNG (straight alpha; a premultiplied image is converted) atomically. False, with a log line, on failure.
 bool writePNG(const Image& image, const std::filesystem::path& file);

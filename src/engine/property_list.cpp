@@ -9,14 +9,25 @@
 namespace engine {
 namespace {
 
-std::optional<double> parseNumber(std::string_view text) {
+// The whole text, blanks and a leading '+' aside, as a number of type T; nothing when it is not one or is out of
+// T's range.
+template <typename T>
+std::optional<T> parseNumber(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0;
+  T value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
+}
+
+// An integer element: its digits, or a real written in it ("2.0", "1e3") that a 64-bit integer can hold.
+std::optional<int64_t> parseInteger(std::string_view text) {
+  if (const auto whole = parseNumber<int64_t>(text)) return whole;
+  const auto real = parseNumber<double>(text);
+  if (!real || !(*real >= -0x1p63 && *real < 0x1p63)) return std::nullopt;  // also refuses nan
+  return static_cast<int64_t>(*real);
 }
 
 // One open element while parsing.
@@ -94,10 +105,14 @@ class Builder {
     if (e == "array") return PlistValue(std::move(frame.array));
     if (e == "true") return PlistValue(true);
     if (e == "false") return PlistValue(false);
-    if (e == "integer" || e == "real") {
-      const auto number = parseNumber(frame.text);
+    if (e == "integer") {
+      const auto number = parseInteger(frame.text);
+      if (!number) return fail("bad integer \"" + frame.text + "\""), std::nullopt;
+      return PlistValue(*number);
+    }
+    if (e == "real") {
+      const auto number = parseNumber<double>(frame.text);
       if (!number) return fail("bad number \"" + frame.text + "\""), std::nullopt;
-      if (e == "integer") return PlistValue(static_cast<int64_t>(*number));
       return PlistValue(*number);
     }
     return PlistValue(std::move(frame.text));  // string, date, data
@@ -114,7 +129,7 @@ std::optional<bool> PlistValue::asBool() const {
 std::optional<double> PlistValue::asNumber() const {
   if (const int64_t* number = std::get_if<int64_t>(&value_)) return static_cast<double>(*number);
   if (const double* number = std::get_if<double>(&value_)) return *number;
-  if (const std::string* text = std::get_if<std::string>(&value_)) return parseNumber(*text);
+  if (const std::string* text = std::get_if<std::string>(&value_)) return parseNumber<double>(*text);
   return std::nullopt;
 }
 
@@ -160,10 +175,10 @@ std::optional<std::vector<float>> bracedNumbers(std::string_view text, size_t ex
   int depth = 0;
   auto flush = [&]() -> bool {
     if (token.empty()) return true;
-    const auto number = parseNumber(token);
+    const auto number = parseNumber<float>(token);
     token.clear();
     if (!number) return false;
-    numbers.push_back(static_cast<float>(*number));
+    numbers.push_back(*number);
     return true;
   };
   for (char c : text) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/inflate_limit.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -39,9 +40,13 @@ std::optional<Image> decodePvrCcz(std::string_view bytes, const std::string& nam
   if (bigEndian16(outer + 4) != 0) return reject(name, "unknown compression");
   const uint32_t payloadLength = bigEndian32(outer + 12);
   if (payloadLength < kTextureHeaderLength) return reject(name, "payload length mismatch");
-  // The header's length is checked against the largest texture we accept before anything is allocated.
+  // Nothing is allocated for a length the file cannot hold: the largest texture we accept, and what its zlib
+  // stream can inflate to at most.
   if (payloadLength > kTextureHeaderLength + uint64_t(kMaxSide) * kMaxSide * 4) {
     return reject(name, "payload length mismatch");
+  }
+  if (payloadLength > (bytes.size() - kOuterHeaderLength) * kMaxDeflateRatio) {
+    return reject(name, "payload length larger than the file can hold");
   }
 
   // Inflated where the pixels stay: the header is moved out of their way afterwards, so a texture is not held

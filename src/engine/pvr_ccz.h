@@ -17,7 +17,8 @@
 //     tag "PVR!" (the bytes 'P','V','R','!' read as a little-endian u32), surfaceCount (1)
 //   then width * height RGBA8888 pixels, rows top to bottom, premultiplied when the flag says so.
 // Rejected, with one log line and no image: wrong magic, unknown compression, inflate error, payload length
-// mismatch, inconsistent header (dataLength != w*h*4, w or h 0 or above 8192, wrong headerLength or tag).
+// mismatch, a payload length above what the compressed bytes can inflate to (checked before anything is
+// allocated), inconsistent header (dataLength != w*h*4, w or h 0 or above 8192, wrong headerLength or tag).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -22,6 +22,14 @@ namespace {
 
 constexpr int kStoreVersion = 1;
 
+// Scores and contexts are whole numbers: a real such as 1e20 has no integer value to give, so it marks the store
+// damaged like any other wrong type.
+template <typename Integer>
+Integer wholeNumber(const nlohmann::json& value) {
+  if (!value.is_number_integer()) throw nlohmann::json::type_error::create(302, "not a whole number", &value);
+  return value.get<Integer>();
+}
+
 double secondsSince1970() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -127,8 +135,8 @@ void GameCenter::Impl::load() {
       for (const auto& item : entries) {
         LeaderboardEntry entry;
         entry.alias = item.at("alias").get<std::string>();
-        entry.value = item.at("value").get<int64_t>();
-        entry.context = item.at("context").get<uint64_t>();
+        entry.value = wholeNumber<int64_t>(item.at("value"));
+        entry.context = wholeNumber<uint64_t>(item.at("context"));
         entry.date = item.at("date").get<double>();
         board.push_back(entry);
       }

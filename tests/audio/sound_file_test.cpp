@@ -101,6 +101,11 @@ void makeM4aWithoutIndex(const std::filesystem::path& path) {
   truncateTo(path, 0.6);
 }
 
+// A music file cut short whose header claims hours of sound: the decoder must not reserve them (found by fuzzing).
+void makeM4aClaimingHours(const std::filesystem::path& path) {
+  std::filesystem::copy_file(ZORPA_FUZZ_REGRESSIONS "/m4a/duration_beyond_file.m4a", path);
+}
+
 class DamagedFile : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedFile, IsRefusedWithALogLine) {
@@ -113,6 +118,7 @@ TEST_P(DamagedFile, IsRefusedWithALogLine) {
   EXPECT_FALSE(sound);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find(damage.logged), std::string::npos) << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find(path.string()), std::string::npos) << "names the file: " << log.lines()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"emptyM4a", "m4a", makeEmpty, "ExtAudioFileOpenURL FAILED"},
         DamagedCase{"textM4a", "m4a", makeText, "ExtAudioFileOpenURL FAILED"},
         DamagedCase{"cutM4a", "m4a", makeCutM4a, "ExtAudioFileRead FAILED"},
-        DamagedCase{"m4aWithoutIndex", "m4a", makeM4aWithoutIndex, "ExtAudioFileOpenURL FAILED"}),
+        DamagedCase{"m4aWithoutIndex", "m4a", makeM4aWithoutIndex, "ExtAudioFileOpenURL FAILED"},
+        DamagedCase{"m4aClaimingHours", "m4a", makeM4aClaimingHours, "ExtAudioFileRead FAILED"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

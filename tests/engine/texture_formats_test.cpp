@@ -4,12 +4,14 @@
 
 #include <thread>
 
+#include "engine/image.h"
 #include "engine/property_list.h"
 #include "engine/pvr_ccz.h"
 #include "engine/render_fixture.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/test_atlas.h"
 #include "engine/texture_cache.h"
+#include "platform/files.h"
 #include "platform/main_queue.h"
 #include "support/log_capture.h"
 
@@ -80,6 +82,62 @@ TEST(PvrCczReader, RejectsEveryBrokenFileWithOneLogLine) {
   }
 }
 
+TEST(PvrCczReader, RefusesALengthTheFileCannotHoldBeforeAllocatingIt) {
+  // 20 bytes declaring a 8192 x 8192 texture: 256 MiB that four bytes of zlib stream can never fill.
+  const auto bytes = platform::readFile(ZORPA_FUZZ_REGRESSIONS "/pvr_ccz/header_declares_256_mib.pvr.ccz");
+  ASSERT_TRUE(bytes);
+  ASSERT_EQ(bytes->size(), 20u);
+  testing_support::LogCapture log;
+  EXPECT_FALSE(engine::decodePvrCcz(*bytes, "huge.pvr.ccz"));
+  EXPECT_TRUE(log.contains("huge.pvr.ccz: payload length larger than the file can hold"));
+}
+
+// A PNG whose header says width x height, with `idat` bytes of (empty) image data and a correct IEND.
+std::string pngDeclaring(uint32_t width, uint32_t height, size_t idat) {
+  auto big32 = [](uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  };
+  auto chunk = [&](const char* type, const std::string& data) { return big32(uint32_t(data.size())) + type + data + "CRC!"; };
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", big32(width) + big32(height) + std::string("\x08\x06\0\0\0", 5)) +
+         chunk("IDAT", std::string(idat, '\0')) + chunk("IEND", "");
+}
+
+TEST(PngReader, RefusesWhatTheFileCannotHoldBeforeDecoding) {
+  const auto fuzzed = platform::readFile(ZORPA_FUZZ_REGRESSIONS "/png/chunk_length_beyond_file.png");
+  ASSERT_TRUE(fuzzed);
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"a chunk declaring 2 GB in a 75-byte file (found by fuzzing)", *fuzzed, "chunk longer than the file"},
+      {"wider than a texture", pngDeclaring(8193, 1, 100), "bad image size"},
+      {"8192 x 8192 from 10 bytes of data", pngDeclaring(8192, 8192, 10), "image data too short for its size"},
+      {"no header first", pngDeclaring(4, 4, 10).erase(8, 25), "no header chunk"},
+      {"another format", "GIF89a\x01\x00\x01\x00", "not a PNG file"},
+  };
+  for (const auto& c : cases) {
+    testing_support::LogCapture log;
+    EXPECT_FALSE(engine::decodePNG(c.bytes, "damaged.png")) << c.what;
+    EXPECT_EQ(log.lines(), std::vector<std::string>{std::string("#Error: cannot decode image damaged.png: ") + c.why})
+        << c.what;
+  }
+}
+
+TEST(PngReader, DecodesWhatItWrote) {
+  const Image source = gradientImage(7, 5);
+  const auto file = std::filesystem::path(testing::TempDir()) / "png_reader_round_trip.png";
+  ASSERT_TRUE(engine::writePNG(source, file));
+  const auto bytes = platform::readFile(file);
+  ASSERT_TRUE(bytes);
+  const auto image = engine::decodePNG(*bytes, "round_trip.png");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 7);
+  EXPECT_EQ(image->height, 5);
+  EXPECT_EQ(image->pixels, source.pixels);
+  std::filesystem::remove(file);
+}
+
 TEST(PropertyList, ReadsNestedValues) {
   std::string error;
   const auto root = engine::parsePropertyList(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -118,6 +176,27 @@ TEST(PropertyList, RefusesMalformedLists) {
   }
 }
 
+TEST(PropertyList, IntegersHoldOnlyWhatSixtyFourBitsCan) {
+  const auto integer = [](const std::string& text) {
+    std::string error;
+    const auto root = engine::parsePropertyList("<plist><integer>" + text + "</integer></plist>", error);
+    return root ? root->asNumber() : std::nullopt;
+  };
+  EXPECT_EQ(integer("9223372036854775807"), 9223372036854775807.0);
+  EXPECT_EQ(integer("-9223372036854775808"), -9223372036854775808.0);
+  EXPECT_EQ(integer("+2.75"), 2);
+  EXPECT_EQ(integer("1e3"), 1000);
+  for (const char* outside : {"1e300", "-1e19", "9223372036854775808", "nan", "inf", "-inf"}) {
+    EXPECT_FALSE(integer(outside)) << outside;
+  }
+  // The frame list fuzzing found it with.
+  const auto bytes = platform::readFile(ZORPA_FUZZ_REGRESSIONS "/property_list/integer_out_of_range.plist");
+  ASSERT_TRUE(bytes);
+  std::string error;
+  EXPECT_FALSE(engine::parsePropertyList(*bytes, error));
+  EXPECT_EQ(error, "bad integer \"1e300\" at line 7");
+}
+
 TEST(PropertyList, ParsesGeometryStrings) {
   EXPECT_EQ(engine::parsePlistRect("{{1,2},{30,40.5}}"), engine::Rect(1, 2, 30, 40.5f));
   EXPECT_EQ(engine::parsePlistRect(" { { 1 , 2 } , { 3 , 4 } } "), engine::Rect(1, 2, 3, 4));
@@ -126,6 +205,7 @@ TEST(PropertyList, ParsesGeometryStrings) {
   for (const char* bad : {"", "{1,2}", "{{1,2},{3}}", "{{1,2},{3,4}", "{{a,2},{3,4}}", "{{1,2},{3,4}}}"}) {
     EXPECT_FALSE(engine::parsePlistRect(bad)) << bad;
   }
+  EXPECT_FALSE(engine::parsePlistPoint("{1e300,0}"));  // beyond a float
 }
 
 class AtlasFiles : public render_testing::RenderTest {

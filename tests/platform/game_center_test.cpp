@@ -253,6 +253,11 @@ TEST_F(GameCenterTest, ADamagedStoreIsMovedAsideKeptAndTheServiceStartsEmpty) {
       "{\"achievements\": {}, \"leaderboards\": {\"zorpa_global\": [{\"alias\": \"Kaito\", \"value\": \"many\", "
       "\"context\": 0, \"date\": 1}]}}",
       "{\"achievements\": {\"zorpa_lefty\": {\"percentComplete\": 50, \"lastReported\": 1}}}",  // no leaderboards
+      // Scores and contexts beyond 64 bits, written as reals (found by fuzzing).
+      "{\"achievements\": {}, \"leaderboards\": {\"zorpa_global\": [{\"alias\": \"Kaito\", \"value\": 1, "
+      "\"context\": 184467440737095516152.0, \"date\": 1}]}}",
+      "{\"achievements\": {}, \"leaderboards\": {\"zorpa_global\": [{\"alias\": \"Kaito\", \"value\": 1e300, "
+      "\"context\": 0, \"date\": 1}]}}",
   };
   for (const char* content : damaged) {
     for (const auto& entry : fs::directory_iterator(store.parent_path()))
