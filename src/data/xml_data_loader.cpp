@@ -33,6 +33,7 @@ std::optional<LoadedRecords> XMLDataLoader::loadDataFromXML(const std::optional<
     return std::nullopt;
   }
   file_ = fileURL->filename().string();
+  path_ = fileURL->string();
   SimpleXMLParser parser(*fileURL);
   return loadData(parser, parseError);
 }
@@ -54,6 +55,12 @@ void XMLDataLoader::report(LoaderIssue::Kind kind, std::string_view name, std::s
   const OpenRecord* open = currentObject();
   issueHook_(LoaderIssue{kind, file_, open ? open->recordClass->name() : std::string(), std::string(name), std::string(text),
                          parser_ ? parser_->currentPosition() : SimpleXMLParser::Position{}});
+}
+
+std::string XMLDataLoader::where(bool withLine) const {
+  if (path_.empty()) return {};
+  if (!withLine || !parser_) return " (" + path_ + ")";
+  return " (" + path_ + ", line " + std::to_string(parser_->currentPosition().line + 1) + ")";
 }
 
 void XMLDataLoader::setObjectRulesFor(const RecordClass& recordClass, LoaderRule& creator) {
@@ -93,8 +100,8 @@ void XMLDataLoader::parserDidStartElement(SimpleXMLParser&, std::string_view ele
   if (!rule) {
     if (parseLevel_ >= 2) {
       const OpenRecord* open = currentObject();
-      platform::logf("#XML parser: No rule for tag %.*s within object %s", static_cast<int>(elementName.size()),
-                     elementName.data(), open ? open->recordClass->name().c_str() : "(null)");
+      platform::logf("#XML parser: No rule for tag %.*s within object %s%s", static_cast<int>(elementName.size()),
+                     elementName.data(), open ? open->recordClass->name().c_str() : "(null)", where(true).c_str());
       report(LoaderIssue::UnknownElement, elementName, {});
     }
     return;
@@ -168,6 +175,6 @@ void XMLDataLoader::parserDidEndElement(SimpleXMLParser&, std::string_view eleme
 }
 
 void XMLDataLoader::parserParseErrorOccurred(SimpleXMLParser&, const ParseError& error) {
-  platform::logf("Error on XML Parse: %s", error.description.c_str());
+  platform::logf("Error on XML Parse: %s%s", error.description.c_str(), where(false).c_str());
   report(LoaderIssue::ParseError, {}, error.description);
 }

@@ -80,8 +80,8 @@ class XMLDataLoader : private SimpleXMLParserDelegate {
   void setIssueHook(IssueHook hook) { issueHook_ = std::move(hook); }
 
   // Loads one file. Without a file, logs "#Error: No file found for menu data" and returns nothing. A read or
-  // syntax error is logged as "Error on XML Parse: <description>" and passed out through parseError; the records
-  // built before it are returned all the same. A loader is used for one file.
+  // syntax error is logged as "Error on XML Parse: <description> (<path>)" and passed out through parseError; the
+  // records built before it are returned all the same. A loader is used for one file.
   std::optional<LoadedRecords> loadDataFromXML(const std::optional<std::filesystem::path>& fileURL,
                                                std::optional<ParseError>* parseError = nullptr);
   // The same over a parser already made (text in memory).
@@ -101,6 +101,8 @@ class XMLDataLoader : private SimpleXMLParserDelegate {
   void parserParseErrorOccurred(SimpleXMLParser& parser, const ParseError& error) override;
 
   // Builds the rules of a record type under `creator` (a top-level creator rule or a nested record's property rule).
+  // " (<path>)" or " (<path>, line <n>)" (from 1) for a log line; empty for text in memory.
+  std::string where(bool withLine) const;
   void setObjectRulesFor(const RecordClass& recordClass, LoaderRule& creator);
   void applyRule(const LoaderRule& rule, const XMLAttributes* attributes);
   void parseString(std::string_view text, const LoaderRule& rule);
@@ -117,5 +119,6 @@ class XMLDataLoader : private SimpleXMLParserDelegate {
   LoaderRule rootCreatorRule_;
   SimpleXMLParser* parser_ = nullptr;
   std::string file_;
+  std::string path_;  // the whole path, named in log lines; empty for text in memory
   IssueHook issueHook_;
 };

@@ -35,7 +35,7 @@ std::string oneLine(std::string text) {
   return text;
 }
 
-GLuint compile(const std::string& programName, GLenum stage, const std::string& source) {
+GLuint compile(const std::string& programName, GLenum stage, const std::string& source, const std::string& origin) {
   const GLuint shader = glCreateShader(stage);
   if (shader == 0) {
     platform::logf("#Error: shader program %s: cannot create a shader (no GL context?)", programName.c_str());
@@ -47,8 +47,9 @@ GLuint compile(const std::string& programName, GLenum stage, const std::string& 
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    platform::logf("#Error: shader program %s: %s shader does not compile: %s", programName.c_str(),
-                   stage == GL_VERTEX_SHADER ? "vertex" : "fragment", oneLine(shaderLog(shader)).c_str());
+    platform::logf("#Error: shader program %s: %s shader%s%s does not compile: %s", programName.c_str(),
+                   stage == GL_VERTEX_SHADER ? "vertex" : "fragment", origin.empty() ? "" : " ", origin.c_str(),
+                   oneLine(shaderLog(shader)).c_str());
     glDeleteShader(shader);
     return 0;
   }
@@ -62,10 +63,12 @@ ShaderProgram::ShaderProgram(std::string name, GLuint program, GLuint vertexShad
 
 std::shared_ptr<ShaderProgram> ShaderProgram::createFromSources(const std::string& name,
                                                                 const std::string& vertexSource,
-                                                                const std::string& fragmentSource) {
-  const GLuint vertex = compile(name, GL_VERTEX_SHADER, vertexSource);
+                                                                const std::string& fragmentSource,
+                                                                const std::string& vertexOrigin,
+                                                                const std::string& fragmentOrigin) {
+  const GLuint vertex = compile(name, GL_VERTEX_SHADER, vertexSource, vertexOrigin);
   if (vertex == 0) return nullptr;
-  const GLuint fragment = compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  const GLuint fragment = compile(name, GL_FRAGMENT_SHADER, fragmentSource, fragmentOrigin);
   if (fragment == 0) {
     glDeleteShader(vertex);
     return nullptr;
@@ -86,7 +89,7 @@ std::shared_ptr<ShaderProgram> ShaderProgram::createFromFiles(const std::string&
                    (!vertexSource ? vertexFile : fragmentFile).string().c_str());
     return nullptr;
   }
-  return createFromSources(name, *vertexSource, *fragmentSource);
+  return createFromSources(name, *vertexSource, *fragmentSource, vertexFile.string(), fragmentFile.string());
 }
 
 std::shared_ptr<ShaderProgram> ShaderProgram::createStandard(const std::string& name,

@@ -35,9 +35,12 @@ inline constexpr const char* kUniformNamePointSize = "u_pointSize";
 
 class ShaderProgram {
  public:
-  // Compiles the two stages; null (and one log line) when either fails or a file cannot be read.
+  // Compiles the two stages; null (and one log line) when either fails or a file cannot be read. The origins (the
+  // files the sources came from) are named in that line.
   static std::shared_ptr<ShaderProgram> createFromSources(const std::string& name, const std::string& vertexSource,
-                                                          const std::string& fragmentSource);
+                                                          const std::string& fragmentSource,
+                                                          const std::string& vertexOrigin = {},
+                                                          const std::string& fragmentOrigin = {});
   static std::shared_ptr<ShaderProgram> createFromFiles(const std::string& name,
                                                         const std::filesystem::path& vertexFile,
                                                         const std::filesystem::path& fragmentFile);

@@ -133,11 +133,15 @@ std::optional<MenuDictionary> MenuLoader::loadMenuDataFromXML(const std::filesys
   std::optional<std::string> contents;
   if (!url.empty()) contents = platform::readFile(url);
   if (!contents) {
-    platform::log("#Error: No file found for menu data");
+    if (url.empty()) platform::log("#Error: No file found for menu data");
+    else platform::logf("#Error: No file found for menu data (%s)", url.c_str());
     if (parseError && !url.empty()) *parseError = {"cannot read " + url.string(), 0, 0};
     return std::nullopt;
   }
-  return loadMenuData(*contents, parseError);
+  file_ = url.string();
+  auto loaded = loadMenuData(*contents, parseError);
+  file_.clear();
+  return loaded;
 }
 
 MenuDictionary MenuLoader::loadMenuData(std::string_view document, XmlParseError* parseError) {
@@ -213,7 +217,8 @@ void MenuLoader::didEndElement(const std::string& name) {
 }
 
 void MenuLoader::parseErrorOccurred(const XmlParseError& error) {
-  platform::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
+  if (file_.empty()) platform::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
+  else platform::logf("Error on XML Parse: %s (%s)", error.localizedDescription().c_str(), file_.c_str());
 }
 
 std::vector<std::shared_ptr<MenuElement>>* MenuLoader::topLevelList() const {

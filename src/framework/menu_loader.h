@@ -40,10 +40,10 @@ class MenuLoader : private XmlParserDelegate {
  public:
   MenuLoader();
 
-  // The named menus of the file. Without a path: "#Error: No file found for menu data" and nothing; the same
-  // for a file that cannot be read (the error slot then says so). A malformed file logs
-  // "Error on XML Parse: <description>", fills the error slot when given, and returns the menus read before the
-  // error (including the one open at it).
+  // The named menus of the file. Without a path: "#Error: No file found for menu data" and nothing; the same,
+  // with " (<path>)" after it, for a file that cannot be read (the error slot then says so). A malformed file logs
+  // "Error on XML Parse: <description> (<path>)", fills the error slot when given, and returns the menus read
+  // before the error (including the one open at it).
   std::optional<MenuDictionary> loadMenuDataFromXML(const std::filesystem::path& url,
                                                     XmlParseError* parseError = nullptr);
   // The same over a document in memory.
@@ -82,6 +82,8 @@ class MenuLoader : private XmlParserDelegate {
   void insertReusableElements(const std::string& name);
   std::vector<std::shared_ptr<MenuElement>>* topLevelList() const;
 
+  // The file being read, named in error lines; empty for a document in memory.
+  std::string file_;
   std::optional<MenuDictionary> menus_;
   int parseLevel_ = 0;
   int parseState_ = MenuParseStateOutside;

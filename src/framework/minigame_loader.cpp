@@ -57,11 +57,15 @@ std::optional<MiniGameTypeList> MinigameLoader::loadMinigameDataFromXML(const st
   std::optional<std::string> contents;
   if (!url.empty()) contents = platform::readFile(url);
   if (!contents) {
-    platform::log("#Error: No file found for minigame data");
+    if (url.empty()) platform::log("#Error: No file found for minigame data");
+    else platform::logf("#Error: No file found for minigame data (%s)", url.c_str());
     if (parseError && !url.empty()) *parseError = {"cannot read " + url.string(), 0, 0};
     return std::nullopt;
   }
-  return loadMinigameData(*contents, parseError);
+  file_ = url.string();
+  auto loaded = loadMinigameData(*contents, parseError);
+  file_.clear();
+  return loaded;
 }
 
 MiniGameTypeList MinigameLoader::loadMinigameData(std::string_view document, XmlParseError* parseError) {
@@ -215,5 +219,6 @@ void MinigameLoader::storeAssetValue(const std::string& name) {
 }
 
 void MinigameLoader::parseErrorOccurred(const XmlParseError& error) {
-  platform::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
+  if (file_.empty()) platform::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
+  else platform::logf("Error on XML Parse: %s (%s)", error.localizedDescription().c_str(), file_.c_str());
 }

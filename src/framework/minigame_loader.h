@@ -36,9 +36,10 @@ using MiniGameTypeList = std::vector<std::shared_ptr<MiniGameType>>;
 
 class MinigameLoader : private XmlParserDelegate {
  public:
-  // The kinds of the file. Without a path: "#Error: No file found for minigame data" and nothing; the same for a
-  // file that cannot be read (the error slot then says so). A malformed file logs "Error on XML Parse: <...>",
-  // fills the error slot when given, and returns the blocks read before the error (the one open at it too).
+  // The kinds of the file. Without a path: "#Error: No file found for minigame data" and nothing; the same, with
+  // " (<path>)" after it, for a file that cannot be read (the error slot then says so). A malformed file logs
+  // "Error on XML Parse: <...> (<path>)", fills the error slot when given, and returns the blocks read before the
+  // error (the one open at it too).
   std::optional<MiniGameTypeList> loadMinigameDataFromXML(const std::filesystem::path& url,
                                                           XmlParseError* parseError = nullptr);
   // The same over a document in memory.
@@ -54,6 +55,8 @@ class MinigameLoader : private XmlParserDelegate {
   void storeBlockValue(const std::string& name);
   void storeAssetValue(const std::string& name);
 
+  // The file being read, named in error lines; empty for a document in memory.
+  std::string file_;
   int parseLevel_ = 0;
   int parseState_ = 0;  // 0 outside a block, 1 in a block, 2 in an asset
   bool readString_ = false;

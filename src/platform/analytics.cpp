@@ -79,7 +79,7 @@ void Analytics::write(const std::string& kind, const std::string& name, const Pa
   std::lock_guard lock(mutex_);
   const int fd = ::open(logFile().c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
-    logf("#Error: cannot write analytics to %s", logFile().c_str());
+    logfOnce("#Error: cannot write analytics to %s", logFile().c_str());
     return;
   }
   // A process killed in the middle of a line leaves it without its end: the first line of this process starts on
@@ -92,7 +92,7 @@ void Analytics::write(const std::string& kind, const std::string& name, const Pa
   }
   // One write per line, so lines from one process never interleave.
   if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-    logf("#Error: cannot write analytics to %s", logFile().c_str());
+    logfOnce("#Error: cannot write analytics to %s", logFile().c_str());
   ::close(fd);
 }
 

@@ -72,8 +72,10 @@ class Cursor {
 
 }  // namespace
 
-std::unordered_map<std::string, std::string> parseStringTable(std::string_view text) {
+std::unordered_map<std::string, std::string> parseStringTable(std::string_view text, const std::string& name) {
   std::unordered_map<std::string, std::string> table;
+  const std::string where = name.empty() ? std::string() : " (" + name + ")";
+  int malformed = 0;
   Cursor cursor(text);
   for (cursor.skipSpaceAndComments(); !cursor.atEnd(); cursor.skipSpaceAndComments()) {
     const int line = cursor.line();
@@ -84,9 +86,11 @@ std::unordered_map<std::string, std::string> parseStringTable(std::string_view t
       table[*key] = *value;
       continue;
     }
-    logf("#Error: string table line %d is malformed", line);
+    // A damaged table could have thousands of such lines: the first is named, the others counted.
+    if (malformed++ == 0) logf("#Error: string table line %d is malformed%s", line, where.c_str());
     cursor.skipLine();
   }
+  if (malformed > 1) logf("#Error: string table: %d more malformed lines skipped%s", malformed - 1, where.c_str());
   return table;
 }
 
@@ -96,7 +100,8 @@ std::string localizedString(const std::string& key) {
   std::call_once(loaded, [] {
     table = new std::unordered_map<std::string, std::string>();
     if (auto path = Bundle::pathFor("Strings/Localizable.strings")) {
-      if (auto text = readFile(*path)) *table = parseStringTable(*text);
+      if (auto text = readFile(*path)) *table = parseStringTable(*text, path->string());
+      else logf("#Error: cannot read the string table %s; texts show their keys", path->c_str());
     }
   });
   auto it = table->find(key);

@@ -9,6 +9,13 @@ namespace platform {
 void log(std::string_view line);
 void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// For a failure that may repeat (each frame, each write): the first line of each distinct text is logged, later
+// identical lines are only counted, and at exit (or at logRepeatCounts) each count is logged once.
+void logOnce(std::string_view line);
+void logfOnce(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Logs "<line> (repeated N more times)" for each line logOnce held back, and starts counting afresh.
+void logRepeatCounts();
+
 // Replaces the log's destination; returns the previous one. An empty sink restores stderr.
 using LogSink = std::function<void(std::string_view)>;
 LogSink setLogSink(LogSink sink);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 #include <mutex>
 #include <optional>
 
@@ -27,10 +28,15 @@ SettingsState& state() {
 const nlohmann::json& fileValues(SettingsState& s) {
   if (!s.file) {
     s.file = nlohmann::json::object();
-    if (auto text = readFile(Paths::dataDir() / "settings.json")) {
+    const auto file = Paths::dataDir() / "settings.json";
+    std::error_code error;
+    if (auto text = readFile(file, error)) {
       nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
       if (parsed.is_object()) s.file = std::move(parsed);
-      else log("#Error: settings.json in the data folder is not a JSON object; it is ignored");
+      else logf("#Error: settings.json in the data folder is not a JSON object; it is ignored (%s)", file.c_str());
+    } else if (error != std::errc::no_such_file_or_directory) {
+      // Missing is normal; there but unreadable is a fault the player should be told about.
+      logf("#Error: cannot read %s (%s); its settings are not used", file.c_str(), error.message().c_str());
     }
   }
   return *s.file;

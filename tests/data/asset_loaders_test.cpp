@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -112,7 +113,14 @@ TEST_P(BadInputForEveryLoader, LogsKeepsWhatLoadedAndSetsItsFlag) {
 
   EXPECT_EQ(loader.count(assets), input.records);
   if (*input.expectedLog) {
-    EXPECT_TRUE(log.contains(input.expectedLog)) << testing::PrintToString(log.lines());
+    const auto lines = log.lines();
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& l) { return l.find(input.expectedLog) != std::string::npos; });
+    ASSERT_NE(line, lines.end()) << testing::PrintToString(lines);
+    // A damaged file is named beside the parser's own text.
+    if (std::string_view(input.expectedLog).find("XML") != std::string_view::npos) {
+      EXPECT_NE(line->find(loader.file), std::string::npos) << *line;
+    }
   } else {
     EXPECT_THAT(log.lines(), IsEmpty());
   }

@@ -323,3 +323,17 @@ TEST(LoaderRule, ArraysSplitAtEveryComma) {
 }
 
 }  // namespace
+
+TEST(XMLDataLoader, ADamagedFileIsNamedBesideTheParserText) {
+  // The bundle's record file cut in half at a line end, inside a trap sequence.
+  const std::string file = std::string(ZORPA_TEST_FIXTURES) + "/truncated/data.xml";
+  testing_support::LogCapture log;
+  XMLDataLoader loader;
+  std::optional<ParseError> error;
+  const auto loaded = loader.loadDataFromXML(file, &error);
+  ASSERT_TRUE(loaded);
+  ASSERT_TRUE(error);
+  EXPECT_TRUE(log.contains("Error on XML Parse: All elements were not closed (" + file + ")"))
+      << testing::PrintToString(log.lines());
+  EXPECT_FALSE(loaded->records<TrapType>("TrapType").empty()) << "the records before the cut are kept";
+}

@@ -62,6 +62,18 @@ TEST_F(Shaders, FailuresAreOneLogLineWithNameAndGLLog) {
   EXPECT_TRUE(log.contains("from_files"));
 }
 
+TEST_F(Shaders, AShaderFileThatDoesNotCompileIsNamedBesideItsProgram) {
+  const std::string folder = std::string(ZORPA_TEST_FIXTURES) + "/shaders/";
+  testing_support::LogCapture log;
+  EXPECT_FALSE(engine::ShaderProgram::createFromFiles("overdrive", folder + "good.vsh", folder + "cut_short.fsh"));
+  ASSERT_EQ(log.lines().size(), 1u);
+  const std::string line = log.lines()[0];
+  EXPECT_EQ(line.rfind("#Error: shader program overdrive: fragment shader " + folder + "cut_short.fsh does not compile: ",
+                       0),
+            0u)
+      << line;
+}
+
 TEST_F(Shaders, StateChangedBehindTheCacheDoesNotReachTheNextFrame) {
   auto sprite = engine::Sprite::createWithTexture(
       engine::Texture2D::create(render_testing::solidImage(8, 8, {255, 255, 255, 128})));

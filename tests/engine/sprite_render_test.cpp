@@ -9,6 +9,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/test_atlas.h"
 #include "engine/texture_cache.h"
+#include "platform/log.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -139,10 +140,19 @@ TEST_F(AtlasRendering, TrimmedFrameKeepsItsPlaceInTheUntrimmedImage) {
   EXPECT_TRUE(nearColor(frame.at(41.25f, 25.5f), kBlack));
 }
 
-TEST_F(AtlasRendering, MissingFrameNameIsLoggedAndGivesNoSprite) {
+TEST_F(AtlasRendering, MissingFrameNameIsLoggedOnceAndGivesNoSprite) {
+  platform::logRepeatCounts();
   testing_support::LogCapture log;
-  EXPECT_FALSE(engine::Sprite::createWithSpriteFrameName("absent.png"));
-  EXPECT_TRUE(log.contains("absent.png"));
+  // A missing atlas: its frames are asked for frame after frame.
+  for (int frame = 0; frame < 60; ++frame) {
+    EXPECT_FALSE(engine::Sprite::createWithSpriteFrameName("absent" + std::to_string(frame % 3) + ".png"));
+  }
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"#Error: no sprite frame named absent0.png",
+                                                   "#Error: no sprite frame named absent1.png",
+                                                   "#Error: no sprite frame named absent2.png"}));
+  log.clear();
+  platform::logRepeatCounts();
+  EXPECT_TRUE(log.contains("#Error: no sprite frame named absent0.png (repeated 19 more times)"));
 }
 
 // A scene of sprites from one texture, with every property a batched sprite keeps.

@@ -373,7 +373,8 @@ TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
     testing_support::LogCapture log;
     XmlParseError error;
     EXPECT_FALSE(loader.loadMenuDataFromXML(kFixtures + "/no_such_menus.xml", &error).has_value());
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: No file found for menu data"});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: No file found for menu data (" + kFixtures +
+                                                    "/no_such_menus.xml)"});
     EXPECT_NE(error.message, "") << "an unreadable file is no success";
   }
   {
@@ -384,7 +385,8 @@ TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
     EXPECT_TRUE(menus->empty());
     EXPECT_NE(error.message, "");
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "Error on XML Parse: " + error.localizedDescription());
+    EXPECT_EQ(log.lines()[0], "Error on XML Parse: " + error.localizedDescription() + " (" + kFixtures +
+                                  "/menus_empty.xml)");
   }
   {
     testing_support::LogCapture log;
@@ -395,7 +397,8 @@ TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
     EXPECT_EQ(menus->at("Whole")->atlases, std::vector<std::string>{"a"});
     EXPECT_EQ(menus->at("Broken")->atlases, std::vector<std::string>{"b"});
     EXPECT_EQ(error.line, 7);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"Error on XML Parse: mismatched tag at line 7, column 4"});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Error on XML Parse: mismatched tag at line 7, column 4 (" +
+                                                    kFixtures + "/menus_truncated.xml)"});
   }
 }
 

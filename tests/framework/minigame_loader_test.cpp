@@ -159,7 +159,8 @@ TEST(MinigameLoaderTest, TruncatedFileKeepsTheBlocksStartedAndFillsTheErrorSlot)
   EXPECT_FLOAT_EQ(types[2]->fuelReward, 5) << "the value cut off is never stored";
   EXPECT_EQ(types[1]->levels, 1);
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0], "Error on XML Parse: " + error.localizedDescription());
+  EXPECT_EQ(log.lines()[0],
+            "Error on XML Parse: " + error.localizedDescription() + " (" + kFixtures + "minigames_truncated.xml)");
 }
 
 TEST(MinigameLoaderTest, UnnamedBlockIsSkippedWholeWithoutTouchingOthers) {
@@ -208,7 +209,8 @@ TEST(MinigameLoaderTest, HostileAndMissingFiles) {
     XmlParseError error;
     EXPECT_FALSE(loader.loadMinigameDataFromXML(kFixtures + "absent.xml", &error).has_value());
     EXPECT_FALSE(error.message.empty());
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"#Error: No file found for minigame data"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"#Error: No file found for minigame data (" + kFixtures + "absent.xml)"}));
   }
   // The loader is reusable: a second file does not inherit the first one's shared block.
   testing_support::LogCapture log;

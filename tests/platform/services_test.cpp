@@ -9,6 +9,7 @@
 #include "platform/alert_center.h"
 #include "platform/analytics.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/rating_prompt.h"
 #include "platform/settings.h"
@@ -35,6 +36,36 @@ TEST(Settings, EnvironmentWinsOverTheFileAndMissingKeysFallBack) {
   EXPECT_EQ(Settings::value("analytics_api_key", "none"), "none");
   std::filesystem::remove(Paths::dataDir() / "settings.json");
   Settings::reload();
+}
+
+TEST(Settings, AnUnreadableOrDamagedFileIsNamedInOneLine) {
+  const auto file = Paths::dataDir() / "settings.json";
+  std::filesystem::remove_all(file);
+  {
+    // A folder where the file should be: there, but no bytes can be read from it.
+    std::filesystem::create_directories(file);
+    testing_support::LogCapture log;
+    Settings::reload();
+    EXPECT_EQ(Settings::value("analytics_api_key", "none"), "none");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: cannot read " + file.string() +
+                                                    " (Is a directory); its settings are not used"});
+    std::filesystem::remove_all(file);
+  }
+  {
+    ASSERT_TRUE(writeFileAtomically(file, "{\"analytics_api_key\": \"cut sh"));
+    testing_support::LogCapture log;
+    Settings::reload();
+    EXPECT_EQ(Settings::value("analytics_api_key", "none"), "none");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
+    std::filesystem::remove(file);
+  }
+  {
+    testing_support::LogCapture log;
+    Settings::reload();
+    EXPECT_EQ(Settings::value("analytics_api_key", "none"), "none");
+    EXPECT_TRUE(log.lines().empty()) << "no file is no fault";
+  }
 }
 
 TEST(Ubiquity, NoContainerUnlessAFolderIsConfigured) {
@@ -78,6 +109,21 @@ TEST(Analytics, WritesEventsAndTimedEventsAsJsonLines) {
   EXPECT_EQ(lines[3]["kind"], "timed_event_end");
   EXPECT_EQ(lines[3]["parameters"]["Score"], "42");
   EXPECT_GE(lines[3]["seconds"].get<double>(), 0.0);
+}
+
+TEST(Analytics, AnUnwritableLogIsReportedOnceAndCountedUntilExit) {
+  Analytics& analytics = Analytics::instance();
+  std::filesystem::remove_all(analytics.logFile());
+  std::filesystem::create_directories(analytics.logFile());  // a folder in its place: nothing can be appended
+  logRepeatCounts();
+  testing_support::LogCapture log;
+  for (int i = 0; i < 9; ++i) analytics.logEvent("share_button_clicked");
+  const std::string failure = "#Error: cannot write analytics to " + analytics.logFile().string();
+  EXPECT_EQ(log.lines(), std::vector<std::string>{failure});
+  log.clear();
+  logRepeatCounts();
+  EXPECT_EQ(log.lines(), std::vector<std::string>{failure + " (repeated 8 more times)"});
+  std::filesystem::remove_all(analytics.logFile());
 }
 
 TEST(AlertCenter, QueuesAlertsUntilAPresenterShowsThemOneAtATime) {

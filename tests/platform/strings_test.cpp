@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "platform/localized_strings.h"
 #include "support/log_capture.h"
 
@@ -28,4 +29,20 @@ TEST(StringTable, MalformedLinesAreLoggedAndSkipped) {
 
 TEST(StringTable, MissingKeyShowsTheKey) {
   EXPECT_EQ(platform::localizedString("no_such_key_anywhere"), "no_such_key_anywhere");
+}
+
+TEST(StringTable, GarbageIsNamedOnceWithItsFileAndCounted) {
+  // The bundle's table with bytes of garbage between its first and last entries.
+  const std::string file = std::string(ZORPA_TEST_FIXTURES) + "/garbage.strings";
+  const auto text = platform::readFile(file);
+  ASSERT_TRUE(text);
+  testing_support::LogCapture log;
+  auto table = platform::parseStringTable(*text, file);
+  EXPECT_EQ(table["loading_screen"], "Loading");
+  EXPECT_EQ(table["leaderboard_empty"], "No scores yet");
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+  EXPECT_EQ(lines[0], "#Error: string table line 7 is malformed (" + file + ")");
+  EXPECT_EQ(lines[1].rfind("#Error: string table: ", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find(" more malformed lines skipped (" + file + ")"), std::string::npos) << lines[1];
 }
