@@ -3,6 +3,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/mem.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -20,6 +21,7 @@ namespace {
 // A compressed frame of 1024 samples takes a few bytes at the least (silence): no file decodes to more than this
 // many frames per byte it holds.
 constexpr int64_t kMaxFramesPerByte = 256;
+constexpr size_t kMaxFFmpegBlock = 16 << 20;
 
 struct FormatCloser {
   void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
@@ -162,9 +164,14 @@ class Decoder {
 }  // namespace
 
 std::optional<PcmSound> decodeCompressedFile(const std::filesystem::path& path) {
-  // Failures are reported by our own log lines; FFmpeg's console chatter would only repeat them.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+  static std::once_flag setUp;
+  std::call_once(setUp, [] {
+    // Failures are reported by our own log lines; FFmpeg's console chatter would only repeat them.
+    av_log_set_level(AV_LOG_QUIET);
+    // The demuxer sizes its tables by what box headers declare: a few damaged bytes could ask for gigabytes.
+    // Our music needs blocks of a few hundred kilobytes; FFmpeg is only ever used here.
+    av_max_alloc(kMaxFFmpegBlock);
+  });
   return Decoder(path).decode();
 }
 

@@ -413,6 +413,9 @@ void MenuLoader::storeString(const std::string& name) {
 
 void MenuLoader::insertReusableElements(const std::string& name) {
   if (!reusableElements_ || name.empty()) return;
+  // Into the block's own top level only the first element of the name goes again: inserting every one would
+  // double them at each insertion, and a few lines could make millions.
+  const bool intoTheBlock = parentArray_ == reusableElements_.get();
   // A copy of the block: inserting into the block itself must not disturb the walk over it.
   const auto block = *reusableElements_;
   for (const auto& element : block) {
@@ -423,6 +426,7 @@ void MenuLoader::insertReusableElements(const std::string& name) {
       continue;
     }
     parentArray_->push_back(element);
+    if (intoTheBlock) return;
   }
 }
 

@@ -58,7 +58,12 @@ int64_t UserDefaults::integerForKey(const std::string& key) const {
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   if (it == values_.end()) return 0;
-  if (it->is_number()) return static_cast<int64_t>(it->get<double>());
+  if (it->is_number_integer()) return it->get<int64_t>();
+  if (it->is_number()) {
+    // A real beyond 64 bits has no integer value to give.
+    const double value = it->get<double>();
+    return value >= -0x1p63 && value < 0x1p63 ? static_cast<int64_t>(value) : 0;
+  }
   if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
   return 0;
 }

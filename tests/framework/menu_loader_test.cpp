@@ -439,6 +439,17 @@ TEST(MenuLoaderTest, ReusableBlockCannotGrowIntoItselfOrTouchMenus) {
   EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: Reusable element loop cannot be inserted into itself"});
 }
 
+TEST(MenuLoaderTest, InsertionsIntoTheReusableBlockGrowItOneElementAtATime) {
+  // Each insertion used to add every element of the name, doubling them: 40 lines made 2^40 (found by fuzzing).
+  std::string document = "<m><reusableelements><image name=\"logo\">a.png</image>";
+  for (int i = 0; i < 40; ++i) document += "<reusableelement>logo</reusableelement>";
+  document += "</reusableelements><menu name=\"Main\"><reusableelement>logo</reusableelement></menu></m>";
+  MenuLoader loader;
+  const auto menus = loader.loadMenuData(document);
+  EXPECT_EQ(loader.reusableElements()->size(), 41u);
+  EXPECT_EQ(menus.at("Main")->elements.size(), 41u);
+}
+
 TEST(MenuLoaderTest, EntitiesCannotReachOutOrExplode) {
   MenuLoader loader;
   XmlParseError error;

@@ -34,6 +34,20 @@ TEST(UserDefaults, ValuesSurviveAReloadFromDisk) {
   EXPECT_FALSE(d.dataForKey("name"));
 }
 
+TEST(UserDefaults, IntegersReadFromRealsOnlyWhenSixtyFourBitsHoldThem) {
+  const fs::path file = platform::Paths::dataDir() / "defaults-reals.json";
+  // Written by hand or by another program: reals where integers are read (1e308 found by fuzzing).
+  ASSERT_TRUE(platform::writeFileAtomically(
+      file, R"({"huge": 1e308, "tiny": -1e300, "whole": 12.75, "big": 9007199254740993, "min": -9223372036854775808})"));
+  UserDefaults d(file);
+  EXPECT_EQ(d.integerForKey("huge"), 0);
+  EXPECT_EQ(d.integerForKey("tiny"), 0);
+  EXPECT_EQ(d.integerForKey("whole"), 12);
+  EXPECT_EQ(d.integerForKey("big"), 9007199254740993) << "integers are read exactly, not through a double";
+  EXPECT_EQ(d.integerForKey("min"), INT64_MIN);
+  fs::remove(file);
+}
+
 TEST(UserDefaults, DamagedFileIsMovedAsideAndDefaultsStartEmpty) {
   const char* damaged[] = {"{\"iCloudOn\": tr", "", "[1,2,3]", "\x01\x02garbage"};
   int n = 0;
