@@ -24,14 +24,17 @@ class KeyedValues {
   float lastTime() const { return times_.empty() ? 0 : times_.back(); }
   const Values& lastValues() const { return values_.back(); }
 
-  // False before the first key; the last key's values hold after it.
+  // False before the first key and for a time that is not a number; the last key's values hold after it.
   bool sample(float time, Values& out) const {
-    if (times_.empty() || time < times_.front()) return false;
+    if (times_.empty() || !(time >= times_.front())) return false;
     if (time >= times_.back()) {
       out = values_.back();
       return true;
     }
-    const std::size_t i = std::upper_bound(times_.begin(), times_.end(), time) - times_.begin() - 1;
+    // Here the first key is before the last, so there are two keys at least; keys a damaged file gives out of
+    // order cannot move the segment past the end.
+    const std::size_t found = std::upper_bound(times_.begin(), times_.end(), time) - times_.begin();
+    const std::size_t i = std::min(std::max<std::size_t>(found, 1), times_.size() - 1) - 1;
     const float span = times_[i + 1] - times_[i];
     const float share = curves_[i].ease(span > 0 ? (time - times_[i]) / span : 1);
     for (std::size_t c = 0; c < N; ++c) out[c] = values_[i][c] + (values_[i + 1][c] - values_[i][c]) * share;

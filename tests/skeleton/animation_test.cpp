@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "platform/files.h"
 #include "skeleton/curve.h"
 #include "skeleton/skeleton.h"
+#include "skeleton/skeleton_json.h"
 #include "skeleton_fixtures.h"
 
 using namespace skeleton;
@@ -130,4 +133,23 @@ TEST(Skeleton, SkinsAndAttachmentsByName) {
   EXPECT_FALSE(figure.setAttachment("leg", "fist"));
   figure.setSlotsToSetupPose();
   EXPECT_EQ(figure.findSlot("arm")->attachment()->name(), "mitten");
+}
+
+TEST(Animation, KeysOfADamagedFileNeverSampleOutsideTheirTimeline) {
+  // A key time beyond a float makes the animation endless; its quarter times are not numbers (found by fuzzing).
+  SkeletonJson reader(std::make_unique<PlainAttachmentLoader>());
+  const auto text = platform::readFile(ZORPA_FUZZ_REGRESSIONS "/key_time_beyond_float.json");
+  ASSERT_TRUE(text);
+  const auto data = reader.readSkeletonData(*text);
+  ASSERT_TRUE(data) << reader.error();
+  const Animation* spin = data->findAnimation("spin");
+  ASSERT_TRUE(spin);
+  Skeleton figure(data);
+  const float spinnerSetup = figure.findBone("spinner")->rotation;
+  for (float time : {std::nanf(""), -1.0f, 5.0f, 1e30f, std::numeric_limits<float>::infinity()}) {
+    spin->apply(figure, -1, time, true, nullptr);
+    spin->apply(figure, -1, time, false, nullptr);
+  }
+  spin->apply(figure, -1, 5, false, nullptr);
+  EXPECT_NEAR(figure.findBone("spinner")->rotation, spinnerSetup, 1e-3) << "at the first key, its angle 0";
 }
