@@ -6,6 +6,7 @@
 #include "audio/audio_state.h"
 #include "platform/bundle.h"
 #include "platform/log.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 
 namespace {
@@ -13,6 +14,16 @@ namespace {
 std::string lowercase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
+}
+
+// Stores a decoded sound under its file's base name while the session is open; a name already held is kept.
+int storeDecoded(AudioManager::State& state, const std::filesystem::path& path, const audio::PcmSound& sound) {
+  std::lock_guard lock(state.mutex);
+  if (!state.opened()) return -1;
+  if (state.soundDictionary.count(path.stem().string())) return 0;
+  audio::ContextInScope context(state);
+  state.storeBuffer(path.stem().string(), sound);
+  return 0;
 }
 
 }  // namespace
@@ -46,25 +57,29 @@ void AudioManager::loadAudioEffects() {
                    error ? error.message().c_str() : "no such folder");
     return finished();
   }
+  std::vector<std::filesystem::path> files;
   for (const std::string& name : platform::Bundle::filesIn("Audio")) {
     const std::filesystem::path file(name);
-    {
-      std::lock_guard lock(state_->mutex);
-      if (state_->soundDictionary.count(file.stem().string())) continue;
-    }
     const std::string extension = lowercase(file.extension().string());
-    if (extension == ".m4a") {
-      loadCompressedAudioFilePath(folder / file);
-    } else if (extension == ".caf") {
-      loadAudioFilePath(folder / file);
-    }
+    if (extension != ".m4a" && extension != ".caf") continue;
+    std::lock_guard lock(state_->mutex);
+    if (!state_->soundDictionary.count(file.stem().string())) files.push_back(folder / file);
   }
+  // Decoding is the slow part: the files on every core, then stored in the folder's order, where the first
+  // file of a base name wins.
+  std::vector<std::optional<audio::PcmSound>> sounds(files.size());
+  platform::forEachInParallel(files.size(), [&](size_t i) {
+    sounds[i] = lowercase(files[i].extension().string()) == ".m4a" ? audio::decodeCompressedFile(files[i])
+                                                                    : audio::readCafFile(files[i]);
+  });
+  for (size_t i = 0; i < files.size(); ++i)
+    if (sounds[i]) storeDecoded(*state_, files[i], *sounds[i]);
   finished();
 }
 
 namespace {
 
-// Decodes outside the lock (it is the slow part), then stores the buffer while the session is open.
+// Decodes outside the lock (it is the slow part), then stores the buffer.
 template <class Reader>
 int loadInto(AudioManager::State& state, const std::filesystem::path& path, Reader read) {
   {
@@ -72,12 +87,7 @@ int loadInto(AudioManager::State& state, const std::filesystem::path& path, Read
     if (!state.opened()) return -1;
   }
   std::optional<audio::PcmSound> sound = read(path);
-  if (!sound) return -1;
-  std::lock_guard lock(state.mutex);
-  if (!state.opened()) return -1;
-  audio::ContextInScope context(state);
-  state.storeBuffer(path.stem().string(), *sound);
-  return 0;
+  return sound ? storeDecoded(state, path, *sound) : -1;
 }
 
 }  // namespace

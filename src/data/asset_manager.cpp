@@ -16,6 +16,7 @@
 #include "engine/texture_cache.h"
 #include "platform/bundle.h"
 #include "platform/log.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 
 namespace {
@@ -172,8 +173,14 @@ std::string AssetManager::atlasPathForFile(std::string_view name) {
 }
 
 void AssetManager::registerGameAtlases() {
-  for (const char* atlas : {"ninjagame", "ninjagame2", "howtoplay", "layers", "easyEdges", "achievements", "coinsEtc"})
-    registerAtlas(atlas);
+  static constexpr const char* kAtlases[] = {"ninjagame",    "ninjagame2",   "howtoplay", "layers",
+                                             "easyEdges",    "achievements", "coinsEtc"};
+  // Inflating the textures is the slow part: each on a core of its own. The frames are then registered one atlas
+  // after another in this order, as before, finding their textures decoded.
+  platform::forEachInParallel(std::size(kAtlases), [](size_t i) {
+    engine::TextureCache::instance().addImage("Atlases/" + atlasBaseName(kAtlases[i]) + ".pvr.ccz");
+  });
+  for (const char* atlas : kAtlases) registerAtlas(atlas);
 }
 
 void AssetManager::registerAtlas(std::string_view name) {
