@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev libasound2-dev libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  libpng-dev libstb-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
+  libpng-dev libstb-dev zlib1g-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   libexpat1-dev nlohmann-json3-dev libcurl4-openssl-dev librsvg2-bin
   clang libclang-rt-dev
 )

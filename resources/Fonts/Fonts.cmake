@@ -1,10 +1,12 @@
-# Copies the game's fonts from the system's DejaVu fonts (Debian package fonts-dejavu-core, free licence) into the
-# bundle folder "Fonts", under the names the engine's font table uses, with the fonts' licence beside them.
+# Copies the game's fonts from the system's DejaVu fonts (Debian packages fonts-dejavu-core and fonts-dejavu-extra,
+# one free licence) into the bundle folder "Fonts", under the names the engine's font table uses, with the fonts'
+# licence beside them. Every face is a sans of one family, so all of the game's text reads alike; the tips' face
+# is the condensed bold, which keeps long tips from being squeezed.
 set(dejavu_dir /usr/share/fonts/truetype/dejavu)
 # bundle file name = system font file
 set(zorpa_fonts
   "Gomo.ttf=DejaVuSans-Bold.ttf"
-  "MarkerFelt.ttf=DejaVuSerif-Bold.ttf"
+  "MarkerFelt.ttf=DejaVuSansCondensed-Bold.ttf"
   "Sans.ttf=DejaVuSans.ttf")
 set(font_outputs)
 foreach(pair ${zorpa_fonts})

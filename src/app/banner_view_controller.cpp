@@ -7,8 +7,8 @@
 
 namespace {
 
-// The empty slot: dark and mostly see-through, so the game's sky still shows through it.
-constexpr engine::Color4F kEmptySlotColor{0, 0, 0, 0.25f};
+// Where a loaded ad shows: this client has no ad pictures, so the ad's frame is a faint dark strip.
+constexpr engine::Color4F kAdColor{0, 0, 0, 0.25f};
 
 // Every banner, requested or loaded, stands centred on the top edge.
 void placeCentredAtTop(platform::BannerView& banner, platform::BannerSize size, float viewWidth) {
@@ -34,17 +34,19 @@ void BannerViewController::viewDidLoad() {
 
 void BannerViewController::adViewDidReceiveAd(platform::BannerView& banner) {
   placeCentredAtTop(banner, banner.adSize(), _viewWidth);
+  _adLoaded = true;
 }
 
 void BannerViewController::RootViewRenderer::endFrame() {
   // The game's frame is finished first (whatever it still holds back is drawn), so the banner lies over it.
   engine::GLRenderer::endFrame();
+  // A banner without an ad shows nothing: the slot keeps its place but the game shows through untouched.
   const platform::BannerView* banner = owner_.adView();
-  if (!banner) return;
+  if (!banner || !owner_.hasAd()) return;
   // The banner's frame is in view points from the top-left; the frame's matrix is back at the identity here.
   const float top = engine::Director::instance().winSize().height - banner->y;
   engine::gl::blendFunc(engine::BlendFunc::premultiplied());
-  const engine::Color4F c = kEmptySlotColor;
+  const engine::Color4F c = kAdColor;
   engine::primitives::drawSolidRect(*this, {banner->x, top - banner->height}, {banner->x + banner->width, top},
                                     {c.r * c.a, c.g * c.a, c.b * c.a, c.a});
 }

@@ -4,8 +4,9 @@
 // the top edge; an ad that arrives is centred there at its own size. The banner is never hidden, moved away or
 // removed, also when no ad loads.
 //
-// On this desktop the ad client reaches no network, so the banner shows its empty slot: a faint strip drawn over
-// the game after each frame. Touches pass through the empty slot to the game.
+// On this desktop the ad client reaches no network, so no ad arrives and the banner draws nothing: its slot
+// keeps its size and place, and touches pass through it to the game. A banner holding an ad is drawn over the
+// game after each frame.
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ class BannerViewController : public platform::BannerViewDelegate {
 
   // Null until the view has loaded.
   platform::BannerView* adView() const { return _adView.get(); }
+  // Whether an ad has arrived in the banner; until then it shows nothing.
+  bool hasAd() const { return _adLoaded; }
   float viewWidth() const { return _viewWidth; }
 
   // The renderer the director draws the game with: the root view draws the banner over each finished frame.
@@ -45,6 +48,7 @@ class BannerViewController : public platform::BannerViewDelegate {
 
   float _viewWidth;
   std::unique_ptr<platform::BannerView> _adView;
+  bool _adLoaded = false;
   RootViewRenderer _renderer{*this};
 };
 

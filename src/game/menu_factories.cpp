@@ -5,6 +5,7 @@
 #include "engine/image_atlas.h"
 #include "engine/render_texture.h"
 #include "game/ninja_game.h"
+#include "game/text_button.h"
 
 namespace {
 
@@ -52,10 +53,9 @@ std::shared_ptr<engine::Sprite> NinjaGame::scoreBGSpriteWidth(int width, int hei
   return uprightImage(*canvas);
 }
 
-std::shared_ptr<engine::MenuItemSprite> NinjaGame::menuButtonFromImage(const std::string& image, float darken,
-                                                                      const std::string& text, float textSize,
-                                                                      float outlineSize, engine::Vec2 textPosition,
-                                                                      std::function<void()> block) {
+std::shared_ptr<TextButton> NinjaGame::menuButtonFromImage(const std::string& image, float darken,
+                                                          const std::string& text, float textSize, float outlineSize,
+                                                          engine::Vec2 textPosition, std::function<void()> block) {
   auto picture = engine::Sprite::createWithSpriteFrameName(image);
   if (!picture) return nullptr;
   // An empty text draws nothing; it is left out rather than baked into an empty image.
@@ -95,8 +95,9 @@ std::shared_ptr<engine::MenuItemSprite> NinjaGame::menuButtonFromImage(const std
   pressed->end();
 
   const auto pressedImage = engine::ImageAtlas::instance().add(*pressed);
-  return engine::MenuItemSprite::create(uprightImage(baked), uprightImage(pressedImage), uprightImage(pressedImage),
-                                        [block = std::move(block)](engine::MenuItem&) {
-                                          if (block) block();
-                                        });
+  return std::make_shared<TextButton>(uprightImage(baked), uprightImage(pressedImage), uprightImage(pressedImage),
+                                      std::move(label), engine::Rect{{-left, -bottom}, {W, H}},
+                                      [block = std::move(block)](engine::MenuItem&) {
+                                        if (block) block();
+                                      });
 }

@@ -32,6 +32,7 @@
 #include "engine/timer.h"
 #include "engine/touch.h"
 #include "game/system_screen.h"
+#include "game/text_button.h"
 #include "game/tracking_reports.h"
 #include "nodes/basic_layer.h"
 #include "nodes/bordered_rectangle_sprite.h"
@@ -328,10 +329,9 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   // A button whose images carry the text (font "Gomo", black outline) at textPosition, a point in fractions of
   // the image's size; a text that sticks out enlarges the button. The pressed image is darkened by `darken`.
   // Null when the image frame is missing.
-  std::shared_ptr<engine::MenuItemSprite> menuButtonFromImage(const std::string& image, float darken,
-                                                              const std::string& text, float textSize,
-                                                              float outlineSize, engine::Vec2 textPosition,
-                                                              std::function<void()> block);
+  std::shared_ptr<TextButton> menuButtonFromImage(const std::string& image, float darken, const std::string& text,
+                                                  float textSize, float outlineSize, engine::Vec2 textPosition,
+                                                  std::function<void()> block);
   std::shared_ptr<engine::Sprite> addPanel(int tag, int height, float top);
   void addScoreScreenButtons(const engine::Node& yourScorePanel, const engine::Node& highScorePanel);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The ad-mediation client: banner views and the install-conversion report, which is only logged. This client
 // reaches no ad network, so a banner's load request never brings an ad: the banner keeps the size it was made
-// with and shows the empty slot.
+// with and shows nothing.
 #include <string>
 
 namespace platform {

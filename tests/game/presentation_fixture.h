@@ -42,6 +42,7 @@ class PresentedGame : public NinjaGame {
   using NinjaGame::_longestCombo;
   using NinjaGame::_achievementsGotOnThisRun;
   using NinjaGame::_menuNode;
+  using NinjaGame::_ninjaNode;
   using NinjaGame::_overdriveBar;
   using NinjaGame::_overdriveBarSize;
   using NinjaGame::_overdriveColor;
@@ -49,11 +50,15 @@ class PresentedGame : public NinjaGame {
   using NinjaGame::_score;
   using NinjaGame::_scoreLabel;
   using NinjaGame::_scoreScreenNode;
+  using NinjaGame::_state;
   using NinjaGame::_superBarBorderColor;
   using NinjaGame::_superBarFillColor;
   using NinjaGame::_tapToPlayLabel;
   using NinjaGame::_tipSprite;
   using NinjaGame::_topicNode;
+  using NinjaGame::_traps;
+  using NinjaGame::_overdriveTimer;
+  using NinjaGame::_trapShooters;
   using NinjaGame::_tutorialAnimation;
   using NinjaGame::_tutorialMenu;
   using NinjaGame::_yellowFilter;
@@ -61,7 +66,9 @@ class PresentedGame : public NinjaGame {
   using NinjaGame::addToDeflectSequence;
   using NinjaGame::createClouds;
   using NinjaGame::deflectSequenceFinished;
+  using NinjaGame::dismissScreen;
   using NinjaGame::drawHighScores;
+  using NinjaGame::enterOverdriveMode;
   using NinjaGame::enterMainMenu;
   using NinjaGame::getBonus;
   using NinjaGame::getCurrentRank;

@@ -1,0 +1,23 @@
+#pragma once
+// A menu button whose images carry a text baked in (see NinjaGame::menuButtonFromImage). It keeps the label it
+// baked and where its picture lies, both in the button's own space, so that the text can still be told apart
+// from the picture once both are one image: the layout checks read them.
+#include <memory>
+
+#include "engine/geometry.h"
+#include "engine/menu_item.h"
+#include "nodes/stroked_label.h"
+
+class TextButton : public engine::MenuItemSprite {
+ public:
+  // The label is null for a button without text; its position is in the button's space.
+  TextButton(std::shared_ptr<Node> normal, std::shared_ptr<Node> selected, std::shared_ptr<Node> disabled,
+             std::shared_ptr<StrokedLabel> label, engine::Rect picture, Block block);
+
+  const std::shared_ptr<StrokedLabel>& label() const { return _label; }
+  engine::Rect pictureArea() const { return _pictureArea; }
+
+ private:
+  std::shared_ptr<StrokedLabel> _label;
+  engine::Rect _pictureArea;
+};

@@ -1,0 +1,249 @@
+// Every screen the game can show, reached by playing it on this device (one process per device), checked on the
+// running node tree by the layout rules (layout_check.h) and kept as a screenshot in the build tree's "screens"
+// folder, named by device and screen, to be looked at.
+#include <algorithm>
+#include <thread>
+
+#include "app/alert_layer.h"
+#include "app/startup_loading_layer.h"
+#include "data/asset_manager.h"
+#include "engine/director.h"
+#include "engine/menu.h"
+#include "game/layout_check.h"
+#include "game/presentation_fixture.h"
+#include "platform/alert_center.h"
+#include "platform/game_center.h"
+#include "platform/main_queue.h"
+#include "platform/paths.h"
+#include "platform/rating_prompt.h"
+#include "platform/touch.h"
+#include "profile/game_manager.h"
+#include "support/fake_desktop_opener.h"
+
+namespace {
+
+class LayoutCheck : public PresentationTest {
+ protected:
+  // The screen under `root` keeps every layout rule; the frame is saved under the screen's name.
+  void check(const std::string& screen, engine::Node& root, const std::vector<engine::Rect>& ownButtons = {}) {
+    layout::Screen read = layout::read(root);
+    layout::addButtons(read, ownButtons, screen + " button");
+    checkRead(screen, read);
+  }
+  void checkRead(const std::string& screen, const layout::Screen& read) {
+    saveFrame(screen);
+    for (const std::string& fault : layout::faults(read, {w, h})) ADD_FAILURE() << screen << ": " << fault;
+  }
+
+  // A touch down and up at a point in GL points.
+  void tapAt(engine::Vec2 p) {
+    engine::Director& director = engine::Director::instance();
+    const platform::Touch touch{7, p.x, h - p.y, p.x, h - p.y};
+    director.handleTouches(platform::TouchPhase::Began, {touch});
+    director.handleTouches(platform::TouchPhase::Ended, {touch});
+  }
+  void tapNode(const engine::Node& node) {
+    tapAt(node.convertToWorldSpace({node.contentSize().width / 2, node.contentSize().height / 2}));
+  }
+  void tapArea(const engine::Rect& area) { tapAt({area.midX(), area.midY()}); }
+  // Frames until the condition holds, at most `limit`.
+  template <class Condition>
+  bool runUntil(Condition condition, int limit) {
+    for (int frame = 0; frame < limit && !condition(); ++frame) runFrames(1);
+    return condition();
+  }
+
+  std::shared_ptr<engine::MenuItem> scoreScreenButton(size_t index) const {
+    auto menu = firstChildOf<engine::Menu>(*game->_scoreScreenNode);
+    if (!menu || menu->children().size() <= index) return nullptr;
+    return std::dynamic_pointer_cast<engine::MenuItem>(menu->children()[index]);
+  }
+  std::shared_ptr<SystemScreen> screenOnStage() const {
+    return game->parent() ? firstChildOf<SystemScreen>(*game->parent()) : nullptr;
+  }
+  // Checks the overlay screen that a score-screen button opens, page by page, then closes it.
+  void checkSystemScreen(const std::string& name, size_t button) {
+    auto item = scoreScreenButton(button);
+    ASSERT_TRUE(item);
+    tapNode(*item);
+    runFrames(3);
+    auto screen = screenOnStage();
+    ASSERT_TRUE(screen) << name;
+    for (int page = 0; page < screen->pageCount(); ++page) {
+      if (page > 0) {
+        tapArea(screen->buttonAreas().back());
+        runFrames(1);
+      }
+      check(page == 0 ? name : name + "-page" + std::to_string(page + 1), *screen, screen->buttonAreas());
+    }
+    game->dismissScreen();
+    runFrames(1);
+  }
+
+  // The alert on screen, checked, then answered with its first button.
+  void checkAlert(const std::string& name, AlertLayer& alerts) {
+    runFrames(2);
+    ASSERT_TRUE(alerts.isShowing()) << name;
+    check(name, alerts, alerts.buttonAreas());
+    tapArea(alerts.buttonAreas().front());
+    runFrames(1);
+  }
+};
+
+TEST_F(LayoutCheck, LoadingScreen) {
+  auto scene = StartupLoadingLayer::scene([] { return engine::Scene::create(); });
+  auto loading = std::dynamic_pointer_cast<StartupLoadingLayer>(scene->children().front());
+  ASSERT_TRUE(loading);
+  engine::Director& director = engine::Director::instance();
+  director.replaceScene(scene);
+  runFrames(20);
+  check("loading", *loading);
+  // The loading operation finishes before the scene goes.
+  for (int frame = 0; frame < 3000 && !loading->isLoadingDone(); ++frame) {
+    runFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(loading->isLoadingDone());
+}
+
+TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
+  auto player = GameManager::instance().localPlayer();
+  player->runBefore = true;
+  player->highScores.clear();
+  for (int s : {1800, 960, 420, 260, 90}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
+  player->longestCombo = 8;
+  game->enterMainMenu();
+  runFrames(30);
+  check("title", *game);
+
+  // The how-to-play button opens the animated explanation.
+  auto howToPlay = firstChildOf<engine::MenuItem>(*game->_tutorialMenu);
+  ASSERT_TRUE(howToPlay);
+  tapNode(*howToPlay);
+  runFrames(60);
+  ASSERT_EQ(game->_state, GameStateTutorial);
+  check("how-to-play", *game);
+  // Before the first run, the tap that closes it starts the run.
+  game->_gameTime = 0;
+  tapAt({0.75f * w, h / 2});
+  ASSERT_EQ(game->_state, GameStatePlaying);
+
+  // A long deflect sequence shows the hit counter, its landing the cheer, and a streak bonus the banner. The
+  // shooters wait meanwhile, so that no trap ends the run.
+  auto shooters = game->_trapShooters;
+  game->_trapShooters.clear();
+  const auto kind = AssetManager::instance().traps().front();
+  for (int i = 0; i < 4; ++i) {
+    runFrames(18);
+    game->addToDeflectSequence(kind->createSprite());
+  }
+  runFrames(6);
+  game->deflectSequenceFinished();
+  game->getBonus("12 streak", 2400);
+  runFrames(6);
+  layout::Screen hud = layout::read(*game);
+  if (auto banner = layout::textOf(*game->_bonusLabel, "bonus banner")) hud.texts.push_back(*banner);
+  checkRead("run", hud);
+
+  game->enterOverdriveMode();
+  runFrames(20);
+  check("overdrive", *game);
+
+  // Once the mode is over, a trap that the ninja does not deflect ends the run, and he falls into the pond.
+  game->_overdriveTimer = 0;
+  runFrames(2);
+  game->_trapShooters = shooters;
+  auto trap = kind->createSprite();
+  trap->speedX = -200 * r;
+  trap->speedY = trap->gravity = trap->horizontalGravity = trap->rotSpeed = 0;
+  trap->setPosition(game->_ninjaNode->position() + engine::Vec2{120 * r, 40 * r});
+  game->_gameParallax->addChild(trap, 10);
+  game->_traps.push_back(trap);
+  ASSERT_TRUE(runUntil([&] { return game->_state == GameStateLost; }, 600));
+  ASSERT_TRUE(runUntil([&] { return game->_ninjaNode->position().y < -20 * r; }, 600));
+  check("pond", *game);
+
+  // The score screen comes with the run's medal; signed in, the medal's achievement pops up first.
+  ASSERT_TRUE(runUntil([&] { return game->_state == GameStateMenu; }, 1500));
+  runFrames(30);
+  for (int popup = 0; game->_achievementNode && game->_achievementNode->parent() &&
+                      game->_achievementNode->isVisible() && popup < 10;
+       ++popup) {
+    check("achievement-popup", *game);
+    auto menu = firstChildOf<engine::Menu>(*game->_achievementNode);
+    ASSERT_TRUE(menu);
+    tapNode(*menu->children().at(1));  // OK
+    runFrames(30);
+  }
+  ASSERT_TRUE(game->_menuNode->isVisible());
+  // The new-score marks pulse: checked at their full strength.
+  runFrames(108);
+  check("score", *game);
+
+  // Every achievement's popup, one at a time as the queue serves it; the one with the longest lines is kept.
+  size_t longestLength = 0;
+  for (const auto& [identifier, achievement] : AssetManager::instance().achievements()) {
+    game->_achievementsGotOnThisRun.push_back(achievement);
+    game->showNewAchievementFromStack();
+    runFrames(30);
+    for (const std::string& fault : layout::faults(layout::read(*game), {w, h}))
+      ADD_FAILURE() << "popup of " << identifier << ": " << fault;
+    const size_t length = achievement->preDescription.size() + achievement->postDescription.size();
+    if (length > longestLength) {
+      longestLength = length;
+      saveFrame("achievement-popup-longest");
+    }
+    tapNode(*firstChildOf<engine::Menu>(*game->_achievementNode)->children().at(1));  // OK
+    runFrames(1);
+  }
+  ASSERT_TRUE(game->_menuNode->isVisible());
+
+  checkSystemScreen("share-sheet", 0);
+  checkSystemScreen("game-center-achievements", 1);
+  checkSystemScreen("game-center-leaderboards", 2);
+  {
+    // The feedback mail goes to the desktop's mail program; the game stays on the score screen.
+    testing_support::FakeDesktopOpener opener;
+    ::setenv("ZORPA_SUPPORT_EMAIL", "support@zorpa.example", 1);
+    tapNode(*scoreScreenButton(3));
+    ::unsetenv("ZORPA_SUPPORT_EMAIL");
+    runFrames(5);
+    check("mail-outcome", *game);
+  }
+
+  // The alerts, over the score screen.
+  auto alerts = AlertLayer::install();
+  tapNode(*scoreScreenButton(4));
+  runFrames(2);
+  ASSERT_TRUE(alerts->isShowing());
+  check("alert-newsletter-empty", *alerts, alerts->buttonAreas());
+  alerts->handleTextInput({platform::TextInput::Kind::Text, "a.rather.long.name@ninja-newsletter.example"});
+  checkAlert("alert-newsletter", *alerts);
+
+  platform::RatingPromptConfiguration rating;
+  rating.debug = true;
+  platform::RatingPrompt::instance().configure(rating);
+  platform::RatingPrompt::instance().appLaunched(true);
+  checkAlert("alert-rating", *alerts);
+
+  platform::GameCenterOptions options = platform::GameCenterOptions::fromSettings();
+  options.store = platform::Paths::dataDir() / "layout-gamecenter.json";
+  options.signedInByDefault = false;
+  platform::GameCenter signIn(options);
+  signIn.setAuthenticateHandler([](std::shared_ptr<platform::SignInView> view, const std::optional<std::string>&) {
+    if (view) view->present();
+  });
+  runUntil([&] { return alerts->isShowing(); }, 200);
+  checkAlert("alert-sign-in", *alerts);
+
+  // The widest of the iCloud choices: three long buttons, stacked.
+  platform::Alert choice;
+  choice.title = "You're Not Using iCloud";
+  choice.message = "What would you like to do with the documents currently on this iPhone?";
+  choice.buttons = {"Continue Using iCloud", "Keep a Local Copy", "Keep on iCloud Only"};
+  platform::AlertCenter::instance().show(std::move(choice));
+  checkAlert("alert-icloud-choice", *alerts);
+  alerts->uninstall();
+}
+
+}  // namespace
