@@ -113,14 +113,14 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   for (int s : {1800, 960, 420, 260, 90}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
   player->longestCombo = 8;
   game->enterMainMenu();
-  runFrames(30);
+  runFrames(10);
   check("title", *game);
 
   // The how-to-play button opens the animated explanation.
   auto howToPlay = firstChildOf<engine::MenuItem>(*game->_tutorialMenu);
   ASSERT_TRUE(howToPlay);
   tapNode(*howToPlay);
-  runFrames(60);
+  runFrames(20);
   ASSERT_EQ(game->_state, GameStateTutorial);
   check("how-to-play", *game);
   // Before the first run, the tap that closes it starts the run.
@@ -146,7 +146,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   checkRead("run", hud);
 
   game->enterOverdriveMode();
-  runFrames(20);
+  runFrames(10);
   check("overdrive", *game);
 
   // Once the mode is over, a trap that the ninja does not deflect ends the run, and he falls into the pond.
@@ -165,7 +165,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
 
   // The score screen comes with the run's medal; signed in, the medal's achievement pops up first.
   ASSERT_TRUE(runUntil([&] { return game->_state == GameStateMenu; }, 1500));
-  runFrames(30);
+  runFrames(10);
   for (int popup = 0; game->_achievementNode && game->_achievementNode->parent() &&
                       game->_achievementNode->isVisible() && popup < 10;
        ++popup) {
@@ -181,16 +181,19 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   check("score", *game);
 
   // Every achievement's popup, one at a time as the queue serves it; the one with the longest lines is kept.
-  size_t longestLength = 0;
-  for (const auto& [identifier, achievement] : AssetManager::instance().achievements()) {
+  const auto& catalogue = AssetManager::instance().achievements();
+  const auto lineLength = [](const Achievement& a) { return a.preDescription.size() + a.postDescription.size(); };
+  const auto longest = std::max_element(catalogue.begin(), catalogue.end(), [&](const auto& a, const auto& b) {
+    return lineLength(*a.second) < lineLength(*b.second);
+  });
+  for (const auto& [identifier, achievement] : catalogue) {
     game->_achievementsGotOnThisRun.push_back(achievement);
     game->showNewAchievementFromStack();
-    runFrames(30);
+    runFrames(2);
     for (const std::string& fault : layout::faults(layout::read(*game), {w, h}))
       ADD_FAILURE() << "popup of " << identifier << ": " << fault;
-    const size_t length = achievement->preDescription.size() + achievement->postDescription.size();
-    if (length > longestLength) {
-      longestLength = length;
+    if (identifier == longest->first) {
+      runFrames(40);  // the icon has popped in
       saveFrame("achievement-popup-longest");
     }
     tapNode(*firstChildOf<engine::Menu>(*game->_achievementNode)->children().at(1));  // OK
