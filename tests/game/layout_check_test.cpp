@@ -90,6 +90,50 @@ class LayoutCheck : public PresentationTest {
   }
 };
 
+// Each rule finds its glitch on a small made-up screen, and a clean screen passes.
+TEST_F(LayoutCheck, TheRulesFindEachGlitch) {
+  const auto text = [&](const std::string& string, engine::Vec2 position) {
+    auto label = StrokedLabel::labelWithString(string, "Gomo", static_cast<int>(20 * r), 2, engine::Color3B::black());
+    label->setPosition(position);
+    return label;
+  };
+  const auto faultsOf = [&](std::vector<std::shared_ptr<engine::Node>> nodes) {
+    auto screen = engine::Node::create();
+    for (auto& node : nodes) screen->addChild(node);
+    return layout::faults(layout::read(*screen), {w, h});
+  };
+  const auto says = [](const std::vector<std::string>& faults, const std::string& what) {
+    return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(what) == 0; });
+  };
+  const auto menuOf = [](std::shared_ptr<engine::MenuItem> item) {
+    auto menu = engine::Menu::create({std::move(item)});
+    menu->setPosition(0, 0);
+    return menu;
+  };
+  const engine::Vec2 middle{w / 2, h / 2};
+  EXPECT_TRUE(faultsOf({text("Left", middle - engine::Vec2{60 * r, 0}), text("Right", middle + engine::Vec2{60 * r, 0})})
+                  .empty());
+  EXPECT_TRUE(says(faultsOf({text("Feedback", middle), text("Newsletter", middle + engine::Vec2{30 * r, 0})}),
+                   "texts overlap"));
+  EXPECT_TRUE(faultsOf({text("Shadow", middle), text("Shadow", middle + engine::Vec2{r, -r})}).empty())
+      << "a copy at the text's own place is its outline";
+  EXPECT_TRUE(says(faultsOf({text("Edge", {w, h / 2})}), "text leaves the screen"));
+
+  auto wide = game->menuButtonFromImage("button_share", 0.25f, "A text far wider than its button", 10 * r, r,
+                                        {0.5f, 0.5f}, nullptr);
+  ASSERT_TRUE(wide);
+  wide->setPosition(middle);
+  EXPECT_TRUE(says(faultsOf({menuOf(wide)}), "text does not fit its button"));
+  auto share = game->menuButtonFromImage("button_share", 0.25f, "", 10 * r, r, {0.5f, 0.5f}, nullptr);
+  share->setPosition(middle);
+  EXPECT_TRUE(says(faultsOf({menuOf(share), text("Beside", middle + engine::Vec2{30 * r, 0})}),
+                   "text runs under a button"));
+  auto boxed = engine::LabelTTF::create("Three lines of text in a box one line high", "Gomo", 14 * r,
+                                        {60 * r, 20 * r}, engine::TextAlignment::Center);
+  boxed->setPosition(middle);
+  EXPECT_TRUE(says(faultsOf({boxed}), "text cut by its texture"));
+}
+
 TEST_F(LayoutCheck, LoadingScreen) {
   auto scene = StartupLoadingLayer::scene([] { return engine::Scene::create(); });
   auto loading = std::dynamic_pointer_cast<StartupLoadingLayer>(scene->children().front());
@@ -128,7 +172,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   tapAt({0.75f * w, h / 2});
   ASSERT_EQ(game->_state, GameStatePlaying);
 
-  // A long deflect sequence shows the hit counter, its landing the cheer, and a streak bonus the banner. The
+  // A deflect sequence shows the hit counter, its landing the cheer, and a streak bonus the banner. The
   // shooters wait meanwhile, so that no trap ends the run.
   auto shooters = game->_trapShooters;
   game->_trapShooters.clear();
@@ -214,8 +258,12 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
     check("mail-outcome", *game);
   }
 
-  // The alerts, over the score screen.
+  // The Game Center completion banner and the alerts, over the score screen.
   auto alerts = AlertLayer::install();
+  ASSERT_TRUE(alerts->completionBanner());
+  alerts->completionBanner()->presentAchievement(longest->first);
+  runFrames(24);
+  check("game-center-banner", *alerts);
   tapNode(*scoreScreenButton(4));
   runFrames(2);
   ASSERT_TRUE(alerts->isShowing());
