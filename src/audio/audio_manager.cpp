@@ -6,6 +6,7 @@
 
 #include "audio/audio_session.h"
 #include "audio/audio_state.h"
+#include "platform/leak_checker.h"
 #include "platform/log.h"
 
 using audio::AudioSession;
@@ -35,8 +36,13 @@ void AudioManager::initOpenAL() {
     state_->session = Session::Opening;
   }
   // Opening a device can take a while; halts and resumes from the main thread must not wait for it.
-  ALCdevice* device = alcOpenDevice(nullptr);
-  ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  {
+    platform::SystemLibraryAllocations soundLibrary;  // its back-end modules keep what they allocate here
+    device = alcOpenDevice(nullptr);
+    context = device ? alcCreateContext(device, nullptr) : nullptr;
+  }
 
   std::lock_guard lock(state_->mutex);
   State& state = *state_;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/quad_batcher.h"
+#include "platform/leak_checker.h"
 
 namespace engine::gl {
 namespace {
@@ -155,13 +156,20 @@ void modelViewProjection(const AffineTransform& modelView, float out[16]) {
   modelView.concat(cache().projection).toMatrix4(out);
 }
 
+// The driver compiles what a draw needs on first use and keeps some of it in its own globals until exit.
 void drawArrays(GLenum mode, GLint first, GLsizei count) {
-  glDrawArrays(mode, first, count);
+  {
+    platform::SystemLibraryAllocations driver;
+    glDrawArrays(mode, first, count);
+  }
   ++cache().drawCalls;
 }
 
 void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-  glDrawElements(mode, count, type, indices);
+  {
+    platform::SystemLibraryAllocations driver;
+    glDrawElements(mode, count, type, indices);
+  }
   ++cache().drawCalls;
 }
 

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstring>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -19,17 +21,33 @@ double steadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Opened once, so the signal handler only needs write(), which is safe inside a handler.
+// Everything the handler needs is opened and formatted beforehand: inside a handler only async-signal-safe
+// calls (write, sigaction, raise) may run.
+struct FatalSignal {
+  int number;
+  const char* name;
+  struct sigaction previous;
+  char line[64];
+  size_t length;
+};
+FatalSignal fatalSignals[] = {
+    {SIGSEGV, "SIGSEGV", {}, {}, 0}, {SIGABRT, "SIGABRT", {}, {}, 0}, {SIGBUS, "SIGBUS", {}, {}, 0},
+    {SIGFPE, "SIGFPE", {}, {}, 0},   {SIGILL, "SIGILL", {}, {}, 0},
+};
 int crashLogFd = -1;
 
-void onFatalSignal(int signal) {
-  if (crashLogFd >= 0) {
-    char line[64];
-    const int length = std::snprintf(line, sizeof line, "{\"kind\":\"crash\",\"signal\":%d}\n", signal);
-    if (length > 0) [[maybe_unused]] auto written = ::write(crashLogFd, line, static_cast<size_t>(length));
+// Records the crash line, then hands the signal to whoever handled it before us (the sanitizer's report, or the
+// default action: a core dump): a fault happens again when the handler returns to the faulting instruction; a
+// signal that was sent is sent again, and arrives once the handler has returned.
+void onFatalSignal(int signal, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  for (FatalSignal& fatal : fatalSignals) {
+    if (fatal.number != signal) continue;
+    if (crashLogFd >= 0) [[maybe_unused]] auto written = ::write(crashLogFd, fatal.line, fatal.length);
+    ::sigaction(signal, &fatal.previous, nullptr);
+    if (info->si_code <= 0) ::raise(signal);
   }
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  errno = savedErrno;
 }
 
 }  // namespace
@@ -40,7 +58,16 @@ void Analytics::enableCrashReporting() {
   std::lock_guard lock(mutex_);
   if (crashLogFd >= 0) return;
   crashLogFd = ::open(logFile().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(signal, onFatalSignal);
+  struct sigaction action {};
+  action.sa_sigaction = onFatalSignal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;  // the sanitizers' alternate stack, when a thread has one
+  sigemptyset(&action.sa_mask);
+  for (FatalSignal& fatal : fatalSignals) {
+    const int length = std::snprintf(fatal.line, sizeof fatal.line,
+                                     "{\"kind\":\"crash\",\"signal\":%d,\"name\":\"%s\"}\n", fatal.number, fatal.name);
+    fatal.length = static_cast<size_t>(std::max(length, 0));
+    ::sigaction(fatal.number, &action, &fatal.previous);
+  }
 }
 
 void Analytics::startSession(const std::string& apiKey) {

@@ -15,7 +15,8 @@ class Analytics : public Service<Analytics> {
  public:
   using Parameters = std::map<std::string, std::string>;
 
-  // Crash reporting: a fatal signal writes one last "crash" line before the process dies.
+  // Crash reporting: a fatal signal (SEGV, ABRT, BUS, FPE, ILL) writes one last "crash" line naming it, then
+  // goes on to the handler that was there before (a sanitizer's report, or the default action and its core dump).
   void enableCrashReporting();
   void startSession(const std::string& apiKey);
   void logEvent(const std::string& name, const Parameters& parameters = {});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/leak_checker.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -137,7 +138,10 @@ void DeviceFramebuffer::presentInto(int windowWidth, int windowHeight) {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  {
+    SystemLibraryAllocations driver;  // what the driver compiles for its first draw, kept in its globals
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
 
   if (!enabled) glDisableVertexAttribArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);

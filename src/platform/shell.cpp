@@ -13,6 +13,7 @@
 
 #include "platform/background_work.h"
 #include "platform/device_framebuffer.h"
+#include "platform/leak_checker.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"
 #include "platform/paths.h"
@@ -87,6 +88,7 @@ bool Shell::openHeadless(const DeviceProfile& device) {
   state_->headless = true;
   state_->device = device;
   setCurrentDevice(device);
+  SystemLibraryAllocations systemLibraries;  // SDL's video, EGL and the GL driver keep what they allocate here
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     logf("#Error: no video for an OpenGL ES 2.0 context: %s", SDL_GetError());
     return false;
@@ -350,6 +352,7 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
   } else {
     s.device = options.device;
     setCurrentDevice(options.device);
+    SystemLibraryAllocations systemLibraries;  // SDL's video, the window system and the GL driver keep theirs
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       logf("#Error: cannot open a window: %s", SDL_GetError());
       return 1;

@@ -44,9 +44,8 @@ const std::filesystem::path kShots = ZORPA_RUN_SCREENSHOTS;
 Replay play(const std::string& touches, const std::string& dataFolder, const std::string& options) {
   const std::filesystem::path data = platform::Paths::dataDir() / dataFolder;
   std::filesystem::remove_all(data);
-  // In the sanitizer build the child's leak check would report allocations that system libraries make and
-  // never free (seen without symbols); leaks of the game's own code are checked by the in-process tests.
-  const std::string command = std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '") + ZORPA_BINARY +
+  // In the sanitizer build the child's leak check runs at its exit too.
+  const std::string command = std::string("'") + ZORPA_BINARY +
                               "' --headless --fixed-dt 0.016666 --seed 1 --data-dir '" + data.string() +
                               "' --bundle '" + ZORPA_BUNDLE_DIR + "' --touch-script '" + ZORPA_TEST_FIXTURES + "/" +
                               touches + "' " + options + " 2>&1";
@@ -175,8 +174,7 @@ TEST(HeadlessRun, StoppingWhileStillLoadingEndsTheProcessCleanly) {
   // The loading operation waits for the main thread at its end; quitting before then must not leave the
   // process waiting for it forever (a hang fails this test by its time limit).
   // Without a fixed step the frames do not wait for loading, so the process stops while it still runs.
-  const std::string command = std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '") + ZORPA_BINARY + "'" +
-                              " --headless --frames 3 --data-dir '" +
+  const std::string command = std::string("'") + ZORPA_BINARY + "'" + " --headless --frames 3 --data-dir '" +
                               (platform::Paths::dataDir() / "early_stop").string() + "' --bundle '" +
                               ZORPA_BUNDLE_DIR + "' > /dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
