@@ -102,7 +102,7 @@ void readEvents(const Json& keys, const SkeletonData& data, Timelines& out) {
     if (eventData == nullptr) throw ReadError("Event not found: " + name);
     timeline->addKey(Event{.data = eventData,
                            .time = keyTime(*key),
-                           .intValue = static_cast<int>(number(*key, "int", static_cast<float>(eventData->intValue))),
+                           .intValue = integer(*key, "int", eventData->intValue),
                            .floatValue = number(*key, "float", eventData->floatValue),
                            .stringValue = text(*key, "string", eventData->stringValue)});
   }

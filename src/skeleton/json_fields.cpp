@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 namespace skeleton::json_fields {
 
@@ -35,6 +36,16 @@ float number(const Json& object, const char* key, float fallback) {
   if (value == nullptr) return fallback;
   if (!value->is_number()) throw invalid(quoted(key) + " is not a number");
   return value->get<float>();
+}
+
+int integer(const Json& object, const char* key, int fallback) {
+  const Json* value = member(object, key);
+  if (value == nullptr) return fallback;
+  if (!value->is_number()) throw invalid(quoted(key) + " is not a number");
+  const double whole = value->get<double>();
+  // An int holds no more: a larger value (or one beyond a double, read as infinity) is a damaged file.
+  if (!(whole >= INT_MIN && whole <= INT_MAX)) throw invalid(quoted(key) + " is out of range");
+  return static_cast<int>(whole);
 }
 
 bool flag(const Json& object, const char* key, bool fallback) {

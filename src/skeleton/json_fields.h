@@ -27,6 +27,7 @@ const Json* objectMember(const Json& object, const char* key);
 const Json* arrayMember(const Json& object, const char* key);
 
 float number(const Json& object, const char* key, float fallback);
+int integer(const Json& object, const char* key, int fallback);
 bool flag(const Json& object, const char* key, bool fallback);
 std::string text(const Json& object, const char* key, const std::string& fallback);
 // "rrggbbaa" or "rrggbb" in hexadecimal.

@@ -156,7 +156,7 @@ class Reading {
     for (const auto& [name, map] : events.items()) {
       auto event = std::make_unique<EventData>();
       event->name = name;
-      event->intValue = static_cast<int>(number(map, "int", 0));
+      event->intValue = integer(map, "int", 0);
       event->floatValue = number(map, "float", 0);
       event->stringValue = text(map, "string", "");
       data.events.push_back(std::move(event));

@@ -127,6 +127,8 @@ TEST(SkeletonJson, BadFilesGiveNoDataAndTheReason) {
   } cases[] = {
       {"", "Invalid JSON: ..."},
       {"[1, 2]", "Invalid skeleton file: the file is not a JSON object"},
+      // An event's integer beyond an int (found by fuzzing).
+      {R"({"events": {"tick": {"int": 1e40}}})", "Invalid skeleton file: \"int\" is out of range"},
       {R"({"bones": [{"name": "a", "parent": "ghost"}]})", "Parent bone not found: ghost"},
       {"{" + bones + R"(, "slots": [{"name": "s", "bone": "ghost"}]})", "Slot bone not found: ghost"},
       {"{" + bones + "," + slot + R"(, "skins": {"default": {"ghost": {}}}})", "Skin slot not found: ghost"},
