@@ -24,9 +24,10 @@ TEST(LongPlay, ThirtyRunsInOneProcessEndCleanlyWithNothingLeaked) {
   std::filesystem::create_directories(dir);
   {
     // On the title a tap starts a run (the first opens how-to-play, closed by a later tap); in a run it jumps.
+    // The taps land on the "Tap to play" line, below every button of the score screen.
     std::ofstream script(dir / "taps.touches");
     for (int frame = kTapEvery; frame < kFrames; frame += kTapEvery)
-      script << frame << " began 160 300\n" << frame + 2 << " ended 160 300\n";
+      script << frame << " began 160 455\n" << frame + 2 << " ended 160 455\n";
   }
   // The small phone: a quarter of the tall phone's pixels to draw, the same game.
   const std::string command = std::string("'") + ZORPA_BINARY + "' --headless --device phone --fixed-dt 0.016666" +
