@@ -10,6 +10,7 @@
 #include "data/asset_manager.h"
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
+#include "platform/background_work.h"
 #include "platform/shell.h"
 #include "profile/game_manager.h"
 
@@ -20,11 +21,25 @@ class StartupLoading : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(platform::Shell::instance().openHeadless(*platform::deviceProfileNamed("phone"))); }
   void SetUp() override { engine::Director::instance().setRenderer(&renderer_); }
   void TearDown() override {
+    finishLoading();
     engine::Director::instance().end();
     engine::Director::instance().mainLoop(0);
     engine::Director::instance().setRenderer(nullptr);
   }
+  // The loading operation runs on a background thread that outlives the test: it must have finished before the
+  // process tears down the services it uses.
+  void finishLoading() {
+    if (!loading_) return;
+    engine::Director& director = engine::Director::instance();
+    for (int frame = 0; frame < 2000 && !loading_->isLoadingDone(); ++frame) {
+      director.mainLoop(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(loading_->isLoadingDone());
+    platform::BackgroundWork::waitUntilSettled();
+  }
   engine::GLRenderer renderer_;
+  std::shared_ptr<StartupLoadingLayer> loading_;
 };
 
 std::shared_ptr<StartupLoadingLayer> loadingLayerOf(const std::shared_ptr<engine::Scene>& scene) {
@@ -40,7 +55,7 @@ TEST_F(StartupLoading, LoadsEverythingThenHandsOverOnTheNextUpdate) {
     ++built;
     return gameScene;
   });
-  auto layer = loadingLayerOf(scene);
+  auto layer = loading_ = loadingLayerOf(scene);
   ASSERT_TRUE(layer);
   engine::Director& director = engine::Director::instance();
   director.runWithScene(scene);
@@ -64,8 +79,8 @@ TEST_F(StartupLoading, LoadsEverythingThenHandsOverOnTheNextUpdate) {
 }
 
 TEST_F(StartupLoading, TextGainsADotEveryThirdOfASecondAndStartsOverAfterThree) {
-  auto scene = StartupLoadingLayer::scene([] { return nullptr; });
-  auto layer = loadingLayerOf(scene);
+  auto scene = StartupLoadingLayer::scene([] { return engine::Scene::create(); });
+  auto layer = loading_ = loadingLayerOf(scene);
   engine::Director& director = engine::Director::instance();
   director.runWithScene(scene);
   director.mainLoop(0);  // the scene enters the stage
