@@ -190,7 +190,9 @@ TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
   auto startWith = [&](const std::optional<std::string>& file) {
     fs::remove_all(copy);
     fs::create_directories(copy / "XML");
-    if (file) ASSERT_TRUE(platform::writeFileAtomically(copy / "XML" / "achievements.xml", *file));
+    if (file) {
+      ASSERT_TRUE(platform::writeFileAtomically(copy / "XML" / "achievements.xml", *file));
+    }
     platform::Paths::setBundleDir(copy);
     AssetManager assets;
     assets.loadAchievements();
@@ -232,7 +234,9 @@ TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
   // Each missing achievement is reported once, however many loads and saves meet it.
   std::set<std::string> reported;
   for (const std::string& line : log.lines())
-    if (line.find("not found in XML data") != std::string::npos) EXPECT_TRUE(reported.insert(line).second) << line;
+    if (line.find("not found in XML data") != std::string::npos) {
+      EXPECT_TRUE(reported.insert(line).second) << line;
+    }
   EXPECT_FALSE(reported.empty());
 }
 
