@@ -14,7 +14,12 @@
 
 namespace {
 
-class ImageAtlasTest : public render_testing::RenderTest {};
+class ImageAtlasTest : public render_testing::RenderTest {
+ protected:
+  // The two sprites, placed alike at each of the placements, draw the same pixels.
+  void expectSamePixelsAtEveryPlacement(const std::shared_ptr<engine::Sprite>& shared,
+                                        const std::shared_ptr<engine::Sprite>& own);
+};
 
 // Opaque colours up to every edge, so that what filtering reads beside the image shows.
 engine::Image pattern(int width, int height) {
@@ -41,6 +46,18 @@ size_t differingChannels(const render_testing::Frame& a, const render_testing::F
   return differing;
 }
 
+void ImageAtlasTest::expectSamePixelsAtEveryPlacement(const std::shared_ptr<engine::Sprite>& shared,
+                                                      const std::shared_ptr<engine::Sprite>& own) {
+  for (const Placement& placement : kPlacements) {
+    for (auto& sprite : {shared, own}) {
+      sprite->setPosition(placement.position);
+      sprite->setScale(placement.scale);
+      sprite->setRotation(placement.rotation);
+    }
+    EXPECT_EQ(differingChannels(drawFrame(shared), drawFrame(own)), 0u) << placement.what;
+  }
+}
+
 TEST_F(ImageAtlasTest, ImagesDrawThePixelsOfTexturesOfTheirOwn) {
   // White neighbours all around on the page: any of them read at the image's edges would show.
   std::vector<std::shared_ptr<engine::SpriteFrame>> neighbours;
@@ -54,14 +71,7 @@ TEST_F(ImageAtlasTest, ImagesDrawThePixelsOfTexturesOfTheirOwn) {
   auto own = engine::Sprite::createWithTexture(engine::Texture2D::create(image));
   EXPECT_NE(shared->texture(), own->texture());
   EXPECT_EQ(shared->contentSize(), own->contentSize());
-  for (const Placement& placement : kPlacements) {
-    for (auto& sprite : {shared, own}) {
-      sprite->setPosition(placement.position);
-      sprite->setScale(placement.scale);
-      sprite->setRotation(placement.rotation);
-    }
-    EXPECT_EQ(differingChannels(drawFrame(shared), drawFrame(own)), 0u) << placement.what;
-  }
+  expectSamePixelsAtEveryPlacement(shared, own);
 }
 
 TEST_F(ImageAtlasTest, RenderTexturesCopiedDrawThePixelsTheyDrewThemselves) {
@@ -81,14 +91,7 @@ TEST_F(ImageAtlasTest, RenderTexturesCopiedDrawThePixelsTheyDrewThemselves) {
   ASSERT_TRUE(shared);
   auto own = engine::Sprite::createWithTexture(target->texture());
   for (auto& sprite : {shared, own}) sprite->setFlipY(true);
-  for (const Placement& placement : kPlacements) {
-    for (auto& sprite : {shared, own}) {
-      sprite->setPosition(placement.position);
-      sprite->setScale(placement.scale);
-      sprite->setRotation(placement.rotation);
-    }
-    EXPECT_EQ(differingChannels(drawFrame(shared), drawFrame(own)), 0u) << placement.what;
-  }
+  expectSamePixelsAtEveryPlacement(shared, own);
 }
 
 TEST_F(ImageAtlasTest, LabelsInARowShareOneTextureAndOneDrawCall) {

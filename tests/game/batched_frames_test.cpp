@@ -27,13 +27,7 @@ TEST_F(BatchedFramesTest, TitleScreen) {
 }
 
 TEST_F(BatchedFramesTest, ScoreScreen) {
-  auto player = GameManager::instance().localPlayer();
-  player->highScores.clear();
-  for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
-  game->_score = 300;
-  game->_longestCombo = 14;
-  game->enterMainMenu();
-  runFrames(90);
+  showScoreScreen();
   expectSamePixelsBothWays("score");
 }
 

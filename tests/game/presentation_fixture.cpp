@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/shell.h"
 #include "profile/game_manager.h"
+#include "profile/score_item.h"
 
 void PresentationTest::SetUpTestSuite() {
   static bool loaded = false;
@@ -45,6 +46,16 @@ void PresentationTest::TearDown() {
   director.end();
   director.mainLoop(0);
   director.setRenderer(nullptr);
+}
+
+void PresentationTest::showScoreScreen() {
+  auto player = GameManager::instance().localPlayer();
+  player->highScores.clear();
+  for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
+  game->_score = 300;
+  game->_longestCombo = 14;
+  game->enterMainMenu();
+  runFrames(90);
 }
 
 void PresentationTest::runFrames(int count, float dt) {

@@ -9,7 +9,6 @@
 #include "engine/director.h"
 #include "game/presentation_fixture.h"
 #include "platform/files.h"
-#include "profile/game_manager.h"
 
 namespace {
 
@@ -18,13 +17,7 @@ const std::filesystem::path kReference = std::filesystem::path(ZORPA_GAME_FIXTUR
 class ScoreScreenPixelsTest : public PresentationTest {};
 
 TEST_F(ScoreScreenPixelsTest, SamePixelsAsLabelsWithTexturesOfTheirOwnInAtMost15DrawCalls) {
-  auto player = GameManager::instance().localPlayer();
-  player->highScores.clear();
-  for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
-  game->_score = 300;
-  game->_longestCombo = 14;
-  game->enterMainMenu();
-  runFrames(90);
+  showScoreScreen();
   engine::Director& director = engine::Director::instance();
   const auto drawing = render_testing::drawDevice(*director.runningScene(), director.clearColor(), true);
 
