@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/alert_layer.h"
@@ -16,6 +14,7 @@
 #include "engine/scene.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/files.h"
 #include "platform/rating_prompt.h"
 #include "platform/sharing.h"
 #include "platform/shell.h"
@@ -23,13 +22,6 @@
 #include "support/log_capture.h"
 
 namespace {
-
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 size_t lineStarting(const std::vector<std::string>& lines, const std::string& start) {
   for (size_t i = 0; i < lines.size(); ++i)
@@ -72,7 +64,7 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
     // 4. No identity token is kept.
     EXPECT_FALSE(platform::UserDefaults::standard().dataForKey(AppController::kUbiquityIdentityTokenKey));
     // 5. The analytics session.
-    EXPECT_NE(fileText(platform::Analytics::instance().logFile()).find("session"), std::string::npos);
+    EXPECT_NE(platform::readFile(platform::Analytics::instance().logFile()).value_or("").find("session"), std::string::npos);
     // 9. The director: 60 frames a second, the retina value recorded by the device service.
     EXPECT_DOUBLE_EQ(director.animationInterval(), 1.0 / 60);
     EXPECT_FLOAT_EQ(GuiManager::instance().retinaRatio(), phone.retina() ? 2.0f : 1.0f);

@@ -1,25 +1,12 @@
 // The game states from the title screen through a run and its end in the pond back to the menu, and the order
 // of the per-frame step that drives them.
-#include <fstream>
-#include <sstream>
-
 #include "data/asset_manager.h"
 #include "game/game_fixture.h"
 #include "platform/analytics.h"
+#include "platform/files.h"
 #include "platform/main_queue.h"
 #include "platform/operation_queue.h"
 #include "profile/game_manager.h"
-
-namespace {
-
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 TEST_F(GameTest, BuildsIntoTheTitleScreenWithTheNinjaOnTheFullPole) {
   EXPECT_EQ(game->_state, GameStateMenu);
@@ -135,7 +122,7 @@ TEST_F(GameTest, DeadlyHitStopsTheRunThenTheNinjaSplashesOnceAndTheMenuReturns) 
       EXPECT_EQ(report.amount, 0);
     }
   EXPECT_EQ(scoreReports, 1);
-  const std::string analytics = fileText(platform::Analytics::instance().logFile());
+  const std::string analytics = platform::readFile(platform::Analytics::instance().logFile()).value_or("");
   EXPECT_NE(analytics.find("game_length_and_score"), std::string::npos);
   EXPECT_NE(analytics.find("\"Score\""), std::string::npos);
 
