@@ -1,7 +1,13 @@
-# zorpa_test(NAME <name> LABEL <area> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest executable registered with CTest under the area's label, so `ctest -L <area>` runs an area.
+# zorpa_test(NAME <name> [LONG] [TIMEOUT <seconds>] SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable registered with CTest. Its label is its folder's path under tests/ ("engine",
+# "framework/menu"), so `ctest -L '^engine$'` runs one room and `ctest -L '^framework'` a room with its sub-rooms.
+# LONG adds the label "long", which ./test leaves out.
 function(zorpa_test)
-  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "LONG" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  file(RELATIVE_PATH labels ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  if(T_LONG)
+    list(APPEND labels long)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} zorpa_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE
@@ -13,6 +19,6 @@ function(zorpa_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   # llvmpipe renders on the calling thread (LP_NUM_THREADS=0): its worker threads, torn down at exit, could
   # crash the leak checker's stop-the-world under load, and the suite runs programs in parallel anyway.
-  set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "LP_NUM_THREADS=0;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;ASAN_OPTIONS=detect_odr_violation=0")
 endfunction()

@@ -1,5 +1,5 @@
 # Checks of the baked sounds, strings and fonts in the bundle (label "tools").
-zorpa_test(NAME sound_bundle_tests LABEL tools
+zorpa_test(NAME sound_bundle_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_bundle_test.cpp ${CMAKE_CURRENT_LIST_DIR}/text_bundle_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/audio_probe.cpp
   LIBS platform audio PkgConfig::SNDFILE PkgConfig::FREETYPE)
@@ -8,4 +8,4 @@ target_compile_definitions(sound_bundle_tests PRIVATE ZORPA_SOURCE_DIR="${CMAKE_
 # The checks read the baked bundle, so building them bakes it first.
 add_dependencies(sound_bundle_tests bundle)
 
-zorpa_test(NAME sound_baker_tests LABEL tools SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_baker_test.cpp LIBS sound_synth)
+zorpa_test(NAME sound_baker_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_baker_test.cpp LIBS sound_synth)
