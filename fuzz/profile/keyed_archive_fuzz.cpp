@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "archive/keyed_archive.h"
 #include "data/asset_manager.h"
 #include "fuzz_input.h"
-#include "platform/keyed_archive.h"
 #include "platform/paths.h"
 #include "profile/save_object.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyed_archive.h"
+#include "archive/keyed_archive.h"
 
 // The achievement types, by their words in the achievement data.
 enum AchievementType : int32_t {

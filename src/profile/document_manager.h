@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/keyed_archive.h"
 #include "platform/folder_watcher.h"
-#include "platform/keyed_archive.h"
 #include "platform/service.h"
 #include "profile/cloud_files.h"
 #include "profile/document_entry.h"

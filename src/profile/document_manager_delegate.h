@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/keyed_archive.h"
+#include "archive/keyed_archive.h"
 
 class DocumentManagerDelegate {
  public:

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <set>
 
+#include "archive/keyed_archive.h"
 #include "platform/files.h"
-#include "platform/keyed_archive.h"
 #include "platform/log.h"
 
 namespace fs = std::filesystem;

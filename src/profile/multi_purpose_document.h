@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/keyed_archive.h"
+#include "archive/keyed_archive.h"
 #include "profile/document_package.h"
 #include "profile/document_state.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/keyed_archive.h"
 #include "data/achievement.h"
-#include "platform/keyed_archive.h"
 #include "profile/score_item.h"
 
 class Player : public platform::Codable {

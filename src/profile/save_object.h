@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/keyed_archive.h"
+#include "archive/keyed_archive.h"
 #include "profile/player.h"
 
 class SaveObject : public platform::Codable {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/keyed_archive.h"
+#include "archive/keyed_archive.h"
 
 class ScoreItem : public platform::Codable {
  public:

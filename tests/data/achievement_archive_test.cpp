@@ -2,9 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "archive/keyed_archive.h"
 #include "data/achievement.h"
 #include "data/asset_manager.h"
-#include "platform/keyed_archive.h"
 #include "support/log_capture.h"
 
 namespace {

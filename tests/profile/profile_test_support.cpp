@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/keyed_archive.h"
 #include "data/asset_manager.h"
-#include "platform/keyed_archive.h"
 #include "platform/main_queue.h"
 #include "platform/operation_queue.h"
 #include "platform/paths.h"

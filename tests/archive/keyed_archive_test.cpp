@@ -1,4 +1,4 @@
-#include "platform/keyed_archive.h"
+#include "archive/keyed_archive.h"
 
 #include <gtest/gtest.h>
 
