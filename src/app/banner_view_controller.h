@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/gl_renderer.h"
-#include "platform/ad_client.h"
+#include "services/ad_client.h"
 
 class BannerViewController : public platform::BannerViewDelegate {
  public:

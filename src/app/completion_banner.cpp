@@ -9,7 +9,7 @@
 #include "engine/actions_interval.h"
 #include "engine/label_ttf.h"
 #include "nodes/stroked_label.h"
-#include "platform/game_center.h"
+#include "services/game_center.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sharing.h"
+#include "services/sharing.h"
 
 class LocalShareConfigurator : public platform::ShareConfigurator {
  public:

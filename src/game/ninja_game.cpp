@@ -7,10 +7,10 @@
 #include "engine/director.h"
 #include "engine/shader_cache.h"
 #include "game/random_draw.h"
-#include "platform/analytics.h"
 #include "platform/localized_strings.h"
 #include "platform/log.h"
 #include "profile/game_manager.h"
+#include "services/analytics.h"
 
 namespace {
 

@@ -41,7 +41,7 @@
 #include "nodes/shader_animation.h"
 #include "nodes/skeleton_animation_node.h"
 #include "nodes/stroked_label.h"
-#include "platform/game_center.h"
+#include "services/game_center.h"
 
 class CloudSprite;
 struct DeflectSequenceTier;

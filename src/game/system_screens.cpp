@@ -9,13 +9,13 @@
 #include "engine/director.h"
 #include "engine/render_texture.h"
 #include "game/ninja_game.h"
-#include "platform/desktop_open.h"
-#include "platform/game_center.h"
 #include "platform/localized_strings.h"
 #include "platform/log.h"
-#include "platform/mail_draft.h"
 #include "platform/settings.h"
-#include "platform/sharing.h"
+#include "services/desktop_open.h"
+#include "services/game_center.h"
+#include "services/mail_draft.h"
+#include "services/sharing.h"
 
 namespace {
 

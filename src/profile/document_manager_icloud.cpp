@@ -3,13 +3,13 @@
 // (platform/ubiquity.h): absent by default, so every refresh takes the local path.
 #include <algorithm>
 
-#include "platform/alert_center.h"
 #include "platform/main_queue.h"
 #include "platform/operation_queue.h"
-#include "platform/ubiquity.h"
 #include "platform/user_defaults.h"
 #include "profile/cloud_files.h"
 #include "profile/document_manager.h"
+#include "services/alert_center.h"
+#include "services/ubiquity.h"
 
 namespace fs = std::filesystem;
 

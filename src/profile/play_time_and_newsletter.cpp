@@ -1,10 +1,10 @@
 // TrackingManager's two small duties beside Game Center: play time and the newsletter sign-up.
 #include "profile/tracking_manager.h"
 
-#include "platform/alert_center.h"
-#include "platform/http.h"
 #include "platform/localized_strings.h"
 #include "platform/log.h"
+#include "services/alert_center.h"
+#include "services/http.h"
 
 void TrackingManager::playingStarted() {
   const double t = clock_();

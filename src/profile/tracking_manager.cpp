@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "data/asset_manager.h"
-#include "platform/http.h"
 #include "platform/log.h"
 #include "platform/settings.h"
+#include "services/http.h"
 
 namespace {
 

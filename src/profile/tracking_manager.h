@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "data/achievement.h"
-#include "platform/game_center.h"
 #include "platform/service.h"
+#include "services/game_center.h"
 
 class TrackingManager : public platform::Service<TrackingManager> {
  public:

@@ -16,10 +16,10 @@
 #include "engine/layer_color.h"
 #include "engine/scene.h"
 #include "platform/device.h"
-#include "platform/game_center.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "profile/tracking_manager.h"
+#include "services/game_center.h"
 
 namespace {
 

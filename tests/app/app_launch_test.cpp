@@ -12,13 +12,13 @@
 #include "app/startup_loading_layer.h"
 #include "engine/director.h"
 #include "engine/scene.h"
-#include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/files.h"
-#include "platform/rating_prompt.h"
-#include "platform/sharing.h"
 #include "platform/shell.h"
 #include "platform/user_defaults.h"
+#include "services/analytics.h"
+#include "services/rating_prompt.h"
+#include "services/sharing.h"
 #include "support/log_capture.h"
 
 namespace {

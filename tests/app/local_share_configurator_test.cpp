@@ -7,7 +7,7 @@
 #include "app/gradient_color.h"
 #include "app/local_share_configurator.h"
 #include "platform/files.h"
-#include "platform/sharing.h"
+#include "services/sharing.h"
 #include "support/log_capture.h"
 
 namespace {

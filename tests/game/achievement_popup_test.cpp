@@ -8,15 +8,15 @@
 #include "engine/director.h"
 #include "engine/sprite_frame_cache.h"
 #include "game/presentation_fixture.h"
-#include "nodes/skeleton_animation_node.h"
 #include "game/system_screen.h"
-#include "platform/analytics.h"
-#include "platform/game_center.h"
+#include "nodes/skeleton_animation_node.h"
 #include "platform/localized_strings.h"
 #include "platform/main_queue.h"
 #include "platform/random.h"
 #include "platform/touch.h"
 #include "profile/game_manager.h"
+#include "services/analytics.h"
+#include "services/game_center.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include "engine/menu.h"
 #include "game/layout_check.h"
 #include "game/presentation_fixture.h"
-#include "platform/alert_center.h"
-#include "platform/game_center.h"
 #include "platform/main_queue.h"
 #include "platform/paths.h"
-#include "platform/rating_prompt.h"
 #include "platform/touch.h"
 #include "profile/game_manager.h"
+#include "services/alert_center.h"
+#include "services/game_center.h"
+#include "services/rating_prompt.h"
 #include "support/fake_desktop_opener.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // text, what each screen shows, and the panel and button factories.
 #include "engine/menu.h"
 #include "game/presentation_fixture.h"
-#include "platform/analytics.h"
 #include "platform/files.h"
 #include "platform/localized_strings.h"
 #include "profile/game_manager.h"
+#include "services/analytics.h"
 
 namespace {
 

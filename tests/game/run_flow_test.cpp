@@ -2,11 +2,11 @@
 // of the per-frame step that drives them.
 #include "data/asset_manager.h"
 #include "game/game_fixture.h"
-#include "platform/analytics.h"
 #include "platform/files.h"
 #include "platform/main_queue.h"
 #include "platform/operation_queue.h"
 #include "profile/game_manager.h"
+#include "services/analytics.h"
 
 TEST_F(GameTest, BuildsIntoTheTitleScreenWithTheNinjaOnTheFullPole) {
   EXPECT_EQ(game->_state, GameStateMenu);

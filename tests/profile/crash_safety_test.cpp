@@ -17,17 +17,17 @@
 #include <set>
 
 #include "data/asset_manager.h"
-#include "platform/analytics.h"
 #include "platform/files.h"
-#include "platform/game_center.h"
-#include "platform/mail_draft.h"
 #include "platform/main_queue.h"
 #include "platform/paths.h"
-#include "platform/rating_prompt.h"
-#include "platform/sharing.h"
 #include "platform/user_defaults.h"
 #include "profile/game_manager.h"
 #include "profile_test_support.h"
+#include "services/analytics.h"
+#include "services/game_center.h"
+#include "services/mail_draft.h"
+#include "services/rating_prompt.h"
+#include "services/sharing.h"
 
 namespace fs = std::filesystem;
 

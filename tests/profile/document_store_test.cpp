@@ -2,13 +2,13 @@
 
 #include <thread>
 
-#include "platform/alert_center.h"
 #include "platform/files.h"
 #include "platform/main_queue.h"
 #include "platform/user_defaults.h"
 #include "profile/document_manager.h"
 #include "profile/save_object.h"
 #include "profile_test_support.h"
+#include "services/alert_center.h"
 #include "support/log_capture.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "data/asset_manager.h"
-#include "platform/alert_center.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -16,6 +15,7 @@
 #include "profile/file_versions.h"
 #include "profile/game_manager.h"
 #include "profile_test_support.h"
+#include "services/alert_center.h"
 
 namespace fs = std::filesystem;
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "loopback_http_server.h"
-#include "platform/alert_center.h"
 #include "platform/localized_strings.h"
 #include "platform/main_queue.h"
 #include "platform/paths.h"
 #include "profile/tracking_manager.h"
+#include "services/alert_center.h"
 #include "support/log_capture.h"
 #include "support/main_queue_wait.h"
 

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "data/asset_manager.h"
-#include "platform/alert_center.h"
 #include "platform/main_queue.h"
 #include "platform/paths.h"
+#include "services/alert_center.h"
 #include "support/log_capture.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,6 @@
 #include <functional>
 
 #include "platform/files.h"
-#include "platform/game_center.h"
 #include "platform/main_queue.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -19,6 +18,7 @@
 #include "profile/document_manager.h"
 #include "profile/game_manager.h"
 #include "profile_test_support.h"
+#include "services/game_center.h"
 #include "support/log_capture.h"
 
 namespace fs = std::filesystem;

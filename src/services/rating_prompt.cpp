@@ -1,9 +1,9 @@
-#include "platform/rating_prompt.h"
+#include "services/rating_prompt.h"
 
 #include <chrono>
 
-#include "platform/alert_center.h"
 #include "platform/user_defaults.h"
+#include "services/alert_center.h"
 
 namespace platform {
 namespace {

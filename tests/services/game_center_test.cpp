@@ -1,6 +1,6 @@
 // The local Game Center: sign-in, refused reports while signed out, growing percentages with their completion
 // banner, the best score per player, and the JSON store across restarts and damage.
-#include "platform/game_center.h"
+#include "services/game_center.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <fstream>
 
-#include "platform/alert_center.h"
 #include "platform/files.h"
 #include "platform/main_queue.h"
 #include "platform/paths.h"
+#include "services/alert_center.h"
 #include "support/log_capture.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // The libcurl PUT client against a server of the test's own on 127.0.0.1; no other address is ever contacted.
-#include "platform/http.h"
+#include "services/http.h"
 
 #include <gtest/gtest.h>
 

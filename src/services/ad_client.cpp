@@ -1,4 +1,4 @@
-#include "platform/ad_client.h"
+#include "services/ad_client.h"
 
 #include "platform/log.h"
 

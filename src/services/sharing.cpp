@@ -1,14 +1,14 @@
-#include "platform/sharing.h"
+#include "services/sharing.h"
 
 #include <cctype>
 
 #include <stb/stb_image_write.h>
 
-#include "platform/desktop_open.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "services/desktop_open.h"
 
 namespace platform {
 namespace {

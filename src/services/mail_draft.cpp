@@ -1,4 +1,4 @@
-#include "platform/mail_draft.h"
+#include "services/mail_draft.h"
 
 #include "platform/files.h"
 #include "platform/log.h"

@@ -1,4 +1,4 @@
-#include "platform/game_center.h"
+#include "services/game_center.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,13 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/alert_center.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"
 #include "platform/operation_queue.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "services/alert_center.h"
 
 namespace platform {
 namespace {

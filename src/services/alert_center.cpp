@@ -1,4 +1,4 @@
-#include "platform/alert_center.h"
+#include "services/alert_center.h"
 
 namespace platform {
 

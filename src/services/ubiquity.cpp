@@ -1,4 +1,4 @@
-#include "platform/ubiquity.h"
+#include "services/ubiquity.h"
 
 #include <mutex>
 #include <set>

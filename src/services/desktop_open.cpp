@@ -1,4 +1,4 @@
-#include "platform/desktop_open.h"
+#include "services/desktop_open.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "platform/analytics.h"
+#include "services/analytics.h"
 
 #include <fcntl.h>
 #include <unistd.h>

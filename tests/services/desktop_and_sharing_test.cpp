@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <future>
 
-#include "platform/desktop_open.h"
 #include "platform/files.h"
 #include "platform/settings.h"
-#include "platform/sharing.h"
+#include "services/desktop_open.h"
+#include "services/sharing.h"
 #include "support/fake_desktop_opener.h"
 #include "support/log_capture.h"
 
