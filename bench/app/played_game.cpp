@@ -18,7 +18,7 @@
 #include "game/ninja_game.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace played_game {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/sprite_frame.h"
 #include "platform/device.h"
 #include "platform/random.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace {
 

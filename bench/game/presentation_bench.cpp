@@ -15,15 +15,15 @@
 
 #include <memory>
 
-#include "game/game_assets.h"
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
 #include "engine/quad_batcher.h"
 #include "engine/scene.h"
+#include "game/game_assets.h"
 #include "game/ninja_game.h"
 #include "platform/paths.h"
-#include "platform/shell.h"
 #include "profile/game_manager.h"
+#include "shell/shell.h"
 
 namespace {
 

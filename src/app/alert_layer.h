@@ -19,8 +19,8 @@
 #include "engine/geometry.h"
 #include "engine/label_ttf.h"
 #include "engine/layer.h"
-#include "platform/shell.h"
 #include "services/alert_center.h"
+#include "shell/shell.h"
 
 class AlertLayer : public engine::Layer {
  public:

@@ -4,7 +4,7 @@
 #include "app/app_controller.h"
 #include "audio/audio_manager.h"
 #include "game/ninja_game.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 int main(int argc, char** argv) {
   std::string error;

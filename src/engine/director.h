@@ -23,7 +23,7 @@
 #include "engine/scheduler.h"
 #include "engine/touch_dispatcher.h"
 #include "platform/service.h"
-#include "platform/touch.h"
+#include "shell/touch.h"
 
 namespace engine {
 

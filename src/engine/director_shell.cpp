@@ -1,6 +1,6 @@
 // The director's one link to the desktop shell, apart so that tests and tools link without it mattering.
 #include "engine/director.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/touch.h"
-#include "platform/touch.h"
+#include "shell/touch.h"
 
 namespace engine {
 

@@ -17,9 +17,9 @@
 #include "engine/scene.h"
 #include "platform/device.h"
 #include "platform/paths.h"
-#include "platform/shell.h"
 #include "profile/tracking_manager.h"
 #include "services/game_center.h"
+#include "shell/shell.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "engine/scene.h"
 #include "platform/device.h"
 #include "platform/files.h"
-#include "platform/shell.h"
 #include "platform/user_defaults.h"
 #include "services/analytics.h"
 #include "services/rating_prompt.h"
 #include "services/sharing.h"
+#include "shell/shell.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/layer_color.h"
 #include "engine/scene.h"
 #include "platform/device.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace {
 

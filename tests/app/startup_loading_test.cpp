@@ -11,8 +11,8 @@
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
 #include "platform/background_work.h"
-#include "platform/shell.h"
 #include "profile/game_manager.h"
+#include "shell/shell.h"
 
 namespace {
 

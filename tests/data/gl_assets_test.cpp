@@ -16,7 +16,7 @@
 #include "engine/test_atlas.h"
 #include "engine/texture_cache.h"
 #include "platform/random.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/gl_renderer.h"
 #include "engine/node.h"
 #include "engine/quad_batcher.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace render_testing {
 

@@ -6,7 +6,7 @@
 #include "engine/gl_state.h"
 #include "engine/shader_cache.h"
 #include "platform/paths.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace render_testing {
 

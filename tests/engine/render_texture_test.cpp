@@ -7,7 +7,7 @@
 #include "engine/render_texture.h"
 #include "engine/sprite.h"
 #include "platform/files.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/menu.h"
-#include "platform/touch.h"
+#include "shell/touch.h"
 #include "support/log_capture.h"
 
 namespace {

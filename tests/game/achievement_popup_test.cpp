@@ -13,10 +13,10 @@
 #include "platform/localized_strings.h"
 #include "platform/main_queue.h"
 #include "platform/random.h"
-#include "platform/touch.h"
 #include "profile/game_manager.h"
 #include "services/analytics.h"
 #include "services/game_center.h"
+#include "shell/touch.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "engine/batching_comparison.h"
 #include "engine/director.h"
 #include "game/presentation_fixture.h"
-#include "platform/touch.h"
 #include "profile/game_manager.h"
+#include "shell/touch.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "game/game_fixture.h"
 
 #include "data/asset_manager.h"
-#include "game/game_assets.h"
 #include "engine/director.h"
-#include "platform/shell.h"
+#include "game/game_assets.h"
 #include "profile/game_manager.h"
+#include "shell/shell.h"
 
 #ifndef ZORPA_GAME_TEST_DEVICE
 #define ZORPA_GAME_TEST_DEVICE "phone"

@@ -13,11 +13,11 @@
 #include "game/presentation_fixture.h"
 #include "platform/main_queue.h"
 #include "platform/paths.h"
-#include "platform/touch.h"
 #include "profile/game_manager.h"
 #include "services/alert_center.h"
 #include "services/game_center.h"
 #include "services/rating_prompt.h"
+#include "shell/touch.h"
 #include "support/fake_desktop_opener.h"
 
 namespace {

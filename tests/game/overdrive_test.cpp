@@ -15,7 +15,7 @@
 #include "game/game_fixture.h"
 #include "nodes/rectangle_sprite.h"
 #include "platform/files.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace {
 

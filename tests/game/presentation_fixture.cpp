@@ -3,16 +3,16 @@
 #include <GLES2/gl2.h>
 
 #include "audio/audio_manager.h"
-#include "game/game_assets.h"
 #include "engine/director.h"
 #include "engine/render_texture.h"
 #include "engine/scene.h"
+#include "game/game_assets.h"
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/random.h"
-#include "platform/shell.h"
 #include "profile/game_manager.h"
 #include "profile/score_item.h"
+#include "shell/shell.h"
 
 void PresentationTest::SetUpTestSuite() {
   static bool loaded = false;

@@ -2,8 +2,8 @@
 // build tree, to be looked at; the checks read back a few pixels that only the finished screens have.
 #include "engine/director.h"
 #include "game/presentation_fixture.h"
-#include "platform/touch.h"
 #include "profile/game_manager.h"
+#include "shell/touch.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "engine/director.h"
 #include "game/presentation_fixture.h"
 #include "nodes/skeleton_animation_node.h"
-#include "platform/touch.h"
 #include "profile/game_manager.h"
+#include "shell/touch.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/random.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace {
 

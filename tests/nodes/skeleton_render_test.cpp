@@ -11,7 +11,7 @@
 #include "engine/shader_cache.h"
 #include "nodes/shader_animation.h"
 #include "platform/files.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 #include "skeleton_glue_support.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "nodes/skeleton_animation_node.h"
 #include "platform/device.h"
 #include "platform/files.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace fs = std::filesystem;
 

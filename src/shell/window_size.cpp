@@ -1,4 +1,4 @@
-#include "platform/window_size.h"
+#include "shell/window_size.h"
 
 #include <algorithm>
 #include <cmath>

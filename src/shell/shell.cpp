@@ -1,4 +1,4 @@
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
@@ -12,13 +12,13 @@
 #include <map>
 
 #include "platform/background_work.h"
-#include "platform/device_framebuffer.h"
 #include "platform/leak_checker.h"
 #include "platform/log.h"
 #include "platform/main_queue.h"
 #include "platform/paths.h"
 #include "platform/random.h"
-#include "platform/window_size.h"
+#include "shell/device_framebuffer.h"
+#include "shell/window_size.h"
 
 namespace platform {
 

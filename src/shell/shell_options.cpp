@@ -1,7 +1,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace platform {
 namespace {

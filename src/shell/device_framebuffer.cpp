@@ -1,4 +1,4 @@
-#include "platform/device_framebuffer.h"
+#include "shell/device_framebuffer.h"
 
 #include <algorithm>
 

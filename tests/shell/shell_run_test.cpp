@@ -5,7 +5,7 @@
 #include <stb/stb_image.h>
 
 #include "platform/paths.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace {
 

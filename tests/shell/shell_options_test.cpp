@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/device_framebuffer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/shell.h"
-#include "platform/window_size.h"
+#include "shell/device_framebuffer.h"
+#include "shell/shell.h"
+#include "shell/window_size.h"
 
 #include <cstdlib>
 

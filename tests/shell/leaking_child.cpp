@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace platform {
 namespace fs = std::filesystem;

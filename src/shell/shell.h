@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
 #include "platform/device.h"
-#include "platform/touch.h"
+#include "shell/application.h"
+#include "shell/touch.h"
 
 namespace platform {
 
