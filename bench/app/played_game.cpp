@@ -16,8 +16,8 @@
 #include "engine/scene.h"
 #include "engine/texture_cache.h"
 #include "game/ninja_game.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
+#include "os/log.h"
+#include "os/main_queue.h"
 #include "shell/shell.h"
 
 namespace played_game {

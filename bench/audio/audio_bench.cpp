@@ -7,8 +7,8 @@
 #include "audio/audio_manager.h"
 #include "audio/background_music.h"
 #include "audio/sound_file.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "os/log.h"
+#include "os/paths.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "data/simple_xml_parser.h"
 #include "data/xml_data_loader.h"
-#include "platform/files.h"
+#include "os/files.h"
 
 namespace {
 

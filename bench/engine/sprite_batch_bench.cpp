@@ -13,8 +13,8 @@
 #include "engine/sprite.h"
 #include "engine/sprite_batch_node.h"
 #include "engine/sprite_frame.h"
-#include "platform/device.h"
-#include "platform/random.h"
+#include "os/device.h"
+#include "os/random.h"
 #include "shell/shell.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "engine/scene.h"
 #include "game/game_assets.h"
 #include "game/ninja_game.h"
-#include "platform/paths.h"
+#include "os/paths.h"
 #include "profile/game_manager.h"
 #include "shell/shell.h"
 

@@ -9,7 +9,7 @@
 #include "archive/keyed_archive.h"
 #include "data/asset_manager.h"
 #include "fuzz_input.h"
-#include "platform/paths.h"
+#include "os/paths.h"
 #include "profile/save_object.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace fuzz {
 

@@ -8,7 +8,7 @@
 #include "engine/font_library.h"
 #include "engine/layer_color.h"
 #include "nodes/stroked_label.h"
-#include "platform/main_queue.h"
+#include "os/main_queue.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/alert_layer.h"
 #include "app/banner_view_controller.h"
 #include "engine/scene.h"
-#include "platform/operation_queue.h"
+#include "os/operation_queue.h"
 #include "shell/application.h"
 
 class AppController : public platform::ApplicationDelegate {

@@ -3,7 +3,7 @@
 #include "engine/director.h"
 #include "engine/draw_primitives.h"
 #include "engine/gl_state.h"
-#include "platform/settings.h"
+#include "os/settings.h"
 
 namespace {
 

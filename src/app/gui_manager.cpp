@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/device.h"
+#include "os/device.h"
 
 namespace {
 CGSize currentWindowSize() {

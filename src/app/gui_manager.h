@@ -3,7 +3,7 @@
 // creation, the touches-reset flag, and device-class questions.
 #include <atomic>
 
-#include "platform/service.h"
+#include "os/service.h"
 
 struct CGSize {
   float width = 0;

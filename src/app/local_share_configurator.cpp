@@ -1,6 +1,6 @@
 #include "app/local_share_configurator.h"
 
-#include "platform/settings.h"
+#include "os/settings.h"
 
 using platform::Settings;
 

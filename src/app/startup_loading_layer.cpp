@@ -7,8 +7,8 @@
 #include "data/asset_manager.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
-#include "platform/localized_strings.h"
-#include "platform/main_queue.h"
+#include "os/localized_strings.h"
+#include "os/main_queue.h"
 #include "profile/game_manager.h"
 #include "profile/tracking_manager.h"
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/log.h"
+#include "os/log.h"
 
 // Format note. An archive is one JSON document:
 //   {"$archiver": "zorpa-keyed-archive", "$version": 1, "$top": <entries>}

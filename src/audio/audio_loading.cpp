@@ -4,10 +4,10 @@
 
 #include "audio/audio_manager.h"
 #include "audio/audio_state.h"
-#include "platform/bundle.h"
-#include "platform/log.h"
-#include "platform/parallel.h"
-#include "platform/paths.h"
+#include "os/bundle.h"
+#include "os/log.h"
+#include "os/parallel.h"
+#include "os/paths.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "audio/audio_session.h"
 #include "audio/audio_state.h"
-#include "platform/leak_checker.h"
-#include "platform/log.h"
+#include "os/leak_checker.h"
+#include "os/log.h"
 
 using audio::AudioSession;
 using audio::AudioSessionCategory;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "audio/sound_effect.h"
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace audio {
 class BackgroundMusic;

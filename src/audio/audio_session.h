@@ -6,7 +6,7 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace audio {
 

@@ -4,7 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "audio/audio_state.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace audio {
 

@@ -5,7 +5,7 @@
 // sound session is halted and goes on when it resumes. Without an audio device every call is a harmless no-op.
 #include <filesystem>
 
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace audio {
 

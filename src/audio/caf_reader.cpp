@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "audio/sound_file.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace audio {
 

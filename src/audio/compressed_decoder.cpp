@@ -13,7 +13,7 @@ extern "C" {
 #include <mutex>
 
 #include "audio/sound_file.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace audio {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/log.h"
+#include "os/log.h"
 
 void SoundEffect::setFileName(const std::string& fileName) {
   effectNames_.push_back(std::filesystem::path(fileName).replace_extension().string());

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "data/asset_manager.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "engine/sprite_batch_node.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
-#include "platform/bundle.h"
-#include "platform/log.h"
-#include "platform/parallel.h"
-#include "platform/paths.h"
+#include "os/bundle.h"
+#include "os/log.h"
+#include "os/parallel.h"
+#include "os/paths.h"
 
 namespace {
 

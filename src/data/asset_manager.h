@@ -24,7 +24,7 @@
 #include "data/trap_sequence.h"
 #include "data/trap_type.h"
 #include "data/xml_data_loader.h"
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace engine {
 class SpriteBatchNode;

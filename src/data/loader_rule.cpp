@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/files.h"
+#include "os/files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "data/achievement_tracker.h"
 #include "data/trap_sprite.h"
 #include "engine/sprite_frame_cache.h"
-#include "platform/random.h"
+#include "os/random.h"
 
 namespace {
 

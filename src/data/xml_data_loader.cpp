@@ -1,7 +1,7 @@
 #include "data/xml_data_loader.h"
 
 #include "data/record_registry.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 void LoadedRecords::append(const RecordClass& recordClass, std::shared_ptr<void> record) {
   auto it = arrays_.find(recordClass.name());

@@ -4,7 +4,7 @@
 
 #include "engine/action.h"
 #include "engine/node.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace engine {
 

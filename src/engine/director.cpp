@@ -2,8 +2,8 @@
 
 #include "engine/renderer.h"
 #include "engine/scene.h"
-#include "platform/device.h"
-#include "platform/main_queue.h"
+#include "os/device.h"
+#include "os/main_queue.h"
 
 namespace engine {
 

@@ -22,7 +22,7 @@
 #include "engine/geometry.h"
 #include "engine/scheduler.h"
 #include "engine/touch_dispatcher.h"
-#include "platform/service.h"
+#include "os/service.h"
 #include "shell/touch.h"
 
 namespace engine {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/director.h"
-#include "platform/bundle.h"
-#include "platform/log.h"
+#include "os/bundle.h"
+#include "os/log.h"
 
 namespace engine {
 namespace {

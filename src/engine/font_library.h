@@ -16,7 +16,7 @@
 
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/quad_batcher.h"
-#include "platform/leak_checker.h"
+#include "os/leak_checker.h"
 
 namespace engine::gl {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "engine/inflate_limit.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "os/files.h"
+#include "os/log.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/director.h"
-#include "platform/main_queue.h"
+#include "os/main_queue.h"
 
 namespace engine {
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/render_texture.h"
 #include "engine/shelf_packer.h"
 #include "engine/sprite_frame.h"
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace engine {
 

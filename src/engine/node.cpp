@@ -7,7 +7,7 @@
 #include "engine/director.h"
 #include "engine/renderer.h"
 #include "engine/scheduler.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/inflate_limit.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace engine {
 namespace {

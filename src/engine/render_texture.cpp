@@ -5,7 +5,7 @@
 #include "engine/director.h"
 #include "engine/gl_state.h"
 #include "engine/quad_batcher.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/resource_path.h"
 
-#include "platform/bundle.h"
+#include "os/bundle.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/shader_program.h"
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/gl_state.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "os/files.h"
+#include "os/log.h"
 
 namespace engine {
 namespace {

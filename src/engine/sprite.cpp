@@ -7,7 +7,7 @@
 #include "engine/shader_cache.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace engine {
 

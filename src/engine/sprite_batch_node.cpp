@@ -4,7 +4,7 @@
 #include "engine/renderer.h"
 #include "engine/shader_cache.h"
 #include "engine/texture_cache.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace engine {
 

@@ -20,8 +20,8 @@
 #include "engine/property_list.h"
 #include "engine/resource_path.h"
 #include "engine/texture_cache.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "os/files.h"
+#include "os/log.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/sprite_frame.h"
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace engine {
 

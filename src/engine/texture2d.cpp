@@ -1,8 +1,8 @@
 #include "engine/texture2d.h"
 
-#include "engine/gl_state.h"
 #include "engine/director.h"
-#include "platform/main_queue.h"
+#include "engine/gl_state.h"
+#include "os/main_queue.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "engine/pvr_ccz.h"
 #include "engine/resource_path.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "os/files.h"
+#include "os/log.h"
 
 namespace engine {
 namespace {

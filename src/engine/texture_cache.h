@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/texture2d.h"
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace engine {
 

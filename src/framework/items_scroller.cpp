@@ -7,7 +7,7 @@
 #include "engine/director.h"
 #include "engine/gl_state.h"
 #include "framework/subwindow_with_touch.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "data/loader_rule.h"
 #include "framework/menu_words.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "os/files.h"
+#include "os/log.h"
 
 namespace {
 

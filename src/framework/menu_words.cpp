@@ -4,7 +4,7 @@
 
 #include "data/loader_rule.h"
 #include "framework/menu_model.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/director.h"
 #include "engine/sprite_frame_cache.h"
 #include "nodes/stroked_label.h"
-#include "platform/localized_strings.h"
-#include "platform/log.h"
+#include "os/localized_strings.h"
+#include "os/log.h"
 
 MiniGameLayer::MiniGameLayer(std::shared_ptr<MiniGame> instance) : minigameInstance_(std::move(instance)) {
   if (minigameInstance_) {

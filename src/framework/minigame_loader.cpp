@@ -5,8 +5,8 @@
 
 #include "data/loader_rule.h"
 #include "framework/menu_words.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "os/files.h"
+#include "os/log.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "data/loader_rule.h"
 #include "engine/sprite_frame_cache.h"
-#include "platform/random.h"
+#include "os/random.h"
 
 int minigameValueIntValue(const MinigameValue& value) {
   if (const int* number = std::get_if<int>(&value)) return *number;

@@ -4,7 +4,7 @@
 #include "engine/layer_color.h"
 #include "engine/sprite.h"
 #include "engine/sprite_batch_node.h"
-#include "platform/random.h"
+#include "os/random.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/sprite.h"
 #include "nodes/skeleton_animation_node.h"
 #include "nodes/stroked_label.h"
-#include "platform/localized_strings.h"
+#include "os/localized_strings.h"
 
 namespace {
 

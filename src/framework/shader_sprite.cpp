@@ -2,7 +2,7 @@
 
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 std::shared_ptr<ShaderSprite> ShaderSprite::create() { return std::make_shared<ShaderSprite>(); }
 

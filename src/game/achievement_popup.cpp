@@ -7,8 +7,8 @@
 #include "engine/actions_interval.h"
 #include "game/coloured_label.h"
 #include "game/ninja_game.h"
-#include "platform/localized_strings.h"
-#include "platform/log.h"
+#include "os/localized_strings.h"
+#include "os/log.h"
 
 namespace {
 

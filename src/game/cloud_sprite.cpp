@@ -1,7 +1,7 @@
 #include "game/cloud_sprite.h"
 
 #include "engine/sprite_frame_cache.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 std::shared_ptr<CloudSprite> CloudSprite::createWithSpriteFrameName(const std::string& name) {
   auto frame = engine::SpriteFrameCache::instance().spriteFrameByName(name);

@@ -1,7 +1,7 @@
 // What a collected pick-up does (scroll, overdrive, rice ball), and the timed rice-ball state.
 #include "engine/sprite_frame_cache.h"
 #include "game/ninja_game.h"
-#include "platform/localized_strings.h"
+#include "os/localized_strings.h"
 
 void NinjaGame::activateCollectible(const TrapType& type) {
   if (type.scoreValue > 0) getBonus("", type.scoreValue);

@@ -4,8 +4,8 @@
 #include "audio/background_music.h"
 #include "engine/director.h"
 #include "game/ninja_game.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "os/log.h"
+#include "os/paths.h"
 
 namespace {
 

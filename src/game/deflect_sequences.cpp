@@ -13,7 +13,7 @@
 #include "engine/sprite_frame.h"
 #include "game/deflect_sequence_tier.h"
 #include "game/ninja_game.h"
-#include "platform/localized_strings.h"
+#include "os/localized_strings.h"
 
 namespace {
 

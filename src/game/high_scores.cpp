@@ -11,7 +11,7 @@
 #include "engine/font_library.h"
 #include "game/coloured_label.h"
 #include "game/ninja_game.h"
-#include "platform/localized_strings.h"
+#include "os/localized_strings.h"
 #include "profile/game_manager.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/actions_interval.h"
 #include "game/coloured_label.h"
 #include "game/ninja_game.h"
-#include "platform/localized_strings.h"
+#include "os/localized_strings.h"
 #include "profile/game_manager.h"
 #include "profile/tracking_manager.h"
 #include "services/analytics.h"

@@ -2,7 +2,7 @@
 // does in each game state.
 #include "app/gui_manager.h"
 #include "game/ninja_game.h"
-#include "platform/log.h"
+#include "os/log.h"
 #include "profile/game_manager.h"
 
 bool NinjaGame::touchBegan(const engine::Touch& touch) {

@@ -7,8 +7,8 @@
 #include "engine/director.h"
 #include "engine/shader_cache.h"
 #include "game/random_draw.h"
-#include "platform/localized_strings.h"
-#include "platform/log.h"
+#include "os/localized_strings.h"
+#include "os/log.h"
 #include "profile/game_manager.h"
 #include "services/analytics.h"
 

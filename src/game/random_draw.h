@@ -2,7 +2,7 @@
 // The game's random draws, all from the one shared source so that a seed replays a run exactly.
 #include <cstdint>
 
-#include "platform/random.h"
+#include "os/random.h"
 
 // U: a uniform value in [0, 1), a 32-bit draw divided by 2^32 in double precision.
 inline double randomUniform() { return platform::Random::shared().uniform(); }

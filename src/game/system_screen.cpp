@@ -6,7 +6,7 @@
 #include "engine/layer_color.h"
 #include "engine/sprite.h"
 #include "nodes/stroked_label.h"
-#include "platform/localized_strings.h"
+#include "os/localized_strings.h"
 
 namespace {
 

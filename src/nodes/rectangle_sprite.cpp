@@ -2,7 +2,7 @@
 
 #include "engine/draw_primitives.h"
 #include "engine/gl_state.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 RectangleSprite::RectangleSprite() { makeVertices(); }
 

@@ -6,8 +6,8 @@
 #include "engine/shader_cache.h"
 #include "nodes/sprite_frame_attachment_loader.h"
 #include "nodes/textured_region_attachment.h"
-#include "platform/bundle.h"
-#include "platform/log.h"
+#include "os/bundle.h"
+#include "os/log.h"
 
 namespace {
 

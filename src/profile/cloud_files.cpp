@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
+#include "os/log.h"
 #include "profile/file_versions.h"
 
 namespace fs = std::filesystem;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/main_queue.h"
-#include "platform/operation_queue.h"
-#include "platform/paths.h"
+#include "os/main_queue.h"
+#include "os/operation_queue.h"
+#include "os/paths.h"
 #include "profile/file_versions.h"
 
 namespace fs = std::filesystem;

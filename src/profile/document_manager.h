@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "archive/keyed_archive.h"
-#include "platform/folder_watcher.h"
-#include "platform/service.h"
+#include "os/folder_watcher.h"
+#include "os/service.h"
 #include "profile/cloud_files.h"
 #include "profile/document_entry.h"
 #include "profile/document_manager_delegate.h"

@@ -1,11 +1,11 @@
 // The store's iCloud choice: the container lookup, the prompts and their answers, the container query and the
 // transfers between the local Documents folder and the container. The container is the folder-backed stand-in
-// (platform/ubiquity.h): absent by default, so every refresh takes the local path.
+// (services/ubiquity.h): absent by default, so every refresh takes the local path.
 #include <algorithm>
 
-#include "platform/main_queue.h"
-#include "platform/operation_queue.h"
-#include "platform/user_defaults.h"
+#include "os/main_queue.h"
+#include "os/operation_queue.h"
+#include "os/user_defaults.h"
 #include "profile/cloud_files.h"
 #include "profile/document_manager.h"
 #include "services/alert_center.h"

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "archive/keyed_archive.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "os/files.h"
+#include "os/log.h"
 
 namespace fs = std::filesystem;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "data/asset_manager.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/operation_queue.h"
+#include "os/log.h"
+#include "os/main_queue.h"
+#include "os/operation_queue.h"
 #include "profile/document_manager.h"
 #include "profile/file_versions.h"
 #include "profile/multi_purpose_document.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/service.h"
+#include "os/service.h"
 #include "profile/document_manager_delegate.h"
 #include "profile/player.h"
 #include "profile/profile_merge.h"

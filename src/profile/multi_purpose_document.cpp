@@ -1,8 +1,8 @@
 #include "profile/multi_purpose_document.h"
 
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/operation_queue.h"
+#include "os/log.h"
+#include "os/main_queue.h"
+#include "os/operation_queue.h"
 
 namespace {
 constexpr const char* kMemberName = "data.data";

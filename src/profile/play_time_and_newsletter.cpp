@@ -1,8 +1,8 @@
 // TrackingManager's two small duties beside Game Center: play time and the newsletter sign-up.
 #include "profile/tracking_manager.h"
 
-#include "platform/localized_strings.h"
-#include "platform/log.h"
+#include "os/localized_strings.h"
+#include "os/log.h"
 #include "services/alert_center.h"
 #include "services/http.h"
 

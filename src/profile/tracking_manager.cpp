@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "data/asset_manager.h"
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "os/log.h"
+#include "os/settings.h"
 #include "services/http.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "data/achievement.h"
-#include "platform/service.h"
+#include "os/service.h"
 #include "services/game_center.h"
 
 class TrackingManager : public platform::Service<TrackingManager> {

@@ -1,6 +1,6 @@
 #include "services/ad_client.h"
 
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace platform {
 

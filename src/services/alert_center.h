@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace platform {
 

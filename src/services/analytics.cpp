@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "os/log.h"
+#include "os/paths.h"
 
 namespace platform {
 namespace {

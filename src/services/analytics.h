@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/log.h"
+#include "os/log.h"
 
 extern char** environ;
 

@@ -9,12 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/operation_queue.h"
-#include "platform/paths.h"
-#include "platform/settings.h"
+#include "os/files.h"
+#include "os/log.h"
+#include "os/main_queue.h"
+#include "os/operation_queue.h"
+#include "os/paths.h"
+#include "os/settings.h"
 #include "services/alert_center.h"
 
 namespace platform {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace platform {
 

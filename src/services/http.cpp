@@ -7,9 +7,9 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/operation_queue.h"
+#include "os/log.h"
+#include "os/main_queue.h"
+#include "os/operation_queue.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
 #include "services/mail_draft.h"
 
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "os/files.h"
+#include "os/log.h"
+#include "os/paths.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/user_defaults.h"
+#include "os/user_defaults.h"
 #include "services/alert_center.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 // player (an alert) to rate the game. The counts persist in the user defaults.
 #include <string>
 
-#include "platform/service.h"
+#include "os/service.h"
 
 namespace platform {
 

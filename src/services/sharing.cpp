@@ -4,10 +4,10 @@
 
 #include <stb/stb_image_write.h>
 
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/paths.h"
-#include "platform/settings.h"
+#include "os/files.h"
+#include "os/log.h"
+#include "os/paths.h"
+#include "os/settings.h"
 #include "services/desktop_open.h"
 
 namespace platform {

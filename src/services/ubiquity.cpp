@@ -3,8 +3,8 @@
 #include <mutex>
 #include <set>
 
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "os/log.h"
+#include "os/settings.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/leak_checker.h"
-#include "platform/log.h"
+#include "os/leak_checker.h"
+#include "os/log.h"
 
 namespace platform {
 namespace {

@@ -11,12 +11,12 @@
 #include <ctime>
 #include <map>
 
-#include "platform/background_work.h"
-#include "platform/leak_checker.h"
-#include "platform/log.h"
-#include "platform/main_queue.h"
-#include "platform/paths.h"
-#include "platform/random.h"
+#include "os/background_work.h"
+#include "os/leak_checker.h"
+#include "os/log.h"
+#include "os/main_queue.h"
+#include "os/paths.h"
+#include "os/random.h"
 #include "shell/device_framebuffer.h"
 #include "shell/window_size.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
+#include "os/device.h"
 #include "shell/application.h"
 #include "shell/touch.h"
 

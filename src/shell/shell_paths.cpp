@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/files.h"
-#include "platform/paths.h"
+#include "os/files.h"
+#include "os/paths.h"
 #include "shell/shell.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/log.h"
+#include "os/log.h"
 #include "skeleton/skeleton.h"
 
 namespace skeleton {

@@ -1,6 +1,6 @@
 #include "skeleton/skeleton_json.h"
 
-#include "platform/files.h"
+#include "os/files.h"
 #include "skeleton/animation_json.h"
 #include "skeleton/bounding_box_attachment.h"
 #include "skeleton/json_fields.h"

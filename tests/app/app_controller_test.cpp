@@ -8,9 +8,9 @@
 #include "app/gui_manager.h"
 #include "audio/audio_manager.h"
 #include "engine/director.h"
-#include "platform/log.h"
-#include "platform/settings.h"
-#include "platform/user_defaults.h"
+#include "os/log.h"
+#include "os/settings.h"
+#include "os/user_defaults.h"
 #include "support/log_capture.h"
 
 TEST(AppController, LifecycleHandlersDriveTheDirectorAndTheDeviceService) {

@@ -9,7 +9,7 @@
 #include "engine/image.h"
 #include "engine/layer_color.h"
 #include "engine/scene.h"
-#include "platform/device.h"
+#include "os/device.h"
 #include "shell/shell.h"
 
 namespace {

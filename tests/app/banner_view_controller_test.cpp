@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/banner_view_controller.h"
-#include "platform/settings.h"
+#include "os/settings.h"
 #include "support/log_capture.h"
 
 namespace {

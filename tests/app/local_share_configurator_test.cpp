@@ -6,7 +6,7 @@
 
 #include "app/gradient_color.h"
 #include "app/local_share_configurator.h"
-#include "platform/files.h"
+#include "os/files.h"
 #include "services/sharing.h"
 #include "support/log_capture.h"
 

@@ -10,7 +10,7 @@
 #include "data/asset_manager.h"
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
-#include "platform/background_work.h"
+#include "os/background_work.h"
 #include "profile/game_manager.h"
 #include "shell/shell.h"
 

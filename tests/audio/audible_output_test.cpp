@@ -10,7 +10,7 @@
 
 #include "audio/audio_test_support.h"
 #include "audio/background_music.h"
-#include "platform/paths.h"
+#include "os/paths.h"
 
 namespace {
 

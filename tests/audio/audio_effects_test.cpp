@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/audio_test_support.h"
-#include "platform/random.h"
+#include "os/random.h"
 #include "support/log_capture.h"
 
 namespace {

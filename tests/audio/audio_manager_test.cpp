@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "audio/audio_session.h"
-#include "audio/background_music.h"
 #include "audio/audio_test_support.h"
-#include "platform/bundle.h"
+#include "audio/background_music.h"
+#include "os/bundle.h"
 #include "support/log_capture.h"
 
 namespace {

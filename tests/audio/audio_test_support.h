@@ -7,7 +7,7 @@
 
 #include "audio/audio_manager.h"
 #include "audio/sound_fixtures.h"
-#include "platform/paths.h"
+#include "os/paths.h"
 
 namespace audio_fixtures {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/random.h"
+#include "os/random.h"
 
 namespace {
 

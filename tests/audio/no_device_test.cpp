@@ -8,7 +8,7 @@
 #include "audio/audio_session.h"
 #include "audio/audio_test_support.h"
 #include "audio/background_music.h"
-#include "platform/random.h"
+#include "os/random.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -14,7 +14,7 @@ extern "C" {
 #include <cstdlib>
 #include <numbers>
 
-#include "platform/paths.h"
+#include "os/paths.h"
 
 namespace audio_fixtures {
 

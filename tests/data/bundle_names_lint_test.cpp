@@ -12,8 +12,8 @@
 #include "data/trap_type.h"
 #include "data/xml_data_loader.h"
 #include "engine/property_list.h"
-#include "platform/bundle.h"
-#include "platform/files.h"
+#include "os/bundle.h"
+#include "os/files.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "data/achievement_tracker.h"
 #include "data/asset_manager.h"
 #include "data/xml_data_loader.h"
-#include "platform/bundle.h"
+#include "os/bundle.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/test_atlas.h"
 #include "engine/texture_cache.h"
-#include "platform/random.h"
+#include "os/random.h"
 #include "shell/shell.h"
 #include "support/log_capture.h"
 

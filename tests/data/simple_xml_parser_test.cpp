@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/paths.h"
+#include "os/files.h"
+#include "os/paths.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions_interval.h"
-#include "engine/layer.h"
 #include "engine/engine_fixture.h"
-#include "platform/device.h"
-#include "platform/main_queue.h"
+#include "engine/layer.h"
+#include "os/device.h"
+#include "os/main_queue.h"
 
 namespace {
 

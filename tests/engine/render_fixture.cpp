@@ -5,7 +5,7 @@
 #include "engine/director.h"
 #include "engine/gl_state.h"
 #include "engine/shader_cache.h"
-#include "platform/paths.h"
+#include "os/paths.h"
 #include "shell/shell.h"
 
 namespace render_testing {

@@ -6,7 +6,7 @@
 #include "engine/render_fixture.h"
 #include "engine/render_texture.h"
 #include "engine/sprite.h"
-#include "platform/files.h"
+#include "os/files.h"
 #include "shell/shell.h"
 #include "support/log_capture.h"
 

@@ -9,7 +9,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/test_atlas.h"
 #include "engine/texture_cache.h"
-#include "platform/log.h"
+#include "os/log.h"
 #include "support/log_capture.h"
 
 namespace {

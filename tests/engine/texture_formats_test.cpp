@@ -11,8 +11,8 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/test_atlas.h"
 #include "engine/texture_cache.h"
-#include "platform/files.h"
-#include "platform/main_queue.h"
+#include "os/files.h"
+#include "os/main_queue.h"
 #include "support/log_capture.h"
 
 namespace {

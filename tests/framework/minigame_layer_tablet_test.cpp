@@ -7,7 +7,7 @@
 #include "engine/director.h"
 #include "framework/minigame_layer.h"
 #include "nodes/stroked_label.h"
-#include "platform/device.h"
+#include "os/device.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "engine/label_ttf.h"
 #include "engine/scene.h"
 #include "engine/sprite_frame_cache.h"
-#include "platform/localized_strings.h"
-#include "platform/random.h"
+#include "os/localized_strings.h"
+#include "os/random.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/sprite_batch_node.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/test_atlas.h"
-#include "platform/paths.h"
+#include "os/paths.h"
 
 namespace {
 

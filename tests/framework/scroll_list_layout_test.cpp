@@ -7,7 +7,7 @@
 #include "engine/node.h"
 #include "framework/scroll_list.h"
 #include "nodes/stroked_label.h"
-#include "platform/localized_strings.h"
+#include "os/localized_strings.h"
 #include "scroll_list_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/director.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/test_atlas.h"
-#include "platform/paths.h"
+#include "os/paths.h"
 #include "support/log_capture.h"
 
 namespace {

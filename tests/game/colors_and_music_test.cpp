@@ -3,7 +3,7 @@
 #include "audio/background_music.h"
 #include "engine/director.h"
 #include "game/presentation_fixture.h"
-#include "platform/paths.h"
+#include "os/paths.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/render_texture.h"
 #include "game/deflect_sequence_tier.h"
 #include "game/game_fixture.h"
-#include "platform/localized_strings.h"
+#include "os/localized_strings.h"
 #include "support/log_capture.h"
 
 namespace {

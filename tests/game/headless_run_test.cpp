@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/paths.h"
+#include "os/paths.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "data/asset_manager.h"
 #include "game/presentation_fixture.h"
 #include "nodes/skeleton_animation_node.h"
-#include "platform/localized_strings.h"
-#include "platform/main_queue.h"
-#include "platform/operation_queue.h"
+#include "os/localized_strings.h"
+#include "os/main_queue.h"
+#include "os/operation_queue.h"
 #include "profile/document_manager.h"
 #include "profile/game_manager.h"
 

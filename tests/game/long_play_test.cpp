@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/paths.h"
+#include "os/paths.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // text, what each screen shows, and the panel and button factories.
 #include "engine/menu.h"
 #include "game/presentation_fixture.h"
-#include "platform/files.h"
-#include "platform/localized_strings.h"
+#include "os/files.h"
+#include "os/localized_strings.h"
 #include "profile/game_manager.h"
 #include "services/analytics.h"
 

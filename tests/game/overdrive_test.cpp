@@ -14,7 +14,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "game/game_fixture.h"
 #include "nodes/rectangle_sprite.h"
-#include "platform/files.h"
+#include "os/files.h"
 #include "shell/shell.h"
 
 namespace {

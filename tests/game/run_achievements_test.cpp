@@ -5,8 +5,8 @@
 
 #include "data/asset_manager.h"
 #include "game/game_fixture.h"
-#include "platform/main_queue.h"
-#include "platform/paths.h"
+#include "os/main_queue.h"
+#include "os/paths.h"
 #include "profile/tracking_manager.h"
 
 namespace {

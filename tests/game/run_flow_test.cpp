@@ -2,9 +2,9 @@
 // of the per-frame step that drives them.
 #include "data/asset_manager.h"
 #include "game/game_fixture.h"
-#include "platform/files.h"
-#include "platform/main_queue.h"
-#include "platform/operation_queue.h"
+#include "os/files.h"
+#include "os/main_queue.h"
+#include "os/operation_queue.h"
 #include "profile/game_manager.h"
 #include "services/analytics.h"
 

@@ -6,7 +6,7 @@
 #include "game/presentation_fixture.h"
 #include "nodes/rectangle_sprite.h"
 #include "nodes/skeleton_animation_node.h"
-#include "platform/random.h"
+#include "os/random.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/batching_comparison.h"
 #include "engine/director.h"
 #include "game/presentation_fixture.h"
-#include "platform/files.h"
+#include "os/files.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "game/game_fixture.h"
 #include "game/opposite_direction.h"
-#include "platform/random.h"
+#include "os/random.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "nodes/parallax_node.h"
 #include "nodes/rectangle_sprite.h"
 #include "nodes/stroked_label.h"
-#include "platform/device.h"
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "platform/random.h"
+#include "os/device.h"
+#include "os/files.h"
+#include "os/paths.h"
+#include "os/random.h"
 #include "shell/shell.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/quad_batcher.h"
 #include "engine/shader_cache.h"
 #include "nodes/shader_animation.h"
-#include "platform/files.h"
+#include "os/files.h"
 #include "shell/shell.h"
 #include "skeleton_glue_support.h"
 

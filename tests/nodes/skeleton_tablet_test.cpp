@@ -4,7 +4,7 @@
 #include "app/gui_manager.h"
 #include "nodes/skeleton_animation_node.h"
 #include "nodes/textured_region_attachment.h"
-#include "platform/device.h"
+#include "os/device.h"
 #include "skeleton_glue_support.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include <set>
 
 #include "data/asset_manager.h"
-#include "platform/files.h"
-#include "platform/main_queue.h"
-#include "platform/paths.h"
-#include "platform/user_defaults.h"
+#include "os/files.h"
+#include "os/main_queue.h"
+#include "os/paths.h"
+#include "os/user_defaults.h"
 #include "profile/game_manager.h"
 #include "profile_test_support.h"
 #include "services/analytics.h"

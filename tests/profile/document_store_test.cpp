@@ -2,9 +2,9 @@
 
 #include <thread>
 
-#include "platform/files.h"
-#include "platform/main_queue.h"
-#include "platform/user_defaults.h"
+#include "os/files.h"
+#include "os/main_queue.h"
+#include "os/user_defaults.h"
 #include "profile/document_manager.h"
 #include "profile/save_object.h"
 #include "profile_test_support.h"

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "data/asset_manager.h"
-#include "platform/files.h"
-#include "platform/paths.h"
+#include "os/files.h"
+#include "os/paths.h"
 #include "profile/document_manager.h"
 #include "profile_test_support.h"
 #include "support/log_capture.h"

@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "data/asset_manager.h"
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "platform/settings.h"
-#include "platform/user_defaults.h"
+#include "os/files.h"
+#include "os/paths.h"
+#include "os/settings.h"
+#include "os/user_defaults.h"
 #include "profile/document_manager.h"
 #include "profile/file_versions.h"
 #include "profile/game_manager.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "loopback_http_server.h"
-#include "platform/localized_strings.h"
-#include "platform/main_queue.h"
-#include "platform/paths.h"
+#include "os/localized_strings.h"
+#include "os/main_queue.h"
+#include "os/paths.h"
 #include "profile/tracking_manager.h"
 #include "services/alert_center.h"
 #include "support/log_capture.h"

@@ -4,9 +4,9 @@
 
 #include "archive/keyed_archive.h"
 #include "data/asset_manager.h"
-#include "platform/main_queue.h"
-#include "platform/operation_queue.h"
-#include "platform/paths.h"
+#include "os/main_queue.h"
+#include "os/operation_queue.h"
+#include "os/paths.h"
 
 namespace profile_test {
 

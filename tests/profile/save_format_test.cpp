@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/asset_manager.h"
-#include "platform/files.h"
+#include "os/files.h"
 #include "profile/game_manager.h"
 #include "profile_test_support.h"
 

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "data/asset_manager.h"
-#include "platform/main_queue.h"
-#include "platform/paths.h"
+#include "os/main_queue.h"
+#include "os/paths.h"
 #include "services/alert_center.h"
 #include "support/log_capture.h"
 

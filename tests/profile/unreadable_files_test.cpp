@@ -10,11 +10,11 @@
 
 #include <functional>
 
-#include "platform/files.h"
-#include "platform/main_queue.h"
-#include "platform/paths.h"
-#include "platform/settings.h"
-#include "platform/user_defaults.h"
+#include "os/files.h"
+#include "os/main_queue.h"
+#include "os/paths.h"
+#include "os/settings.h"
+#include "os/user_defaults.h"
 #include "profile/document_manager.h"
 #include "profile/game_manager.h"
 #include "profile_test_support.h"

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/paths.h"
+#include "os/paths.h"
 #include "support/child_process.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/paths.h"
+#include "os/paths.h"
 #include "services/analytics.h"
 
 int main(int argc, char** argv) {

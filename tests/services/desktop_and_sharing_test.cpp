@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <future>
 
-#include "platform/files.h"
-#include "platform/settings.h"
+#include "os/files.h"
+#include "os/settings.h"
 #include "services/desktop_open.h"
 #include "services/sharing.h"
 #include "support/fake_desktop_opener.h"

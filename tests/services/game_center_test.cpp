@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <fstream>
 
-#include "platform/files.h"
-#include "platform/main_queue.h"
-#include "platform/paths.h"
+#include "os/files.h"
+#include "os/main_queue.h"
+#include "os/paths.h"
 #include "services/alert_center.h"
 #include "support/log_capture.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "loopback_http_server.h"
-#include "platform/main_queue.h"
+#include "os/main_queue.h"
 #include "support/log_capture.h"
 #include "support/main_queue_wait.h"
 

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/log.h"
-#include "platform/paths.h"
-#include "platform/settings.h"
-#include "platform/user_defaults.h"
+#include "os/log.h"
+#include "os/paths.h"
+#include "os/settings.h"
+#include "os/user_defaults.h"
 #include "services/alert_center.h"
 #include "services/analytics.h"
 #include "services/rating_prompt.h"

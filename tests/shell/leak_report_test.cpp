@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/paths.h"
+#include "os/paths.h"
 #include "support/child_process.h"
 
 TEST(LeakReport, SystemLibrariesAreQuietAndALeakOfOursIsReported) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
-#include "platform/paths.h"
+#include "os/files.h"
+#include "os/paths.h"
 #include "shell/device_framebuffer.h"
 #include "shell/shell.h"
 #include "shell/window_size.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
-#include "platform/paths.h"
+#include "os/paths.h"
 #include "shell/shell.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/files.h"
+#include "os/files.h"
 #include "skeleton/curve.h"
 #include "skeleton/skeleton.h"
 #include "skeleton/skeleton_json.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/files.h"
+#include "os/files.h"
 #include "skeleton/bounding_box_attachment.h"
 #include "skeleton/region_attachment.h"
 #include "skeleton/skeleton.h"

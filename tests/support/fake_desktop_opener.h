@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/paths.h"
+#include "os/paths.h"
 
 namespace testing_support {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace testing_support {
 

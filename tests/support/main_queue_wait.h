@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/main_queue.h"
+#include "os/main_queue.h"
 
 namespace testing_support {
 

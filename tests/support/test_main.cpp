@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "platform/main_queue.h"
-#include "platform/paths.h"
-#include "platform/random.h"
+#include "os/main_queue.h"
+#include "os/paths.h"
+#include "os/random.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

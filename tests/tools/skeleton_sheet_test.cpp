@@ -15,8 +15,8 @@
 #include "engine/scene.h"
 #include "engine/sprite_frame_cache.h"
 #include "nodes/skeleton_animation_node.h"
-#include "platform/device.h"
-#include "platform/files.h"
+#include "os/device.h"
+#include "os/files.h"
 #include "shell/shell.h"
 
 namespace fs = std::filesystem;

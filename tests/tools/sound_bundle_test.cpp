@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bundle.h"
-#include "platform/files.h"
+#include "os/bundle.h"
+#include "os/files.h"
 #include "tools/audio_probe.h"
 
 namespace {

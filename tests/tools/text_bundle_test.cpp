@@ -11,9 +11,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/bundle.h"
-#include "platform/files.h"
-#include "platform/localized_strings.h"
+#include "os/bundle.h"
+#include "os/files.h"
+#include "os/localized_strings.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -1,0 +1,112 @@
+#include "os/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::mutex& sinkMutex() {
+  static std::mutex m;
+  return m;
+}
+
+LogSink& currentSink() {
+  static LogSink sink;
+  return sink;
+}
+
+std::string format(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::vector<char> buffer(length > 0 ? static_cast<size_t>(length) + 1 : 1);
+  std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  return std::string(buffer.data(), length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+// The lines logOnce has seen, with how often each came again since.
+struct Repeats {
+  std::mutex mutex;
+  std::map<std::string, long, std::less<>> counts;
+};
+
+Repeats& repeats() {
+  static Repeats* const seen = [] {
+    // The log's own state is made first, so it is still there when the counts are logged at exit.
+    sinkMutex();
+    currentSink();
+    auto* created = new Repeats;
+    std::atexit(logRepeatCounts);
+    return created;
+  }();
+  return *seen;
+}
+
+}  // namespace
+
+void log(std::string_view line) {
+  std::lock_guard lock(sinkMutex());
+  if (currentSink()) {
+    currentSink()(line);
+    return;
+  }
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+void logf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string line = platform::format(format, args);
+  va_end(args);
+  log(line);
+}
+
+void logOnce(std::string_view line) {
+  Repeats& seen = repeats();
+  {
+    std::lock_guard lock(seen.mutex);
+    const auto found = seen.counts.find(line);
+    if (found != seen.counts.end()) {
+      ++found->second;
+      return;
+    }
+    seen.counts.emplace(line, 0);
+  }
+  log(line);
+}
+
+void logfOnce(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string line = platform::format(format, args);
+  va_end(args);
+  logOnce(line);
+}
+
+void logRepeatCounts() {
+  std::map<std::string, long, std::less<>> counts;
+  {
+    Repeats& seen = repeats();
+    std::lock_guard lock(seen.mutex);
+    counts.swap(seen.counts);
+  }
+  for (const auto& [line, count] : counts) {
+    if (count > 0) logf("%s (repeated %ld more times)", line.c_str(), count);
+  }
+}
+
+LogSink setLogSink(LogSink sink) {
+  std::lock_guard lock(sinkMutex());
+  LogSink previous = std::move(currentSink());
+  currentSink() = std::move(sink);
+  return previous;
+}
+
+}  // namespace platform
