@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/gui_manager.h"
 #include "app/overlay_style.h"
+#include "device/gui_manager.h"
 #include "engine/director.h"
 #include "engine/font_library.h"
 #include "engine/layer_color.h"

@@ -2,11 +2,11 @@
 
 #include <mutex>
 
-#include "app/gui_manager.h"
 #include "app/local_share_configurator.h"
 #include "app/startup_loading_layer.h"
 #include "archive/keyed_archive.h"
 #include "audio/audio_manager.h"
+#include "device/gui_manager.h"
 #include "engine/director.h"
 #include "os/device.h"
 #include "os/log.h"

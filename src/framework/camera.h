@@ -5,7 +5,7 @@
 // only when the value it shows changed. The layers are held weakly: a layer that is gone is left alone.
 #include <memory>
 
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 #include "engine/geometry.h"
 
 namespace engine {

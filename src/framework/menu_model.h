@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 #include "engine/geometry.h"
 
 enum MenuBackgroundType {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 

@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 #include "engine/geometry.h"
 #include "framework/scroll_item.h"
 #include "framework/subwindow_with_touch.h"

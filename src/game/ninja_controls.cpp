@@ -1,6 +1,6 @@
 // The player's hand on the ninja: which touch is followed, which half of the screen it touched, and what a tap
 // does in each game state.
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 #include "game/ninja_game.h"
 #include "os/log.h"
 #include "profile/game_manager.h"

@@ -4,8 +4,8 @@
 // mail program.
 #include <ctime>
 
-#include "app/gui_manager.h"
 #include "data/asset_manager.h"
+#include "device/gui_manager.h"
 #include "engine/director.h"
 #include "engine/render_texture.h"
 #include "game/ninja_game.h"

@@ -1,6 +1,6 @@
 #include "nodes/basic_layer.h"
 
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 #include "engine/director.h"
 
 std::shared_ptr<engine::Scene> BasicLayer::scene() {

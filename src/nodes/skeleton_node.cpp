@@ -1,6 +1,6 @@
 #include "nodes/skeleton_node.h"
 
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 #include "engine/quad_batcher.h"
 #include "engine/renderer.h"
 #include "engine/shader_cache.h"

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "app/app_controller.h"
-#include "app/gui_manager.h"
 #include "audio/audio_manager.h"
+#include "device/gui_manager.h"
 #include "engine/director.h"
 #include "os/log.h"
 #include "os/settings.h"

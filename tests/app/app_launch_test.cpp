@@ -7,9 +7,9 @@
 
 #include "app/alert_layer.h"
 #include "app/app_controller.h"
-#include "app/gui_manager.h"
 #include "app/local_share_configurator.h"
 #include "app/startup_loading_layer.h"
+#include "device/gui_manager.h"
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "os/device.h"

@@ -2,8 +2,8 @@
 // placed and sized for the device. A process of its own, since the device is chosen once per process.
 #include <gtest/gtest.h>
 
-#include "app/gui_manager.h"
 #include "data/asset_manager.h"
+#include "device/gui_manager.h"
 #include "engine/director.h"
 #include "framework/minigame_layer.h"
 #include "nodes/stroked_label.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 #include "engine/sprite.h"
 #include "framework/scroll_list.h"
 

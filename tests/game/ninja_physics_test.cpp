@@ -2,7 +2,7 @@
 // cases of the touch handling.
 #include <algorithm>
 
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 #include "game/game_fixture.h"
 
 TEST_F(GameTest, AJumpMovesWithLastFramesSpeedThenLosesSpeed) {

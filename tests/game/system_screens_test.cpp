@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/gui_manager.h"
 #include "data/asset_manager.h"
+#include "device/gui_manager.h"
 #include "engine/director.h"
 #include "engine/menu.h"
 #include "game/presentation_fixture.h"

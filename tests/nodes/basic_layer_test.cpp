@@ -1,7 +1,7 @@
 // The base layer's touch registration across the stage, and the window values it keeps.
 #include <gtest/gtest.h>
 
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 #include "engine/director.h"
 #include "nodes/basic_layer.h"
 

@@ -1,7 +1,7 @@
 // Runs on a tablet: every skeleton is read at its file scale times the tablet ratio of 2.
 #include <gtest/gtest.h>
 
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 #include "nodes/skeleton_animation_node.h"
 #include "nodes/textured_region_attachment.h"
 #include "os/device.h"

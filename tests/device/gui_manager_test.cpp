@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 
 TEST(GuiManager, DeviceClassesPerScreen) {
   struct Case {

@@ -1,4 +1,4 @@
-#include "app/gui_manager.h"
+#include "device/gui_manager.h"
 
 #include <algorithm>
 
