@@ -6,7 +6,7 @@
 #include "engine/actions_interval.h"
 #include "engine/director.h"
 #include "engine/gl_state.h"
-#include "framework/subwindow_with_touch.h"
+#include "framework/menu/subwindow_with_touch.h"
 #include "os/log.h"
 
 namespace {

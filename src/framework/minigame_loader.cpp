@@ -4,7 +4,7 @@
 #include <array>
 
 #include "data/loader_rule.h"
-#include "framework/menu_words.h"
+#include "framework/menu/menu_words.h"
 #include "os/files.h"
 #include "os/log.h"
 

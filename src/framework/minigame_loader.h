@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/menu/xml_event_parser.h"
 #include "framework/minigame_type.h"
-#include "framework/xml_event_parser.h"
 
 enum MinigameValueType {
   MinigameValueTypeNone = 0,  // not stored

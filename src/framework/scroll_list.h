@@ -21,8 +21,8 @@
 
 #include "device/gui_manager.h"
 #include "engine/geometry.h"
+#include "framework/menu/subwindow_with_touch.h"
 #include "framework/scroll_item.h"
-#include "framework/subwindow_with_touch.h"
 
 namespace engine {
 class Node;

@@ -1,4 +1,4 @@
-#include "framework/text_box_layout.h"
+#include "framework/menu/text_box_layout.h"
 
 #include "data/loader_rule.h"
 #include "data/medal.h"

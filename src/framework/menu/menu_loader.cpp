@@ -1,9 +1,9 @@
-#include "framework/menu_loader.h"
+#include "framework/menu/menu_loader.h"
 
 #include <algorithm>
 
 #include "data/loader_rule.h"
-#include "framework/menu_words.h"
+#include "framework/menu/menu_words.h"
 #include "os/files.h"
 #include "os/log.h"
 

@@ -1,4 +1,4 @@
-#include "framework/menu_model.h"
+#include "framework/menu/menu_model.h"
 
 MenuBackground::MenuBackground() {
   relativeSize = {1, 1};

@@ -1,9 +1,9 @@
-#include "framework/menu_words.h"
+#include "framework/menu/menu_words.h"
 
 #include <initializer_list>
 
 #include "data/loader_rule.h"
-#include "framework/menu_model.h"
+#include "framework/menu/menu_model.h"
 #include "os/log.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/subwindow_with_touch.h"
+#include "framework/menu/subwindow_with_touch.h"
 
 #include <algorithm>
 

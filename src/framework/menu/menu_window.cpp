@@ -1,4 +1,4 @@
-#include "framework/menu_window.h"
+#include "framework/menu/menu_window.h"
 
 std::shared_ptr<MenuWindowSubWindow> MenuWindowSubWindow::subWindowForItem(
     std::shared_ptr<SubWindowWithTouch> subWindow, std::string name) {

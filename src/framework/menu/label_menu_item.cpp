@@ -1,4 +1,4 @@
-#include "framework/label_menu_item.h"
+#include "framework/menu/label_menu_item.h"
 
 #include "engine/sprite.h"
 

@@ -1,4 +1,4 @@
-#include "framework/menu_loader.h"
+#include "framework/menu/menu_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "framework/text_box.h"
+#include "framework/menu/text_box.h"
 
 #include "engine/font_library.h"
 #include "engine/label_ttf.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
-#include "framework/text_box_layout.h"
+#include "framework/menu/text_box_layout.h"
 
 namespace {
 

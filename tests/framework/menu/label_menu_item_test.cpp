@@ -1,6 +1,6 @@
 // Menu buttons with a label: where the label sits, its press offset, its colours while disabled, the icon, and a
 // press through the engine's menu.
-#include "framework/label_menu_item.h"
+#include "framework/menu/label_menu_item.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 
 #include "engine/geometry.h"
 #include "engine/node.h"
-#include "framework/menu_model.h"
-#include "framework/menu_window_button.h"
-#include "framework/subwindow_with_touch.h"
-#include "framework/weak_action.h"
+#include "framework/menu/menu_model.h"
+#include "framework/menu/menu_window_button.h"
+#include "framework/menu/subwindow_with_touch.h"
+#include "framework/menu/weak_action.h"
 
 // One touch area of a window, with a name and whether it is registered with the layer.
 struct MenuWindowSubWindow {

@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/menu_model.h"
-#include "framework/xml_event_parser.h"
+#include "framework/menu/menu_model.h"
+#include "framework/menu/xml_event_parser.h"
 
 using MenuDictionary = std::map<std::string, std::shared_ptr<Menu>>;
 

@@ -1,4 +1,4 @@
-#include "framework/menu_window_button.h"
+#include "framework/menu/menu_window_button.h"
 
 std::shared_ptr<MenuWindowButton> MenuWindowButton::buttonForItem(std::shared_ptr<engine::MenuItem> item,
                                                                   std::string name) {

@@ -6,7 +6,7 @@
 
 #include "engine/geometry.h"
 #include "engine/menu_item.h"
-#include "framework/weak_action.h"
+#include "framework/menu/weak_action.h"
 
 class MenuWindowButton {
  public:

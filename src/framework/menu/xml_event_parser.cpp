@@ -1,4 +1,4 @@
-#include "framework/xml_event_parser.h"
+#include "framework/menu/xml_event_parser.h"
 
 #include <expat.h>
 

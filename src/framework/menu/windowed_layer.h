@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/menu_window.h"
-#include "framework/subwindow_with_touch.h"
+#include "framework/menu/menu_window.h"
+#include "framework/menu/subwindow_with_touch.h"
 #include "nodes/basic_layer.h"
 
 class WindowedLayer : public BasicLayer {

@@ -1,4 +1,4 @@
-#include "framework/windowed_layer.h"
+#include "framework/menu/windowed_layer.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "framework/menu_words.h"
+#include "framework/menu/menu_words.h"
 
 #include <gtest/gtest.h>
 

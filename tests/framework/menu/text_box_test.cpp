@@ -1,5 +1,5 @@
 // The text box node over the real font library and sprite-frame cache: what its children are and where.
-#include "framework/text_box.h"
+#include "framework/menu/text_box.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "framework/menu_loader.h"
+#include "framework/menu/menu_loader.h"
 #include "fuzz_input.h"
 
 namespace {
