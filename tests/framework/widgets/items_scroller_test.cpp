@@ -1,6 +1,6 @@
 // The items scroller: layout, taps and selection reports, dragging, the glide and the spring back, touch
 // swallowing. Frames are stepped through the director with a fixed dt; the scroller's clock is the test's.
-#include "framework/items_scroller.h"
+#include "framework/widgets/items_scroller.h"
 
 #include <gtest/gtest.h>
 

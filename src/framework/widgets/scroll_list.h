@@ -22,7 +22,7 @@
 #include "device/gui_manager.h"
 #include "engine/geometry.h"
 #include "framework/menu/subwindow_with_touch.h"
-#include "framework/scroll_item.h"
+#include "framework/widgets/scroll_item.h"
 
 namespace engine {
 class Node;

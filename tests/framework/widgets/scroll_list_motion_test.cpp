@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "framework/scroll_list.h"
+#include "framework/widgets/scroll_list.h"
 #include "nodes/skeleton_animation_node.h"
 #include "scroll_list_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "framework/camera.h"
+#include "framework/widgets/camera.h"
 
 #include <algorithm>
 #include <cmath>

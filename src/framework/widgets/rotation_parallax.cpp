@@ -1,4 +1,4 @@
-#include "framework/rotation_parallax.h"
+#include "framework/widgets/rotation_parallax.h"
 
 #include "data/asset_manager.h"
 #include "engine/layer_color.h"

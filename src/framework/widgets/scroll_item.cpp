@@ -1,4 +1,4 @@
-#include "framework/scroll_item.h"
+#include "framework/widgets/scroll_item.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "framework/shader_sprite.h"
+#include "framework/widgets/shader_sprite.h"
 
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"

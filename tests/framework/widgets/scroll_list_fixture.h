@@ -8,7 +8,7 @@
 
 #include "device/gui_manager.h"
 #include "engine/sprite.h"
-#include "framework/scroll_list.h"
+#include "framework/widgets/scroll_list.h"
 
 namespace scroll_list_testing {
 

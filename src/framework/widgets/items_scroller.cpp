@@ -1,4 +1,4 @@
-#include "framework/items_scroller.h"
+#include "framework/widgets/items_scroller.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,9 +7,9 @@
 #include "engine/render_fixture.h"
 #include "engine/shader_program.h"
 #include "engine/sprite.h"
-#include "framework/clipping_node.h"
-#include "framework/items_scroller.h"
-#include "framework/shader_sprite.h"
+#include "framework/widgets/clipping_node.h"
+#include "framework/widgets/items_scroller.h"
+#include "framework/widgets/shader_sprite.h"
 
 namespace {
 

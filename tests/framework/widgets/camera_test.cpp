@@ -1,5 +1,5 @@
 // The camera: the shorter way round, rate-limited easing, and layers touched only when a value changes.
-#include "framework/camera.h"
+#include "framework/widgets/camera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The rotating backdrop: its three batch nodes, the ground and sky, the scenery pieces on their wheels, and the
 // turning with its wrap from one side to the other. Uses a small "allParts" atlas written into a bundle of its own.
-#include "framework/rotation_parallax.h"
+#include "framework/widgets/rotation_parallax.h"
 
 #include <gtest/gtest.h>
 

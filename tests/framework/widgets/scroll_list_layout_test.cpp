@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/node.h"
-#include "framework/scroll_list.h"
+#include "framework/widgets/scroll_list.h"
 #include "nodes/stroked_label.h"
 #include "os/localized_strings.h"
 #include "scroll_list_fixture.h"

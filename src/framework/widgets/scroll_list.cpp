@@ -1,5 +1,5 @@
 // ScrollList: creation, properties, placing and the layout pass. The motion is in scroll_list_motion.cpp.
-#include "framework/scroll_list.h"
+#include "framework/widgets/scroll_list.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "engine/sprite.h"
-#include "framework/scroll_list.h"
+#include "framework/widgets/scroll_list.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/clipping_node.h"
+#include "framework/widgets/clipping_node.h"
 
 #include "engine/director.h"
 #include "engine/gl_state.h"
