@@ -1,7 +1,7 @@
 // Minigame kinds, plays and the minigame layer on the engine core: the random choice of a picture asset, the
 // values a play copies, the atlas counts the layer keeps balanced, the introduction shown once per kind, and
 // the countdown's clock and digits.
-#include "framework/minigame_layer.h"
+#include "framework/minigame/minigame_layer.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "engine/sprite.h"
 #include "engine/timer.h"
-#include "framework/minigame.h"
+#include "framework/minigame/minigame.h"
 #include "nodes/basic_layer.h"
 
 class MiniGameLayer : public BasicLayer {

@@ -1,6 +1,6 @@
 // The minigame definition loader over fixture files: every element and attribute in one file, the shared block's
 // inheritance, the value kinds, broken and hostile files.
-#include "framework/minigame_loader.h"
+#include "framework/minigame/minigame_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kFixtures = std::string(ZORPA_TEST_FIXTURES) + "/minigames/";
+const std::string kFixtures = std::string(ZORPA_TEST_FIXTURES) + "/";
 
 std::vector<std::string> namesOf(const std::vector<std::shared_ptr<MinigameAsset>>& assets) {
   std::vector<std::string> names;

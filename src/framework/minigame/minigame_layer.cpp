@@ -1,4 +1,4 @@
-#include "framework/minigame_layer.h"
+#include "framework/minigame/minigame_layer.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "data/asset_manager.h"
 #include "device/gui_manager.h"
 #include "engine/director.h"
-#include "framework/minigame_layer.h"
+#include "framework/minigame/minigame_layer.h"
 #include "nodes/stroked_label.h"
 #include "os/device.h"
 

@@ -1,4 +1,4 @@
-#include "framework/minigame.h"
+#include "framework/minigame/minigame.h"
 
 #include "data/asset_manager.h"
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "framework/menu/xml_event_parser.h"
-#include "framework/minigame_type.h"
+#include "framework/minigame/minigame_type.h"
 
 enum MinigameValueType {
   MinigameValueTypeNone = 0,  // not stored

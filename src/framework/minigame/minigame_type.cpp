@@ -1,4 +1,4 @@
-#include "framework/minigame_type.h"
+#include "framework/minigame/minigame_type.h"
 
 #include "data/loader_rule.h"
 #include "engine/sprite_frame_cache.h"

@@ -1,4 +1,4 @@
-#include "framework/minigame_loader.h"
+#include "framework/minigame/minigame_loader.h"
 
 #include <algorithm>
 #include <array>

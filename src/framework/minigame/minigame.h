@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/minigame_type.h"
+#include "framework/minigame/minigame_type.h"
 
 enum MiniGameVictoryState {
   MiniGameVictoryNone = 0,
