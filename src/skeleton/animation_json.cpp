@@ -76,7 +76,8 @@ std::vector<int> drawOrderFromOffsets(const Json& key, const SkeletonData& data)
     if (slot < 0) throw ReadError("Slot not found: " + slotName);
     if (slot < original) throw invalid("draw order offsets are not in slot order");
     while (original < slot) unchanged.push_back(original++);
-    const int place = original + static_cast<int>(number(offset, "offset", 0));
+    // Wide enough that no offset an int holds can overflow it; the range check below rejects the far ones.
+    const long long place = original + static_cast<long long>(integer(offset, "offset", 0));
     if (place < 0 || place >= count || order[place] != -1) throw ReadError("Invalid draw order offset: " + slotName);
     order[place] = original++;
   }

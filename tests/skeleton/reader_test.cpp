@@ -142,6 +142,12 @@ TEST(SkeletonJson, BadFilesGiveNoDataAndTheReason) {
       {"{" + bones + R"(, "animations": {"a": {"events": [{"name": "ghost"}]}}})", "Event not found: ghost"},
       {"{" + bones + "," + slot + R"(, "animations": {"a": {"draworder": [{"offsets": [{"slot": "s", "offset": 1}]}]}}})",
        "Invalid draw order offset: s"},
+      // Draw order offsets beyond an int, and at its end (found by fuzzing).
+      {"{" + bones + "," + slot + R"(, "animations": {"a": {"draworder": [{"offsets": [{"slot": "s", "offset": 1e40}]}]}}})",
+       "Invalid skeleton file: \"offset\" is out of range"},
+      {"{" + bones + R"(, "slots": [{"name": "s", "bone": "root"}, {"name": "t", "bone": "root"}],
+         "animations": {"a": {"draworder": [{"offsets": [{"slot": "t", "offset": 2147483647}]}]}}})",
+       "Invalid draw order offset: t"},
       {R"({"bones": [{"name": "root", "x": "ten"}]})", R"(Invalid skeleton file: "x" is not a number)"},
       {"{" + bones + R"(, "slots": [{"name": "s", "bone": "root", "color": "red"}]})",
        R"(Invalid skeleton file: "color" is not a colour: red)"},
