@@ -38,15 +38,8 @@ bool BackgroundMusic::play(const std::filesystem::path& path) {
     if (!state.opened()) return false;
     loaded = state.soundDictionary.count(key) != 0;
   }
-  if (!loaded) {
-    // Decoding a whole track takes a moment; the session stays free for halts meanwhile.
-    std::optional<PcmSound> track = decodeCompressedFile(path);
-    if (!track) return false;
-    std::lock_guard lock(state.mutex);
-    if (!state.opened()) return false;
-    ContextInScope context(state);
-    if (!state.soundDictionary.count(key)) state.storeBuffer(key, *track);
-  }
+  // Decoding a whole track takes a moment; the sound service decodes outside its lock, so halts are not held up.
+  if (!loaded && AudioManager::instance().loadCompressedAudioFilePath(path) != 0) return false;
 
   std::lock_guard lock(state.mutex);
   if (!state.opened()) return false;
