@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/inflate_limit.h"
+#include "engine/image_file_limits.h"
 #include "os/files.h"
 #include "os/log.h"
 
@@ -48,19 +48,15 @@ void Image::flipVertically() {
 
 namespace {
 
-constexpr uint32_t kMaxSide = 8192;  // the largest texture we make
-
-uint32_t bigEndian32(const unsigned char* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
 // The decoder trusts what chunk headers declare and allocates it before reading: a few bytes could make it reserve
 // gigabytes. So the file is walked first: a PNG signature, IHDR first, every chunk inside the file, a size of at
-// most kMaxSide a side, and no more pixels than the image data could inflate to at one bit a pixel.
+// most kMaxImageSide a side, and no more pixels than the image data could inflate to at one bit a pixel.
 const char* implausiblePng(std::string_view bytes) {
   static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (bytes.size() < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) return "not a PNG file";
+  if (bytes.size() < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) {
+    return "not a PNG file";
+  }
   uint64_t width = 0, height = 0, imageData = 0;
   for (size_t at = sizeof kSignature; at < bytes.size();) {
     if (bytes.size() - at < 12) return "chunk cut short";
@@ -76,7 +72,7 @@ const char* implausiblePng(std::string_view bytes) {
     at += 12 + size_t(length);
     if (type == "IEND") break;
   }
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return "bad image size";
+  if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return "bad image size";
   if (width * height > imageData * kMaxDeflateRatio * 8) return "image data too short for its size";
   return nullptr;
 }

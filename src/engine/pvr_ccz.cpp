@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/inflate_limit.h"
+#include "engine/image_file_limits.h"
 #include "os/log.h"
 
 namespace engine {
@@ -17,12 +17,8 @@ constexpr uint32_t kTextureHeaderLength = 52;
 constexpr uint32_t kPixelTypeMask = 0xff;
 constexpr uint32_t kPixelTypeRGBA8888 = 0x12;
 constexpr uint32_t kFlagPremultiplied = 0x8000;
-constexpr uint32_t kMaxSide = 8192;
 
 uint32_t bigEndian16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
-uint32_t bigEndian32(const unsigned char* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
 uint32_t littleEndian32(const unsigned char* p) {
   return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
 }
@@ -42,7 +38,7 @@ std::optional<Image> decodePvrCcz(std::string_view bytes, const std::string& nam
   if (payloadLength < kTextureHeaderLength) return reject(name, "payload length mismatch");
   // Nothing is allocated for a length the file cannot hold: the largest texture we accept, and what its zlib
   // stream can inflate to at most.
-  if (payloadLength > kTextureHeaderLength + uint64_t(kMaxSide) * kMaxSide * 4) {
+  if (payloadLength > kTextureHeaderLength + uint64_t(kMaxImageSide) * kMaxImageSide * 4) {
     return reject(name, "payload length mismatch");
   }
   if (payloadLength > (bytes.size() - kOuterHeaderLength) * kMaxDeflateRatio) {
@@ -67,7 +63,9 @@ std::optional<Image> decodePvrCcz(std::string_view bytes, const std::string& nam
     return reject(name, "bad texture header");
   }
   if ((flags & kPixelTypeMask) != kPixelTypeRGBA8888) return reject(name, "pixel format is not RGBA8888");
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return reject(name, "bad texture size");
+  if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) {
+    return reject(name, "bad texture size");
+  }
   if (dataLength != width * height * 4 || payloadLength != kTextureHeaderLength + dataLength) {
     return reject(name, "pixel data length mismatch");
   }
