@@ -4,7 +4,6 @@
 
 #include "data/loader_rule.h"
 #include "framework/menu/menu_words.h"
-#include "os/files.h"
 #include "os/log.h"
 
 namespace {
@@ -130,14 +129,8 @@ MenuLoader::MenuLoader()
 
 std::optional<MenuDictionary> MenuLoader::loadMenuDataFromXML(const std::filesystem::path& url,
                                                               XmlParseError* parseError) {
-  std::optional<std::string> contents;
-  if (!url.empty()) contents = platform::readFile(url);
-  if (!contents) {
-    if (url.empty()) platform::log("#Error: No file found for menu data");
-    else platform::logf("#Error: No file found for menu data (%s)", url.c_str());
-    if (parseError && !url.empty()) *parseError = {"cannot read " + url.string(), 0, 0};
-    return std::nullopt;
-  }
+  const std::optional<std::string> contents = readDescriptionFile(url, "menu", parseError);
+  if (!contents) return std::nullopt;
   file_ = url.string();
   auto loaded = loadMenuData(*contents, parseError);
   file_.clear();
@@ -217,8 +210,7 @@ void MenuLoader::didEndElement(const std::string& name) {
 }
 
 void MenuLoader::parseErrorOccurred(const XmlParseError& error) {
-  if (file_.empty()) platform::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
-  else platform::logf("Error on XML Parse: %s (%s)", error.localizedDescription().c_str(), file_.c_str());
+  logXmlParseError(error, file_);
 }
 
 std::vector<std::shared_ptr<MenuElement>>* MenuLoader::topLevelList() const {

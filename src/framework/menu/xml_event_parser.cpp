@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "os/files.h"
+#include "os/log.h"
+
 std::string XmlParseError::localizedDescription() const {
   return message + " at line " + std::to_string(line) + ", column " + std::to_string(column);
 }
@@ -58,4 +61,23 @@ std::optional<XmlParseError> parseXml(std::string_view document, XmlParserDelega
   XML_ParserFree(parser);
   if (error) delegate.parseErrorOccurred(*error);
   return error;
+}
+
+std::optional<std::string> readDescriptionFile(const std::filesystem::path& url, const char* what,
+                                               XmlParseError* parseError) {
+  if (url.empty()) {
+    platform::logf("#Error: No file found for %s data", what);
+    return std::nullopt;
+  }
+  std::optional<std::string> contents = platform::readFile(url);
+  if (!contents) {
+    platform::logf("#Error: No file found for %s data (%s)", what, url.c_str());
+    if (parseError) *parseError = {"cannot read " + url.string(), 0, 0};
+  }
+  return contents;
+}
+
+void logXmlParseError(const XmlParseError& error, const std::string& file) {
+  if (file.empty()) platform::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
+  else platform::logf("Error on XML Parse: %s (%s)", error.localizedDescription().c_str(), file.c_str());
 }

@@ -5,6 +5,7 @@
 //
 // Namespaces are not processed (a prefixed name arrives whole, "a:b"); no external entity or DTD is ever
 // loaded, and expat's guard against entity-expansion bombs stays on. CDATA sections arrive as character data.
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,3 +34,11 @@ class XmlParserDelegate {
 // Reads the whole document, or up to its first error, which is returned (and told to the delegate first).
 // An empty document is an error, as it holds no element.
 std::optional<XmlParseError> parseXml(std::string_view document, XmlParserDelegate& delegate);
+
+// What the loaders of description files share. The text of the file describing `what` ("menu", "minigame"):
+// without a path, or when the file cannot be read, logs "#Error: No file found for <what> data" (with " (<path>)"
+// after it for a path) and gives nothing; the error slot, when given, then says the path cannot be read.
+std::optional<std::string> readDescriptionFile(const std::filesystem::path& url, const char* what,
+                                               XmlParseError* parseError);
+// Logs "Error on XML Parse: <description>", with " (<file>)" after it when a file is named.
+void logXmlParseError(const XmlParseError& error, const std::string& file);

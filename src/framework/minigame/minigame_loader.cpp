@@ -5,7 +5,6 @@
 
 #include "data/loader_rule.h"
 #include "framework/menu/menu_words.h"
-#include "os/files.h"
 #include "os/log.h"
 
 namespace {
@@ -54,14 +53,8 @@ MinigameValueType minigameValueTypeFromString(const std::string* word) {
 
 std::optional<MiniGameTypeList> MinigameLoader::loadMinigameDataFromXML(const std::filesystem::path& url,
                                                                         XmlParseError* parseError) {
-  std::optional<std::string> contents;
-  if (!url.empty()) contents = platform::readFile(url);
-  if (!contents) {
-    if (url.empty()) platform::log("#Error: No file found for minigame data");
-    else platform::logf("#Error: No file found for minigame data (%s)", url.c_str());
-    if (parseError && !url.empty()) *parseError = {"cannot read " + url.string(), 0, 0};
-    return std::nullopt;
-  }
+  const std::optional<std::string> contents = readDescriptionFile(url, "minigame", parseError);
+  if (!contents) return std::nullopt;
   file_ = url.string();
   auto loaded = loadMinigameData(*contents, parseError);
   file_.clear();
@@ -219,6 +212,5 @@ void MinigameLoader::storeAssetValue(const std::string& name) {
 }
 
 void MinigameLoader::parseErrorOccurred(const XmlParseError& error) {
-  if (file_.empty()) platform::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
-  else platform::logf("Error on XML Parse: %s (%s)", error.localizedDescription().c_str(), file_.c_str());
+  logXmlParseError(error, file_);
 }
