@@ -50,7 +50,7 @@ void CompletionBanner::presentAchievement(const std::string& identifier) {
 
 void CompletionBanner::present(const std::string& title, const std::string& detail) {
   queue_.push_back({title, detail});
-  if (!showing_) showNext();
+  if (!panel_) showNext();
 }
 
 engine::Rect CompletionBanner::panelArea() const {
@@ -61,8 +61,7 @@ engine::Rect CompletionBanner::panelArea() const {
 void CompletionBanner::showNext() {
   if (panel_) panel_->removeFromParent();
   panel_ = nullptr;
-  showing_ = !queue_.empty();
-  if (!showing_) {
+  if (queue_.empty()) {
     title_.clear();
     return;
   }

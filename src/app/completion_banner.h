@@ -30,7 +30,7 @@ class CompletionBanner : public engine::Node {
   void presentAchievement(const std::string& identifier);
   void present(const std::string& title, const std::string& detail);
 
-  bool isShowing() const { return showing_; }
+  bool isShowing() const { return panel_ != nullptr; }
   const std::string& title() const { return title_; }
   // The panel where it stands now (window points); off the top of the window while nothing shows.
   engine::Rect panelArea() const;
@@ -47,7 +47,6 @@ class CompletionBanner : public engine::Node {
   const float ratio_;
   const engine::Size panelSize_;
   std::deque<Banner> queue_;
-  std::shared_ptr<engine::Node> panel_;
-  bool showing_ = false;
+  std::shared_ptr<engine::Node> panel_;  // the banner on its way; null while none shows
   std::string title_;
 };
