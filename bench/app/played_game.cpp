@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "app/app_controller.h"
@@ -16,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/texture_cache.h"
 #include "game/ninja_game.h"
+#include "os/files.h"
 #include "os/log.h"
 #include "os/main_queue.h"
 #include "shell/shell.h"
@@ -144,10 +143,7 @@ class Driver : public platform::ApplicationDelegate {
 }  // namespace
 
 Memory memoryNow() {
-  std::ifstream file("/proc/self/status");
-  std::stringstream text;
-  text << file.rdbuf();
-  const std::string status = text.str();
+  const std::string status = platform::readFile("/proc/self/status").value_or("");
   return Memory{statusField(status, "VmRSS:") / 1024, statusField(status, "VmHWM:") / 1024};
 }
 

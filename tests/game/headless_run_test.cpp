@@ -10,17 +10,17 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "os/files.h"
 #include "os/paths.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -49,20 +49,19 @@ Replay play(const std::string& touches, const std::string& dataFolder, const std
                               "' --headless --fixed-dt 0.016666 --seed 1 --data-dir '" + data.string() +
                               "' --bundle '" + ZORPA_BUNDLE_DIR + "' --touch-script '" + ZORPA_TEST_FIXTURES + "/" +
                               touches + "' " + options + " 2>&1";
+  const testing_support::ChildEnd end = testing_support::runCommand(command);
   Replay replay;
-  FILE* output = ::popen(command.c_str(), "r");
-  if (output == nullptr) return replay;
+  replay.log = end.output;
+  replay.status = end.status;
   const std::regex stateLine(R"(Game state: (\w+) \(score (-?\d+), frame (\d+)\))");
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, output)) {
-    replay.log += buffer;
-    std::cmatch match;
-    if (std::regex_search(buffer, match, stateLine)) {
+  std::istringstream lines(end.output);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, stateLine)) {
       replay.states.push_back({match[1], std::stoi(match[2]), std::stoi(match[3])});
       replay.stateLines.push_back(match[0]);
     }
   }
-  replay.status = ::pclose(output);
   return replay;
 }
 
@@ -73,10 +72,7 @@ std::string screenshotOptions(const std::filesystem::path& folder, const std::ve
   return options;
 }
 
-std::string bytesOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string bytesOf(const std::filesystem::path& file) { return platform::readFile(file).value_or(""); }
 
 bool isPng(const std::filesystem::path& file) {
   const std::string bytes = bytesOf(file);
@@ -185,27 +181,20 @@ TEST(HeadlessRun, RelativePathsWorkAndABadOneStopsWithOneLine) {
   const std::filesystem::path bundle = std::filesystem::path(ZORPA_BUNDLE_DIR).lexically_normal();
   const std::string binary = std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '") + ZORPA_BINARY + "'";
   const std::string data = (platform::Paths::dataDir() / "relative_paths").string();
-  std::string log;
-  FILE* output = ::popen(("cd '" + bundle.parent_path().string() + "' && " + binary +
-                          " --headless --fixed-dt 0.016666 --frames 3 --data-dir '" + data + "' --bundle '" +
-                          bundle.filename().string() + "' 2>&1").c_str(),
-                         "r");
-  ASSERT_NE(output, nullptr);
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, output)) log += buffer;
-  EXPECT_EQ(::pclose(output), 0) << log;
-  EXPECT_NE(log.find("Game state: Menu"), std::string::npos) << log;
-  EXPECT_EQ(log.find("#Error"), std::string::npos) << log;
+  const testing_support::ChildEnd relative = testing_support::runCommand(
+      "cd '" + bundle.parent_path().string() + "' && " + binary + " --headless --fixed-dt 0.016666 --frames 3" +
+      " --data-dir '" + data + "' --bundle '" + bundle.filename().string() + "' 2>&1");
+  ASSERT_TRUE(relative.started);
+  EXPECT_EQ(relative.status, 0) << relative.output;
+  EXPECT_NE(relative.output.find("Game state: Menu"), std::string::npos) << relative.output;
+  EXPECT_EQ(relative.output.find("#Error"), std::string::npos) << relative.output;
 
   // A bundle that is not there: one line, exit status 1, before anything else starts.
-  output = ::popen((binary + " --headless --data-dir '" + data + "' --bundle no-such-bundle 2>&1").c_str(), "r");
-  ASSERT_NE(output, nullptr);
-  std::vector<std::string> lines;
-  while (std::fgets(buffer, sizeof buffer, output)) lines.emplace_back(buffer);
-  const int status = ::pclose(output);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "zorpa: the bundle folder \"no-such-bundle\" (--bundle) does not exist\n");
+  const testing_support::ChildEnd missing =
+      testing_support::runCommand(binary + " --headless --data-dir '" + data + "' --bundle no-such-bundle 2>&1");
+  ASSERT_TRUE(missing.started);
+  EXPECT_TRUE(WIFEXITED(missing.status) && WEXITSTATUS(missing.status) == 1) << missing.status;
+  EXPECT_EQ(missing.output, "zorpa: the bundle folder \"no-such-bundle\" (--bundle) does not exist\n");
 }
 
 TEST(HeadlessRun, WithoutAnAudioDeviceOnlyTheGamesOwnLineSaysSo) {
@@ -215,12 +204,10 @@ TEST(HeadlessRun, WithoutAnAudioDeviceOnlyTheGamesOwnLineSaysSo) {
                               "' --headless --frames 1 --data-dir '" +
                               (platform::Paths::dataDir() / "no_audio").string() + "' --bundle '" + ZORPA_BUNDLE_DIR +
                               "' 2>&1";
-  FILE* output = ::popen(command.c_str(), "r");
-  ASSERT_NE(output, nullptr);
-  std::string log;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, output)) log += buffer;
-  EXPECT_EQ(::pclose(output), 0) << log;
+  const testing_support::ChildEnd end = testing_support::runCommand(command);
+  ASSERT_TRUE(end.started);
+  const std::string& log = end.output;
+  EXPECT_EQ(end.status, 0) << log;
   EXPECT_NE(log.find("No audio device could be opened; the game runs without sound.\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("ALSA lib"), std::string::npos) << log;
   EXPECT_EQ(log.find("AL lib"), std::string::npos) << log;

@@ -1,14 +1,13 @@
 // A finished run on the score screen: the five best scores with this run's row marked, the best combo, the medal
 // with its achievement, the combo rank and the rotating tips.
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "data/asset_manager.h"
 #include "game/presentation_fixture.h"
 #include "nodes/skeleton_animation_node.h"
+#include "os/files.h"
 #include "os/localized_strings.h"
 #include "os/main_queue.h"
 #include "os/operation_queue.h"
@@ -142,10 +141,7 @@ std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::
   std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::string>> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(package)) {
     if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    files[entry.path()] = {entry.last_write_time(), bytes.str()};
+    files[entry.path()] = {entry.last_write_time(), platform::readFile(entry.path()).value_or("")};
   }
   return files;
 }

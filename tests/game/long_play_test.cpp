@@ -4,12 +4,12 @@
 // Labelled "long": not part of the default ./test run (ctest -L long).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "os/paths.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -34,17 +34,14 @@ TEST(LongPlay, ThirtyRunsInOneProcessEndCleanlyWithNothingLeaked) {
                               " --seed 7 --frames " + std::to_string(kFrames) + " --data-dir '" +
                               (dir / "data").string() + "' --bundle '" + ZORPA_BUNDLE_DIR + "' --touch-script '" +
                               (dir / "taps.touches").string() + "' 2>&1";
-  FILE* output = ::popen(command.c_str(), "r");
-  ASSERT_NE(output, nullptr);
-  std::string log;
+  const testing_support::ChildEnd played = testing_support::runCommand(command);
+  ASSERT_TRUE(played.started);
+  const std::string& log = played.output;
   int runsLost = 0;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, output)) {
-    log += buffer;
-    if (std::string(buffer).find("Game state: Lost") != std::string::npos) ++runsLost;
-  }
+  for (size_t at = log.find("Game state: Lost"); at != std::string::npos; at = log.find("Game state: Lost", at + 1))
+    ++runsLost;
   const std::string end = log.substr(log.size() > 8000 ? log.size() - 8000 : 0);  // where a leak report would be
-  EXPECT_EQ(::pclose(output), 0) << end;
+  EXPECT_EQ(played.status, 0) << end;
   EXPECT_GE(runsLost, kRuns) << end;
   EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << end;
 }

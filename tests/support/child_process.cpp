@@ -5,8 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+
+#include "os/files.h"
 
 extern char** environ;
 
@@ -28,10 +29,18 @@ ChildEnd runChild(const std::string& program, std::vector<std::string> arguments
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return end;
   end.started = ::waitpid(pid, &end.status, 0) == pid;
-  std::ifstream in(outputFile);
-  std::stringstream text;
-  text << in.rdbuf();
-  end.output = text.str();
+  end.output = platform::readFile(outputFile).value_or("");
+  return end;
+}
+
+ChildEnd runCommand(const std::string& command) {
+  ChildEnd end;
+  FILE* output = ::popen(command.c_str(), "r");
+  if (output == nullptr) return end;
+  end.started = true;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, output)) > 0;) end.output.append(buffer, n);
+  end.status = ::pclose(output);
   return end;
 }
 

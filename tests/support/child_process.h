@@ -1,5 +1,6 @@
 #pragma once
-// Runs a program of the test suite as a child process and waits for it, keeping what it printed.
+// Runs a program of the test suite, or a shell command, as a child process and waits for it, keeping what it
+// printed.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,12 +9,16 @@ namespace testing_support {
 
 struct ChildEnd {
   bool started = false;
-  int status = 0;      // as waitpid reports it
-  std::string output;  // stdout and stderr together
+  int status = -1;     // as waitpid reports it
+  std::string output;  // what it printed (see each function)
 };
 
-// Runs `program` with `arguments`; its output goes through `outputFile`, which is left behind for a look.
+// Runs `program` with `arguments`; its standard output and error go together through `outputFile`, which is
+// left behind for a look.
 ChildEnd runChild(const std::string& program, std::vector<std::string> arguments,
                   const std::filesystem::path& outputFile);
+// Runs the command through the shell (redirections and variables as written); the output is what it prints on
+// its standard output.
+ChildEnd runCommand(const std::string& command);
 
 }  // namespace testing_support
