@@ -1,7 +1,7 @@
 #pragma once
 // A text label: a sprite that shows its text rendered with FreeType (see font_library.h), white glyphs tinted
-// by the node's colour. The image is kept in the label atlas (image_atlas.h), shared with other labels. Changing the text, font, size, dimensions or alignment renders the image again;
-// setting an equal value does not.
+// by the node's colour. The image is kept in the label atlas (image_atlas.h), shared with other labels. Changing
+// the text, font, size, dimensions or alignment renders the image again; setting an equal value does not.
 #include <memory>
 #include <string>
 

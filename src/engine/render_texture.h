@@ -4,8 +4,9 @@
 // visiting them with renderer(), whose matrix starts at the identity, so a node lands at its own position in
 // the texture. end() binds back the framebuffer (and viewport and projection) that was current at begin().
 //
-// The node is centred on its position (anchor 0.5, 0.5) with the texture's size. Its sprite shows the texture (flipped vertically, as framebuffer rows are stored bottom-up) and is what the
-// render texture draws when visited. The texture outlives the render texture for whoever holds it.
+// The node is centred on its position (anchor 0.5, 0.5) with the texture's size. Its sprite shows the texture
+// (flipped vertically, as framebuffer rows are stored bottom-up) and is what the render texture draws when
+// visited. The texture outlives the render texture for whoever holds it.
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -4,9 +4,9 @@
 // already taken fails the transfer and the source stays where it was. Call these off the main thread.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "profile/document_state.h"
-#include <vector>
 
 // A document the container query found: where it is, its version and whether it is in conflict (other versions, or
 // conflict copies waiting to be adopted).
