@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -15,6 +16,9 @@ std::mutex& sinkMutex() {
   static std::mutex m;
   return m;
 }
+
+// Where this thread's lines go instead of the sink, while collectLogLines runs.
+thread_local std::vector<std::string>* collectedLines = nullptr;
 
 LogSink& currentSink() {
   static LogSink sink;
@@ -52,6 +56,10 @@ Repeats& repeats() {
 }  // namespace
 
 void log(std::string_view line) {
+  if (collectedLines) {
+    collectedLines->emplace_back(line);
+    return;
+  }
   std::lock_guard lock(sinkMutex());
   if (currentSink()) {
     currentSink()(line);
@@ -100,6 +108,17 @@ void logRepeatCounts() {
   for (const auto& [line, count] : counts) {
     if (count > 0) logf("%s (repeated %ld more times)", line.c_str(), count);
   }
+}
+
+std::vector<std::string> collectLogLines(const std::function<void()>& work) {
+  std::vector<std::string> lines;
+  // Restores the outer collection even when work throws, so no thread keeps pointing at a vector gone.
+  struct Restore {
+    std::vector<std::string>* outer;
+    ~Restore() { collectedLines = outer; }
+  } restore{std::exchange(collectedLines, &lines)};
+  work();
+  return lines;
 }
 
 LogSink setLogSink(LogSink sink) {
