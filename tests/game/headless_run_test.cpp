@@ -73,7 +73,8 @@ Replay play(const std::string& touches, const std::string& dataFolder, const std
 std::string screenshotOptions(const std::filesystem::path& folder, const std::vector<int>& frames) {
   std::string options;
   for (int frame : frames)
-    options += " --screenshot-at " + std::to_string(frame) + ":'" + (folder / (std::to_string(frame) + ".png")).string() + "'";
+    options +=
+        " --screenshot-at " + std::to_string(frame) + ":'" + (folder / (std::to_string(frame) + ".png")).string() + "'";
   return options;
 }
 
@@ -165,7 +166,8 @@ TEST(HeadlessRun, AReplayGivesTheSameFramesOnABusyMachine) {
   }
   ASSERT_EQ(idle.status, 0) << idle.log;
   ASSERT_EQ(busy.status, 0) << busy.log;
-  ASSERT_GE(idle.stateLines.size(), 3u) << "the run reached the title, the how-to-play screen and the run\n" << idle.log;
+  ASSERT_GE(idle.stateLines.size(), 3u) << "the run reached the title, the how-to-play screen and the run\n"
+                                        << idle.log;
   EXPECT_EQ(idle.stateLines, busy.stateLines) << "idle:\n" << idle.log << "\nbusy:\n" << busy.log;
   for (int frame : frames) {
     const std::string name = std::to_string(frame) + ".png";
