@@ -1,8 +1,6 @@
 #include "data/achievement.h"
 
 #include <array>
-#include <mutex>
-#include <set>
 #include <utility>
 
 #include "data/asset_manager.h"
@@ -16,13 +14,9 @@ const bool registeredForArchiving = (platform::registerArchivedClass<Achievement
 // Every save is read back, so an achievement missing from the catalogue would be reported at each save: once is
 // enough.
 void logMissingFromCatalogueOnce(const std::string& identifier) {
-  static std::mutex mutex;
-  static std::set<std::string, std::less<>> reported;
-  std::lock_guard lock(mutex);
-  if (!reported.insert(identifier).second) return;
-  platform::logf("Loading achievements. Achievement %s not found in XML data. (XML/achievements.xml; its saved "
-                 "progress is kept as saved)",
-                 identifier.c_str());
+  platform::logfOnce("Loading achievements. Achievement %s not found in XML data. (XML/achievements.xml; its saved "
+                     "progress is kept as saved)",
+                     identifier.c_str());
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "services/ubiquity.h"
 
-#include <mutex>
-#include <set>
-
 #include "os/log.h"
 #include "os/settings.h"
 
@@ -22,13 +19,9 @@ std::optional<std::filesystem::path> ubiquityContainerURL() {
   if (std::filesystem::is_directory(folder, ec)) return folder;
   // An unmounted drive or a typo: making the folder would put the player's saves into an empty container that no
   // sync tool watches. Said once per folder, since every refresh asks.
-  static std::mutex mutex;
-  static std::set<std::filesystem::path> reported;
-  std::lock_guard lock(mutex);
-  if (reported.insert(folder).second)
-    logf("#Error: the cloud container %s (setting icloud_container) is not a folder that exists; the cloud is "
-         "unavailable",
-         folder.c_str());
+  logfOnce("#Error: the cloud container %s (setting icloud_container) is not a folder that exists; the cloud is "
+           "unavailable",
+           folder.c_str());
   return std::nullopt;
 }
 
