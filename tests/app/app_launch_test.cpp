@@ -64,7 +64,8 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
     // 4. No identity token is kept.
     EXPECT_FALSE(platform::UserDefaults::standard().dataForKey(AppController::kUbiquityIdentityTokenKey));
     // 5. The analytics session.
-    EXPECT_NE(platform::readFile(platform::Analytics::instance().logFile()).value_or("").find("session"), std::string::npos);
+    const std::string analytics = platform::readFile(platform::Analytics::instance().logFile()).value_or("");
+    EXPECT_NE(analytics.find("session"), std::string::npos);
     // 9. The director: 60 frames a second, the retina value recorded by the device service.
     EXPECT_DOUBLE_EQ(director.animationInterval(), 1.0 / 60);
     EXPECT_FLOAT_EQ(GuiManager::instance().retinaRatio(), phone.retina() ? 2.0f : 1.0f);

@@ -143,7 +143,8 @@ TEST(SkeletonJson, BadFilesGiveNoDataAndTheReason) {
       {"{" + bones + "," + slot + R"(, "animations": {"a": {"draworder": [{"offsets": [{"slot": "s", "offset": 1}]}]}}})",
        "Invalid draw order offset: s"},
       // Draw order offsets beyond an int, and at its end (found by fuzzing).
-      {"{" + bones + "," + slot + R"(, "animations": {"a": {"draworder": [{"offsets": [{"slot": "s", "offset": 1e40}]}]}}})",
+      {"{" + bones + "," + slot +
+           R"(, "animations": {"a": {"draworder": [{"offsets": [{"slot": "s", "offset": 1e40}]}]}}})",
        "Invalid skeleton file: \"offset\" is out of range"},
       {"{" + bones + R"(, "slots": [{"name": "s", "bone": "root"}, {"name": "t", "bone": "root"}],
          "animations": {"a": {"draworder": [{"offsets": [{"slot": "t", "offset": 2147483647}]}]}}})",
