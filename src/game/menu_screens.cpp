@@ -160,8 +160,7 @@ void NinjaGame::enterMainMenu() {
   if (_score < 0) {
     _scoreScreenNode->setVisible(false);
     _topicNode->setVisible(true);
-    const auto player = GameManager::instance().localPlayer();
-    _tutorialMenu->setVisible(player && player->runBefore);
+    updateTitleScreen();
     return;
   }
 
@@ -172,4 +171,13 @@ void NinjaGame::enterMainMenu() {
   _scoreScreenNode->setVisible(true);
   _topicNode->setVisible(false);
   _tutorialMenu->setVisible(false);
+}
+
+// The saved profile replaces the new one whenever the store has read it, which may be after the title is up: the
+// title asks for the current profile in each of its frames rather than once, so a returning player gets the
+// how-to-play button however late the save arrives.
+void NinjaGame::updateTitleScreen() {
+  if (_score >= 0) return;
+  const auto player = GameManager::instance().localPlayer();
+  _tutorialMenu->setVisible(player && player->runBefore);
 }

@@ -214,6 +214,7 @@ void NinjaGame::update(float dt) {
   if (_state == GameStateMenu) {
     sunkNinjaOnMenu(dt);
     updatePole(dt, false);
+    updateTitleScreen();
   } else if (_state == GameStateTutorial) {
     _gameTime -= dt;
   }

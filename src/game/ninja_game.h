@@ -324,6 +324,8 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   static constexpr int kHighScorePanelTag = 120, kYourScorePanelTag = 121, kTipBarTag = 122;
   void initMainMenu();
   void enterMainMenu();
+  // The title screen shows what the current profile says, whenever that profile arrived.
+  void updateTitleScreen();
   // A panel of that size in points with its four corners curved.
   std::shared_ptr<engine::Sprite> scoreBGSpriteWidth(int width, int height);
   // A button whose images carry the text (font "Gomo", black outline) at textPosition, a point in fractions of

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/image.h"
 #include "os/files.h"
 #include "os/paths.h"
 #include "support/child_process.h"
@@ -44,11 +46,15 @@ const std::filesystem::path kShots = ZORPA_RUN_SCREENSHOTS;
 const std::string kWithoutLeakCheck = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
 
 // Runs the binary headless at 60 frames a second with the touch script of the fixtures, a fresh data folder
-// and the given further options; environment goes before the binary.
+// (a copy of the fixtures' `savedData` folder when one is named) and the given further options; environment
+// goes before the binary.
 Replay play(const std::string& touches, const std::string& dataFolder, const std::string& options,
-            const std::string& environment = "") {
+            const std::string& environment = "", const std::string& savedData = "") {
   const std::filesystem::path data = platform::Paths::dataDir() / dataFolder;
   std::filesystem::remove_all(data);
+  if (!savedData.empty())
+    std::filesystem::copy(std::filesystem::path(ZORPA_TEST_FIXTURES) / savedData, data,
+                          std::filesystem::copy_options::recursive);
   // In the sanitizer build the child's leak check runs at its exit too, unless the environment turns it off.
   const std::string command = environment + "'" + ZORPA_BINARY +
                               "' --headless --fixed-dt 0.016666 --seed 1 --data-dir '" + data.string() +
@@ -174,6 +180,49 @@ TEST(HeadlessRun, AReplayGivesTheSameFramesOnABusyMachine) {
     ASSERT_TRUE(isPng(idleShots / name)) << name;
     EXPECT_TRUE(bytesOf(idleShots / name) == bytesOf(busyShots / name)) << "frame " << frame << " differs";
   }
+}
+
+TEST(HeadlessRun, AReturningPlayersTitleOffersHowToPlay) {
+  // The save is read after the title is up (loading is quicker than the document store); the title must still
+  // come to show the how-to-play button, found as the only difference from a new player's title.
+  const std::filesystem::path newShots = kShots / "title-new-player", returningShots = kShots / "title-returning";
+  std::filesystem::remove_all(newShots);
+  std::filesystem::remove_all(returningShots);
+  const Replay newPlayer =
+      play("returning_player.touches", "title_new_player", "--frames 12" + screenshotOptions(newShots, {10}),
+           kWithoutLeakCheck);
+  const Replay returning = play("returning_player.touches", "title_returning_player",
+                                "--frames 40" + screenshotOptions(returningShots, {10}), kWithoutLeakCheck,
+                                "returning_player");
+  ASSERT_EQ(newPlayer.status, 0) << newPlayer.log;
+  ASSERT_EQ(returning.status, 0) << returning.log;
+
+  const auto newTitle = engine::decodePNG(bytesOf(newShots / "10.png"), "new player's title");
+  const auto returningTitle = engine::decodePNG(bytesOf(returningShots / "10.png"), "returning player's title");
+  ASSERT_TRUE(newTitle && returningTitle);
+  ASSERT_EQ(newTitle->width, returningTitle->width);
+  ASSERT_EQ(newTitle->height, returningTitle->height);
+  // The button's place on the tall phone (320 x 568 points): 84 x 15 points, centred, 5 points above the bottom.
+  const float scale = static_cast<float>(newTitle->width) / 320;
+  const int left = static_cast<int>(118 * scale), right = static_cast<int>(202 * scale);
+  const int top = newTitle->height - static_cast<int>(20 * scale);
+  const int bottom = newTitle->height - static_cast<int>(5 * scale);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < newTitle->height; ++y) {
+    for (int x = 0; x < newTitle->width; ++x) {
+      const size_t at = (static_cast<size_t>(y) * newTitle->width + x) * 4;
+      if (std::equal(&newTitle->pixels[at], &newTitle->pixels[at + 4], &returningTitle->pixels[at])) continue;
+      (x >= left && x < right && y >= top && y < bottom ? inside : outside) += 1;
+    }
+  }
+  EXPECT_GT(inside, (right - left) * (bottom - top) / 2) << "the returning player's title shows the button";
+  EXPECT_EQ(outside, 0) << "the save changes nothing else on the title";
+
+  // Its tap opens the how-to-play screen; a tap anywhere else would have started a run.
+  std::vector<std::string> sequence;
+  for (const auto& line : returning.states) sequence.push_back(line.state);
+  ASSERT_EQ(sequence, (std::vector<std::string>{"Menu", "Tutorial"})) << returning.log;
+  EXPECT_EQ(returning.states[1].frame, 22);
 }
 
 TEST(HeadlessRun, StoppingWhileStillLoadingEndsTheProcessCleanly) {

@@ -2,6 +2,7 @@
 // running node tree by the layout rules (layout_check.h) and kept as a screenshot in the build tree's "screens"
 // folder, named by device and screen, to be looked at.
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "app/alert_layer.h"
@@ -12,6 +13,7 @@
 #include "game/layout_check.h"
 #include "game/presentation_fixture.h"
 #include "os/main_queue.h"
+#include "os/operation_queue.h"
 #include "os/paths.h"
 #include "profile/game_manager.h"
 #include "services/alert_center.h"
@@ -151,13 +153,22 @@ TEST_F(LayoutCheck, LoadingScreen) {
 }
 
 TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
-  auto player = GameManager::instance().localPlayer();
-  player->runBefore = true;
-  player->highScores.clear();
-  for (int s : {1800, 960, 420, 260, 90}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
-  player->longestCombo = 8;
-  game->enterMainMenu();
+  // A returning player (five high scores, a best combo of 8) whose save is read while the title is already up,
+  // as at start-up when loading is quicker than the document store.
+  const auto newProfile = GameManager::instance().localPlayer();
+  std::filesystem::copy(std::filesystem::path(ZORPA_TEST_FIXTURES) / "returning_player" / "Documents",
+                        platform::Paths::documentsDir(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  GameManager::instance().loadGame(GameManager::kProfileName);
+  ASSERT_TRUE(runUntil(
+      [&] {
+        platform::OperationQueue::global().waitUntilAllOperationsAreFinished();
+        return GameManager::instance().localPlayer() != newProfile;
+      },
+      100));
+  ASSERT_TRUE(GameManager::instance().localPlayer()->runBefore);
   runFrames(10);
+  ASSERT_TRUE(game->_tutorialMenu->isVisible()) << "a returning player's title offers the how-to-play button";
   check("title", *game);
 
   // The how-to-play button opens the animated explanation.
