@@ -7,9 +7,8 @@ namespace platform {
 
 WindowSize initialWindowSize(float deviceWidthPoints, float deviceHeightPoints, int usableWidth, int usableHeight) {
   constexpr double kShareOfDisplay = 0.85;
-  const double fit = kShareOfDisplay * std::min(usableHeight / static_cast<double>(deviceHeightPoints),
-                                                usableWidth / static_cast<double>(deviceWidthPoints));
-  const double scale = std::max(1.0, fit);
+  const double scale = kShareOfDisplay * std::min(usableHeight / static_cast<double>(deviceHeightPoints),
+                                                  usableWidth / static_cast<double>(deviceWidthPoints));
   return {static_cast<int>(std::lround(deviceWidthPoints * scale)),
           static_cast<int>(std::lround(deviceHeightPoints * scale))};
 }

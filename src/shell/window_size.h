@@ -1,6 +1,7 @@
 #pragma once
 // The size a window opens at on a desktop: the largest of the device's aspect that fits about 85% of the usable
-// display (its height, and its width on a narrow display), never smaller than the device's size in points.
+// display (its height, and its width on a narrow display), whatever the device; the letterbox scales the device's
+// pixels into it.
 namespace platform {
 
 struct WindowSize {

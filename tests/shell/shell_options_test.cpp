@@ -190,23 +190,35 @@ TEST_F(PathOptions, ResolvesEachPathOnceOrNamesTheOneThatCannotServe) {
   EXPECT_TRUE(std::filesystem::is_directory(root_ / "data/other")) << "the data folder from the environment is made";
 }
 
-TEST(WindowSize, LargestOfTheDeviceAspectInAboutEightyFivePercentOfTheDisplayNeverBelowItsPoints) {
-  struct Case {
-    float deviceWidth, deviceHeight;
-    int usableWidth, usableHeight;
-    platform::WindowSize expected;
-  } cases[] = {
-      {320, 568, 1920, 1080, {517, 918}},    // tall phone on a full-HD desktop
-      {320, 568, 1366, 768, {368, 653}},     // on a small laptop
-      {320, 480, 1920, 1000, {567, 850}},    // the short phone, under a panel
-      {320, 568, 800, 600, {320, 568}},      // a small display: never below the device's points
-      {768, 1024, 1920, 1080, {768, 1024}},  // the tablet would shrink: its points
-      {768, 1024, 3840, 2160, {1377, 1836}}, // a 4K display
-      {768, 1024, 1080, 1920, {918, 1224}},  // a display turned upright: its width is what limits
+TEST(WindowSize, LargestOfTheDeviceAspectInAboutEightyFivePercentOfTheDisplayWhateverTheDevice) {
+  // Each device on common displays; the phones and the tablets share their sizes in points.
+  struct Display {
+    int width, height;
+    platform::WindowSize phone, tallPhone, tablet;
+  } displays[] = {
+      {1366, 768, {435, 653}, {368, 653}, {490, 653}},         // a small laptop
+      {1280, 720, {408, 612}, {345, 612}, {459, 612}},
+      {800, 600, {340, 510}, {287, 510}, {383, 510}},          // smaller than the tall phone and the tablet
+      {1920, 1080, {612, 918}, {517, 918}, {689, 918}},
+      {3840, 2160, {1224, 1836}, {1034, 1836}, {1377, 1836}},
+      {1080, 1920, {918, 1377}, {918, 1629}, {918, 1224}},    // a display turned upright: its width limits
   };
-  for (const Case& c : cases) {
-    const auto size = platform::initialWindowSize(c.deviceWidth, c.deviceHeight, c.usableWidth, c.usableHeight);
-    EXPECT_EQ(size.width, c.expected.width) << c.deviceWidth << "x" << c.deviceHeight << " on " << c.usableWidth;
-    EXPECT_EQ(size.height, c.expected.height) << c.deviceWidth << "x" << c.deviceHeight << " on " << c.usableWidth;
+  for (const char* name : {"phone", "phone-retina", "phone-tall", "tablet", "tablet-retina"}) {
+    const platform::DeviceProfile device = *platform::deviceProfileNamed(name);
+    for (const Display& display : displays) {
+      const platform::WindowSize expected = device.tablet                ? display.tablet
+                                            : device.heightPoints > 480 ? display.tallPhone
+                                                                         : display.phone;
+      const auto size =
+          platform::initialWindowSize(device.widthPoints, device.heightPoints, display.width, display.height);
+      const std::string label = std::string(name) + " on " + std::to_string(display.width) + "x" +
+                                std::to_string(display.height);
+      EXPECT_EQ(size.width, expected.width) << label;
+      EXPECT_EQ(size.height, expected.height) << label;
+      // On the screen whole, in the device's aspect to the pixel.
+      EXPECT_LE(size.width, display.width) << label;
+      EXPECT_LE(size.height, display.height) << label;
+      EXPECT_NEAR(size.width * device.heightPoints / device.widthPoints, size.height, 1.0) << label;
+    }
   }
 }
