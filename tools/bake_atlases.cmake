@@ -48,7 +48,7 @@ foreach(index RANGE 2)
 endforeach()
 
 add_custom_target(atlases DEPENDS ${baked_outputs})
-add_dependencies(bundle atlases)
+add_dependencies(bundle_files atlases)
 
 set(contact_sheet_names)
 set(contact_sheet_outputs)

@@ -25,4 +25,4 @@ add_custom_command(OUTPUT ${ZORPA_BUNDLE_DIR}/Fonts/LICENSE-DejaVu.txt
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dejavu_licence} ${ZORPA_BUNDLE_DIR}/Fonts/LICENSE-DejaVu.txt
   DEPENDS ${dejavu_licence} VERBATIM)
 add_custom_target(fonts DEPENDS ${font_outputs} ${ZORPA_BUNDLE_DIR}/Fonts/LICENSE-DejaVu.txt)
-add_dependencies(bundle fonts)
+add_dependencies(bundle_files fonts)

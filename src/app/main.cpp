@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  if (options->help) {
+    std::printf("%s\n", platform::shellHelp().c_str());
+    return 0;
+  }
   if (!platform::resolveShellPaths(*options, error)) {
     std::fprintf(stderr, "zorpa: %s\n", error.c_str());
     return 1;

@@ -1,8 +1,10 @@
 #include "os/bundle.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "os/device.h"
+#include "os/files.h"
 #include "os/paths.h"
 
 namespace platform {
@@ -39,6 +41,21 @@ std::vector<std::string> Bundle::filesIn(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::optional<std::string> Bundle::whyNotBaked(const fs::path& folder) {
+  const std::optional<std::string> manifest = readFile(folder / kManifest);
+  if (!manifest) return std::string("it has no ") + kManifest;
+  std::istringstream lines(*manifest);
+  std::string line;
+  if (!std::getline(lines, line) || line != kManifestHeading)
+    return std::string("its ") + kManifest + " does not begin with \"" + kManifestHeading + "\"";
+  std::error_code ec;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && !fs::is_regular_file(folder / line, ec))
+      return "it lacks " + line + ", which its " + kManifest + " names";
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -18,6 +18,13 @@ class Bundle {
   static std::string withSuffix(const std::string& relative, const std::string& suffix);
   // The names of the regular files in a bundle folder, sorted; empty when the folder is missing.
   static std::vector<std::string> filesIn(const std::string& folder);
+
+  // The build writes a manifest at a baked bundle's root: the line kManifestHeading, then every file of the
+  // bundle relative to its root, one a line. What keeps a folder from being such a bundle, in a few words
+  // ("it has no manifest.txt"), or nothing when it is one with every file it names.
+  static constexpr const char* kManifest = "manifest.txt";
+  static constexpr const char* kManifestHeading = "zorpa bundle 1";
+  static std::optional<std::string> whyNotBaked(const std::filesystem::path& folder);
 };
 
 }  // namespace platform

@@ -47,14 +47,18 @@ struct ShellOptions {
   std::vector<Screenshot> screenshots;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> bundleDir;
+  bool help = false;  // --help: print shellHelp() and start nothing
 };
 
 // Parses the command line; on a bad option returns nothing and sets the error text (usage included).
 std::optional<ShellOptions> parseShellOptions(int argc, char** argv, std::string& error);
+// The usage and what each option does, as --help prints it.
+std::string shellHelp();
 // Resolves every path option once, against the working folder: the bundle and data folders (the options, else
 // $ZORPA_BUNDLE_DIR and $ZORPA_DATA_DIR, else the defaults), the touch script (read and parsed here) and the
 // screenshots' files, all made absolute. The data folder is made when missing. False, with one line in the error,
-// when one of them cannot serve: missing, not a folder (or a file), unreadable or unwritable.
+// when one of them cannot serve: missing, not a folder (or a file), unreadable or unwritable, or a bundle folder
+// that is not a whole baked bundle (see Bundle::whyNotBaked).
 bool resolveShellPaths(ShellOptions& options, std::string& error);
 // Reads a touch script: one event per line, "<frame> <began|moved|ended|cancelled> <x> <y> [id]";
 // blank lines and lines starting with '#' are skipped.

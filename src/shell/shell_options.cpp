@@ -9,7 +9,20 @@ namespace {
 const char* kUsage =
     "usage: zorpa [--device phone|phone-retina|phone-tall|tablet|tablet-retina] [--data-dir DIR] [--bundle DIR]\n"
     "             [--headless] [--fixed-dt SECONDS] [--frames N] [--seed S] [--touch-script FILE]\n"
-    "             [--screenshot-at N:FILE.png]...";
+    "             [--screenshot-at N:FILE.png]... [--help]";
+
+const char* kOptions =
+    "  --device NAME         the simulated device (default phone-tall)\n"
+    "  --data-dir DIR        where saves and settings live (default $XDG_DATA_HOME/zorpa, or $ZORPA_DATA_DIR)\n"
+    "  --bundle DIR          the baked bundle to read (default the build's, or $ZORPA_BUNDLE_DIR)\n"
+    "  --headless            no window: an offscreen GL context (for CI and tests)\n"
+    "  --fixed-dt SECONDS    a fixed frame step instead of the clock; with --seed and --touch-script a run\n"
+    "                        is a replay: the same frames on any machine under any load\n"
+    "  --frames N            stop after N frames\n"
+    "  --seed S              seed the random source\n"
+    "  --touch-script FILE   timed touches: lines \"<frame> <began|moved|ended|cancelled> <x> <y> [id]\" in points\n"
+    "  --screenshot-at N:FILE.png   save frame N as a PNG (repeatable)\n"
+    "  --help                print this and start nothing";
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
@@ -34,6 +47,8 @@ std::optional<TouchPhase> phaseNamed(const std::string& word) {
 }
 
 }  // namespace
+
+std::string shellHelp() { return std::string(kUsage) + "\n\n" + kOptions; }
 
 std::optional<std::vector<ScriptedTouch>> parseTouchScript(const std::string& text, std::string& error) {
   std::vector<ScriptedTouch> touches;
@@ -82,8 +97,8 @@ std::optional<ShellOptions> parseShellOptions(int argc, char** argv, std::string
     if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--help" || arg == "-h") {
-      error = kUsage;
-      return std::nullopt;
+      options.help = true;
+      return options;
     } else if (arg == "--device") {
       if (!value(v)) return std::nullopt;
       auto device = deviceProfileNamed(v);

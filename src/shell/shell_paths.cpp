@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "os/bundle.h"
 #include "os/files.h"
 #include "os/paths.h"
 #include "shell/shell.h"
@@ -39,10 +40,12 @@ fs::path absoluteForm(const fs::path& path) {
 bool resolveBundle(ShellOptions& options, std::string& error) {
   const PathOption bundle = fromOptionOrEnvironment(options.bundleDir, "--bundle", "ZORPA_BUNDLE_DIR")
                                 .value_or(PathOption{Paths::bundleDir(), "the built-in bundle"});
+  const std::string folder = "the bundle folder " + quoted(bundle);
   std::error_code ec;
-  if (!fs::exists(bundle.path, ec)) error = "the bundle folder " + quoted(bundle) + " does not exist";
+  if (!fs::exists(bundle.path, ec)) error = folder + " does not exist";
   else if (!fs::is_directory(bundle.path, ec)) error = "the bundle " + quoted(bundle) + " is not a folder";
-  else if (::access(bundle.path.c_str(), R_OK | X_OK) != 0) error = "the bundle folder " + quoted(bundle) + " cannot be read";
+  else if (::access(bundle.path.c_str(), R_OK | X_OK) != 0) error = folder + " cannot be read";
+  else if (const auto why = Bundle::whyNotBaked(bundle.path)) error = folder + " is not a baked bundle: " + *why;
   else options.bundleDir = absoluteForm(bundle.path);
   return error.empty();
 }

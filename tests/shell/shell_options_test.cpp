@@ -66,6 +66,18 @@ TEST(ShellOptions, RejectsBadValuesWithAMessage) {
   }
 }
 
+TEST(ShellOptions, HelpAsksForTheUsageWhateverFollows) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"--device", "tablet", "--help", "--unknown"}}) {
+    std::string error;
+    auto options = parse(args, error);
+    ASSERT_TRUE(options) << args[0] << ": " << error;
+    EXPECT_TRUE(options->help) << args[0];
+  }
+  std::string error;
+  EXPECT_FALSE(parse({"--device", "tablet"}, error)->help);
+}
+
 TEST(TouchScript, RejectsMalformedLinesWithTheirNumber) {
   std::string error;
   EXPECT_FALSE(platform::parseTouchScript("1 began 1 1\n2 pressed 1 1\n", error));
@@ -99,13 +111,22 @@ TEST(Letterbox, FitsTheDeviceAspectCentred) {
 
 namespace {
 
-// A folder with a bundle folder, a touch script and a plain file, as the working folder for the duration.
+// A folder with a bundle folder, folders that are not whole bundles, a touch script and a plain file, as the
+// working folder for the duration.
 class PathOptions : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = platform::Paths::dataDir() / "path_options";
     std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "bundle");
+    std::filesystem::create_directories(root_ / "empty");
+    for (const char* folder : {"bundle", "half", "foreign"}) {
+      std::filesystem::create_directories(root_ / folder / "XML");
+      ASSERT_TRUE(platform::writeFileAtomically(root_ / folder / "XML/data.xml", "<data/>"));
+    }
+    ASSERT_TRUE(platform::writeFileAtomically(root_ / "bundle/manifest.txt", "zorpa bundle 1\nXML/data.xml\n"));
+    ASSERT_TRUE(platform::writeFileAtomically(root_ / "half/manifest.txt",
+                                              "zorpa bundle 1\nXML/data.xml\nAtlases/layers.plist\n"));
+    ASSERT_TRUE(platform::writeFileAtomically(root_ / "foreign/manifest.txt", "XML/data.xml\n"));
     ASSERT_TRUE(platform::writeFileAtomically(root_ / "touches.txt", "3 began 10 20\n4 ended 10 20\n"));
     ASSERT_TRUE(platform::writeFileAtomically(root_ / "file.txt", "not a folder"));
     previous_ = std::filesystem::current_path();
@@ -138,6 +159,10 @@ TEST_F(PathOptions, ResolvesEachPathOnceOrNamesTheOneThatCannotServe) {
       {{"--bundle", "missing"}, {}, "bundle folder \"missing\" (--bundle) does not exist"},
       {{"--bundle", "file.txt"}, {}, "bundle \"file.txt\" (--bundle) is not a folder"},
       {{}, {{"ZORPA_BUNDLE_DIR", "missing"}}, "(ZORPA_BUNDLE_DIR) does not exist"},
+      {{"--bundle", "empty"}, {}, "bundle folder \"empty\" (--bundle) is not a baked bundle: it has no manifest.txt"},
+      {{"--bundle", "half"}, {}, "is not a baked bundle: it lacks Atlases/layers.plist, which its manifest.txt names"},
+      {{"--bundle", "foreign"}, {}, "is not a baked bundle: its manifest.txt does not begin with \"zorpa bundle 1\""},
+      {{}, {{"ZORPA_BUNDLE_DIR", "empty"}}, "(ZORPA_BUNDLE_DIR) is not a baked bundle"},
       {{"--data-dir", "data/new"}, {}, ""},
       {{}, {{"ZORPA_DATA_DIR", "data/other"}}, ""},
       {{"--data-dir", "file.txt"}, {}, "data folder \"file.txt\" (--data-dir) is not a folder"},

@@ -1,0 +1,52 @@
+// The zorpa binary's command line before anything starts: --help, and bundle folders that are not a baked bundle,
+// refused with one line and exit status 1 before a window opens.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+#include "os/files.h"
+#include "os/paths.h"
+#include "support/child_process.h"
+
+namespace {
+
+int exitStatus(const testing_support::ChildEnd& end) { return WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1; }
+
+}  // namespace
+
+TEST(CommandLine, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
+  const auto errors = platform::Paths::dataDir() / "help-errors.txt";
+  const testing_support::ChildEnd help =
+      testing_support::runCommand("'" + std::string(ZORPA_BINARY) + "' --help 2>'" + errors.string() + "'");
+  ASSERT_TRUE(help.started);
+  EXPECT_EQ(exitStatus(help), 0) << help.output;
+  EXPECT_EQ(help.output.rfind("usage: zorpa ", 0), 0u) << help.output;
+  for (const char* option : {"--device NAME", "--bundle DIR", "--fixed-dt SECONDS", "--screenshot-at N:FILE.png"})
+    EXPECT_NE(help.output.find(option), std::string::npos) << option << " is explained\n" << help.output;
+  EXPECT_EQ(platform::readFile(errors).value_or("?"), "");
+}
+
+TEST(CommandLine, AFolderThatIsNotABakedBundleStopsWithOneLine) {
+  const auto data = platform::Paths::dataDir() / "not_a_bundle";
+  const auto empty = platform::Paths::dataDir() / "empty";
+  std::filesystem::create_directories(empty);
+  struct Case {
+    std::filesystem::path folder;
+    std::string why;
+  } cases[] = {
+      {empty, "it has no manifest.txt"},
+      // The bundle's sources hold data files but nothing baked.
+      {ZORPA_RESOURCES_DIR, "it has no manifest.txt"},
+  };
+  for (const Case& c : cases) {
+    const testing_support::ChildEnd end =
+        testing_support::runCommand("'" + std::string(ZORPA_BINARY) + "' --headless --frames 1 --data-dir '" +
+                                    data.string() + "' --bundle '" + c.folder.string() + "' 2>&1");
+    ASSERT_TRUE(end.started);
+    EXPECT_EQ(exitStatus(end), 1) << c.folder << ": " << end.output;
+    EXPECT_EQ(end.output, "zorpa: the bundle folder \"" + c.folder.string() + "\" (--bundle) is not a baked bundle: " +
+                              c.why + "\n");
+  }
+}
