@@ -430,7 +430,7 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
       continue;
     }
     last = now;
-    const double dt = options.fixedDt ? *options.fixedDt : elapsed;
+    const double dt = options.fixedDt ? *options.fixedDt : std::min(elapsed, kLongestRealTimeStep);
     // A replay's frame sees the background work of the frames before it done (or waiting for this frame to
     // serve it), however slow the machine: so the same script gives the same frames everywhere.
     if (options.fixedDt) BackgroundWork::waitUntilSettled();

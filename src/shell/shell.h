@@ -17,6 +17,12 @@
 
 namespace platform {
 
+// The longest step a real-time frame is given: four frames of the 60 a second the game is made for. A machine that
+// draws 15 frames a second or more plays at full speed; a longer frame (a stall: swap, a busy machine, a window
+// being dragged) slows the game for that frame instead of jumping it ahead, since a run's physics and hit tests
+// step once per frame and a step of a second flings the ninja off the screen. A fixed step is never bounded.
+constexpr double kLongestRealTimeStep = 4.0 / 60;
+
 struct ScriptedTouch {
   int frame = 0;
   TouchPhase phase = TouchPhase::Began;
@@ -79,8 +85,8 @@ class Shell {
   void close();
   bool hasGLContext() const;
 
-  // The display link: the callback gets the seconds since the previous frame; start and stop it like the
-  // director's animation. The loop keeps polling events while stopped.
+  // The display link: the callback gets the seconds since the previous frame (at most kLongestRealTimeStep), or
+  // the fixed step; start and stop it like the director's animation. The loop keeps polling events while stopped.
   void setFrameCallback(std::function<void(double dt)> callback);
   void startFrameLoop();
   void stopFrameLoop();
