@@ -35,7 +35,7 @@ size_t walk(const engine::PlistValue& value) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::silenceLog();
   // Frames only keep a pointer to their texture; a small one made once stands for every atlas.
-  static const auto texture = engine::Texture2D::create(engine::Image{2, 2, std::vector<uint8_t>(16, 255), false});
+  static const auto texture = engine::Texture2D::create(engine::Image{2, 2, engine::PixelBytes(16, 255), false});
 
   std::string error;
   if (const auto root = engine::parsePropertyList(fuzz::asText(data, size), error)) {

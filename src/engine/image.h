@@ -2,17 +2,39 @@
 // Decoded images: RGBA8888 pixels, rows top to bottom, as textures are made from and render textures read back.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
+// Grows without zeroing what it adds (resize), for pixels a decoder writes in full anyway: zeroing megabytes
+// first costs a pass over them. Elements given a value (assign, a fill value) get it as usual.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = DefaultInitAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <class U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelBytes = std::vector<uint8_t, DefaultInitAllocator<uint8_t>>;
+
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;  // width * height * 4 bytes
+  PixelBytes pixels;  // width * height * 4 bytes
   bool premultiplied = false;
 
   // Multiplies colour by alpha once; an image that already is premultiplied stays as it is.

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "engine/image_file_limits.h"
 #include "os/log.h"
@@ -28,6 +27,45 @@ std::optional<Image> reject(const std::string& name, const char* why) {
   return std::nullopt;
 }
 
+// A zlib stream inflated into consecutive buffers.
+class Inflater {
+ public:
+  Inflater(const unsigned char* in, size_t length) {
+    stream_.next_in = const_cast<Bytef*>(in);
+    stream_.avail_in = static_cast<uInt>(length);
+    ok_ = inflateInit(&stream_) == Z_OK;
+  }
+  ~Inflater() {
+    if (ok_) inflateEnd(&stream_);
+  }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+
+  // Fills the buffer; the last one must end the stream exactly. Gives why not, or nothing.
+  const char* fill(unsigned char* out, size_t length, bool last) {
+    if (!ok_) return "inflate error";
+    stream_.next_out = out;
+    stream_.avail_out = static_cast<uInt>(length);
+    int status = Z_OK;
+    while (stream_.avail_out > 0 && status == Z_OK) status = inflate(&stream_, Z_NO_FLUSH);
+    if (status == Z_STREAM_END) return stream_.avail_out == 0 && last ? nullptr : "payload length mismatch";
+    if (status != Z_OK && status != Z_BUF_ERROR) return "inflate error";
+    if (stream_.avail_out > 0) return "inflate error";  // the compressed bytes ran out
+    if (!last) return nullptr;
+    // Full: the stream must end here, with no byte more.
+    unsigned char extra = 0;
+    stream_.next_out = &extra;
+    stream_.avail_out = 1;
+    status = inflate(&stream_, Z_FINISH);
+    if (status == Z_STREAM_END && stream_.avail_out == 1) return nullptr;
+    return stream_.avail_out == 0 ? "payload length mismatch" : "inflate error";
+  }
+
+ private:
+  z_stream stream_{};
+  bool ok_ = false;
+};
+
 }  // namespace
 
 std::optional<Image> decodePvrCcz(std::string_view bytes, const std::string& name) {
@@ -45,19 +83,12 @@ std::optional<Image> decodePvrCcz(std::string_view bytes, const std::string& nam
     return reject(name, "payload length larger than the file can hold");
   }
 
-  // Inflated where the pixels stay: the header is moved out of their way afterwards, so a texture is not held
-  // twice while it decodes.
-  std::vector<uint8_t> payload(payloadLength);
-  uLongf inflated = payloadLength;
-  const int status = uncompress(payload.data(), &inflated,
-                                reinterpret_cast<const Bytef*>(outer + kOuterHeaderLength),
-                                static_cast<uLong>(bytes.size() - kOuterHeaderLength));
-  if (status == Z_BUF_ERROR && inflated == payloadLength) return reject(name, "payload length mismatch");
-  if (status != Z_OK) return reject(name, "inflate error");
-  if (inflated != payloadLength) return reject(name, "payload length mismatch");
-
-  const unsigned char* header = payload.data();
-  auto field = [header](int index) { return littleEndian32(header + index * 4); };
+  // One stream, inflated in two parts: the texture header into a small array, then the pixels straight into the
+  // image, so they are neither zero-filled first nor moved out of the header's way afterwards.
+  Inflater inflater(outer + kOuterHeaderLength, bytes.size() - kOuterHeaderLength);
+  unsigned char header[kTextureHeaderLength];
+  if (const char* why = inflater.fill(header, sizeof header, false)) return reject(name, why);
+  auto field = [&header](int index) { return littleEndian32(header + index * 4); };
   const uint32_t height = field(1), width = field(2), flags = field(4), dataLength = field(5);
   if (field(0) != kTextureHeaderLength || std::memcmp(header + 44, "PVR!", 4) != 0) {
     return reject(name, "bad texture header");
@@ -74,8 +105,8 @@ std::optional<Image> decodePvrCcz(std::string_view bytes, const std::string& nam
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
   image.premultiplied = (flags & kFlagPremultiplied) != 0;
-  payload.erase(payload.begin(), payload.begin() + kTextureHeaderLength);
-  image.pixels = std::move(payload);
+  image.pixels.resize(dataLength);
+  if (const char* why = inflater.fill(image.pixels.data(), dataLength, true)) return reject(name, why);
   return image;
 }
 

@@ -31,7 +31,8 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path) {
     platform::logf("#Error: cannot read image file %s", key.c_str());
     return nullptr;
   }
-  const std::optional<Image> image = endsWith(key, ".pvr.ccz") ? decodePvrCcz(*bytes, key) : decodePNG(*bytes, key);
+  // Not const: the pixels are moved into the texture, where a const image would be copied.
+  std::optional<Image> image = endsWith(key, ".pvr.ccz") ? decodePvrCcz(*bytes, key) : decodePNG(*bytes, key);
   if (!image) return nullptr;
 
   auto texture = Texture2D::create(std::move(*image));

@@ -84,7 +84,7 @@ void NinjaGame::showShareSheet(engine::RenderTexture& screenshot) {
   auto item = std::make_shared<platform::ShareItem>();
   item->width = image->width;
   item->height = image->height;
-  item->pixels = std::move(image->pixels);
+  item->pixels.assign(image->pixels.begin(), image->pixels.end());
   item->title = kShareTitle;
   item->text = kShareText;
   // The link is the product's page as the sharing configuration answers it; without one the text stands alone.

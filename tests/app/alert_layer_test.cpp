@@ -110,7 +110,7 @@ class AlertLayerTest : public ::testing::Test {
 
   void savePNG(const std::string& name) {
     engine::Image image;
-    image.pixels = pixels_;
+    image.pixels.assign(pixels_.begin(), pixels_.end());
     image.width = width_;
     image.height = height_;
     EXPECT_TRUE(engine::writePNG(image, std::filesystem::path(ZORPA_ALERT_PNG_DIR) / name));

@@ -21,7 +21,8 @@ engine::Image drawFrame(const platform::DeviceProfile& device, const char* png) 
   director.mainLoop(0);
   int width = 0, height = 0;
   engine::Image frame;
-  frame.pixels = platform::Shell::instance().readDevicePixels(width, height);
+  const std::vector<uint8_t> read = platform::Shell::instance().readDevicePixels(width, height);
+  frame.pixels.assign(read.begin(), read.end());
   frame.width = width;
   frame.height = height;
   EXPECT_EQ(width, device.widthPixels());

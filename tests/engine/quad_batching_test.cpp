@@ -99,7 +99,8 @@ class QuadBatching : public render_testing::RenderTest {
   render_testing::Frame endFrame() {
     renderer_.endFrame();
     engine::Image image;
-    image.pixels = platform::Shell::instance().readDevicePixels(image.width, image.height);
+    const std::vector<uint8_t> read = platform::Shell::instance().readDevicePixels(image.width, image.height);
+    image.pixels.assign(read.begin(), read.end());
     return render_testing::Frame(std::move(image), kScale);
   }
 };

@@ -34,7 +34,8 @@ Frame RenderTest::drawFrame(const std::shared_ptr<engine::Node>& node, engine::C
   if (node) node->visit(renderer_);
   renderer_.endFrame();
   engine::Image image;
-  image.pixels = platform::Shell::instance().readDevicePixels(image.width, image.height);
+  const std::vector<uint8_t> read = platform::Shell::instance().readDevicePixels(image.width, image.height);
+  image.pixels.assign(read.begin(), read.end());
   image.premultiplied = true;
   return Frame(std::move(image), kScale);
 }

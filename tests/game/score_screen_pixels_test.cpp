@@ -24,7 +24,7 @@ TEST_F(ScoreScreenPixelsTest, SamePixelsAsLabelsWithTexturesOfTheirOwnInAtMost15
   engine::Image drawn;
   drawn.width = static_cast<int>(w * director.contentScaleFactor());
   drawn.height = static_cast<int>(h * director.contentScaleFactor());
-  drawn.pixels = drawing.pixels;
+  drawn.pixels.assign(drawing.pixels.begin(), drawing.pixels.end());
   const auto bytes = platform::readFile(kReference);
   const auto reference = bytes ? engine::decodePNG(*bytes, "reference") : std::nullopt;
   const bool same = reference && reference->width == drawn.width && reference->height == drawn.height &&

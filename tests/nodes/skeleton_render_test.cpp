@@ -35,7 +35,8 @@ class SkeletonRenderTest : public ::testing::Test {
     node->visit(renderer_);
     renderer_.endFrame();
     engine::Image image;
-    image.pixels = platform::Shell::instance().readDevicePixels(image.width, image.height);
+    const std::vector<uint8_t> read = platform::Shell::instance().readDevicePixels(image.width, image.height);
+    image.pixels.assign(read.begin(), read.end());
     image.premultiplied = true;
     return image;
   }

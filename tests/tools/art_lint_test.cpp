@@ -2,6 +2,7 @@
 // and every frame and animation that the skeleton files, the game data and the game code name is there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -146,7 +147,7 @@ TEST_F(BakedArt, TheEngineReadersSeeWhatThePackerWrote) {
     EXPECT_TRUE(image->premultiplied) << id;
     EXPECT_EQ(image->width, baked.texture.image.width) << id;
     EXPECT_EQ(image->height, baked.texture.image.height) << id;
-    EXPECT_TRUE(image->pixels == baked.texture.image.pixels) << id;
+    EXPECT_TRUE(std::ranges::equal(image->pixels, baked.texture.image.pixels)) << id;
   }
 }
 
