@@ -1,7 +1,10 @@
-// Launch to title against launch to first frame, measured on the zorpa binary in one run: each round starts the
-// binary headless with a fixed step and a fresh data folder, once for a single frame (the time to its exit) and
-// once to the title (the time to its first "Game state: Menu" line), then the same with a saved profile in the
-// folder. Prints every round, the medians, their ratio and the machine's load average.
+// Launch to title against the floor's first presented frame (gl_floor: the least a program on the same surface
+// does before its first frame shows), measured in one run: each round starts the floor to its first frame, then
+// the zorpa binary with a fresh data folder to the title (the time to its first "Game state: Menu" line) as a
+// player starts it (on the clock, on a window when a display is there, else headless), and once more with a
+// fixed step headless (a replay's launch, whose first frame waits for the loading); then the same with a saved
+// profile in the folder. Prints every round, the medians, the ratios to the floor (the goal: the player's launch
+// at most 2x) and the machine's load average.
 //
 //   build/release/bench/app/launch_bench [rounds [binary]]   (another binary: a build to compare with)
 #include <fcntl.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,11 +32,10 @@ using Clock = std::chrono::steady_clock;
 const fs::path kData = fs::temp_directory_path() / "zorpa-launch-bench";
 std::string binary = ZORPA_BINARY;
 
-// Milliseconds from the spawn until a line containing `until` is printed, or, without one, until the exit.
-double launch(const std::vector<std::string>& extra, const char* until) {
-  std::vector<std::string> args = {binary, "--headless", "--fixed-dt", "0.016666", "--seed", "1",
-                                   "--data-dir", kData.string(), "--bundle", ZORPA_BUNDLE_DIR};
-  args.insert(args.end(), extra.begin(), extra.end());
+const bool windowed = std::getenv("DISPLAY") != nullptr;
+
+// Milliseconds from the spawn until a line containing `until` is printed.
+double launch(std::vector<std::string> args, const char* until) {
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -57,18 +60,29 @@ double launch(const std::vector<std::string>& extra, const char* until) {
   char buffer[4096];
   for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
     pending.append(buffer, n);
-    if (until && pending.find(until) != std::string::npos) {
+    if (pending.find(until) != std::string::npos) {
       seen = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      ::kill(pid, SIGKILL);  // the title is what was waited for; the rest of the run is not measured
+      ::kill(pid, SIGKILL);  // what was waited for has come; the rest of the run is not measured
       break;
     }
   }
   ::close(out[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  const double exited = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  if (until) return seen;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? exited : -1;
+  return seen;
+}
+
+double floorFirstFrame() {
+  std::vector<std::string> args = {GL_FLOOR_BINARY, "--frames", "100000"};
+  if (!windowed) args.push_back("--headless");
+  return launch(args, "first frame presented");
+}
+
+double gameTitle(bool fixedStep) {
+  std::vector<std::string> args = {binary, "--seed", "1", "--data-dir", kData.string(), "--bundle", ZORPA_BUNDLE_DIR};
+  if (fixedStep) args.insert(args.end(), {"--fixed-dt", "0.016666"});
+  if (fixedStep || !windowed) args.push_back("--headless");
+  return launch(args, "Game state: Menu");
 }
 
 void freshData(bool withSave) {
@@ -93,18 +107,19 @@ std::string loadAverage() {
 }
 
 void measure(const char* label, bool withSave, int rounds) {
-  std::vector<double> firstFrame, title;
-  std::printf("%s\n  round  first frame ms  title ms\n", label);
+  std::vector<double> floor, title, replayTitle;
+  std::printf("%s\n  round  floor's first frame ms  title ms  title with a fixed step ms\n", label);
   for (int round = 0; round < rounds; ++round) {
+    floor.push_back(floorFirstFrame());
     freshData(withSave);
-    firstFrame.push_back(launch({"--frames", "1"}, nullptr));
+    title.push_back(gameTitle(false));
     freshData(withSave);
-    title.push_back(launch({"--frames", "100000"}, "Game state: Menu"));
-    std::printf("  %5d  %14.0f  %8.0f\n", round + 1, firstFrame.back(), title.back());
+    replayTitle.push_back(gameTitle(true));
+    std::printf("  %5d  %22.0f  %8.0f  %26.0f\n", round + 1, floor.back(), title.back(), replayTitle.back());
   }
-  const double f = median(firstFrame), t = median(title);
-  std::printf("  median: first frame %.0f ms, title %.0f ms, title / first frame %.2f (goal: title <= 400 ms, <= 2.00)\n",
-              f, t, t / f);
+  const double f = median(floor), t = median(title), r = median(replayTitle);
+  std::printf("  median: floor %.0f ms, title %.0f ms (%.2fx, goal <= 2.00x), with a fixed step %.0f ms (%.2fx)\n", f,
+              t, t / f, r, r / f);
 }
 
 }  // namespace
@@ -114,7 +129,8 @@ int main(int argc, char** argv) {
   if (argc > 2) binary = argv[2];
   // An audio device that opens, as on a player's machine, so the sounds are decoded too (unless set otherwise).
   ::setenv("ALSOFT_DRIVERS", "null", 0);
-  std::printf("load average before: %s; %ld cores\n", loadAverage().c_str(), ::sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("load average before: %s; %ld cores; %s\n", loadAverage().c_str(), ::sysconf(_SC_NPROCESSORS_ONLN),
+              windowed ? "on a window" : "headless");
   measure("fresh data folder", false, rounds);
   measure("existing save", true, rounds);
   std::printf("load average after: %s\n", loadAverage().c_str());

@@ -61,7 +61,7 @@ void BM_LongPlay(benchmark::State& state) {
         titlePeak = played_game::memoryNow().peak;
         return true;
       };
-      events.frame = [&] { runPeak = std::max(runPeak, played_game::memoryNow().rss); };
+      events.frame = [&](played_game::Screen) { runPeak = std::max(runPeak, played_game::memoryNow().rss); };
       events.runEnded = [&](int run) {
         series << ' ' << played_game::memoryNow().rss;
         return run < kRuns;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -114,7 +115,7 @@ class Driver : public platform::ApplicationDelegate {
       titleSeen_ = true;
       if (events_.title && !events_.title(payloadNow())) return platform::Shell::instance().requestQuit();
     }
-    if (events_.frame) events_.frame();
+    if (events_.frame) events_.frame(screenOf(state));
     if (lastState_ == GameStateLost && state == GameStateMenu) {
       ++runs_;
       if (events_.runEnded && !events_.runEnded(runs_)) return platform::Shell::instance().requestQuit();
@@ -123,6 +124,12 @@ class Driver : public platform::ApplicationDelegate {
     if (state == GameStatePlaying || state == GameStateLost || ++framesSinceTap_ < kFramesBetweenTaps) return;
     framesSinceTap_ = 0;
     tap(game_->popupShows() ? game_->okButton() : game_->playTap());
+  }
+
+  Screen screenOf(GameState state) const {
+    if (state == GameStatePlaying) return Screen::run;
+    if (state == GameStateLost) return Screen::fall;
+    return runs_ > 0 || lastState_ == GameStateLost ? Screen::scoreScreen : Screen::title;
   }
 
   static Payload payloadNow() {
@@ -147,7 +154,7 @@ Memory memoryNow() {
   return Memory{statusField(status, "VmRSS:") / 1024, statusField(status, "VmHWM:") / 1024};
 }
 
-bool play(const std::string& device, std::optional<double> fixedDt, const Events& events) {
+bool play(const std::string& device, std::optional<double> fixedDt, const Events& events, bool windowed) {
   const auto profile = platform::deviceProfileNamed(device);
   if (!profile) return false;
   const std::filesystem::path data =
@@ -156,7 +163,7 @@ bool play(const std::string& device, std::optional<double> fixedDt, const Events
   setenv("ALSOFT_DRIVERS", "null", 1);
   platform::ShellOptions options;
   options.device = *profile;
-  options.headless = true;
+  options.headless = !windowed;
   options.fixedDt = fixedDt;
   options.frames = kFrameLimit;
   options.seed = 7;
@@ -173,6 +180,7 @@ bool play(const std::string& device, std::optional<double> fixedDt, const Events
 std::string inChild(const std::function<std::string()>& work) {
   int channel[2];
   if (pipe(channel) != 0) return {};
+  std::fflush(nullptr);  // what the parent has buffered is printed once, by the parent
   const pid_t child = fork();
   if (child < 0) return {};
   if (child == 0) {

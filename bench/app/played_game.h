@@ -1,7 +1,8 @@
 #pragma once
-// The game launched as the binary launches it (application delegate, loading scene, title), headless with a fresh
-// data folder and the null sound device, played by a driver that looks at the game every frame:
-// it taps to start runs, lets the ninja stand until he falls, and presses OK on achievement popups.
+// The game launched as the binary launches it (application delegate, loading scene, title), headless (or on a
+// window of the display, when asked) with a fresh data folder and the null sound device, played by a driver that
+// looks at the game every frame: it taps to start runs, lets the ninja stand until he falls, and presses OK on
+// achievement popups.
 //
 // Memory is read from /proc/self/status; the figures are in megabytes (2^20 bytes).
 #include <functional>
@@ -23,6 +24,9 @@ struct Payload {
   double sounds = 0;
 };
 
+// What the game shows in a frame.
+enum class Screen { title, run, fall, scoreScreen };
+
 struct Events {
   // The first frame (the loading scene) has been drawn, while the loading thread has just begun.
   std::function<void()> firstFrameDrawn;
@@ -30,14 +34,14 @@ struct Events {
   std::function<bool(const Payload&)> title;
   // A run ended and the score screen shows; return false to stop playing.
   std::function<bool(int run)> runEnded;
-  // Every frame while playing (after the title).
-  std::function<void()> frame;
+  // Every frame while playing (after the title), with what it shows.
+  std::function<void(Screen)> frame;
 };
 
 // Runs the game in this process until the events say stop (or a frame limit); false when it could not start.
 // With a fixed frame step frames wait for the loading thread (as replays do); without one the first frames are
 // drawn while it loads, as a player sees them. The process can run it once.
-bool play(const std::string& device, std::optional<double> fixedDt, const Events& events);
+bool play(const std::string& device, std::optional<double> fixedDt, const Events& events, bool windowed = false);
 
 // Runs the function in a child process, which writes its figures; gives them back, or nothing when it failed.
 std::string inChild(const std::function<std::string()>& work);
