@@ -23,7 +23,7 @@ bool prepare(const Renderer& renderer, const Vec2* vertices, Color4F color) {
   if (!program) return false;
   program->setUniformsForBuiltins(renderer.currentMatrix());
   glUniform4f(program->colorLocation(), color.r, color.g, color.b, color.a);
-  glUniform1f(program->pointSizeLocation(), state().pointSize);
+  glUniform1f(program->pointSizeLocation(), state().pointSize * gl::pixelMapping().scaleY);
   gl::enableVertexAttribs(kVertexAttribFlagPosition);
   glVertexAttribPointer(kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), vertices);
   return true;
@@ -38,7 +38,7 @@ void drawVertices(const Renderer& renderer, GLenum mode, const Vec2* vertices, s
 
 void setDrawColor(Color4F color) { state().color = color; }
 Color4F drawColor() { return state().color; }
-void setLineWidth(float width) { glLineWidth(gl::clampLineWidth(width)); }
+void setLineWidth(float width) { glLineWidth(gl::clampLineWidth(width * gl::pixelMapping().scaleY)); }
 void setPointSize(float size) { state().pointSize = size; }
 
 void drawPoint(const Renderer& renderer, Vec2 point) { drawPoints(renderer, &point, 1); }

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer the director draws the running scene with on OpenGL ES 2.0: each frame draws into the
-// framebuffer bound when the frame begins (the shell's device framebuffer), over the director's window size in
-// points at its content scale, with a 2D projection whose origin is the bottom-left corner.
+// framebuffer bound when the frame begins, over the director's window size in points at its content scale, with a
+// 2D projection whose origin is the bottom-left corner. That framebuffer is the shell's device framebuffer, or
+// the window itself, where the frame fills the shell's letterbox (scaled to the window's pixels).
 #include <cstdint>
 
 #include "engine/renderer.h"
@@ -10,8 +11,8 @@ namespace engine {
 
 class GLRenderer : public Renderer {
  public:
-  // Sets the viewport and projection, clears to the colour, and forgets cached GL state (the shell's blit
-  // between frames changes it).
+  // Sets the viewport, pixel mapping and projection, clears to the colour, and forgets cached GL state (the
+  // shell's blit between frames changes it).
   void beginFrame(const Color4F& clearColor) override;
   // Draws the quads still queued, so the frame is complete for whoever reads or shows it.
   void endFrame() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/quad_batcher.h"
 #include "os/leak_checker.h"
@@ -25,6 +26,7 @@ struct Cache {
   bool scissorBoxKnown = false;
   std::array<GLint, 4> scissorBox{};
   AffineTransform projection;
+  PixelMapping pixels;
   uint64_t drawCalls = 0;
 
   Cache() { textures.fill(kUnknown); }
@@ -122,9 +124,16 @@ void scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
   // GL refuses a negative size and keeps its box; so does the cache.
   if (width < 0 || height < 0) return;
   Cache& c = cache();
-  const std::array<GLint, 4> box{x, y, width, height};
+  const PixelMapping& m = c.pixels;
+  std::array<GLint, 4> box{x, y, width, height};
+  if (!(m == PixelMapping{})) {
+    // The framebuffer pixels whose centres the device box covers, as the rasteriser decides coverage.
+    auto edge = [](float at) { return static_cast<GLint>(std::lround(at)); };
+    const GLint left = edge(m.x + x * m.scaleX), bottom = edge(m.y + y * m.scaleY);
+    box = {left, bottom, edge(m.x + (x + width) * m.scaleX) - left, edge(m.y + (y + height) * m.scaleY) - bottom};
+  }
   if (c.scissorBoxKnown && c.scissorBox == box) return;
-  glScissor(x, y, width, height);
+  glScissor(box[0], box[1], box[2], box[3]);
   c.scissorBox = box;
   c.scissorBoxKnown = true;
 }
@@ -139,6 +148,12 @@ void invalidateStateCache() {
   c.activeUnit = kUnknown;
   c.textures.fill(kUnknown);
   c.attribsKnown = false;
+}
+
+const PixelMapping& pixelMapping() { return cache().pixels; }
+void setPixelMapping(const PixelMapping& mapping) {
+  flushQuads();
+  cache().pixels = mapping;
 }
 
 const AffineTransform& projection() { return cache().projection; }

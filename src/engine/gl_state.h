@@ -66,6 +66,17 @@ void enableVertexAttribs(unsigned flags);
 void setScissorTest(bool enabled);
 void scissor(GLint x, GLint y, GLsizei width, GLsizei height);
 
+// Where the device's pixels land in the framebuffer being drawn into: one to one in the device framebuffer and in
+// render textures; scaled into the letterbox when a window's frame is drawn straight into the window. Scissor
+// boxes, line widths and point sizes are given in device pixels and carried through it.
+struct PixelMapping {
+  float x = 0, y = 0;            // the device image's bottom-left corner, in framebuffer pixels
+  float scaleX = 1, scaleY = 1;  // framebuffer pixels per device pixel
+  bool operator==(const PixelMapping&) const = default;
+};
+const PixelMapping& pixelMapping();
+void setPixelMapping(const PixelMapping& mapping);
+
 // Forgets every cached value, so each next call reaches GL.
 void invalidateStateCache();
 

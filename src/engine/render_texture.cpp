@@ -62,6 +62,8 @@ void RenderTexture::begin() {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
   glGetIntegerv(GL_VIEWPORT, previousViewport_);
   previousProjection_ = gl::projection();
+  previousPixelMapping_ = gl::pixelMapping();
+  gl::setPixelMapping({});
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, texture_->pixelsWide(), texture_->pixelsHigh());
   gl::setProjection(gl::orthographic(texture_->contentSize()));
@@ -81,6 +83,7 @@ void RenderTexture::end() {
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer_));
   glViewport(previousViewport_[0], previousViewport_[1], previousViewport_[2], previousViewport_[3]);
   gl::setProjection(previousProjection_);
+  gl::setPixelMapping(previousPixelMapping_);
 }
 
 void RenderTexture::clear(Color4F color) {

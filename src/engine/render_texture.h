@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/gl_state.h"
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/renderer.h"
@@ -71,6 +72,7 @@ class RenderTexture : public Node {
   int previousFramebuffer_ = 0;
   int previousViewport_[4] = {0, 0, 0, 0};
   AffineTransform previousProjection_;
+  gl::PixelMapping previousPixelMapping_;
   bool drawing_ = false;
 };
 

@@ -26,6 +26,7 @@ struct Shell::State {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   DeviceFramebuffer framebuffer;
+  std::optional<FrameBox> windowFrameBox;  // set while a frame is drawn straight into the window
   DeviceProfile device;
   bool headless = false;
 
@@ -139,6 +140,7 @@ void Shell::setTextInputHandler(std::function<void(const TextInput&)> handler) {
   }
 }
 unsigned Shell::deviceFramebuffer() const { return state_->framebuffer.framebuffer(); }
+std::optional<FrameBox> Shell::windowFrameBox() const { return state_->windowFrameBox; }
 void Shell::requestQuit() { state_->quit = true; }
 int Shell::framesRun() const { return state_->frames; }
 
@@ -321,6 +323,23 @@ void playScriptedTouches(Shell::State& s, const std::vector<ScriptedTouch>& scri
   }
 }
 
+// A window's frame is drawn straight into its back buffer, in the letterbox at the window's own pixel size: no
+// frame of device pixels to fill and then copy. The bars are cleared here; the renderer clears the letterbox.
+void beginWindowFrame(Shell::State& s) {
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(s.window, &width, &height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const Letterbox box = letterboxFor(s.device.widthPixels(), s.device.heightPixels(), width, height);
+  s.windowFrameBox = FrameBox{box.x, height - box.y - box.height, box.width, box.height};
+}
+
+bool screenshotAt(const ShellOptions& options, int frame) {
+  return std::ranges::any_of(options.screenshots, [frame](const Screenshot& shot) { return shot.frame == frame; });
+}
+
 void watchTheClock(Shell::State& s, ApplicationDelegate& delegate) {
   const int day = localDay();
   const double offset = wallMinusSteady();
@@ -436,14 +455,23 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
     if (options.fixedDt) BackgroundWork::waitUntilSettled();
 
     playScriptedTouches(s, options.touchScript, s.frames);
-    s.framebuffer.bind();
+    // Headless frames and those saved as screenshots are drawn in device pixels.
+    const bool intoWindow = !options.headless && !screenshotAt(options, s.frames);
+    if (intoWindow) {
+      beginWindowFrame(s);
+    } else {
+      s.windowFrameBox.reset();
+      s.framebuffer.bind();
+    }
     if (s.frameLoopRunning && s.frameCallback) s.frameCallback(dt);
     for (const Screenshot& shot : options.screenshots)
       if (shot.frame == s.frames) saveScreenshot(shot.file);
     if (!options.headless) {
-      int width = 0, height = 0;
-      SDL_GL_GetDrawableSize(s.window, &width, &height);
-      s.framebuffer.presentInto(width, height);
+      if (!intoWindow) {
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(s.window, &width, &height);
+        s.framebuffer.presentInto(width, height);
+      }
       SDL_GL_SwapWindow(s.window);
     } else {
       // What the swap does for a window: hand the frame to the GL. Without it llvmpipe would go on queueing frame

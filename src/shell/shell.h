@@ -70,6 +70,10 @@ bool resolveShellPaths(ShellOptions& options, std::string& error);
 // blank lines and lines starting with '#' are skipped.
 std::optional<std::vector<ScriptedTouch>> parseTouchScript(const std::string& text, std::string& error);
 
+struct FrameBox {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 class Shell {
  public:
   static Shell& instance();
@@ -99,8 +103,12 @@ class Shell {
   // setting none turns text input off again.
   void setTextInputHandler(std::function<void(const TextInput&)> handler);
 
-  // The framebuffer of device pixels the game draws into; render targets bind it back when they end.
+  // The framebuffer of device pixels the game draws into headless and for screenshots; render targets bind
+  // back whatever was bound when they began.
   unsigned deviceFramebuffer() const;
+  // Where the frame being drawn goes when it is drawn straight into the window (framebuffer 0): the letterbox, in
+  // window pixels with the origin bottom-left. Nothing when it goes into the device framebuffer.
+  std::optional<FrameBox> windowFrameBox() const;
   // Reads the device framebuffer as top-down RGBA8 rows and writes it as a PNG. False when it cannot.
   bool saveScreenshot(const std::filesystem::path& file);
   std::vector<uint8_t> readDevicePixels(int& width, int& height);

@@ -2,6 +2,8 @@
 // and always binding back the framebuffer that was current.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/layer_color.h"
 #include "engine/render_fixture.h"
 #include "engine/render_texture.h"
@@ -112,6 +114,29 @@ TEST_F(RenderTextureTest, EmptySizeIsRefusedWithALogLine) {
   EXPECT_FALSE(engine::RenderTexture::create(0, 5));
   EXPECT_FALSE(engine::RenderTexture::create(100000, 5));
   EXPECT_EQ(log.lines().size(), 2u);
+}
+
+// A window's frame is drawn straight into its letterbox, scaled: scissor boxes, given in device pixels, land on the
+// window pixels they cover, while a render texture drawn into meanwhile keeps its own pixels, one to one.
+TEST_F(RenderTextureTest, ScissorBoxesFollowTheLetterboxButNotIntoARenderTexture) {
+  const engine::gl::PixelMapping letterbox{10, 20, 0.5f, 0.5f};
+  auto scissorBox = [] {
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    return std::vector<GLint>(box, box + 4);
+  };
+  engine::gl::setPixelMapping(letterbox);
+  engine::gl::scissor(4, 6, 100, 50);
+  EXPECT_EQ(scissorBox(), (std::vector<GLint>{12, 23, 50, 25}));
+
+  auto target = engine::RenderTexture::create(8, 8);
+  ASSERT_TRUE(target);
+  target->begin();
+  engine::gl::scissor(4, 6, 100, 50);
+  EXPECT_EQ(scissorBox(), (std::vector<GLint>{4, 6, 100, 50}));
+  target->end();
+  EXPECT_EQ(engine::gl::pixelMapping(), letterbox);
+  engine::gl::setPixelMapping({});
 }
 
 }  // namespace
