@@ -19,12 +19,14 @@ void RectangleSprite::makeVertices() {
 
 void RectangleSprite::draw(engine::Renderer& renderer) {
   // Both blend changes go through the engine's cache, so the next node's blend is never skipped wrongly.
-  engine::gl::blendFunc(engine::BlendFunc::straightAlpha());
   if (_solid) {
     const float alpha = opacity() / 255.f * _color.a;
     if (opacity() != 255) platform::logf("Opacity: %d %.2f", opacity(), alpha);
+    // Blending a fully opaque colour gives the colour itself: the GL need not read what lies under it.
+    engine::gl::blendFunc(alpha >= 1 ? engine::BlendFunc::disabled() : engine::BlendFunc::straightAlpha());
     engine::primitives::drawSolidPoly(renderer, _vertices, 4, {_color.r, _color.g, _color.b, alpha});
   } else {
+    engine::gl::blendFunc(engine::BlendFunc::straightAlpha());
     engine::primitives::setDrawColor(_color);
     engine::primitives::setLineWidth(static_cast<float>(_lineSize));
     engine::primitives::drawPoly(renderer, _vertices, 4, true);
