@@ -22,8 +22,10 @@ std::shared_ptr<Texture2D> Texture2D::create(Image image) {
     std::lock_guard lock(texture->mutex_);
     texture->upload();
   } else {
+    // Made at the first use on the main thread; textures not used yet are made one a frame, so a screen that
+    // follows a load shows without waiting for all of them (each costs the GL a copy of its pixels).
     std::weak_ptr<Texture2D> weak = texture;
-    platform::MainQueue::instance().post([weak] {
+    platform::MainQueue::instance().postUnhurried([weak] {
       if (auto alive = weak.lock()) alive->name();
     });
   }

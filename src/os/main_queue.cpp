@@ -25,6 +25,11 @@ void MainQueue::post(std::function<void()> task) {
   tasks_.push_back(std::move(task));
 }
 
+void MainQueue::postUnhurried(std::function<void()> task) {
+  std::lock_guard lock(mutex_);
+  unhurried_.push_back(std::move(task));
+}
+
 void MainQueue::performAndWait(std::function<void()> task) {
   if (isMainThread()) {
     task();
@@ -47,7 +52,15 @@ size_t MainQueue::drain() {
     batch.swap(tasks_);
   }
   for (auto& task : batch) task();
-  return batch.size();
+  std::function<void()> next;
+  {
+    std::lock_guard lock(mutex_);
+    if (unhurried_.empty()) return batch.size();
+    next = std::move(unhurried_.front());
+    unhurried_.pop_front();
+  }
+  next();
+  return batch.size() + 1;
 }
 
 }  // namespace platform

@@ -330,8 +330,10 @@ TEST_F(AtlasFiles, TexturesLoadedOnOtherThreadsUploadOnTheMainThread) {
     EXPECT_EQ(loaded[t], loaded[t % 4]);
   }
   EXPECT_EQ(engine::TextureCache::instance().textureCount(), 4u);
-  // Each texture made off the main thread posted its upload to the main queue.
-  EXPECT_GE(platform::MainQueue::instance().drain(), 4u);
+  // Each texture made off the main thread posted its upload to the main queue, one a drain.
+  size_t ran = 0;
+  for (size_t n; (n = platform::MainQueue::instance().drain()) > 0;) ran += n;
+  EXPECT_GE(ran, 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_NE(loaded[i]->name(), 0u);
     EXPECT_EQ(loaded[i]->pixelsWide(), 4 + i);

@@ -24,6 +24,22 @@ TEST(MainQueue, DrainRunsPostedTasksInOrderAndDefersTasksPostedWhileDraining) {
   EXPECT_EQ(order.back(), 4);
 }
 
+TEST(MainQueue, UnhurriedTasksRunOneADrainAfterThePostedOnes) {
+  auto& queue = platform::MainQueue::instance();
+  while (queue.drain() > 0) {
+  }
+  std::vector<int> order;
+  queue.postUnhurried([&] { order.push_back(10); });
+  queue.postUnhurried([&] { order.push_back(11); });
+  queue.post([&] { order.push_back(1); });
+  EXPECT_EQ(queue.drain(), 2u);
+  EXPECT_EQ(order, (std::vector<int>{1, 10}));
+  queue.post([&] { order.push_back(2); });
+  EXPECT_EQ(queue.drain(), 2u);
+  EXPECT_EQ(order, (std::vector<int>{1, 10, 2, 11}));
+  EXPECT_EQ(queue.drain(), 0u);
+}
+
 TEST(MainQueue, PerformAndWaitFromAWorkerRunsOnTheMainThread) {
   auto& queue = platform::MainQueue::instance();
   std::atomic<bool> ranOnMain{false};
