@@ -86,15 +86,16 @@ void NinjaGame::showShareSheet(engine::RenderTexture& screenshot) {
   item->height = image->height;
   item->pixels.assign(image->pixels.begin(), image->pixels.end());
   item->title = kShareTitle;
-  item->text = kShareText;
-  // The link is the product's page as the sharing configuration answers it; without one the text stands alone.
+  // The link is the product's page as the sharing configuration answers it; the text leads to it, so without a
+  // link there is no text either.
   const auto configuration = platform::Sharing::instance().configuration();
   item->url = configuration ? configuration->appURL() : "";
+  item->text = item->url.empty() ? "" : kShareText;
 
   auto sheet = SystemScreen::create(item->title, _windowSize, _ipadRatio, systemScreenPanels());
   auto picture = engine::Sprite::createWithTexture(screenshot.texture());
   picture->setFlipY(true);
-  sheet->setPicture(picture, item->url.empty() ? item->text : item->text + " " + item->url);
+  sheet->setPicture(picture, item->url.empty() ? "" : item->text + " " + item->url);
   std::weak_ptr<SystemScreen> weakSheet = sheet;
   sheet->setButtons({
       {platform::localizedString("share_save"),
@@ -155,16 +156,16 @@ void NinjaGame::leaderboardViewControllerDidFinish() { dismissScreen(); }
 
 // The feedback goes to the support address (the setting "support_email") through the desktop's mail program as a
 // mailto: link; without a program to take it, the message is kept as a draft in the data folder, the way a mail
-// composer saves one.
+// composer saves one. Without an address the mail still opens, with no recipient, so the player's press is answered
+// and the player can fill one in.
 void NinjaGame::composeFeedbackMail() {
   const std::string address = platform::Settings::value("support_email");
-  if (address.empty()) {
-    platform::log("#Error: Feedback mail: no support address is configured");
-    return;
-  }
+  if (address.empty())
+    platform::logOnce("Feedback mail: the setting support_email is not set; the mail goes out without a recipient");
   if (platform::openWithDesktop(platform::percentEscape("mailto:" + address + "?&subject=" + kFeedbackSubject)))
     return;
-  mailComposeController(platform::saveMailDraft({address}, kFeedbackSubject));
+  mailComposeController(
+      platform::saveMailDraft(address.empty() ? std::vector<std::string>{} : std::vector{address}, kFeedbackSubject));
 }
 
 void NinjaGame::mailComposeController(int result) {

@@ -23,7 +23,8 @@ MailComposeResult saveMailDraft(const std::vector<std::string>& recipients, cons
     file = draftsFolder() / ("feedback-" + std::to_string(n) + ".eml");
     if (!std::filesystem::exists(file, error)) break;
   }
-  const std::string message = "To: " + to + "\r\nSubject: " + subject +
+  // A draft without recipients leaves them to the player, who fills them in before sending.
+  const std::string message = (to.empty() ? "" : "To: " + to + "\r\n") + "Subject: " + subject +
                               "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n";
   if (!writeFileAtomically(file, message)) {
     logf("#Error: Mail draft: %s could not be written", file.c_str());

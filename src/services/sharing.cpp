@@ -52,9 +52,10 @@ std::optional<std::filesystem::path> Sharing::share(const ShareItem& item) {
     note = folder / (stem + std::to_string(n) + ".txt");
     if (!std::filesystem::exists(picture, error) && !std::filesystem::exists(note, error)) break;
   }
-  std::string text = item.title + "\n" + item.text;
-  if (!item.url.empty()) text += " " + item.url;
-  text += "\n";
+  // The title, then the text and the link on one line; a line with neither is left out.
+  std::string line = item.text;
+  if (!item.url.empty()) line += (line.empty() ? "" : " ") + item.url;
+  const std::string text = item.title + "\n" + (line.empty() ? "" : line + "\n");
   std::string png;
   const auto append = [](void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));

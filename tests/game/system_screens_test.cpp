@@ -11,6 +11,7 @@
 #include "engine/menu.h"
 #include "game/presentation_fixture.h"
 #include "os/files.h"
+#include "os/log.h"
 #include "os/main_queue.h"
 #include "os/settings.h"
 #include "profile/game_manager.h"
@@ -129,8 +130,8 @@ TEST_F(SystemScreensTest, ShareShowsTheScreenshotSheetAndSavesThePictureWithTheT
   };
   EXPECT_EQ(word(18), static_cast<int>(w * engine::Director::instance().contentScaleFactor()));
   EXPECT_EQ(word(22), static_cast<int>(h * engine::Director::instance().contentScaleFactor()));
-  EXPECT_EQ(platform::readFile(platform::Sharing::sharesFolder() / "share-1.txt"),
-            "My high scores on Zorpa!\nGet it from the App Store:\n");
+  EXPECT_EQ(platform::readFile(platform::Sharing::sharesFolder() / "share-1.txt"), "My high scores on Zorpa!\n")
+      << "without a link the line that leads to it is left out";
   runFrames(2);
   ASSERT_EQ(sheet->buttonAreas().size(), 1u) << "after saving only Done is left";
   tapScreenButton(0);
@@ -238,18 +239,22 @@ TEST_F(SystemScreensTest, WithoutGameCenterNoScreenIsMadeAndAnEmptyLeaderboardSa
   EXPECT_EQ(board->rows()[0].text, "No scores yet");
 }
 
-TEST_F(SystemScreensTest, FeedbackHandsAMailLinkToTheDesktopOnlyWithASupportAddress) {
+TEST_F(SystemScreensTest, FeedbackHandsAMailLinkToTheDesktopWithTheSupportAddressOrWithoutRecipient) {
   testing_support::FakeDesktopOpener desktop;
   {
+    // Every press is answered; the missing setting is said once (counted afresh from here).
+    platform::logRepeatCounts();
     testing_support::LogCapture log;
     tapScoreScreenButton(3);
-    EXPECT_TRUE(log.contains("no support address is configured"));
-    EXPECT_TRUE(desktop.opened().empty());
+    tapScoreScreenButton(3);
+    EXPECT_EQ(desktop.opened(2), std::vector<std::string>(2, "mailto:?&subject=Feedback%20on%20Zorpa"));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Feedback mail: the setting support_email is not set; the mail "
+                                                    "goes out without a recipient"});
   }
   ::setenv("ZORPA_SUPPORT_EMAIL", "help@example.org", 1);
   tapScoreScreenButton(3);
   EXPECT_NE(lastAnalyticsLine().find("feedback_button_clicked"), std::string::npos);
-  EXPECT_EQ(desktop.opened(), std::vector<std::string>{"mailto:help@example.org?&subject=Feedback%20on%20Zorpa"});
+  EXPECT_EQ(desktop.opened(3).back(), "mailto:help@example.org?&subject=Feedback%20on%20Zorpa");
   EXPECT_EQ(screenOnStage(), nullptr);
 }
 
@@ -269,6 +274,16 @@ TEST_F(SystemScreensTest, WithoutAMailProgramTheFeedbackIsKeptAsADraft) {
             "Content-Type: text/plain; charset=UTF-8\r\n\r\n");
   EXPECT_NE(lastAnalyticsLine().find("feedback_button_clicked"), std::string::npos);
 
+  // Without an address the draft leaves the recipient to the player.
+  ::unsetenv("ZORPA_SUPPORT_EMAIL");
+  ::setenv("PATH", empty.c_str(), 1);
+  log.clear();
+  tapScoreScreenButton(3);
+  ::setenv("PATH", previous.c_str(), 1);
+  EXPECT_EQ(log.lines().back(), "Mail saved: you saved the email message in the drafts folder.");
+  EXPECT_EQ(platform::readFile(platform::draftsFolder() / "feedback-2.eml"),
+            "Subject: Feedback on Zorpa\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n");
+
   // An address that would add headers of its own is not written.
   ::setenv("PATH", empty.c_str(), 1);
   ::setenv("ZORPA_SUPPORT_EMAIL", "help@example.org\r\nBcc: all@example.org", 1);
@@ -276,7 +291,7 @@ TEST_F(SystemScreensTest, WithoutAMailProgramTheFeedbackIsKeptAsADraft) {
   tapScoreScreenButton(3);
   ::setenv("PATH", previous.c_str(), 1);
   EXPECT_EQ(log.lines().back(), "Mail failed: the email message was not saved or queued, possibly due to an error.");
-  EXPECT_FALSE(std::filesystem::exists(platform::draftsFolder() / "feedback-2.eml"));
+  EXPECT_FALSE(std::filesystem::exists(platform::draftsFolder() / "feedback-3.eml"));
 }
 
 TEST_F(SystemScreensTest, EachMailOutcomeLogsItsLine) {

@@ -32,13 +32,17 @@ class FakeDesktopOpener {
   FakeDesktopOpener(const FakeDesktopOpener&) = delete;
   FakeDesktopOpener& operator=(const FakeDesktopOpener&) = delete;
 
-  // The arguments handed over so far, waiting up to two seconds for the first to arrive.
-  std::vector<std::string> opened() const {
-    for (int i = 0; i < 200 && !std::filesystem::exists(record_); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The arguments handed over so far, waiting up to two seconds for the first `expected` to arrive (each opener
+  // runs on its own, so hand-offs made one after the other arrive in their own time).
+  std::vector<std::string> opened(size_t expected = 1) const {
     std::vector<std::string> lines;
-    std::ifstream in(record_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (int i = 0; i < 200; ++i) {
+      lines.clear();
+      std::ifstream in(record_);
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+      if (lines.size() >= expected) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return lines;
   }
 
