@@ -154,6 +154,7 @@ void AssetManager::loadSoundEffects() {
 void AssetManager::loadAchievements() {
   if (isLoaded(LoadFlag::achievements)) return;
   AchievementCatalogue catalogue;
+  std::vector<std::shared_ptr<Achievement>> list;
   if (auto loaded = loadXML("achievements.xml")) {
     for (const auto& achievement : loaded->records<Achievement>("Achievement")) {
       // The identifier is the catalogue key; a record without one cannot be found, reported or saved.
@@ -161,11 +162,22 @@ void AssetManager::loadAchievements() {
         platform::log("#Error: Achievement without identifier skipped in achievements.xml");
         continue;
       }
-      catalogue[achievement->identifier] = achievement;
+      // A repeated identifier: the later record wins, in the earlier one's place.
+      auto& entry = catalogue[achievement->identifier];
+      if (entry) std::replace(list.begin(), list.end(), entry, achievement);
+      else list.push_back(achievement);
+      entry = achievement;
     }
   }
   achievements_ = std::move(catalogue);
+  achievementList_ = std::move(list);
   setLoaded(LoadFlag::achievements);
+}
+
+void AssetManager::setAchievements(AchievementCatalogue achievements) {
+  achievements_ = std::move(achievements);
+  achievementList_.clear();
+  for (const auto& [identifier, achievement] : achievements_) achievementList_.push_back(achievement);
 }
 
 std::string AssetManager::atlasPathForFile(std::string_view name) {

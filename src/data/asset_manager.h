@@ -78,7 +78,10 @@ class AssetManager : public platform::Service<AssetManager> {
   const std::vector<std::shared_ptr<NinjaTip>>& tips() const { return tips_; }
   void setTips(std::vector<std::shared_ptr<NinjaTip>> tips) { tips_ = std::move(tips); }
   const AchievementCatalogue& achievements() const { return achievements_; }
-  void setAchievements(AchievementCatalogue achievements) { achievements_ = std::move(achievements); }
+  // The catalogue in the order of its file, for lists a player reads; a catalogue set by hand keeps the
+  // identifiers' order.
+  const std::vector<std::shared_ptr<Achievement>>& achievementsInFileOrder() const { return achievementList_; }
+  void setAchievements(AchievementCatalogue achievements);
 
   // The frame list of an atlas: "Atlases/<name>.plist" with the name's last path component up to its first dot, so
   // "layers", "Atlases/layers.plist" and "layers.pvr.ccz" all name the atlas "layers".
@@ -121,6 +124,7 @@ class AssetManager : public platform::Service<AssetManager> {
   std::vector<std::shared_ptr<Rank>> ranks_;
   std::vector<std::shared_ptr<NinjaTip>> tips_;
   AchievementCatalogue achievements_;
+  std::vector<std::shared_ptr<Achievement>> achievementList_;
 
   mutable std::mutex atlasMutex_;
   std::map<std::string, int> registeredAtlases_;

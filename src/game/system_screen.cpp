@@ -32,7 +32,8 @@ std::shared_ptr<SystemScreen> SystemScreen::create(const std::string& title, eng
   auto screen = std::make_shared<SystemScreen>(ratio, std::move(panelMaker));
   const float r = ratio;
   screen->setContentSize(window);
-  screen->addChild(engine::LayerColor::create({0, 0, 0, 150}, window.width, window.height), 0);
+  // Opaque: the screen stands for a whole-screen system view, so nothing of the game may read through around it.
+  screen->addChild(engine::LayerColor::create({0, 0, 0, 255}, window.width, window.height), 0);
 
   const float width = std::min(window.width - 20 * r, 300 * r), height = window.height - 85 * r;
   const float top = window.height - 65 * r;

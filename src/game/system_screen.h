@@ -1,5 +1,5 @@
 #pragma once
-// A screen laid over the whole game while the game goes on behind it: a dimmed backdrop and a panel with a
+// A screen laid over the whole game while the game goes on behind it: an opaque backdrop and a panel with a
 // title, then either a list of rows shown a page at a time or a picture with a caption, and a row of buttons
 // along the panel's bottom. While it is up it takes every touch, so nothing beneath it can be pressed; a touch
 // that ends on a button runs that button's action. A list longer than a page gets a button that turns the page.
@@ -32,7 +32,7 @@ class SystemScreen : public engine::Layer {
     std::string text;
     std::function<void()> action;
   };
-  // Makes a translucent panel of that size in points.
+  // Makes the panel, of that size in points, that the screen lies on.
   using PanelMaker = std::function<std::shared_ptr<engine::Node>(int width, int height)>;
 
   static std::shared_ptr<SystemScreen> create(const std::string& title, engine::Size window, float ratio,

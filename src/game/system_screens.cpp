@@ -37,12 +37,9 @@ std::string dayOf(double secondsSince1970) {
 
 }  // namespace
 
+// The score screen's panel at full strength: a screen over the whole game hides what lies beneath it.
 SystemScreen::PanelMaker NinjaGame::systemScreenPanels() {
-  return [this](int width, int height) -> std::shared_ptr<engine::Node> {
-    auto panel = scoreBGSpriteWidth(width, height);
-    panel->setOpacity(245);
-    return panel;
-  };
+  return [this](int width, int height) -> std::shared_ptr<engine::Node> { return scoreBGSpriteWidth(width, height); };
 }
 
 void NinjaGame::presentScreen(std::shared_ptr<SystemScreen> screen) {
@@ -117,7 +114,9 @@ std::shared_ptr<SystemScreen> NinjaGame::achievementsScreen(const platform::Game
   std::map<std::string, double> reported;
   for (const auto& progress : gameCenter.achievements()) reported[progress.identifier] = progress.percentComplete;
   std::vector<SystemScreen::Row> rows;
-  for (const auto& [identifier, achievement] : AssetManager::instance().achievements()) {
+  // In the catalogue's own order, which groups and grades them (the medals from bronze up).
+  for (const auto& achievement : AssetManager::instance().achievementsInFileOrder()) {
+    const std::string& identifier = achievement->identifier;
     const double percent = reported.count(identifier) ? reported[identifier] : 0;
     rows.push_back({identifier, achievement->name, achievement->preDescription, percentText(percent), percent >= 100});
   }

@@ -169,9 +169,9 @@ TEST_F(SystemScreensTest, TheAchievementScreenListsTheCatalogueWithTheStoresProg
   gameCenter.setAuthenticateHandler([](auto, const auto&) {});
   platform::MainQueue::instance().drain();
   ASSERT_TRUE(gameCenter.isAuthenticated());
-  const AchievementCatalogue& catalogue = AssetManager::instance().achievements();
+  const auto& catalogue = AssetManager::instance().achievementsInFileOrder();
   ASSERT_GT(catalogue.size(), static_cast<size_t>(SystemScreen::kRowsPerPage));
-  const std::string done = catalogue.begin()->first, half = std::next(catalogue.begin())->first;
+  const std::string done = catalogue[0]->identifier, half = catalogue[1]->identifier;
   gameCenter.reportAchievements({{done, 100, false}, {half, 40, false}}, {});
   platform::MainQueue::instance().drain();
 
@@ -179,8 +179,17 @@ TEST_F(SystemScreensTest, TheAchievementScreenListsTheCatalogueWithTheStoresProg
   EXPECT_NE(lastAnalyticsLine().find("game_center_achievements_button_clicked"), std::string::npos);
   auto shown = screenOnStage();
   ASSERT_NE(shown, nullptr);
-  ASSERT_EQ(shown->rows().size(), catalogue.size());
-  EXPECT_EQ(shown->rows()[0].text, catalogue.begin()->second->name);
+  // Listed as the achievement file lists them, which grades the medals from bronze up.
+  std::vector<std::string> listed, medals;
+  for (const auto& row : shown->rows()) {
+    listed.push_back(row.icon);
+    if (row.text.find("Medal") != std::string::npos) medals.push_back(row.text);
+  }
+  std::vector<std::string> inFile;
+  for (const auto& achievement : catalogue) inFile.push_back(achievement->identifier);
+  EXPECT_EQ(listed, inFile);
+  EXPECT_EQ(medals, (std::vector<std::string>{"Bronze Medal", "Silver Medal", "Gold Medal", "Pine Medal",
+                                              "Dragon Medal"}));
   EXPECT_EQ(shown->rows()[0].value, "100%");
   EXPECT_TRUE(shown->rows()[0].done);
   EXPECT_EQ(shown->rows()[1].value, "40%");
@@ -220,6 +229,26 @@ TEST_F(SystemScreensTest, TheLeaderboardScreenShowsTheStoredScores) {
   ASSERT_EQ(shown->buttonAreas().size(), 1u);
   tapScreenButton(0);
   EXPECT_EQ(screenOnStage(), nullptr);
+}
+
+TEST_F(SystemScreensTest, TheGameCenterScreensHideTheScoreScreenBeneathThem) {
+  for (const size_t button : {1, 2}) {  // achievements, leaderboards
+    SCOPED_TRACE(button);
+    tapScoreScreenButton(button);
+    auto shown = screenOnStage();
+    ASSERT_NE(shown, nullptr);
+    runFrames(10);
+    const engine::Image overScore = saveFrame("screen-over-score");
+    // The same frame without the game beneath: not one pixel may change.
+    screens->setVisible(false);
+    runFrames(1, 0);
+    const engine::Image overNothing = saveFrame("screen-over-nothing");
+    screens->setVisible(true);
+    ASSERT_FALSE(overScore.pixels.empty());
+    EXPECT_TRUE(overScore.pixels == overNothing.pixels) << "the score screen shows through";
+    tapScreenButton(0);
+    ASSERT_EQ(screenOnStage(), nullptr);
+  }
 }
 
 TEST_F(SystemScreensTest, WithoutGameCenterNoScreenIsMadeAndAnEmptyLeaderboardSaysSo) {
