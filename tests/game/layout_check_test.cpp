@@ -15,6 +15,8 @@
 #include "os/main_queue.h"
 #include "os/operation_queue.h"
 #include "os/paths.h"
+#include "os/settings.h"
+#include "profile/document_manager.h"
 #include "profile/game_manager.h"
 #include "services/alert_center.h"
 #include "services/game_center.h"
@@ -137,12 +139,15 @@ TEST_F(LayoutCheck, TheRulesFindEachGlitch) {
 }
 
 TEST_F(LayoutCheck, LoadingScreen) {
-  auto scene = StartupLoadingLayer::scene([] { return engine::Scene::create(); });
+  // No game scene follows, so the splash stays however quickly the loading ends (in this process the bundle is
+  // loaded already): an empty scene after it would be checked and shot instead.
+  auto scene = StartupLoadingLayer::scene([] { return nullptr; });
   auto loading = std::dynamic_pointer_cast<StartupLoadingLayer>(scene->children().front());
   ASSERT_TRUE(loading);
   engine::Director& director = engine::Director::instance();
   director.replaceScene(scene);
   runFrames(20);
+  ASSERT_EQ(director.runningScene(), scene);
   check("loading", *loading);
   // The loading operation finishes before the scene goes.
   for (int frame = 0; frame < 3000 && !loading->isLoadingDone(); ++frame) {
@@ -298,13 +303,30 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   runUntil([&] { return alerts->isShowing(); }, 200);
   checkAlert("alert-sign-in", *alerts);
 
-  // The widest of the iCloud choices: three long buttons, stacked.
-  platform::Alert choice;
-  choice.title = "You're Not Using iCloud";
-  choice.message = "What would you like to do with the documents currently on this iPhone?";
-  choice.buttons = {"Continue Using iCloud", "Keep a Local Copy", "Keep on iCloud Only"};
-  platform::AlertCenter::instance().show(std::move(choice));
-  checkAlert("alert-icloud-choice", *alerts);
+  // The widest of the iCloud choices, three long buttons, stacked: the store asks it when iCloud was turned off
+  // since the last start and the container is there.
+  DocumentManager& store = DocumentManager::instance();
+  const auto container = platform::Paths::dataDir() / "layout-icloud";
+  std::filesystem::create_directories(container);
+  ::setenv("ZORPA_ICLOUD_CONTAINER", container.c_str(), 1);
+  platform::Settings::reload();
+  store.setiCloudOn(false);
+  store.setiCloudPrompted(true);
+  store.setiCloudWasOn(true);
+  GameManager::instance().loadGame(GameManager::kProfileName);
+  ASSERT_TRUE(runUntil(
+      [&] {
+        platform::OperationQueue::global().waitUntilAllOperationsAreFinished();
+        return alerts->isShowing();
+      },
+      100));
+  runFrames(2);
+  check("alert-icloud-choice", *alerts, alerts->buttonAreas());
+  tapArea(alerts->buttonAreas().back());  // keep on iCloud only: the store goes on with the local folder
+  runFrames(1);
+  EXPECT_FALSE(alerts->isShowing());
+  ::unsetenv("ZORPA_ICLOUD_CONTAINER");
+  platform::Settings::reload();
   alerts->uninstall();
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "data/asset_manager.h"
+#include "os/device.h"
 #include "os/files.h"
 #include "os/paths.h"
 #include "os/settings.h"
@@ -281,6 +282,24 @@ TEST_F(ICloud, TurningOffAsksWhereTheDocumentsGo) {
     EXPECT_EQ(store().iCloudOn(), c.iCloudOnAfter) << c.button;
     EXPECT_EQ(store().getDocURL("zorpa.ktz"), c.iCloudOnAfter ? cloud : local) << c.button;
   }
+}
+
+TEST_F(ICloud, TheTurnedOffQuestionNamesTheDeviceInHand) {
+  const platform::DeviceProfile before = platform::currentDevice();
+  const std::pair<const char*, const char*> devices[] = {
+      {"phone", "iPhone"}, {"phone-tall", "iPhone"}, {"tablet", "iPad"}, {"tablet-retina", "iPad"}};
+  for (const auto& [device, name] : devices) {
+    platform::setCurrentDevice(*platform::deviceProfileNamed(device));
+    setFlags({false, true, true});
+    refresh();
+    const auto alert = platform::AlertCenter::instance().current();
+    ASSERT_TRUE(alert) << device;
+    EXPECT_EQ(alert->message, std::string("What would you like to do with the documents currently on this ") + name +
+                                  "?")
+        << device;
+    answer("Keep on iCloud Only");
+  }
+  platform::setCurrentDevice(before);
 }
 
 TEST_F(ICloud, TheQueryListsVisibleDocumentsOfTheExtensionAndFollowsTheContainer) {
