@@ -4,6 +4,7 @@
 #include "app/app_controller.h"
 #include "audio/audio_manager.h"
 #include "game/ninja_game.h"
+#include "os/leak_checker.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   AudioManager::silenceSoundLibraryErrors();
-  AppController controller([] { return NinjaGame::scene(); });
-  return platform::Shell::instance().run(*options, controller);
+  int status = 0;
+  {
+    AppController controller([] { return NinjaGame::scene(); });
+    status = platform::Shell::instance().run(*options, controller);
+  }  // the controller's queue thread is joined here, before the leak check
+  platform::checkForLeaksNow();
+  return status;
 }

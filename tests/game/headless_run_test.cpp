@@ -41,22 +41,17 @@ struct Replay {
 
 const std::filesystem::path kShots = ZORPA_RUN_SCREENSHOTS;
 
-// Put before the binary for runs that test something else than leaks: the sanitizer build then skips its leak
-// check at exit (under heavy load LeakSanitizer's own tracer can crash, which says nothing of the game).
-const std::string kWithoutLeakCheck = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
-
 // Runs the binary headless at 60 frames a second with the touch script of the fixtures, a fresh data folder
-// (a copy of the fixtures' `savedData` folder when one is named) and the given further options; environment
-// goes before the binary.
+// (a copy of the fixtures' `savedData` folder when one is named) and the given further options.
 Replay play(const std::string& touches, const std::string& dataFolder, const std::string& options,
-            const std::string& environment = "", const std::string& savedData = "") {
+            const std::string& savedData = "") {
   const std::filesystem::path data = platform::Paths::dataDir() / dataFolder;
   std::filesystem::remove_all(data);
   if (!savedData.empty())
     std::filesystem::copy(std::filesystem::path(ZORPA_TEST_FIXTURES) / savedData, data,
                           std::filesystem::copy_options::recursive);
-  // In the sanitizer build the child's leak check runs at its exit too, unless the environment turns it off.
-  const std::string command = environment + "'" + ZORPA_BINARY +
+  // In the sanitizer build the child's leak check runs as it ends too.
+  const std::string command = std::string("'") + ZORPA_BINARY +
                               "' --headless --fixed-dt 0.016666 --seed 1 --data-dir '" + data.string() +
                               "' --bundle '" + ZORPA_BUNDLE_DIR + "' --touch-script '" + ZORPA_TEST_FIXTURES + "/" +
                               touches + "' " + options + " 2>&1";
@@ -161,14 +156,13 @@ TEST(HeadlessRun, AReplayGivesTheSameFramesOnABusyMachine) {
   const std::filesystem::path idleShots = kShots / "replay-idle", busyShots = kShots / "replay-busy";
   std::filesystem::remove_all(idleShots);
   std::filesystem::remove_all(busyShots);
-  // This test is about the frames; the leak check of a whole run is the first test's.
-  const Replay idle = play("headless_run.touches", "replay_idle",
-                           "--device phone --frames 420" + screenshotOptions(idleShots, frames), kWithoutLeakCheck);
+  const Replay idle =
+      play("headless_run.touches", "replay_idle", "--device phone --frames 420" + screenshotOptions(idleShots, frames));
   Replay busy;
   {
     BusyCores load;
     busy = play("headless_run.touches", "replay_busy",
-                "--device phone --frames 420" + screenshotOptions(busyShots, moreFrames), kWithoutLeakCheck);
+                "--device phone --frames 420" + screenshotOptions(busyShots, moreFrames));
   }
   ASSERT_EQ(idle.status, 0) << idle.log;
   ASSERT_EQ(busy.status, 0) << busy.log;
@@ -189,11 +183,9 @@ TEST(HeadlessRun, AReturningPlayersTitleOffersHowToPlay) {
   std::filesystem::remove_all(newShots);
   std::filesystem::remove_all(returningShots);
   const Replay newPlayer =
-      play("returning_player.touches", "title_new_player", "--frames 12" + screenshotOptions(newShots, {10}),
-           kWithoutLeakCheck);
+      play("returning_player.touches", "title_new_player", "--frames 12" + screenshotOptions(newShots, {10}));
   const Replay returning = play("returning_player.touches", "title_returning_player",
-                                "--frames 40" + screenshotOptions(returningShots, {10}), kWithoutLeakCheck,
-                                "returning_player");
+                                "--frames 40" + screenshotOptions(returningShots, {10}), "returning_player");
   ASSERT_EQ(newPlayer.status, 0) << newPlayer.log;
   ASSERT_EQ(returning.status, 0) << returning.log;
 
@@ -238,7 +230,7 @@ TEST(HeadlessRun, StoppingWhileStillLoadingEndsTheProcessCleanly) {
 TEST(HeadlessRun, RelativePathsWorkAndABadOneStopsWithOneLine) {
   // The bundle as a newcomer types it, relative to the working folder: every atlas and skeleton loads.
   const std::filesystem::path bundle = std::filesystem::path(ZORPA_BUNDLE_DIR).lexically_normal();
-  const std::string binary = kWithoutLeakCheck + "'" + ZORPA_BINARY + "'";
+  const std::string binary = std::string("'") + ZORPA_BINARY + "'";
   const std::string data = (platform::Paths::dataDir() / "relative_paths").string();
   const testing_support::ChildEnd relative = testing_support::runCommand(
       "cd '" + bundle.parent_path().string() + "' && " + binary + " --headless --fixed-dt 0.016666 --frames 3" +
@@ -258,8 +250,7 @@ TEST(HeadlessRun, RelativePathsWorkAndABadOneStopsWithOneLine) {
 
 TEST(HeadlessRun, WithoutAnAudioDeviceOnlyTheGamesOwnLineSaysSo) {
   // ALSA without its configuration opens no device, and says so through its own error output, as does OpenAL.
-  const std::string command = std::string("ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent ") +
-                              kWithoutLeakCheck + "'" + ZORPA_BINARY +
+  const std::string command = std::string("ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent '") + ZORPA_BINARY +
                               "' --headless --frames 1 --data-dir '" +
                               (platform::Paths::dataDir() / "no_audio").string() + "' --bundle '" + ZORPA_BUNDLE_DIR +
                               "' 2>&1";

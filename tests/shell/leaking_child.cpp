@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "os/leak_checker.h"
 #include "shell/shell.h"
 
 namespace {
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
   if (shell.readDevicePixels(width, height).empty()) return 4;
   if (what == "ours") leakOnPurpose();
   shell.close();
+  platform::checkForLeaksNow();
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "os/leak_checker.h"
 #include "os/main_queue.h"
 #include "os/paths.h"
 #include "os/random.h"
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
   int result = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
+  platform::checkForLeaksNow();
   return result;
 }
