@@ -1,12 +1,18 @@
-# zorpa_test(NAME <name> [LONG] [TIMEOUT <seconds>] SOURCES <files...> LIBS <targets...>)
+# zorpa_test(NAME <name> [LONG] [THREADS] [TIMEOUT <seconds>] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable registered with CTest. Its label is its folder's path under tests/ ("engine",
 # "framework/menu"), so `ctest -L '^engine$'` runs one room and `ctest -L '^framework'` a room with its sub-rooms.
-# LONG adds the label "long", which ./test leaves out.
+# LONG adds the label "long", which ./test leaves out. THREADS marks a test of code that runs on several threads:
+# it gets the label "threads" and belongs to the target "thread_tests", which ./test builds with ThreadSanitizer.
+add_custom_target(thread_tests)
+add_dependencies(thread_tests bundle)  # most of them read the baked bundle
 function(zorpa_test)
-  cmake_parse_arguments(T "LONG" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "LONG;THREADS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   file(RELATIVE_PATH labels ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   if(T_LONG)
     list(APPEND labels long)
+  endif()
+  if(T_THREADS)
+    list(APPEND labels threads)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} zorpa_test_support GTest::gtest GTest::gmock)
@@ -16,9 +22,12 @@ function(zorpa_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  if(T_THREADS)
+    add_dependencies(thread_tests ${T_NAME})
+  endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  # llvmpipe renders on the calling thread (LP_NUM_THREADS=0): its worker threads, torn down at exit, could
-  # crash the leak checker's stop-the-world under load, and the suite runs programs in parallel anyway.
-  set_tests_properties(${T_NAME} PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "LP_NUM_THREADS=0;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;ASAN_OPTIONS=detect_odr_violation=0")
+  # llvmpipe renders on the calling thread (LP_NUM_THREADS=0): the suite runs programs in parallel anyway.
+  set(environment LP_NUM_THREADS=0 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_odr_violation=0
+    LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
