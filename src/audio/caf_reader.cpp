@@ -2,29 +2,62 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <limits>
 
 #include "audio/sound_file.h"
 #include "os/log.h"
 
 namespace audio {
 
-std::optional<PcmSound> readCafFile(const std::filesystem::path& path) {
+struct AudioFile {
+  SNDFILE* file = nullptr;
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, decltype(&sf_close)> file(sf_open(path.c_str(), SFM_READ, &info), &sf_close);
-  if (!file) {
+};
+
+void AudioFileCloser::operator()(AudioFile* file) const {
+  if (file->file) sf_close(file->file);
+  delete file;
+}
+
+AudioFileHandle openAudioFile(const std::filesystem::path& path) {
+  AudioFileHandle handle(new AudioFile);
+  handle->file = sf_open(path.c_str(), SFM_READ, &handle->info);
+  if (!handle->file) {
     platform::logf("cannot open file: %s", path.c_str());
+    return nullptr;
+  }
+  return handle;
+}
+
+uint32_t audioFileSize(const AudioFile& file) {
+  const auto bytes = static_cast<uint64_t>(std::max<sf_count_t>(file.info.frames, 0)) *
+                     static_cast<uint64_t>(std::max(file.info.channels, 0)) * sizeof(int16_t);
+  // Keeping only the low 32 bits of a larger size would read a wrong stretch of the sound; it counts as unknown.
+  if (bytes == 0 || bytes > std::numeric_limits<uint32_t>::max()) {
+    platform::log("cannot find file size");
+    return 0;
+  }
+  return static_cast<uint32_t>(bytes);
+}
+
+std::optional<PcmSound> readCafFile(const std::filesystem::path& path) {
+  AudioFileHandle file = openAudioFile(path);
+  if (!file) return std::nullopt;
+  const SF_INFO& info = file->info;
+  if (info.channels < 1 || info.channels > 2) {
+    platform::logf("cannot load effect: %s", path.c_str());
     return std::nullopt;
   }
-  if (info.frames <= 0 || info.channels < 1 || info.channels > 2) {
+  const uint32_t size = audioFileSize(*file);
+  if (size == 0) {
     platform::logf("cannot load effect: %s", path.c_str());
     return std::nullopt;
   }
   // Read as floats in [-1, 1] whatever the file holds: 16-bit data comes back exactly, and float data is not
   // truncated to zero as a direct 16-bit read would do.
-  std::vector<float> data(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  std::vector<float> data(size / sizeof(int16_t));
   // A short read means the data chunk was cut off: the file is damaged, and half a sound is not worth playing.
-  if (sf_readf_float(file.get(), data.data(), info.frames) != info.frames) {
+  if (sf_readf_float(file->file, data.data(), info.frames) != info.frames) {
     platform::logf("cannot load effect: %s", path.c_str());
     return std::nullopt;
   }

@@ -43,6 +43,47 @@ INSTANTIATE_TEST_SUITE_P(Formats, CafReading,
                                          FormatCase{"pcm24", 2, 48000, SF_FORMAT_PCM_24}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The handle and size the caf loader reads through: the bytes the data takes as 16-bit samples.
+TEST(AudioFile, OpensAndSizesTheDataAsSixteenBitSamples) {
+  const auto folder = freshFolder("sized");
+  const struct {
+    const char* name;
+    int channels;
+    int sampleRate;
+    int subtype;
+    uint32_t bytes;
+  } files[] = {
+      {"mono.caf", 1, 44100, SF_FORMAT_PCM_16, 4410 * 2},
+      {"stereo.caf", 2, 22050, SF_FORMAT_PCM_16, 2205 * 2 * 2},
+      {"float.caf", 1, 48000, SF_FORMAT_FLOAT, 4800 * 2},  // stored in 4 bytes a sample, read as 2
+  };
+  testing_support::LogCapture log;
+  for (const auto& file : files) {
+    writeCaf(folder / file.name, tone(file.channels, file.sampleRate, 0.1), file.channels, file.sampleRate,
+             file.subtype);
+    const audio::AudioFileHandle handle = audio::openAudioFile(folder / file.name);
+    ASSERT_TRUE(handle) << file.name;
+    EXPECT_EQ(audio::audioFileSize(*handle), file.bytes) << file.name;
+  }
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
+
+  EXPECT_FALSE(audio::openAudioFile(folder / "missing.caf"));
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"cannot open file: " + (folder / "missing.caf").string()});
+}
+
+TEST(AudioFile, AFileWithoutSoundHasNoSizeAndLoadsNothing) {
+  const auto path = freshFolder("silent") / "silent.caf";
+  writeCaf(path, {}, 1, 44100);
+  testing_support::LogCapture log;
+  const audio::AudioFileHandle handle = audio::openAudioFile(path);
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(audio::audioFileSize(*handle), 0u);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"cannot find file size"});
+  log.clear();
+  EXPECT_FALSE(audio::readCafFile(path));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"cannot find file size", "cannot load effect: " + path.string()}));
+}
+
 class M4aDecoding : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(M4aDecoding, DecodesTheWholeToneAtTheFilesRateAndChannels) {
