@@ -81,3 +81,32 @@ uint32_t AudioManager::setEffectPitch(uint32_t source, float pitch) {
 uint32_t AudioManager::setEffectGain(uint32_t source, float gain) {
   return onPoolSource(*state_, source, [gain](ALuint id) { alSourcef(id, AL_GAIN, gain); });
 }
+
+namespace {
+
+// Applies one source operation to every pool source holding the named sound, logging what OpenAL refuses.
+template <class Operation>
+void onSourcesOfSound(AudioManager::State& state, const std::string& name, const char* errorPrefix,
+                      Operation operation) {
+  std::lock_guard lock(state.mutex);
+  if (!state.opened()) return;
+  auto found = state.soundDictionary.find(name);
+  if (found == state.soundDictionary.end()) return;
+  audio::ContextInScope context(state);
+  for (ALuint source : state.poolSourcesHolding(found->second)) {
+    alGetError();
+    operation(source);
+    if (ALenum error = alGetError(); error != AL_NO_ERROR) platform::logf("%s%d", errorPrefix, error);
+  }
+}
+
+}  // namespace
+
+void AudioManager::stopSound(const std::string& name) {
+  onSourcesOfSound(*state_, name, "Error Calling alSourceStop: ", [](ALuint id) { alSourceStop(id); });
+}
+
+void AudioManager::setPitchForSound(const std::string& name, float value) {
+  onSourcesOfSound(*state_, name, "Error Calling alSourcef with AL_PITCH: ",
+                   [value](ALuint id) { alSourcef(id, AL_PITCH, value); });
+}

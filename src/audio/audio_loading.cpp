@@ -1,6 +1,7 @@
 // Loading the bundle's sound files into OpenAL buffers.
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "audio/audio_manager.h"
 #include "audio/audio_state.h"
@@ -16,11 +17,10 @@ std::string lowercase(std::string text) {
   return text;
 }
 
-// Stores a decoded sound under its file's base name while the session is open; a name already held is kept.
+// Stores a decoded sound under its file's base name while the session is open.
 int storeDecoded(AudioManager::State& state, const std::filesystem::path& path, const audio::PcmSound& sound) {
   std::lock_guard lock(state.mutex);
   if (!state.opened()) return -1;
-  if (state.soundDictionary.count(path.stem().string())) return 0;
   audio::ContextInScope context(state);
   state.storeBuffer(path.stem().string(), sound);
   return 0;
@@ -57,16 +57,18 @@ void AudioManager::loadAudioEffects() {
                    error ? error.message().c_str() : "no such folder");
     return finished();
   }
+  // The first file of a base name wins, in the folder's order; a name already held is not loaded again.
   std::vector<std::filesystem::path> files;
+  std::set<std::string> names;
   for (const std::string& name : platform::Bundle::filesIn("Audio")) {
     const std::filesystem::path file(name);
     const std::string extension = lowercase(file.extension().string());
     if (extension != ".m4a" && extension != ".caf") continue;
     std::lock_guard lock(state_->mutex);
-    if (!state_->soundDictionary.count(file.stem().string())) files.push_back(folder / file);
+    if (!state_->soundDictionary.count(file.stem().string()) && names.insert(file.stem().string()).second)
+      files.push_back(folder / file);
   }
-  // Decoding is the slow part: the files on every core, then stored in the folder's order, where the first
-  // file of a base name wins.
+  // Decoding is the slow part: the files on every core, then stored in the folder's order.
   std::vector<std::optional<audio::PcmSound>> sounds(files.size());
   platform::forEachInParallel(files.size(), [&](size_t i) {
     sounds[i] = lowercase(files[i].extension().string()) == ".m4a" ? audio::decodeCompressedFile(files[i])
@@ -100,6 +102,15 @@ int AudioManager::loadCompressedAudioFilePath(const std::filesystem::path& path)
   return loadInto(*state_, path, audio::decodeCompressedFile);
 }
 
+int AudioManager::loadAudioFileName(const std::string& name) {
+  if (loadAudioFilePath(platform::Paths::bundleDir() / "Audio" / (name + ".caf")) != 0) return -1;
+  std::lock_guard lock(state_->mutex);
+  auto stored = state_->soundDictionary.find(name);
+  if (stored == state_->soundDictionary.end()) return -1;  // closed by another thread meanwhile
+  platform::logf("Loaded audio file: %s bufferID: %u", name.c_str(), stored->second);
+  return 0;
+}
+
 void AudioManager::State::storeBuffer(const std::string& key, const audio::PcmSound& sound) {
   alGetError();
   ALuint buffer = 0;
@@ -108,5 +119,34 @@ void AudioManager::State::storeBuffer(const std::string& key, const audio::PcmSo
   alBufferData(buffer, sound.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, sound.samples.data(),
                static_cast<ALsizei>(sound.samples.size() * sizeof(int16_t)), sound.sampleRate);
   if (ALenum error = alGetError(); error != AL_NO_ERROR) platform::logf("Error Calling alBufferData: %d", error);
-  soundDictionary[key] = buffer;
+  auto [entry, added] = soundDictionary.try_emplace(key, buffer);
+  if (!added) {
+    replacedBuffers.push_back(entry->second);
+    entry->second = buffer;
+  }
+  deleteReplacedBuffers();
+}
+
+std::vector<ALuint> AudioManager::State::poolSourcesHolding(ALuint buffer) const {
+  std::vector<ALuint> holding;
+  for (ALuint source : sources) {
+    ALint held = 0;
+    alGetSourcei(source, AL_BUFFER, &held);
+    if (static_cast<ALuint>(held) == buffer) holding.push_back(source);
+  }
+  return holding;
+}
+
+void AudioManager::State::deleteReplacedBuffers() {
+  std::erase_if(replacedBuffers, [this](ALuint buffer) {
+    // A source that has finished still holds its last buffer, which OpenAL then refuses to delete.
+    for (ALuint source : poolSourcesHolding(buffer)) {
+      ALint sourceState = 0;
+      alGetSourcei(source, AL_SOURCE_STATE, &sourceState);
+      if (sourceState != AL_PLAYING && sourceState != AL_PAUSED) alSourcei(source, AL_BUFFER, 0);
+    }
+    alGetError();
+    alDeleteBuffers(1, &buffer);
+    return alGetError() == AL_NO_ERROR;  // refused while a source (or the music) still plays it
+  });
 }

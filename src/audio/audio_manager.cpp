@@ -1,5 +1,6 @@
 #include "audio/audio_manager.h"
 
+#include <AL/alext.h>
 #include <alsa/asoundlib.h>
 
 #include <cstdlib>
@@ -117,6 +118,35 @@ uint32_t AudioManager::playSound(const std::string& name, float gain, float pitc
   return source;
 }
 
+namespace {
+
+// Suspending a context only holds back its changes in OpenAL Soft; stopping its device's mixing is what freezes
+// every sound where it is.
+void setDeviceMixing(ALCdevice* device, bool mixing) {
+  if (!alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) return;
+  if (mixing) {
+    reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"))(device);
+  } else {
+    reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"))(device);
+  }
+}
+
+}  // namespace
+
+void AudioManager::State::pause() {
+  if (session != Session::Active) return;
+  alcSuspendContext(mContext);
+  setDeviceMixing(mDevice, false);
+  session = Session::Paused;
+}
+
+void AudioManager::State::unpause() {
+  if (session != Session::Paused) return;
+  setDeviceMixing(mDevice, true);
+  alcProcessContext(mContext);
+  session = Session::Active;
+}
+
 void AudioManager::State::halt() {
   if (!opened()) {
     wantActive = false;
@@ -125,6 +155,7 @@ void AudioManager::State::halt() {
   if (session == Session::Halted) return;
   for (ALuint source : sources) alSourceStop(source);
   music.haltWithSession();
+  unpause();  // a paused device mixes again, now with nothing to play
   alcMakeContextCurrent(nullptr);
   alcSuspendContext(mContext);
   session = Session::Halted;
@@ -132,6 +163,7 @@ void AudioManager::State::halt() {
 
 void AudioManager::State::resume() {
   wantActive = true;
+  unpause();
   if (session != Session::Halted) return;
   alcMakeContextCurrent(mContext);
   alcProcessContext(mContext);
@@ -151,6 +183,16 @@ void AudioManager::resumeOpenALSession() {
   session.setCategory(AudioSessionCategory::Ambient);
   session.setActive(true);
   state_->resume();
+}
+
+void AudioManager::pauseAllSounds() {
+  std::lock_guard lock(state_->mutex);
+  state_->pause();
+}
+
+void AudioManager::resumeAllSounds() {
+  std::lock_guard lock(state_->mutex);
+  state_->unpause();
 }
 
 bool AudioManager::active() const {
@@ -182,6 +224,7 @@ void AudioManager::cleanUpOpenAL() {
   }
   alDeleteSources(static_cast<ALsizei>(state.sources.size()), state.sources.data());
   state.sources.clear();
+  state.deleteReplacedBuffers();
   alGetError();
   for (const auto& [name, buffer] : state.soundDictionary) {
     alDeleteBuffers(1, &buffer);

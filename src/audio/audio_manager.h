@@ -32,9 +32,12 @@ class AudioManager : public platform::Service<AudioManager> {
   bool effectsLoaded() const;
   // The bytes of decoded sound the buffers hold (the sound files and the music tracks played).
   size_t soundBytes() const;
-  // Load one file into a buffer stored under its base name: 0 on success, -1 on failure (logged).
+  // Load one file into a buffer stored under its base name: 0 on success, -1 on failure (logged). A name already
+  // held gets the new sound; its old buffer goes once no source plays it any more.
   int loadAudioFilePath(const std::filesystem::path& path);
   int loadCompressedAudioFilePath(const std::filesystem::path& path);
+  // As loadAudioFilePath for "<name>.caf" of the bundle folder "Audio", stored under the name; logs the buffer.
+  int loadAudioFileName(const std::string& name);
 
   // Plays the named buffer on a pool source; returns the source id, or 0 when nothing plays.
   uint32_t playSound(const std::string& name, float gain, float pitch, bool loops);
@@ -42,7 +45,11 @@ class AudioManager : public platform::Service<AudioManager> {
   // Stop all pool sounds and suspend the session; restart it. Sounds stay stopped; the music pauses and goes on.
   void haltOpenALSession();
   void resumeOpenALSession();
-  // True while the session runs (opened and not halted).
+  // Freeze every sound where it is (effects and music) and let them go on; a halt or resume of the session ends a
+  // pause too. Nothing plays while paused.
+  void pauseAllSounds();
+  void resumeAllSounds();
+  // True while the session runs (opened, neither halted nor paused).
   bool active() const;
   // The audio session's interruption listener: 1 halts, 0 resumes, other states are ignored.
   void audioInterruptionListener(uint32_t state);
@@ -63,6 +70,9 @@ class AudioManager : public platform::Service<AudioManager> {
   uint32_t stopAudioEffect(uint32_t source);
   uint32_t setEffectPitch(uint32_t source, float pitch);
   uint32_t setEffectGain(uint32_t source, float gain);
+  // Act on every pool source that holds the named sound.
+  void stopSound(const std::string& name);
+  void setPitchForSound(const std::string& name, float value);
 
   // The OpenAL state, shared with the music player under one lock (audio_state.h).
   struct State;

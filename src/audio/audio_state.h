@@ -33,7 +33,7 @@ struct MusicChannel {
 }  // namespace audio
 
 struct AudioManager::State {
-  enum class Session { NotOpened, Opening, NoDevice, Active, Halted };
+  enum class Session { NotOpened, Opening, NoDevice, Active, Paused, Halted };
 
   std::mutex mutex;
   ALCdevice* mDevice = nullptr;
@@ -43,19 +43,27 @@ struct AudioManager::State {
   bool wantActive = true;
   std::vector<ALuint> sources;
   std::map<std::string, ALuint> soundDictionary;
+  // Buffers whose name was given a new sound while a source still played them; deleted once none does.
+  std::vector<ALuint> replacedBuffers;
   SoundEffectTable effectNames;
   std::set<std::string> reportedUnknownKeys;
   std::atomic<bool> effectsLoaded = false;
   audio::MusicChannel music;
 
-  bool opened() const { return session == Session::Active || session == Session::Halted; }
+  bool opened() const { return session == Session::Active || session == Session::Paused || session == Session::Halted; }
 
   void preloadSources();
   ALuint nextAvailableSource();
   void halt();
   void resume();
-  // Creates a buffer for the sound and stores it under the key (replacing an entry of the same key).
+  void pause();
+  void unpause();
+  // Creates a buffer for the sound and stores it under the key, replacing an entry of the same key.
   void storeBuffer(const std::string& key, const audio::PcmSound& sound);
+  // Deletes the replaced buffers that no source plays any more.
+  void deleteReplacedBuffers();
+  // The pool sources whose buffer is the one given.
+  std::vector<ALuint> poolSourcesHolding(ALuint buffer) const;
 };
 
 namespace audio {

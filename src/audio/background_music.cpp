@@ -58,8 +58,8 @@ bool BackgroundMusic::play(const std::filesystem::path& path) {
   }
   music.playing = true;
   music.track = path;
-  // While halted the track waits; the session's resume starts it.
-  if (state.session == AudioManager::State::Session::Active) alSourcePlay(music.source);
+  // While halted the track waits; the session's resume starts it. While paused it starts frozen.
+  if (state.session != AudioManager::State::Session::Halted) alSourcePlay(music.source);
   return true;
 }
 
@@ -85,7 +85,7 @@ void BackgroundMusic::resume() {
   std::lock_guard lock(state.mutex);
   if (!state.opened() || !state.music.source || state.music.playing) return;
   state.music.playing = true;
-  if (state.session == AudioManager::State::Session::Active) alSourcePlay(state.music.source);
+  if (state.session != AudioManager::State::Session::Halted) alSourcePlay(state.music.source);
 }
 
 void BackgroundMusic::setVolume(float volume) {

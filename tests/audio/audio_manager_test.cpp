@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -68,6 +69,51 @@ TEST_F(AudioFolder, MissingFolderIsLoggedAndLoadsNothing) {
   EXPECT_TRUE(AudioManager::instance().effectsLoaded());
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].rfind("No files in Audio, error: ", 0), 0u);
+}
+
+TEST_F(AudioFolder, OneSoundLoadsByNameFromTheFolder) {
+  addCaf("jump.caf", 0.1, 1, 22050);
+  AudioManager& audio = AudioManager::instance();
+  audio.initOpenAL();
+  testing_support::LogCapture log;
+  EXPECT_EQ(audio.loadAudioFileName("jump"), 0);
+  const ALuint buffer = bufferOf("jump");
+  ASSERT_NE(buffer, 0u);
+  EXPECT_EQ(bufferInt(buffer, AL_FREQUENCY), 22050);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Loaded audio file: jump bufferID: " + std::to_string(buffer)});
+
+  log.clear();
+  EXPECT_EQ(audio.loadAudioFileName("missing"), -1);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"cannot open file: " + (audioFolder() / "missing.caf").string()});
+  EXPECT_EQ(audio.playSound("missing", 1, 1, false), 0u);
+}
+
+// Loading a name again gives it the new sound. The old buffer is deleted at once when nothing plays it; a source
+// still playing it keeps it (deleting it would cut that sound off) until it stops.
+TEST_F(AudioFolder, LoadingANameAgainReplacesItsSoundWithoutCuttingOffAPlayingOne) {
+  addCaf("a.caf", 0.1);
+  addCaf("b.caf", 0.1);
+  openAndLoad();
+  AudioManager& audio = AudioManager::instance();
+  const ALuint firstA = bufferOf("a");
+  const ALuint firstB = bufferOf("b");
+  const uint32_t playingB = audio.playSound("b", 1, 1, true);
+  ASSERT_NE(playingB, 0u);
+
+  addCaf("a.caf", 0.3, 2);
+  addCaf("b.caf", 0.2);
+  EXPECT_EQ(audio.loadAudioFilePath(audioFolder() / "a.caf"), 0);
+  EXPECT_FALSE(alIsBuffer(firstA)) << "nothing played the old sound";  // before a new buffer may take its id
+  EXPECT_EQ(audio.loadAudioFilePath(audioFolder() / "b.caf"), 0);
+  EXPECT_EQ(bufferInt(bufferOf("a"), AL_SIZE), 13230 * 2 * 2);
+  EXPECT_EQ(bufferInt(bufferOf("b"), AL_SIZE), 8820 * 2);
+  EXPECT_TRUE(alIsBuffer(firstB));
+  EXPECT_EQ(static_cast<ALuint>(sourceInt(playingB, AL_BUFFER)), firstB);
+  EXPECT_EQ(sourceInt(playingB, AL_SOURCE_STATE), AL_PLAYING);
+
+  audio.stopAudioEffect(playingB);
+  EXPECT_EQ(audio.loadAudioFilePath(audioFolder() / "a.caf"), 0);  // the next load clears up
+  EXPECT_FALSE(alIsBuffer(firstB));
 }
 
 // The sounds the build bakes into the bundle all load, and the music files play.
@@ -181,6 +227,33 @@ TEST_F(SourcePool, SourceOperationsActOnPoolSourcesOnly) {
   EXPECT_EQ(audio.stopAudioEffect(source + 1000), 0u);
 }
 
+TEST_F(SourcePool, SoundOperationsReachEverySourcePlayingTheSound) {
+  AudioManager& audio = AudioManager::instance();
+  const uint32_t first = audio.playSound("long", 1.0f, 1.0f, true);
+  const uint32_t second = audio.playSound("long", 1.0f, 1.25f, true);
+  const uint32_t other = audio.playSound("short", 1.0f, 1.0f, true);
+  ASSERT_EQ(std::set<uint32_t>({first, second, other}).size(), 3u);
+
+  testing_support::LogCapture log;
+  audio.setPitchForSound("long", 0.5f);
+  EXPECT_FLOAT_EQ(sourceFloat(first, AL_PITCH), 0.5f);
+  EXPECT_FLOAT_EQ(sourceFloat(second, AL_PITCH), 0.5f);
+  EXPECT_FLOAT_EQ(sourceFloat(other, AL_PITCH), 1.0f);
+  audio.setPitchForSound("long", -1.0f);
+  const std::string refused = "Error Calling alSourcef with AL_PITCH: " + std::to_string(AL_INVALID_VALUE);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{refused, refused}));
+  log.clear();
+
+  audio.stopSound("long");
+  EXPECT_EQ(sourceInt(first, AL_SOURCE_STATE), AL_STOPPED);
+  EXPECT_EQ(sourceInt(second, AL_SOURCE_STATE), AL_STOPPED);
+  EXPECT_EQ(sourceInt(other, AL_SOURCE_STATE), AL_PLAYING);
+  audio.stopSound("unknown");
+  audio.setPitchForSound("unknown", 2.0f);
+  EXPECT_EQ(sourceInt(other, AL_SOURCE_STATE), AL_PLAYING);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
+}
+
 // Halting and resuming in every state of the session.
 class Session : public AudioBundleTest {
  protected:
@@ -212,7 +285,38 @@ TEST_F(Session, HaltingStopsEverySoundAndResumingLeavesThemStopped) {
   EXPECT_NE(audio.playSound("tone", 1, 1, false), 0u);
 }
 
-enum class Step { Init, Halt, Resume, Interrupt, InterruptEnds, OtherInterruption, CleanUp };
+// Where the source is in its sound, in samples, once the mixer has moved it on from `after`.
+ALint offsetPast(ALuint source, ALint after) {
+  ALint offset = after;
+  for (int i = 0; i < 2000 && offset == after; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+  }
+  return offset;
+}
+
+TEST_F(Session, PausingFreezesEverySoundWhereItIsAndResumingGoesOn) {
+  openAndLoad();
+  AudioManager& audio = AudioManager::instance();
+  const uint32_t source = audio.playSound("tone", 1, 1, true);
+  ASSERT_NE(source, 0u);
+  ASSERT_NE(offsetPast(source, 0), 0) << "the sound plays";
+
+  audio.pauseAllSounds();
+  EXPECT_FALSE(audio.active());
+  EXPECT_EQ(audio.playSound("tone", 1, 1, false), 0u) << "nothing starts while paused";
+  ALint frozen = 0;
+  alGetSourcei(source, AL_SAMPLE_OFFSET, &frozen);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(sourceInt(source, AL_SAMPLE_OFFSET), frozen) << "a paused device mixes nothing";
+  EXPECT_EQ(sourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+
+  audio.resumeAllSounds();
+  EXPECT_TRUE(audio.active());
+  EXPECT_NE(offsetPast(source, frozen), frozen) << "the sound goes on from where it was";
+}
+
+enum class Step { Init, Halt, Resume, Interrupt, InterruptEnds, OtherInterruption, CleanUp, Pause, ResumeSounds };
 
 struct StepsCase {
   const char* name;
@@ -235,6 +339,8 @@ TEST_P(SessionSteps, EndInTheStateOfTheLastHaltOrResume) {
       case Step::InterruptEnds: audio::AudioSession::instance().interrupt(audio::AudioInterruptionEnds); break;
       case Step::OtherInterruption: audio::AudioSession::instance().interrupt(2); break;
       case Step::CleanUp: audio.cleanUpOpenAL(); break;
+      case Step::Pause: audio.pauseAllSounds(); break;
+      case Step::ResumeSounds: audio.resumeAllSounds(); break;
     }
     EXPECT_EQ(audio.active(), c.activeAfter[i]) << "after step " << i;
     // A sound plays exactly when the session is active.
@@ -256,7 +362,17 @@ INSTANTIATE_TEST_SUITE_P(
         StepsCase{"interruptionBeforeOpen", {S::Interrupt, S::Init, S::InterruptEnds}, {false, false, true}},
         StepsCase{"afterCleanUp", {S::Init, S::CleanUp, S::Halt, S::Resume, S::Init},
                   {true, false, false, false, true}},
-        StepsCase{"haltedCleanUpReopensActive", {S::Init, S::Halt, S::CleanUp, S::Init}, {true, false, false, true}}),
+        StepsCase{"haltedCleanUpReopensActive", {S::Init, S::Halt, S::CleanUp, S::Init}, {true, false, false, true}},
+        StepsCase{"pauseAndResumeSounds", {S::Init, S::Pause, S::Pause, S::ResumeSounds, S::ResumeSounds},
+                  {true, false, false, true, true}},
+        // A halt or resume of the session ends a pause; resuming the sounds never overrides a halt.
+        StepsCase{"haltWhilePaused", {S::Init, S::Pause, S::Halt, S::ResumeSounds, S::Resume},
+                  {true, false, false, false, true}},
+        StepsCase{"sessionResumeEndsAPause", {S::Init, S::Pause, S::Resume}, {true, false, true}},
+        StepsCase{"pauseWhileHalted", {S::Init, S::Halt, S::Pause, S::Resume}, {true, false, false, true}},
+        StepsCase{"pauseBeforeOpen", {S::Pause, S::Init, S::ResumeSounds}, {false, true, true}},
+        StepsCase{"pausedCleanUpReopensActive", {S::Init, S::Pause, S::CleanUp, S::Init},
+                  {true, false, false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The loading thread opens the device while the main thread resumes and halts, and interruptions arrive from a

@@ -60,6 +60,12 @@ TEST_F(NoDevice, OneLineThenSilence) {
   EXPECT_EQ(audio.setEffectGain(1, 0.5f), 0u);
   EXPECT_EQ(audio.loadAudioFilePath(audioFolder() / "tone.caf"), -1);
   EXPECT_EQ(audio.loadCompressedAudioFilePath(audioFolder() / "menu.m4a"), -1);
+  EXPECT_EQ(audio.loadAudioFileName("tone"), -1);
+  audio.pauseAllSounds();
+  audio.resumeAllSounds();
+  EXPECT_FALSE(audio.active());
+  audio.stopSound("tone");
+  audio.setPitchForSound("tone", 2.0f);
 
   audio::BackgroundMusic& music = audio::BackgroundMusic::instance();
   EXPECT_FALSE(music.play(audioFolder() / "menu.m4a"));
