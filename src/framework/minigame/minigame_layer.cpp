@@ -96,10 +96,10 @@ void MiniGameLayer::updateTimer(float secondsLeft) {
   const bool showDigit = s >= 1 && s <= 3;
   if (_timeNumberSprite && _timeNumberSprite->isVisible() != showDigit) _timeNumberSprite->setVisible(showDigit);
 
-  // The pictures come from the shared assets that enableTimer loaded; a subclass that set up its own clock
-  // without them keeps its own frames.
-  if (!loadedSharedAssets_) return;
-  const auto type = loadedSharedAssets_->type();
+  // The pictures are those of the shared assets the service holds now. A subclass may have set up its own clock
+  // without enableTimer, and so without a digit: a picture for a sprite that is missing is skipped.
+  const auto& shared = AssetManager::instance().sharedMinigameAssets();
+  const auto type = shared ? shared->type() : nullptr;
   if (!type) return;
   for (const auto& asset : type->textureAssets) {
     engine::Sprite* sprite = asset->type == "mgclock"    ? _timerSprite.get()

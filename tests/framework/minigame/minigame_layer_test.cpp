@@ -311,17 +311,31 @@ TEST_F(MiniGameLayerTest, CountdownShowsTheClockFromFourAndTheDigitsThreeToOne) 
   for (const auto& [name, frame] : frames) engine::SpriteFrameCache::instance().removeSpriteFrameByName(name);
 }
 
-TEST_F(MiniGameLayerTest, AClockOfTheSubclassOwnCountsDownWithoutTheSharedPictures) {
-  sharedType->textureAssets = {asset("mgtest_clock_4", "mgclock", 4)};
-  addFrame("mgtest_clock_4", 1);
+// A subclass's own clock, set up without enableTimer and so without a digit, takes the pictures of the shared
+// assets the service holds; the digit's pictures have no sprite to go to.
+TEST_F(MiniGameLayerTest, AClockOfTheSubclassOwnTakesTheSharedPictures) {
+  sharedType->textureAssets = {asset("mgtest_clock_4", "mgclock", 4), asset("mgtest_num_3", "mgnumber", 3)};
+  auto clockFrame = addFrame("mgtest_clock_4", 1);
+  addFrame("mgtest_num_3", 2);
   CountingLayer layer;
   layer.useOwnClock();
+  EXPECT_FALSE(layer.sharedLoaded());
   layer.updateTimer(4);
   EXPECT_TRUE(layer.clock()->isVisible());
-  EXPECT_EQ(layer.clock()->displayFrame(), nullptr) << "the shared pictures were never loaded for this layer";
-  layer.updateTimer(2);
-  EXPECT_TRUE(layer.clock()->isVisible());
-  engine::SpriteFrameCache::instance().removeSpriteFrameByName("mgtest_clock_4");
+  EXPECT_EQ(layer.clock()->displayFrame(), clockFrame);
+  layer.updateTimer(3);
+  EXPECT_EQ(layer.digit(), nullptr);
+  EXPECT_EQ(layer.clock()->displayFrame(), clockFrame) << "no clock picture for 3: the clock keeps its frame";
+
+  // Without shared assets in the service the clock still counts, with the frame it has.
+  AssetManager::instance().setSharedMinigameAssets(nullptr);
+  CountingLayer bare;
+  bare.useOwnClock();
+  bare.updateTimer(4);
+  EXPECT_TRUE(bare.clock()->isVisible());
+  EXPECT_EQ(bare.clock()->displayFrame(), nullptr);
+  for (const char* name : {"mgtest_clock_4", "mgtest_num_3"})
+    engine::SpriteFrameCache::instance().removeSpriteFrameByName(name);
 }
 
 TEST_F(MiniGameLayerTest, OutcomeIsRecordedOnTheInstance) {
