@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +18,14 @@ namespace {
 struct FontName {
   const char* name;
   const char* file;
+  float glyphScale = 1;  // the size the file's glyphs are drawn at, for each point asked for
 };
 
-// The fonts the game's text asks for and the bundled files that serve them.
+// The fonts the game's text asks for and the bundled files that serve them. "Gomo" is a display face whose line is
+// about four fifths of its point size: the game's layouts stack its labels by their height (the score rows above the
+// best-combo title), and the bundled sans, drawn at the full size, would make every such label a quarter taller.
 constexpr FontName kFontFiles[] = {
-    {"Gomo", "Fonts/Gomo.ttf"},
+    {"Gomo", "Fonts/Gomo.ttf", 0.75f},
     {"Marker Felt", "Fonts/MarkerFelt.ttf"},
     {"Arial", "Fonts/Sans.ttf"},
     {"Optima-ExtraBlack", "Fonts/Gomo.ttf"},
@@ -60,20 +64,28 @@ struct Line {
 }  // namespace
 
 struct FontLibrary::Impl {
+  struct Font {
+    std::filesystem::path file;
+    float glyphScale = 1;
+  };
+
   FT_Library library = nullptr;
   std::map<std::filesystem::path, FT_Face> faces;
-  std::map<std::string, std::filesystem::path> resolved;
+  std::map<std::string, Font> resolved;
 
   ~Impl() {
     for (auto& [path, face] : faces) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
   }
 
-  std::filesystem::path resolve(const std::string& fontName) {
+  const Font& resolve(const std::string& fontName) {
     if (auto known = resolved.find(fontName); known != resolved.end()) return known->second;
     std::optional<std::filesystem::path> file;
+    float glyphScale = 1;
     for (const FontName& entry : kFontFiles) {
-      if (fontName == entry.name) file = platform::Bundle::pathFor(entry.file);
+      if (fontName != entry.name) continue;
+      file = platform::Bundle::pathFor(entry.file);
+      glyphScale = entry.glyphScale;
     }
     if (!file) {
       file = platform::Bundle::pathFor(kDefaultFontFile);
@@ -81,11 +93,10 @@ struct FontLibrary::Impl {
       platform::logf("#Error: no font file for font \"%s\", using %s", fontName.c_str(),
                      file ? file->filename().string().c_str() : "nothing");
     }
-    return resolved[fontName] = file.value_or(std::filesystem::path());
+    return resolved[fontName] = {file.value_or(std::filesystem::path()), glyphScale};
   }
 
-  FT_Face face(const std::string& fontName) {
-    const std::filesystem::path file = resolve(fontName);
+  FT_Face face(const std::filesystem::path& file) {
     if (file.empty()) return nullptr;
     if (auto open = faces.find(file); open != faces.end()) return open->second;
     FT_Face face = nullptr;
@@ -169,7 +180,7 @@ FontLibrary::~FontLibrary() = default;
 
 std::filesystem::path FontLibrary::fontFileFor(const std::string& fontName) {
   std::lock_guard lock(mutex_);
-  return impl_->resolve(fontName);
+  return impl_->resolve(fontName).file;
 }
 
 namespace {
@@ -179,8 +190,20 @@ struct Metrics {
   int ascender = 0;
 };
 
+// A line is the face's typographic ascender over its descender: room for its capitals, digits, ascenders and
+// descenders. The other line box that fonts carry is sized for the tallest accented capital and the deepest mark
+// below, which the game's texts never use; it would make every label a sixth taller than its text. A face without
+// typographic values has only that one.
 Metrics setPixelSize(FT_Face face, float pixels) {
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1.f, std::round(pixels))));
+  const auto size = static_cast<FT_UInt>(std::max(1.f, std::round(pixels)));
+  FT_Set_Pixel_Sizes(face, 0, size);
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 && os2->version != 0xFFFF && os2->sTypoAscender > 0 && face->units_per_EM > 0) {
+    const double pixelsPerUnit = static_cast<double>(size) / face->units_per_EM;
+    const int ascender = static_cast<int>(std::ceil(os2->sTypoAscender * pixelsPerUnit));
+    const int descender = static_cast<int>(std::ceil(-os2->sTypoDescender * pixelsPerUnit));
+    return {ascender + std::max(descender, 0), ascender};
+  }
   return {static_cast<int>(std::ceil(face->size->metrics.height / 64.0)),
           static_cast<int>(std::ceil(face->size->metrics.ascender / 64.0))};
 }
@@ -192,9 +215,10 @@ Size FontLibrary::measureText(const std::string& text, const TextLayout& layout)
   // Measured at the pixel size the text is rendered at, so measuring and drawing agree.
   const float scale = Director::instance().contentScaleFactor();
   std::lock_guard lock(mutex_);
-  FT_Face face = impl_->face(layout.fontName);
+  const Impl::Font& font = impl_->resolve(layout.fontName);
+  FT_Face face = impl_->face(font.file);
   if (face == nullptr || text.empty()) return {layout.dimensions.width, 0};
-  const Metrics metrics = setPixelSize(face, layout.fontSize * scale);
+  const Metrics metrics = setPixelSize(face, layout.fontSize * font.glyphScale * scale);
   const auto lines = impl_->layOut(face, decodeUtf8(text), static_cast<int>(layout.dimensions.width * scale));
   int widest = 0;
   for (const Line& line : lines) widest = std::max(widest, line.width);
@@ -206,13 +230,14 @@ Size FontLibrary::measureText(const std::string& text, const TextLayout& layout)
 
 std::optional<Image> FontLibrary::renderText(const std::string& text, const TextLayout& layout, float scale) {
   std::lock_guard lock(mutex_);
-  FT_Face face = impl_->face(layout.fontName);
+  const Impl::Font& font = impl_->resolve(layout.fontName);
+  FT_Face face = impl_->face(font.file);
   if (face == nullptr) return std::nullopt;
   Image image;
   image.premultiplied = true;
   if (text.empty() && !(layout.dimensions.width > 0 && layout.dimensions.height > 0)) return image;
 
-  const Metrics metrics = setPixelSize(face, layout.fontSize * scale);
+  const Metrics metrics = setPixelSize(face, layout.fontSize * font.glyphScale * scale);
   const auto lines = impl_->layOut(face, decodeUtf8(text), static_cast<int>(layout.dimensions.width * scale));
   int widest = 0;
   for (const Line& line : lines) widest = std::max(widest, line.width);

@@ -2,11 +2,13 @@
 // Text rasterised with FreeType from the bundle's TrueType fonts, for labels and for measuring text.
 //
 // Font names are the ones the game asks for ("Gomo", "Marker Felt", ...); a small table maps each to a font
-// file of the bundle folder "Fonts". A name without a file falls back to the bundled default font (one log line
-// per name), and without any bundled font to the system's DejaVu Sans Bold, so text always shows.
+// file of the bundle folder "Fonts" and the size its glyphs are drawn at. A name without a file falls back to the
+// bundled default font (one log line per name), and without any bundled font to the system's DejaVu Sans Bold, so
+// text always shows.
 //
-// Text is laid out in lines: '\n' breaks a line, and a width limit wraps at spaces (a word longer than the limit
-// is broken between characters). Safe from any thread.
+// Text is laid out in lines, each as tall as the face's typographic ascender and descender: '\n' breaks a line,
+// and a width limit wraps at spaces (a word longer than the limit is broken between characters). Safe from any
+// thread.
 #include <filesystem>
 #include <map>
 #include <memory>

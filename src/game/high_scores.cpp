@@ -8,7 +8,6 @@
 #include "engine/actions_composite.h"
 #include "engine/actions_ease.h"
 #include "engine/actions_interval.h"
-#include "engine/font_library.h"
 #include "game/coloured_label.h"
 #include "game/ninja_game.h"
 #include "os/localized_strings.h"
@@ -29,28 +28,6 @@ std::shared_ptr<DoubleStrokedLabel> scoreLabel(int value, float fontSize) {
   label->setTextColor(kScoreTextColor);
   label->setAnchorPoint({0.5f, 1});
   return label;
-}
-
-// The height in points of the digits' ink at the font size. Rows are spaced by it rather than by the label's
-// line box: our font's line box leaves room for accents and descenders that digits never use, and five rows
-// spaced by it would run down onto the best-combo title.
-float digitsHeight(float fontSize) {
-  constexpr float kScale = 4;
-  engine::TextLayout layout;
-  layout.fontName = "Gomo";
-  layout.fontSize = fontSize;
-  const auto image = engine::FontLibrary::instance().renderText("0123456789", layout, kScale);
-  if (!image) return fontSize;
-  int top = image->height, bottom = -1;
-  for (int y = 0; y < image->height; ++y) {
-    for (int x = 0; x < image->width; ++x) {
-      if (image->pixels[(static_cast<size_t>(y) * image->width + x) * 4 + 3] == 0) continue;
-      top = std::min(top, y);
-      bottom = y;
-      break;
-    }
-  }
-  return bottom < top ? fontSize : (bottom - top + 1) / kScale;
 }
 
 // Bakes the number again with its final colour and outlines.
@@ -92,12 +69,10 @@ bool NinjaGame::drawHighScores() {
   highScorePanel->removeAllChildren();
   const float W = highScorePanel->contentSize().width, H = highScorePanel->contentSize().height;
   const float rowFontSize = (r < 2 ? 22 : 24) * r;
-  // A row's height: its digits with the outer outline (4) above and below.
-  const float rowHeight = digitsHeight(rowFontSize) + 2 * 4;
   bool marked = false;
   for (size_t i = 0; i < highScores.size(); ++i) {
     auto row = scoreLabel(highScores[i]->score, rowFontSize);
-    row->setPosition(0.745f * W, 0.91f * H - static_cast<float>(i) * rowHeight * 1.1f);
+    row->setPosition(0.745f * W, 0.91f * H - static_cast<float>(i) * row->contentSize().height * 1.1f);
     if (highScores[i]->score == _score && !marked) {
       marked = true;
       addNewScoreMarker(*highScorePanel, *row);

@@ -1,6 +1,9 @@
 // TTF labels: rendering, measuring, re-rendering only on change, alignment, and a font name without a file.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/font_library.h"
 #include "engine/label_ttf.h"
 #include "engine/render_fixture.h"
@@ -37,7 +40,7 @@ TEST_F(LabelRendering, RendersWhiteTextTintedByItsColour) {
   const engine::Size size = label->contentSize();
   EXPECT_EQ(size, engine::FontLibrary::instance().measureText("HI", layoutOf(12)));
   EXPECT_GT(size.width, 8);
-  EXPECT_GT(size.height, 10);
+  EXPECT_GT(size.height, 8);
   label->setPosition(32, 24);
   label->setColor({0, 255, 0});
   const auto frame = drawFrame(label);
@@ -105,6 +108,50 @@ TEST_F(LabelRendering, WrapsAtSpacesToItsWidth) {
   EXPECT_FLOAT_EQ(wrapped.height, single.height * 2);
   const engine::Size lines = engine::FontLibrary::instance().measureText("a\nb\nc", oneLine);
   EXPECT_FLOAT_EQ(lines.height, single.height * 3);
+}
+
+// A line is as tall as what the game writes in it: capitals, digits, ascenders and descenders fill it without being
+// cut, and "Gomo", a face whose line is three quarters of its size, stacks tightly.
+TEST_F(LabelRendering, ALineHoldsItsTextsInkAndNoMore) {
+  const std::string text = "Hbdfkl0123456789!?%gjpqy,";
+  constexpr float kScale = 2;
+  const struct {
+    const char* font;
+    float lineHeightPerPoint;
+  } fonts[] = {{"Gomo", 0.75f}, {"Marker Felt", 1.0f}, {"Arial", 1.0f}};
+  for (const auto& font : fonts) {
+    SCOPED_TRACE(font.font);
+    engine::TextLayout layout = layoutOf(22);
+    layout.fontName = font.font;
+    const auto plain = engine::FontLibrary::instance().renderText(text, layout, kScale);
+    ASSERT_TRUE(plain);
+    const int lineRows = plain->height;
+    EXPECT_NEAR(lineRows / kScale, 22 * font.lineHeightPerPoint, 1);
+    // The line drawn at the top and at the bottom of a box three lines tall: its ink stays inside its own line.
+    layout.dimensions = {plain->width / kScale, 3 * lineRows / kScale};
+    int inkTop = -1, inkBottom = -1;
+    for (const auto vertical : {engine::VerticalTextAlignment::Top, engine::VerticalTextAlignment::Bottom}) {
+      layout.verticalAlignment = vertical;
+      const auto image = engine::FontLibrary::instance().renderText(text, layout, kScale);
+      ASSERT_TRUE(image);
+      std::vector<int> rows;
+      for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+          if (image->pixels[(static_cast<size_t>(y) * image->width + x) * 4 + 3] == 0) continue;
+          rows.push_back(vertical == engine::VerticalTextAlignment::Top ? y : y - (image->height - lineRows));
+          break;
+        }
+      }
+      ASSERT_FALSE(rows.empty());
+      EXPECT_GE(rows.front(), 0);
+      EXPECT_LT(rows.back(), lineRows);
+      inkTop = rows.front();
+      inkBottom = rows.back();
+    }
+    // No more: the ink reaches within a tenth of the line of both of its edges.
+    EXPECT_LT(inkTop, lineRows / 10);
+    EXPECT_GT(inkBottom, lineRows - lineRows / 10);
+  }
 }
 
 TEST_F(LabelRendering, FontWithoutAFileFallsBackWithOneLogLine) {

@@ -117,13 +117,14 @@ TEST_F(HighScoresTest, TheRunEntersTheFiveBestAndTheFirstRowShowingItsScoreIsMar
       EXPECT_FLOAT_EQ(shown[i]->outline2Size(), 3);
       EXPECT_FLOAT_EQ(shown[i]->position().x, 0.745f * panel(120).contentSize().width);
     }
-    // Evenly spaced downwards from 0.91 of the panel's height.
-    if (!shown.empty()) {
-      EXPECT_FLOAT_EQ(shown[0]->position().y, 0.91f * panel(120).contentSize().height);
+    // Down from 0.91 of the panel's height, each row 1.1 of its own height below the last. A row is measured while
+    // its outer outline is 4, one point thicker on each side than the finished row's 3.
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const float measured = shown[i]->contentSize().height + 2;
+      EXPECT_NEAR(shown[i]->position().y,
+                  0.91f * panel(120).contentSize().height - static_cast<float>(i) * measured * 1.1f, 1e-3)
+          << "row " << i;
     }
-    for (size_t i = 2; i < shown.size(); ++i)
-      EXPECT_NEAR(shown[i - 1]->position().y - shown[i]->position().y,
-                  shown[0]->position().y - shown[1]->position().y, 1e-3);
     const auto marks = markers();
     ASSERT_EQ(marks.size(), c.markedRow ? 1u : 0u);
     if (c.markedRow) {
@@ -214,12 +215,16 @@ TEST_F(HighScoresTest, FontSizesFollowTheDevice) {
   EXPECT_EQ(yourScore->string(), "40");
   EXPECT_FLOAT_EQ(yourScore->fontSize(), 32 * r);
   EXPECT_EQ(yourScore->position(), (engine::Vec2{panel(121).contentSize().width / 2, 40 * r}));
-  // The five rows fit above the best-combo title, with the largest numbers on this device.
+  // The five rows, with the largest numbers, stand clear of the best-combo title below them on this device.
   setHighScores({88888, 88888, 88888, 88888, 88888});
   finishRun(0);
   const auto all = rows();
   ASSERT_EQ(all.size(), 5u);
-  EXPECT_GT(all[4]->position().y - all[4]->contentSize().height, (1 - 0.732f) * panel(120).contentSize().height);
+  std::shared_ptr<StrokedLabel> title;
+  for (const auto& label : childrenOf<StrokedLabel>(*game->_scoreScreenNode))
+    if (label->string() == platform::localizedString("best_combo")) title = label;
+  ASSERT_TRUE(title);
+  EXPECT_GE(all[4]->worldBoundingBox().minY(), title->worldBoundingBox().maxY());
 }
 
 TEST_F(HighScoresTest, TheBestEarnedMedalShowsAndAdvancesItsAchievement) {
