@@ -1,6 +1,8 @@
 // The application's lifecycle handlers, on the real director and sound service.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -9,6 +11,7 @@
 #include "device/gui_manager.h"
 #include "engine/director.h"
 #include "os/log.h"
+#include "os/operation_queue.h"
 #include "os/settings.h"
 #include "os/user_defaults.h"
 #include "support/log_capture.h"
@@ -37,6 +40,18 @@ TEST(AppController, LifecycleHandlersDriveTheDirectorAndTheDeviceService) {
   EXPECT_TRUE(director.isAnimating());
   controller.didEnterBackground();
   EXPECT_FALSE(director.isAnimating());
+}
+
+// Work queued before the end, such as a save being written, finishes before termination returns.
+TEST(AppController, TerminatingWaitsForTheQueuedWork) {
+  AppController controller([] { return nullptr; });
+  std::atomic<bool> written = false;
+  platform::OperationQueue::global().addOperation([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    written = true;
+  });
+  controller.willTerminate();
+  EXPECT_TRUE(written);
 }
 
 TEST(AppController, ThreadOperationRunsOffTheMainThread) {

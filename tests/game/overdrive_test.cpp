@@ -181,6 +181,27 @@ TEST_F(OverdriveTest, FullMeterAtTheModesEndStartsItAgainOnTheNextFrame) {
   EXPECT_EQ(reports->reports.back().amount, 2);
 }
 
+// The mode outlives a run lost in it; the next run ends it before emptying the meter, or the meter would keep
+// what it held and fill the bar again on the next frame.
+TEST_F(OverdriveTest, ARunLostInTheModeStartsTheNextWithAnEmptyMeter) {
+  startQuietRun();
+  enterModeAfterHitStop();
+  game->_overdriveCounter = 140;
+  game->_state = GameStateLost;
+  game->_ninjaState = NinjaStateFalling;
+  game->_ninjaSpeed = 0;
+  framesUntil([&] { return game->_state == GameStateMenu; }, 600);
+  framesUntil([&] { return game->_ninjaState == NinjaStateStanding; }, 60);
+  ASSERT_TRUE(game->_overdriveModeOn);
+
+  startQuietRun();
+  EXPECT_FALSE(game->_overdriveModeOn);
+  EXPECT_FLOAT_EQ(game->_overdriveCounter, 0);
+  frames(1);
+  EXPECT_FLOAT_EQ(game->_overdriveCounter, 0);
+  EXPECT_FALSE(game->_overdriveBar->isVisible());
+}
+
 TEST_F(OverdriveTest, OverdrivePickUpInTheModeRestartsItAndKeepsTheMeter) {
   startQuietRun();
   enterModeAfterHitStop();

@@ -215,6 +215,27 @@ TEST_F(ItemsScrollerTest, CancelledDragPastAnEndSpringsBackToo) {
   EXPECT_EQ(scroller->position(), (engine::Point{10, 100}));
 }
 
+// A touch taken while the list springs back holds it where it is, and its first move is measured from where this
+// touch began, not from where the last one left off.
+TEST_F(ItemsScrollerTest, ANewTouchStopsTheSpringBackAndMeasuresItsMovesFromItself) {
+  drag({100, 110}, {130, 110});
+  scroller->touchEnded(touchAt(130, 110));
+  step(kFrame);
+  step(kFrame);
+  const engine::Point springing = scroller->position();
+  ASSERT_GT(springing.x, 10) << "on its way back to the start";
+  ASSERT_TRUE(scroller->touchBegan(touchAt(20, 110)));
+  for (int i = 0; i < 25; ++i) step(kFrame);
+  EXPECT_EQ(scroller->position(), springing);
+
+  testing_support::LogCapture logs;
+  now += 0.1;
+  scroller->touchMoved(touchAt(22, 110));
+  step(kFrame);
+  // 2 points in this touch; from the last touch's 130 it would be 108 points and the largest multiplier, 5.
+  EXPECT_TRUE(logs.contains("_timeDiff: 0.35, velMul: 1.00")) << testing::PrintToString(logs.lines());
+}
+
 TEST_F(ItemsScrollerTest, ShortListSpringsToItsFarEnd) {
   // Two items (100 points) in a window of 120: both ends hold at once, and the far one wins.
   scroller = make(items(2, {50, 40}), ItemsScroller::Horizontal, {10, 100, 120, 40});
