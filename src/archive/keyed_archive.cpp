@@ -195,6 +195,7 @@ struct KeyedUnarchiver::State {
   Json document;
   // The entries of the objects being read, innermost last; the first is the archive's top level.
   std::vector<const Json*> open;
+  std::vector<std::string> problems;
 
   const Json* entryFor(std::string_view key, const char* kind) const {
     const Json& entries = *open.back();
@@ -214,24 +215,20 @@ struct KeyedUnarchiver::State {
 KeyedUnarchiver::KeyedUnarchiver(std::unique_ptr<State> state) : state_(std::move(state)) {}
 KeyedUnarchiver::~KeyedUnarchiver() = default;
 
-std::unique_ptr<KeyedUnarchiver> KeyedUnarchiver::forReadingWithData(std::string_view bytes) {
-  if (bytes.size() > kMaximumArchiveSize) {
-    logf("#Error: keyed archive unreadable: %zu bytes is too large", bytes.size());
+std::unique_ptr<KeyedUnarchiver> KeyedUnarchiver::forReadingWithData(std::string_view bytes, std::string* why) {
+  const auto refuse = [why](std::string reason) {
+    if (why) *why = std::move(reason);
     return nullptr;
-  }
+  };
+  if (bytes.size() > kMaximumArchiveSize) return refuse(std::to_string(bytes.size()) + " bytes is too large");
   auto state = std::make_unique<State>();
   state->document = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-  if (state->document.is_discarded()) {
-    platform::log("#Error: keyed archive unreadable: not a JSON document");
-    return nullptr;
-  }
+  if (state->document.is_discarded()) return refuse("not a JSON document");
   const Json& document = state->document;
   auto archiver = document.is_object() ? document.find("$archiver") : document.end();
   auto top = document.is_object() ? document.find("$top") : document.end();
-  if (archiver == document.end() || *archiver != kArchiverName || top == document.end() || !top->is_object()) {
-    platform::log("#Error: keyed archive unreadable: not a keyed archive");
-    return nullptr;
-  }
+  if (archiver == document.end() || *archiver != kArchiverName || top == document.end() || !top->is_object())
+    return refuse("not a keyed archive");
   state->open.push_back(&*top);
   return std::unique_ptr<KeyedUnarchiver>(new KeyedUnarchiver(std::move(state)));
 }
@@ -284,7 +281,7 @@ namespace {
 
 // Reads one registered object from its JSON value; nothing when it is not one, of the wrong class, or too deep.
 std::shared_ptr<Codable> readObject(const Json& value, const std::type_info* wanted, std::vector<const Json*>& open,
-                                    KeyedUnarchiver& coder) {
+                                    std::vector<std::string>& problems, KeyedUnarchiver& coder) {
   if (!value.is_object()) return nullptr;
   auto className = value.find("$class");
   auto entries = value.find("$entries");
@@ -293,15 +290,15 @@ std::shared_ptr<Codable> readObject(const Json& value, const std::type_info* wan
   const std::string name = className->get<std::string>();
   std::optional<RegisteredClass> registered = registry().find(name);
   if (!registered) {
-    logf("#Error: keyed archive holds an unknown class %s", name.c_str());
+    problems.push_back("an unknown class " + name);
     return nullptr;
   }
   if (wanted != nullptr && registered->type != std::type_index(*wanted)) {
-    logf("#Error: keyed archive holds class %s where another class belongs", name.c_str());
+    problems.push_back("class " + name + " where another class belongs");
     return nullptr;
   }
   if (open.size() > static_cast<size_t>(KeyedUnarchiver::kMaximumDepth)) {
-    logf("#Error: keyed archive: objects nested too deeply at %s", name.c_str());
+    problems.push_back("objects nested too deeply at " + name);
     return nullptr;
   }
   open.push_back(&*entries);
@@ -314,10 +311,12 @@ std::shared_ptr<Codable> readObject(const Json& value, const std::type_info* wan
 
 }  // namespace
 
+const std::vector<std::string>& KeyedUnarchiver::problems() const { return state_->problems; }
+
 std::shared_ptr<Codable> KeyedUnarchiver::decodeObjectOf(const std::type_info* wanted, std::string_view key) {
   const Json* value = state_->objectFor(key);
   if (value == nullptr) return nullptr;
-  return readObject(*value, wanted, state_->open, *this);
+  return readObject(*value, wanted, state_->open, state_->problems, *this);
 }
 
 std::optional<std::vector<std::shared_ptr<Codable>>> KeyedUnarchiver::decodeArrayOf(const std::type_info* wanted,
@@ -327,8 +326,10 @@ std::optional<std::vector<std::shared_ptr<Codable>>> KeyedUnarchiver::decodeArra
   auto list = value->find("$array");
   if (list == value->end() || !list->is_array()) return std::nullopt;
   std::vector<std::shared_ptr<Codable>> items;
-  for (const Json& element : *list)
-    if (std::shared_ptr<Codable> item = readObject(element, wanted, state_->open, *this)) items.push_back(std::move(item));
+  for (const Json& element : *list) {
+    if (std::shared_ptr<Codable> item = readObject(element, wanted, state_->open, state_->problems, *this))
+      items.push_back(std::move(item));
+  }
   return items;
 }
 
@@ -340,7 +341,7 @@ std::optional<std::vector<std::pair<std::string, std::shared_ptr<Codable>>>> Key
   if (dictionary == value->end() || !dictionary->is_object()) return std::nullopt;
   std::vector<std::pair<std::string, std::shared_ptr<Codable>>> items;
   for (const auto& [name, element] : dictionary->items())
-    if (std::shared_ptr<Codable> item = readObject(element, wanted, state_->open, *this))
+    if (std::shared_ptr<Codable> item = readObject(element, wanted, state_->open, state_->problems, *this))
       items.emplace_back(name, std::move(item));
   return items;
 }

@@ -92,8 +92,9 @@ class KeyedUnarchiver {
   // Objects nested deeper than this read as nothing.
   static constexpr int kMaximumDepth = 32;
 
-  // Nothing when the bytes are not a keyed archive (logged with the reason).
-  static std::unique_ptr<KeyedUnarchiver> forReadingWithData(std::string_view bytes);
+  // Nothing when the bytes are not a keyed archive; `why`, when given, then says what is wrong with them. Nothing is
+  // logged: the reader of the file knows its name and what it does about it.
+  static std::unique_ptr<KeyedUnarchiver> forReadingWithData(std::string_view bytes, std::string* why = nullptr);
   ~KeyedUnarchiver();
   KeyedUnarchiver(const KeyedUnarchiver&) = delete;
   KeyedUnarchiver& operator=(const KeyedUnarchiver&) = delete;
@@ -113,6 +114,9 @@ class KeyedUnarchiver {
   std::optional<std::vector<std::shared_ptr<T>>> decodeArray(std::string_view key);
   template <class T>
   std::optional<std::map<std::string, std::shared_ptr<T>, std::less<>>> decodeDictionary(std::string_view key);
+  // What decoding has left out so far, in order: objects of unknown classes, of a class out of place, nested too
+  // deeply.
+  const std::vector<std::string>& problems() const;
 
  private:
   struct State;

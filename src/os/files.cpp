@@ -1,6 +1,7 @@
 #include "os/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,29 +12,65 @@
 namespace platform {
 namespace fs = std::filesystem;
 
-std::optional<std::string> readFile(const fs::path& path) {
-  std::error_code error;
-  return readFile(path, error);
+namespace {
+
+class FileErrorCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "file"; }
+  std::string message(int value) const override {
+    switch (static_cast<FileError>(value)) {
+      case FileError::notARegularFile: return "not a regular file";
+      case FileError::tooLarge: return "too large";
+    }
+    return "unknown file error";
+  }
+};
+
+}  // namespace
+
+const std::error_category& fileErrorCategory() {
+  static const FileErrorCategory category;
+  return category;
 }
 
-std::optional<std::string> readFile(const fs::path& path, std::error_code& error) {
+std::error_code make_error_code(FileError error) { return {static_cast<int>(error), fileErrorCategory()}; }
+
+bool isDamaged(const std::error_code& error) { return error.category() == fileErrorCategory(); }
+
+std::optional<std::string> readFile(const fs::path& path, uint64_t maxBytes) {
+  std::error_code error;
+  return readFile(path, maxBytes, error);
+}
+
+std::optional<std::string> readFile(const fs::path& path, uint64_t maxBytes, std::error_code& error) {
   error.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = std::error_code(errno, std::generic_category());
     return std::nullopt;
   }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    error = std::error_code(errno, std::generic_category());
+  } else if (!S_ISREG(info.st_mode)) {
+    error = FileError::notARegularFile;
+  } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+    error = FileError::tooLarge;
+  }
   std::string bytes;
+  if (!error) bytes.reserve(static_cast<size_t>(info.st_size));
   char buffer[65536];
-  for (;;) {
+  while (!error) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
-      bytes.append(buffer, static_cast<size_t>(n));
+      // A file that grows while it is read is held to the same limit.
+      if (static_cast<uint64_t>(n) > maxBytes - bytes.size()) error = FileError::tooLarge;
+      else bytes.append(buffer, static_cast<size_t>(n));
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
       error = std::error_code(errno, std::generic_category());
-      break;
     }
   }
   ::close(fd);
@@ -83,6 +120,18 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
   logf("#Error: cannot write %s: %s", path.c_str(), std::strerror(errno));
   ::unlink(temp.c_str());
   return false;
+}
+
+void removeLeftoverTemporaries(const fs::path& path) {
+  // writeFileAtomically's template: a dot, the name, a dot and six characters that mkstemp fills in.
+  const std::string prefix = "." + path.filename().string() + ".";
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code ec;
+  for (const auto& item : fs::directory_iterator(folder, ec)) {
+    const std::string name = item.path().filename().string();
+    const bool temporary = name.size() == prefix.size() + 6 && name.starts_with(prefix);
+    if (temporary && item.symlink_status(ec).type() == fs::file_type::regular) fs::remove(item.path(), ec);
+  }
 }
 
 std::optional<fs::path> moveAside(const fs::path& path) {

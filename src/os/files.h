@@ -1,17 +1,32 @@
 #pragma once
 // File helpers that never lose data: atomic replacement and moving a damaged file out of the way.
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace platform {
 
-// Reads a whole file; nothing when it cannot be opened or read.
-std::optional<std::string> readFile(const std::filesystem::path& path);
-// The same, telling why it could not: `error` is no_such_file_or_directory for a file that is not there, and
-// anything else (permission denied, an I/O error, a folder in its place) for one that is there but cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& path, std::error_code& error);
+// Why a file was not read although it is there and could be: it is damaged, not merely unreadable.
+enum class FileError { notARegularFile = 1, tooLarge };
+const std::error_category& fileErrorCategory();
+std::error_code make_error_code(FileError error);
+// Whether the error says the file is not one that could hold what was asked for (see FileError); such a file is
+// set aside or ignored, while one that merely could not be read (permission, I/O) may hold good data.
+bool isDamaged(const std::error_code& error);
+
+inline constexpr uint64_t kAnySize = std::numeric_limits<uint64_t>::max();
+
+// Reads a whole regular file of at most `maxBytes`; nothing when it cannot be opened or read, is no regular file
+// (a folder, a FIFO, a device: nothing waits on them) or is larger. Links are followed.
+std::optional<std::string> readFile(const std::filesystem::path& path, uint64_t maxBytes = kAnySize);
+// The same, telling why it could not: `error` is no_such_file_or_directory for a file that is not there, a
+// FileError for one that is no regular file or too large, and anything else (permission denied, an I/O error) for
+// one that is there but cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& path, uint64_t maxBytes, std::error_code& error);
 
 // Writes to a temporary file beside the target, flushes it to disk, renames it over the target and syncs the
 // folder, so a crash at any moment leaves either the old or the new content, whole. Creates missing folders.
@@ -21,4 +36,10 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // Returns the new path, or nothing when the move failed.
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path);
 
+// Removes the temporaries that writes to `path` left when they were interrupted (".<name>.XXXXXX" beside it).
+void removeLeftoverTemporaries(const std::filesystem::path& path);
+
 }  // namespace platform
+
+template <>
+struct std::is_error_code_enum<platform::FileError> : std::true_type {};

@@ -15,6 +15,9 @@
 namespace platform {
 namespace {
 
+// A handful of keys and service addresses, written by hand.
+constexpr uint64_t kMaximumFileSize = 64u << 10;
+
 struct SettingsState {
   std::mutex mutex;
   std::optional<nlohmann::json> file;
@@ -30,10 +33,14 @@ const nlohmann::json& fileValues(SettingsState& s) {
     s.file = nlohmann::json::object();
     const auto file = Paths::dataDir() / "settings.json";
     std::error_code error;
-    if (auto text = readFile(file, error)) {
+    if (auto text = readFile(file, kMaximumFileSize, error)) {
       nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
       if (parsed.is_object()) s.file = std::move(parsed);
       else logf("#Error: settings.json in the data folder is not a JSON object; it is ignored (%s)", file.c_str());
+    } else if (isDamaged(error)) {
+      // The player's own file, never written by the game: it stays where it is, unused.
+      logf("#Error: settings.json in the data folder is %s; it is ignored (%s)", error.message().c_str(),
+           file.c_str());
     } else if (error != std::errc::no_such_file_or_directory) {
       // Missing is normal; there but unreadable is a fault the player should be told about.
       logf("#Error: cannot read %s (%s); its settings are not used", file.c_str(), error.message().c_str());

@@ -9,6 +9,8 @@ namespace platform {
 namespace {
 // Data values are stored as {"data": "<base64>"} so they stay apart from strings.
 constexpr const char* kDataTag = "data";
+// A few flags, counters and an identity token: kilobytes. Anything far larger is not ours.
+constexpr uint64_t kMaximumFileSize = 1u << 20;
 }  // namespace
 
 UserDefaults& UserDefaults::standard() {
@@ -21,22 +23,31 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
 void UserDefaults::reload() {
   std::lock_guard lock(mutex_);
   values_ = nlohmann::json::object();
+  unreadable_ = false;
+  removeLeftoverTemporaries(file_);
   std::error_code error;
-  std::optional<std::string> text = readFile(file_, error);
-  // A file that is there but cannot be read may hold good settings: it is neither moved nor written over.
-  unreadable_ = !text && error != std::errc::no_such_file_or_directory;
-  if (unreadable_)
-    logf("#Error: user defaults %s cannot be read (%s); starting empty, and the file is left as it is and not "
-         "written while the game runs",
-         file_.c_str(), error.message().c_str());
-  if (!text) return;
-  nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-  if (parsed.is_object()) {
-    values_ = std::move(parsed);
+  const std::optional<std::string> text = readFile(file_, kMaximumFileSize, error);
+  std::string damage;
+  if (text) {
+    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_object()) {
+      values_ = std::move(parsed);
+      return;
+    }
+    damage = "not a JSON object";
+  } else if (isDamaged(error)) {
+    damage = error.message();
+  } else {
+    // A file that is there but cannot be read may hold good settings: it is neither moved nor written over.
+    unreadable_ = error != std::errc::no_such_file_or_directory;
+    if (unreadable_)
+      logf("#Error: user defaults %s cannot be read (%s); starting empty, and the file is left as it is and not "
+           "written while the game runs",
+           file_.c_str(), error.message().c_str());
     return;
   }
   auto aside = moveAside(file_);
-  logf("#Error: user defaults %s are damaged; moved to %s and starting empty", file_.c_str(),
+  logf("#Error: user defaults %s are damaged (%s); moved to %s and starting empty", file_.c_str(), damage.c_str(),
        aside ? aside->c_str() : "(could not move)");
 }
 

@@ -41,17 +41,6 @@ void keepUnread(const fs::path& url, const fs::path& member, const std::error_co
                  member.c_str(), error.message().c_str());
 }
 
-// Temporary files of a save that was interrupted (hidden names beside the members) are of no use to anyone.
-void removeLeftoverTemporaries(const fs::path& url, const FileWrapper& members) {
-  std::error_code ec;
-  for (const auto& item : fs::directory_iterator(url, ec)) {
-    const std::string name = item.path().filename().string();
-    for (const auto& [member, bytes] : members) {
-      if (name.starts_with("." + member + ".")) fs::remove(item.path(), ec);
-    }
-  }
-}
-
 }  // namespace
 
 bool packageCouldNotBeRead(const fs::path& url) {
@@ -72,7 +61,8 @@ bool writePackage(const fs::path& url, const FileWrapper& members) {
     platform::logf("#Error: DocumentManager cannot create %s: %s", url.c_str(), ec.message().c_str());
     return false;
   }
-  removeLeftoverTemporaries(url, members);
+  // Temporary files of a save that was interrupted are of no use to anyone.
+  for (const auto& [name, bytes] : members) platform::removeLeftoverTemporaries(url / name);
   bool written = true;
   for (const auto& [name, bytes] : members) written = platform::writeFileAtomically(url / name, bytes) && written;
   return written;
@@ -81,6 +71,15 @@ bool writePackage(const fs::path& url, const FileWrapper& members) {
 std::optional<FileWrapper> readPackage(const fs::path& url, const std::vector<std::string>& memberNames) {
   std::error_code ec;
   const fs::file_status status = fs::status(url, ec);
+  if (ec == std::errc::too_many_symbolic_link_levels) {
+    // A link that leads back to itself holds nothing; it is kept aside and the next save starts a new package.
+    setAside(url, "a link that loops");
+    return std::nullopt;
+  }
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    keepUnread(url, url, ec);
+    return std::nullopt;
+  }
   if (!fs::exists(status)) return std::nullopt;
   if (!fs::is_directory(status)) {
     setAside(url, "not a package folder");
@@ -95,15 +94,17 @@ std::optional<FileWrapper> readPackage(const fs::path& url, const std::vector<st
       return std::nullopt;
     }
     if (!fs::exists(memberStatus)) continue;
+    // A link to nothing would read as a missing member; it is set aside like anything else that is no file.
     if (!fs::is_regular_file(fs::status(member, ec))) {
       setAside(member, "not a regular file");
       continue;
     }
-    if (fs::file_size(member, ec) > platform::KeyedUnarchiver::kMaximumArchiveSize) {
-      setAside(member, "too large");
+    std::optional<std::string> bytes =
+        platform::readFile(member, platform::KeyedUnarchiver::kMaximumArchiveSize, ec);
+    if (!bytes && platform::isDamaged(ec)) {
+      setAside(member, ec.message().c_str());
       continue;
     }
-    std::optional<std::string> bytes = platform::readFile(member, ec);
     if (!bytes) {
       keepUnread(url, member, ec);
       return std::nullopt;
@@ -113,6 +114,12 @@ std::optional<FileWrapper> readPackage(const fs::path& url, const std::vector<st
   return members;
 }
 
-void moveMemberAsideIfUnchanged(const fs::path& member, const std::string& bytes) {
-  if (platform::readFile(member) == bytes) setAside(member, "not a readable archive");
+void moveMemberAsideIfUnchanged(const fs::path& member, const std::string& bytes, const std::string& why) {
+  const std::string reason = "not a readable archive: " + why;
+  if (platform::readFile(member, platform::KeyedUnarchiver::kMaximumArchiveSize) == bytes) {
+    setAside(member, reason.c_str());
+  } else {
+    platform::logf("#Error: DocumentManager cannot read %s (%s); it has changed since it was read and is left as it is",
+                   member.c_str(), reason.c_str());
+  }
 }

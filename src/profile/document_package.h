@@ -23,5 +23,7 @@ std::optional<FileWrapper> readPackage(const std::filesystem::path& url, const s
 // Whether a read of the package at the URL met a member that could not be read.
 bool packageCouldNotBeRead(const std::filesystem::path& url);
 
-// Moves a member aside when it still holds the given bytes (checked and moved on the calling thread).
-void moveMemberAsideIfUnchanged(const std::filesystem::path& member, const std::string& bytes);
+// Moves a member that could not be decoded (`why`) aside when it still holds the given bytes, and logs one line
+// either way (checked and moved on the calling thread).
+void moveMemberAsideIfUnchanged(const std::filesystem::path& member, const std::string& bytes,
+                                const std::string& why);

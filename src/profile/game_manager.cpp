@@ -75,9 +75,10 @@ void GameManager::foundData(std::shared_ptr<platform::Codable> data, const std::
     return;
   }
   auto saved = std::dynamic_pointer_cast<SaveObject>(data);
-  // Without a profile in the package the current one stays: dropping it would lose it at the next save.
+  // Without a profile in the package the current one stays: dropping it would lose it at the next save. No data at
+  // all has been logged by the store already, naming the member and what it did with it.
   if (!saved || !saved->player) {
-    platform::logf("#Error: GameManager found no profile in %s; keeping the current one", fileURL.c_str());
+    if (data) platform::logf("#Error: GameManager found no profile in %s; keeping the current one", fileURL.c_str());
     return;
   }
   setLocalPlayer(saved->player);
@@ -122,8 +123,10 @@ void GameManager::addConflictedData(std::shared_ptr<platform::Codable> data,
     conflictedData_.push_back(std::move(saved));
     mergeProgress(conflictedProgress_, progress);
   } else {
-    // A version without a readable profile has nothing to give; the merge goes on with the others.
-    platform::logf("#Error: GameManager found no profile in a version of %s; merging the others", fileURL.c_str());
+    // A version without a readable profile has nothing to give; the merge goes on with the others. No data at all
+    // has been logged by the store already.
+    if (data)
+      platform::logf("#Error: GameManager found no profile in a version of %s; merging the others", fileURL.c_str());
     if (conflictedDataCount_ > 0) --conflictedDataCount_;
   }
   if (conflictedData_.empty() || conflictedData_.size() < conflictedDataCount_) return;

@@ -7,7 +7,16 @@
 namespace {
 constexpr const char* kMemberName = "data.data";
 constexpr const char* kRootKey = "data";
+
+std::string joined(const std::vector<std::string>& problems) {
+  std::string text;
+  for (const std::string& problem : problems) text += (text.empty() ? "" : "; ") + problem;
+  return text;
+}
+
 }  // namespace
+
+namespace fs = std::filesystem;
 
 MultiPurposeDocument::MultiPurposeDocument(std::filesystem::path fileURL) : fileURL_(std::move(fileURL)) {}
 
@@ -98,13 +107,22 @@ std::shared_ptr<platform::Codable> MultiPurposeDocument::decodeObjectFromWrapper
     platform::logf("#Error: DocumentManager cannot find file %s", name.c_str());
     return nullptr;
   }
-  std::unique_ptr<platform::KeyedUnarchiver> unarchiver = platform::KeyedUnarchiver::forReadingWithData(*bytes);
-  std::shared_ptr<platform::Codable> object = unarchiver ? unarchiver->decodeObject<platform::Codable>(kRootKey) : nullptr;
+  std::string why;
+  std::unique_ptr<platform::KeyedUnarchiver> unarchiver = platform::KeyedUnarchiver::forReadingWithData(*bytes, &why);
+  std::shared_ptr<platform::Codable> object =
+      unarchiver ? unarchiver->decodeObject<platform::Codable>(kRootKey) : nullptr;
+  const fs::path member = fileURL_ / name;
+  if (unarchiver) why = joined(unarchiver->problems());
+  if (object && !why.empty()) {
+    platform::logf("#Error: DocumentManager read %s without the parts it could not decode (%s)", member.c_str(),
+                   why.c_str());
+  }
   if (!object && !damagedMemberSetAside_) {
     // A damaged save is kept for inspection and never overwritten; the next save starts a fresh member.
     damagedMemberSetAside_ = true;
+    if (why.empty()) why = "no object under its root key";
     platform::OperationQueue::global().addOperation(
-        [path = fileURL_ / name, bytes = *bytes] { moveMemberAsideIfUnchanged(path, bytes); });
+        [member, bytes = *bytes, why] { moveMemberAsideIfUnchanged(member, bytes, why); });
   }
   return object;
 }

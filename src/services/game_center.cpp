@@ -21,6 +21,8 @@ namespace platform {
 namespace {
 
 constexpr int kStoreVersion = 1;
+// Some achievements and one best score a leaderboard: kilobytes. Anything far larger is not ours.
+constexpr uint64_t kMaximumStoreSize = 1u << 20;
 
 // Scores and contexts are whole numbers: a real such as 1e20 has no integer value to give, so it marks the store
 // damaged like any other wrong type.
@@ -59,6 +61,8 @@ struct GameCenter::Impl : std::enable_shared_from_this<Impl> {
   explicit Impl(GameCenterOptions o) : options(withClock(std::move(o))) { load(); }
 
   void load();
+  // Throws nlohmann::json::exception when the store lacks something or holds a wrong type.
+  void read(const nlohmann::json& store);
   nlohmann::json storeContent() const;
   void scheduleSave();
 
@@ -110,9 +114,20 @@ class LocalSignInView : public SignInView {
 }  // namespace
 
 void GameCenter::Impl::load() {
+  removeLeftoverTemporaries(options.store);
   std::error_code error;
-  const std::optional<std::string> text = readFile(options.store, error);
-  if (!text) {
+  const std::optional<std::string> text = readFile(options.store, kMaximumStoreSize, error);
+  std::string damage;
+  if (text) {
+    try {
+      read(nlohmann::json::parse(*text));
+      return;
+    } catch (const nlohmann::json::exception&) {
+      damage = "not a store";
+    }
+  } else if (isDamaged(error)) {
+    damage = error.message();
+  } else {
     // A store that is there but cannot be read may hold good scores: it is neither moved nor written over.
     storeUnreadable = error != std::errc::no_such_file_or_directory;
     if (storeUnreadable)
@@ -121,33 +136,32 @@ void GameCenter::Impl::load() {
            options.store.c_str(), error.message().c_str());
     return;
   }
-  try {
-    const nlohmann::json store = nlohmann::json::parse(*text);
-    for (const auto& [identifier, entry] : store.at("achievements").items()) {
-      AchievementProgress progress;
-      progress.identifier = identifier;
-      progress.percentComplete = entry.at("percentComplete").get<double>();
-      progress.lastReported = entry.at("lastReported").get<double>();
-      achievements[identifier] = progress;
+  // Half a store would be saved over the whole one; keep the file and start empty instead.
+  achievements.clear();
+  leaderboards.clear();
+  auto aside = moveAside(options.store);
+  logf("#Error: the Game Center store %s is damaged (%s); moved to %s and starting empty", options.store.c_str(),
+       damage.c_str(), aside ? aside->c_str() : "(could not move)");
+}
+
+void GameCenter::Impl::read(const nlohmann::json& store) {
+  for (const auto& [identifier, entry] : store.at("achievements").items()) {
+    AchievementProgress progress;
+    progress.identifier = identifier;
+    progress.percentComplete = entry.at("percentComplete").get<double>();
+    progress.lastReported = entry.at("lastReported").get<double>();
+    achievements[identifier] = progress;
+  }
+  for (const auto& [leaderboardID, entries] : store.at("leaderboards").items()) {
+    auto& board = leaderboards[leaderboardID];
+    for (const auto& item : entries) {
+      LeaderboardEntry entry;
+      entry.alias = item.at("alias").get<std::string>();
+      entry.value = wholeNumber<int64_t>(item.at("value"));
+      entry.context = wholeNumber<uint64_t>(item.at("context"));
+      entry.date = item.at("date").get<double>();
+      board.push_back(entry);
     }
-    for (const auto& [leaderboardID, entries] : store.at("leaderboards").items()) {
-      auto& board = leaderboards[leaderboardID];
-      for (const auto& item : entries) {
-        LeaderboardEntry entry;
-        entry.alias = item.at("alias").get<std::string>();
-        entry.value = wholeNumber<int64_t>(item.at("value"));
-        entry.context = wholeNumber<uint64_t>(item.at("context"));
-        entry.date = item.at("date").get<double>();
-        board.push_back(entry);
-      }
-    }
-  } catch (const nlohmann::json::exception&) {
-    // Half a store would be saved over the whole one; keep the file and start empty instead.
-    achievements.clear();
-    leaderboards.clear();
-    auto aside = moveAside(options.store);
-    logf("#Error: the Game Center store %s is damaged; moved to %s and starting empty", options.store.c_str(),
-         aside ? aside->c_str() : "(could not move)");
   }
 }
 

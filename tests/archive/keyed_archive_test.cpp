@@ -182,7 +182,24 @@ TEST_F(KeyedArchive, MissingOrWrongTypedEntriesReadAsZeroFalseOrNothing) {
     EXPECT_FALSE(decoded->named);
     EXPECT_FALSE(decoded->next);
   }
-  EXPECT_TRUE(log.contains("#Error: keyed archive holds an unknown class Nope"));
+}
+
+TEST_F(KeyedArchive, ObjectsLeftOutAreNamedAsProblemsInsteadOfLogged) {
+  const struct {
+    const char* entries;
+    const char* problem;
+  } cases[] = {
+      {R"({"next":{"obj":{"$class":"Nope","$entries":{}}}})", "an unknown class Nope"},
+      {R"({"next":{"obj":{"$class":"Other","$entries":{}}}})", "class Other where another class belongs"},
+  };
+  for (const auto& c : cases) {
+    testing_support::LogCapture log;
+    auto unarchiver = KeyedUnarchiver::forReadingWithData(withEntries(c.entries));
+    ASSERT_TRUE(unarchiver);
+    EXPECT_TRUE(unarchiver->decodeObject<Sample>("data"));
+    EXPECT_EQ(unarchiver->problems(), std::vector<std::string>{c.problem});
+    EXPECT_TRUE(log.lines().empty());
+  }
 }
 
 TEST_F(KeyedArchive, ListsAndDictionariesLeaveOutElementsOfOtherKinds) {
@@ -209,7 +226,7 @@ TEST_F(KeyedArchive, AnyRegisteredClassDecodesAsCodable) {
   EXPECT_FALSE(unarchiver->decodeObject<Sample>("data"));
 }
 
-TEST_F(KeyedArchive, BytesThatAreNotAnArchiveAreRefusedWithALogLine) {
+TEST_F(KeyedArchive, BytesThatAreNotAnArchiveAreRefusedWithTheReason) {
   const std::string cases[] = {
       "",
       " ",
@@ -228,8 +245,10 @@ TEST_F(KeyedArchive, BytesThatAreNotAnArchiveAreRefusedWithALogLine) {
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(bytes.substr(0, 80));
     testing_support::LogCapture log;
-    EXPECT_FALSE(KeyedUnarchiver::forReadingWithData(bytes));
-    EXPECT_TRUE(log.contains("#Error: keyed archive unreadable"));
+    std::string why;
+    EXPECT_FALSE(KeyedUnarchiver::forReadingWithData(bytes, &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(log.lines().empty()) << "the reader of the file logs, naming it";
   }
 }
 
@@ -237,13 +256,14 @@ TEST_F(KeyedArchive, DeepNestingReadsAsNothingBeyondTheLimit) {
   // Each Sample's "next" holds another: the chain is cut at the depth limit instead of running the stack out.
   std::string entries = "{}";
   for (int i = 0; i < 2000; ++i) entries = R"({"next":{"obj":{"$class":"Sample","$entries":)" + entries + "}}}";
-  testing_support::LogCapture log;
-  auto decoded = unarchive(withEntries(entries));
+  auto unarchiver = KeyedUnarchiver::forReadingWithData(withEntries(entries));
+  ASSERT_TRUE(unarchiver);
+  auto decoded = unarchiver->decodeObject<Sample>("data");
   ASSERT_TRUE(decoded);
   int depth = 1;
   for (auto s = decoded->next; s; s = s->next) ++depth;
   EXPECT_EQ(depth, KeyedUnarchiver::kMaximumDepth);
-  EXPECT_TRUE(log.contains("nested too deeply"));
+  EXPECT_EQ(unarchiver->problems(), std::vector<std::string>{"objects nested too deeply at Sample"});
 }
 
 TEST_F(KeyedArchive, ACycleOrAnUnregisteredClassIsLeftOutWhenWriting) {

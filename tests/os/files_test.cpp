@@ -1,11 +1,71 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "os/files.h"
 #include "os/paths.h"
 
 namespace fs = std::filesystem;
+
+TEST(Files, ReadsOnlyRegularFilesUpToTheirLimitAndTellsWhy) {
+  const fs::path folder = platform::Paths::dataDir() / "bounded";
+  fs::create_directories(folder);
+  const uint64_t limit = 1000;
+  const std::string atLimit(limit, 'x');
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::optional<std::string> bytes;
+    std::error_code error;
+  } cases[] = {
+      {"a small file", [](const fs::path& f) { platform::writeFileAtomically(f, "{}"); }, "{}", {}},
+      {"an empty file", [](const fs::path& f) { platform::writeFileAtomically(f, ""); }, "", {}},
+      {"a file at the limit", [&](const fs::path& f) { platform::writeFileAtomically(f, atLimit); }, atLimit, {}},
+      {"a link to a file", [&](const fs::path& f) {
+         platform::writeFileAtomically(folder / "target", "linked");
+         fs::create_symlink(folder / "target", f);
+       }, "linked", {}},
+      {"no file", [](const fs::path&) {}, std::nullopt, std::make_error_code(std::errc::no_such_file_or_directory)},
+      {"one byte over the limit", [&](const fs::path& f) { platform::writeFileAtomically(f, atLimit + "x"); },
+       std::nullopt, platform::FileError::tooLarge},
+      {"a 2 GB sparse file", [](const fs::path& f) {
+         platform::writeFileAtomically(f, "");
+         fs::resize_file(f, 2'000'000'000);
+       }, std::nullopt, platform::FileError::tooLarge},
+      {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, std::nullopt,
+       platform::FileError::notARegularFile},
+      // Nobody writes to it: opening it must not wait for a writer.
+      {"a FIFO", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, std::nullopt,
+       platform::FileError::notARegularFile},
+      {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }, std::nullopt,
+       platform::FileError::notARegularFile},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path file = folder / ("case-" + std::to_string(n++));
+    c.make(file);
+    std::error_code error = std::make_error_code(std::errc::interrupted);
+    EXPECT_EQ(platform::readFile(file, limit, error), c.bytes) << c.what;
+    EXPECT_EQ(error, c.error) << c.what << ": " << error.message();
+  }
+}
+
+TEST(Files, LeftoverTemporariesOfAFileAreRemovedAndNothingElse) {
+  const fs::path folder = platform::Paths::dataDir() / "leftovers";
+  const fs::path file = folder / "store.json";
+  ASSERT_TRUE(platform::writeFileAtomically(file, "kept"));
+  const char* leftovers[] = {".store.json.a1B2c3", ".store.json.XXXXXX"};
+  const char* others[] = {".store.json.damaged", ".other.json.a1B2c3", "store.json.a1B2c3", ".store.json.a1B2c34"};
+  for (const char* name : leftovers) ASSERT_TRUE(platform::writeFileAtomically(folder / name, "half"));
+  for (const char* name : others) ASSERT_TRUE(platform::writeFileAtomically(folder / name, "theirs"));
+  platform::removeLeftoverTemporaries(file);
+  for (const char* name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const char* name : others) EXPECT_EQ(platform::readFile(folder / name), "theirs") << name;
+  EXPECT_EQ(platform::readFile(file), "kept");
+}
 
 TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles) {
   const fs::path folder = platform::Paths::dataDir() / "atomic";

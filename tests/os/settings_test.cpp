@@ -34,13 +34,13 @@ TEST(Settings, AnUnreadableOrDamagedFileIsNamedInOneLine) {
   const auto file = Paths::dataDir() / "settings.json";
   std::filesystem::remove_all(file);
   {
-    // A folder where the file should be: there, but no bytes can be read from it.
+    // A folder where the file should be: there, but no file to read.
     std::filesystem::create_directories(file);
     testing_support::LogCapture log;
     Settings::reload();
     EXPECT_EQ(Settings::value("analytics_api_key", "none"), "none");
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: cannot read " + file.string() +
-                                                    " (Is a directory); its settings are not used"});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: settings.json in the data folder is not a regular file; "
+                                                    "it is ignored (" + file.string() + ")"});
     std::filesystem::remove_all(file);
   }
   {

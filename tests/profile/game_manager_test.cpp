@@ -125,26 +125,59 @@ TEST_F(GameManagerTest, LoadingAnyNameLoadsTheProfilePackage) {
   EXPECT_EQ(game().localPlayer()->longestCombo, 8);
 }
 
-TEST_F(GameManagerTest, ADamagedSaveIsSetAsideAndTheGameGoesOnWithANewProfile) {
-  const std::string damaged = R"({"$archiver":"zorpa-keyed-archive","$top":{"data":{"obj":{"$cl)";
-  ASSERT_TRUE(platform::writeFileAtomically(package / "data.data", damaged));
-  testing_support::LogCapture log;
-  restart();
-  auto player = game().localPlayer();
-  ASSERT_TRUE(player);
-  EXPECT_EQ(player->userName, "Player");
-  EXPECT_TRUE(log.contains("#Error: keyed archive unreadable"));
-  EXPECT_TRUE(log.contains("#Error: GameManager found no profile in"));
-  EXPECT_EQ(platform::readFile(package / "data.data.damaged-1"), damaged);
+TEST_F(GameManagerTest, ADamagedSaveIsOneLineNamingItAndTheGameGoesOnWithANewProfile) {
+  const fs::path member = package / "data.data";
+  const fs::path aside = package / "data.data.damaged-1";
+  const struct {
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {R"({"$archiver":"zorpa-keyed-archive","$top":{"data":{"obj":{"$cl)", "not a JSON document"},
+      {R"({"$top":{}})", "not a keyed archive"},
+      {R"({"$archiver":"zorpa-keyed-archive","$top":{"data":{"obj":{"$class":"Nope","$entries":{}}}}})",
+       "an unknown class Nope"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove(aside);
+    ASSERT_TRUE(platform::writeFileAtomically(member, c.bytes));
+    testing_support::LogCapture log;
+    restart();
+    auto player = game().localPlayer();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->userName, "Player");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: DocumentManager cannot read " + member.string() +
+                                                    " (not a readable archive: " + c.why + "); moved to " +
+                                                    aside.string()});
+    EXPECT_EQ(platform::readFile(aside), c.bytes);
+  }
 
-  player->longestCombo = 5;
+  game().localPlayer()->longestCombo = 5;
   game().saveGame(GameManager::kProfileName);
   profile_test::settle();
   EXPECT_EQ(game().localPlayer()->longestCombo, 5);
-  EXPECT_EQ(platform::readFile(package / "data.data.damaged-1"), damaged);
+  EXPECT_EQ(platform::readFile(aside), cases[2].bytes);
 
   restart();
   EXPECT_EQ(game().localPlayer()->longestCombo, 5);
+}
+
+TEST_F(GameManagerTest, AProfilePackageThatLinksToItselfIsOneLineNamingItAndIsSetAside) {
+  fs::create_symlink(package.filename(), package);
+  testing_support::LogCapture log;
+  restart();
+  EXPECT_EQ(game().localPlayer()->userName, "Player");
+  fs::path aside = package;
+  aside += ".damaged-1";
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: DocumentManager cannot read " + package.string() +
+                                                  " (a link that loops); moved to " + aside.string()});
+  EXPECT_EQ(fs::read_symlink(aside), package.filename());
+
+  game().localPlayer()->longestCombo = 6;
+  game().saveGame(GameManager::kProfileName);
+  profile_test::settle();
+  restart();
+  EXPECT_EQ(game().localPlayer()->longestCombo, 6);
 }
 
 TEST_F(GameManagerTest, APackageWithoutItsMemberKeepsTheCurrentProfile) {
