@@ -44,8 +44,10 @@ struct Image {
   void flipVertically();
 };
 
-// Decodes PNG bytes to straight-alpha RGBA. Logs one line naming `name` and gives nothing on bad data, on a size
-// above 8192 a side, and on chunks that declare more than the file holds (checked before anything is allocated).
+// Decodes PNG bytes to straight-alpha RGBA (16-bit samples keep their high byte; gamma and colour profiles are not
+// applied). Logs one line naming `name` and gives nothing on bad data: a bad CRC or zlib checksum, palette indices
+// past the palette, a size above 8192 a side, or more image data than the file could inflate to (checked before the
+// pixels are allocated).
 std::optional<Image> decodePNG(std::string_view bytes, const std::string& name);
 // Writes a PNG (straight alpha; a premultiplied image is converted) atomically. False, with a log line, on failure.
 bool writePNG(const Image& image, const std::filesystem::path& file);

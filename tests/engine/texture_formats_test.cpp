@@ -2,6 +2,8 @@
 // of broken file is one log line and no texture or frame.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <thread>
 
 #include "engine/image.h"
@@ -92,29 +94,102 @@ TEST(PvrCczReader, RefusesALengthTheFileCannotHoldBeforeAllocatingIt) {
   EXPECT_TRUE(log.contains("huge.pvr.ccz: payload length larger than the file can hold"));
 }
 
-// A PNG whose header says width x height, with `idat` bytes of (empty) image data and a correct IEND.
-std::string pngDeclaring(uint32_t width, uint32_t height, size_t idat) {
-  auto big32 = [](uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-  };
-  auto chunk = [&](const char* type, const std::string& data) { return big32(uint32_t(data.size())) + type + data + "CRC!"; };
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", big32(width) + big32(height) + std::string("\x08\x06\0\0\0", 5)) +
-         chunk("IDAT", std::string(idat, '\0')) + chunk("IEND", "");
+std::string big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+std::string pngChunk(const char* type, const std::string& data) {
+  const std::string typed = type + data;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+  return big32(uint32_t(data.size())) + typed + big32(uint32_t(crc));
 }
 
-TEST(PngReader, RefusesWhatTheFileCannotHoldBeforeDecoding) {
+// A PNG with the given header fields, extra chunks before the image data, and rows of raw samples (filter 0 added).
+std::string pngOf(uint32_t width, uint32_t height, uint8_t depth, uint8_t colorType, const std::string& extra,
+                  const std::vector<std::string>& rows, uint8_t interlace = 0) {
+  std::string raw;
+  for (const std::string& row : rows) raw += '\0' + row;
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string compressed(size, '\0');
+  compress(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+           static_cast<uLong>(raw.size()));
+  compressed.resize(size);
+  const std::string header = big32(width) + big32(height) + std::string{char(depth), char(colorType), 0, 0,
+                                                                        char(interlace)};
+  return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + extra + pngChunk("IDAT", compressed) +
+         pngChunk("IEND", "");
+}
+
+std::vector<uint8_t> rgba(std::initializer_list<uint8_t> bytes) { return bytes; }
+
+TEST(PngReader, ConvertsEveryKindOfPixelToStraightRgba) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<uint8_t> pixels;  // two pixels, one row
+  } cases[] = {
+      {"RGBA, 8 bits", pngOf(2, 1, 8, 6, "", {"\x10\x20\x30\x40\x50\x60\x70\x80"}),
+       rgba({0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80})},
+      {"RGB with a colour key", pngOf(2, 1, 8, 2, pngChunk("tRNS", std::string("\0\x01\0\x02\0\x03", 6)),
+                                      {"\x01\x02\x03\x01\x02\x04"}),
+       rgba({1, 2, 3, 0, 1, 2, 4, 255})},
+      {"grey, 1 bit", pngOf(2, 1, 1, 0, "", {"\x40"}), rgba({0, 0, 0, 255, 255, 255, 255, 255})},
+      {"grey and alpha, 16 bits: the high bytes", pngOf(2, 1, 16, 4, "", {"\x12\xff\x34\xff\xab\x01\xcd\x01"}),
+       rgba({0x12, 0x12, 0x12, 0x34, 0xab, 0xab, 0xab, 0xcd})},
+      {"palette, 2 bits, with transparency",
+       pngOf(2, 1, 2, 3, pngChunk("PLTE", "\x01\x02\x03\x04\x05\x06") + pngChunk("tRNS", "\x80"), {"\x40"}),
+       rgba({4, 5, 6, 255, 1, 2, 3, 0x80})},
+      {"palette, 8 bits", pngOf(2, 1, 8, 3, pngChunk("PLTE", "\x01\x02\x03\x04\x05\x06"), {std::string("\x01\0", 2)}),
+       rgba({4, 5, 6, 255, 1, 2, 3, 255})},
+  };
+  for (const auto& c : cases) {
+    testing_support::LogCapture log;
+    const auto image = engine::decodePNG(c.bytes, "kind.png");
+    ASSERT_TRUE(image) << c.what << ": " << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_EQ(image->width, 2) << c.what;
+    EXPECT_EQ(image->height, 1) << c.what;
+    EXPECT_EQ(image->pixels, c.pixels) << c.what;
+  }
+}
+
+std::string withFlippedByte(std::string bytes, size_t at) {
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+  return bytes;
+}
+
+TEST(PngReader, RefusesEveryDamagedFileWithOneLineBeforeAllocatingWhatItClaims) {
   const auto fuzzed = platform::readFile(ZORPA_FUZZ_REGRESSIONS "/png/chunk_length_beyond_file.png");
   ASSERT_TRUE(fuzzed);
+  const std::string palette = pngChunk("PLTE", "\x01\x02\x03\x04\x05\x06");
+  const std::string good = pngOf(2, 1, 8, 6, "", {std::string(8, '\x7f')});
+  const size_t idatData = good.find("IDAT") + 4;
+  const size_t idatLength = good.size() - 12 - idatData - 4;
+  // The zlib stream's checksum (its last byte) wrong, with a chunk CRC that matches the changed stream.
+  const std::string badAdler =
+      good.substr(0, idatData - 8) +
+      pngChunk("IDAT", withFlippedByte(good.substr(idatData, idatLength), idatLength - 1)) + pngChunk("IEND", "");
   const struct {
     const char* what;
     std::string bytes;
     const char* why;
   } cases[] = {
-      {"a chunk declaring 2 GB in a 75-byte file (found by fuzzing)", *fuzzed, "chunk longer than the file"},
-      {"wider than a texture", pngDeclaring(8193, 1, 100), "bad image size"},
-      {"8192 x 8192 from 10 bytes of data", pngDeclaring(8192, 8192, 10), "image data too short for its size"},
-      {"no header first", pngDeclaring(4, 4, 10).erase(8, 25), "no header chunk"},
-      {"another format", "GIF89a\x01\x00\x01\x00", "not a PNG file"},
+      {"a chunk declaring 2 GB in a 75-byte file (found by fuzzing)", *fuzzed, "IDAT: chunk data is too large"},
+      {"wider than a texture", pngOf(8193, 1, 8, 6, "", {std::string(8193 * 4, '\0')}),
+       "Invalid IHDR data (Image width exceeds user limit in IHDR)"},
+      {"8192 x 8192 from a few bytes of data", pngOf(8192, 8192, 8, 6, "", {""}),
+       "image data too short for its size"},
+      {"no header first", good.substr(0, 8) + good.substr(33), "IDAT: Missing IHDR before IDAT"},
+      {"another format", "GIF89a\x01\x02\x03\x04", "Not a PNG file"},
+      {"cut short", good.substr(0, good.size() - 20), "file cut short"},
+      {"a bad CRC in the header", withFlippedByte(good, 29), "IHDR: CRC error"},
+      {"a bad CRC in a text chunk", pngOf(2, 1, 8, 6, withFlippedByte(pngChunk("tEXt", std::string("a\0b", 3)), 11),
+                                          {std::string(8, '\x7f')}),
+       "tEXt: CRC error"},
+      {"a bad zlib checksum", badAdler, "IDAT: incorrect data check"},
+      {"an 8-bit index past a short palette", pngOf(2, 1, 8, 3, palette, {std::string("\x01\x02", 2)}),
+       "palette index past the palette"},
+      {"a 1-bit index past a one-colour palette", pngOf(2, 1, 1, 3, pngChunk("PLTE", "\x01\x02\x03"), {"\x40"}),
+       "palette index past the palette"},
+      {"a palette image without its palette", pngOf(2, 1, 8, 3, "", {std::string(2, '\0')}),
+       "IDAT: Missing PLTE before IDAT"},
   };
   for (const auto& c : cases) {
     testing_support::LogCapture log;
