@@ -118,13 +118,13 @@ std::string pngOf(uint32_t width, uint32_t height, uint8_t depth, uint8_t colorT
          pngChunk("IEND", "");
 }
 
-std::vector<uint8_t> rgba(std::initializer_list<uint8_t> bytes) { return bytes; }
+engine::PixelBytes rgba(std::initializer_list<uint8_t> bytes) { return bytes; }
 
 TEST(PngReader, ConvertsEveryKindOfPixelToStraightRgba) {
   const struct {
     const char* what;
     std::string bytes;
-    std::vector<uint8_t> pixels;  // two pixels, one row
+    engine::PixelBytes pixels;  // two pixels, one row
   } cases[] = {
       {"RGBA, 8 bits", pngOf(2, 1, 8, 6, "", {"\x10\x20\x30\x40\x50\x60\x70\x80"}),
        rgba({0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80})},
