@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "os/format.h"
+
 namespace platform {
 namespace {
 
@@ -23,16 +25,6 @@ thread_local std::vector<std::string>* collectedLines = nullptr;
 LogSink& currentSink() {
   static LogSink sink;
   return sink;
-}
-
-std::string format(const char* format, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::vector<char> buffer(length > 0 ? static_cast<size_t>(length) + 1 : 1);
-  std::vsnprintf(buffer.data(), buffer.size(), format, args);
-  return std::string(buffer.data(), length > 0 ? static_cast<size_t>(length) : 0);
 }
 
 // The lines logOnce has seen, with how often each came again since.
@@ -71,7 +63,7 @@ void log(std::string_view line) {
 void logf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string line = platform::format(format, args);
+  const std::string line = formatArguments(format, args);
   va_end(args);
   log(line);
 }
@@ -93,7 +85,7 @@ void logOnce(std::string_view line) {
 void logfOnce(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string line = platform::format(format, args);
+  const std::string line = formatArguments(format, args);
   va_end(args);
   logOnce(line);
 }
