@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "os/files.h"
+#include "os/format.h"
 
 namespace {
 
@@ -50,13 +50,6 @@ std::optional<size_t> firstNonTextByte(std::string_view text) {
   return static_cast<size_t>(it - text.begin());
 }
 
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, pattern, args...);
-  return buffer;
-}
-
 }  // namespace
 
 std::optional<std::string_view> XMLAttributes::valueFor(std::string_view name) const {
@@ -76,7 +69,7 @@ SimpleXMLParser::SimpleXMLParser(const std::filesystem::path& fileURL) {
   if (auto bad = firstNonTextByte(*data_)) {
     Position at = positionOf(*bad);
     parseError_ = ParseError{"file", 1,
-                             format("Not 7-bit ASCII text: byte 0x%02X at line %d, column %d of %s",
+                             platform::format("Not 7-bit ASCII text: byte 0x%02X at line %d, column %d of %s",
                                     static_cast<unsigned char>((*data_)[*bad]), at.line, at.column,
                                     fileURL.string().c_str())};
     data_.reset();
@@ -140,9 +133,9 @@ void SimpleXMLParser::fail(ParseError error) {
   if (delegate_) delegate_->parserParseErrorOccurred(*this, *parseError_);
 }
 
-void SimpleXMLParser::failSyntax(const char* message, size_t at) {
+void SimpleXMLParser::failSyntax(const std::string& message, size_t at) {
   Position p = positionOf(at);
-  fail(ParseError{"syntax", 1, format(message, p.line, p.column)});
+  fail(ParseError{"syntax", 1, platform::format("%s at line %d, column %d", message.c_str(), p.line, p.column)});
 }
 
 void SimpleXMLParser::abortParsing() {
@@ -150,23 +143,21 @@ void SimpleXMLParser::abortParsing() {
   fail(ParseError{"syntax", 1, "User aborted parsing"});
 }
 
-size_t SimpleXMLParser::openTag(size_t i, size_t& start) {
+bool SimpleXMLParser::parse() {
+  if (!readyToParse()) return false;
   const char* d = data_->c_str();
-  if (d[i + 1] == '-' && d[i + 2] == '-') {
-    state_ = Comment;
-    return 2;
+  size_t i = 0;
+  while (d[i] != '\0' && !aborted_) {
+    position_ = i;
+    const Step next = (this->*state_)(i);
+    if (!next) return false;
+    i = *next;
   }
-  if (d[i + 1] == '/') {
-    state_ = EndTagName;
-    start = i + 2;
-    return 1;
-  }
-  state_ = ElementName;
-  start = i + 1;
-  return 0;
+  position_ = i;
+  return finishDocument();
 }
 
-bool SimpleXMLParser::parse() {
+bool SimpleXMLParser::readyToParse() {
   if (parsed_) {
     fail(ParseError{"data", 1, "Document already parsed"});
     return false;
@@ -176,172 +167,161 @@ bool SimpleXMLParser::parse() {
     if (delegate_) delegate_->parserParseErrorOccurred(*this, *parseError_);
     return false;
   }
+  return true;
+}
 
-  const char* d = data_->c_str();
-  size_t i = 0;
-  size_t s = 0;  // start of the current token
-  std::string_view elementName;
-  std::string_view attributeName;
-
-  while (d[i] != '\0') {
-    if (aborted_) break;
-    position_ = i;
-    const char b = d[i];
-    size_t skip = 0;
-    switch (state_) {
-      case BetweenTags:
-        if (b == '<') {
-          skip = openTag(i, s);
-        } else if (isBlank(b)) {
-          i = skipTo(d, i + 1, kNonBlank);
-          continue;
-        } else {
-          s = i;
-          state_ = Text;
-        }
-        break;
-
-      case Text:
-        if (b == '\n' || b == '<') {
-          size_t last = findPreviousNonSpaceFrom(i);
-          if (last != kNoPosition) sendText(s, last);
-          if (b == '<') {
-            skip = openTag(i, s);
-          } else {
-            state_ = BetweenTags;
-          }
-        } else {
-          i = skipTo(d, i + 1, kTextStops);
-          continue;
-        }
-        break;
-
-      case ElementName:
-        if (isBlank(b)) {
-          if (i == s) {
-            failSyntax("Element starts with empty character at line %d, column %d", i);
-            return false;
-          }
-          elementName = stringFrom(s, i - 1);
-          attributes_.attributes_.clear();
-          state_ = InsideStartTag;
-        } else if (b == '>') {
-          state_ = BetweenTags;
-          addElementToStack(stringFrom(s, i - 1), nullptr);
-        } else {
-          i = skipTo(d, i + 1, kElementNameStops);
-          continue;
-        }
-        break;
-
-      case InsideStartTag:
-        if (isBlank(b)) {
-          i = skipTo(d, i + 1, kNonBlank);
-          continue;
-        } else if (b == '>') {
-          state_ = BetweenTags;
-          addElementToStack(elementName, &attributes_);
-        } else if (b == '/') {
-          if (d[i + 1] != '>') {
-            failSyntax("Extra / character inside element tag at line %d, column %d", i);
-            return false;
-          }
-          skip = 1;
-          state_ = BetweenTags;
-          addElementToStack(elementName, &attributes_);
-          if (!removeElementFromStack(elementName)) {
-            failSyntax("Element name mismatch at line %d, column %d", i + 1);
-            return false;
-          }
-        } else {
-          s = i;
-          state_ = AttributeName;
-        }
-        break;
-
-      case AttributeName:
-        if (b == '=') {
-          size_t last = findPreviousNonSpaceFrom(i);
-          if (last == kNoPosition) {
-            failSyntax("Attribute name error at line %d, column %d", i);
-            return false;
-          }
-          attributeName = stringFrom(s, last);
-          if (attributes_.valueFor(attributeName)) {
-            Position p = positionOf(i);
-            fail(ParseError{"syntax", 1,
-                            format("Non-unique attribute name %.*s at line %d, column %d",
-                                   static_cast<int>(attributeName.size()), attributeName.data(), p.line,
-                                   p.column)});
-            return false;
-          }
-          state_ = AfterEquals;
-        } else if (b == '/' || b == '<' || b == '>') {
-          failSyntax("Attribute name error at line %d, column %d", i);
-          return false;
-        } else {
-          i = skipTo(d, i + 1, kAttributeNameStops);
-          continue;
-        }
-        break;
-
-      case AfterEquals:
-        if (isBlank(b)) {
-          i = skipTo(d, i + 1, kNonBlank);
-          continue;
-        } else if (b == '"') {
-          s = i + 1;
-          state_ = AttributeValue;
-        } else {
-          failSyntax("Attribute value error at line %d, column %d", i);
-          return false;
-        }
-        break;
-
-      case AttributeValue:
-        if (b == '"') {
-          attributes_.attributes_.push_back({attributeName, stringFrom(s, i - 1)});
-          state_ = InsideStartTag;
-        } else {
-          i = skipTo(d, i + 1, kQuote);
-          continue;
-        }
-        break;
-
-      case EndTagName:
-        if (b == '>') {
-          if (!removeElementFromStack(stringFrom(s, i - 1))) {
-            failSyntax("Element name mismatch at line %d, column %d", i);
-            return false;
-          }
-          state_ = BetweenTags;
-        } else {
-          i = skipTo(d, i + 1, kGreaterThan);
-          continue;
-        }
-        break;
-
-      case Comment:
-        if (b == '-' && d[i + 1] == '-') {
-          if (d[i + 2] != '>') {
-            failSyntax("Syntax error inside comment at line %d, column %d", i);
-            return false;
-          }
-          state_ = BetweenTags;
-          skip = 2;
-        } else {
-          i = skipTo(d, i + 1, kDash);
-          continue;
-        }
-        break;
-    }
-    i += 1 + skip;
-  }
-  position_ = i;
-
+bool SimpleXMLParser::finishDocument() {
   if (!elementStack_.empty()) {
     fail(ParseError{"syntax", 1, "All elements were not closed"});
     return false;
   }
   return !aborted_;
+}
+
+SimpleXMLParser::Step SimpleXMLParser::betweenTags(size_t i) {
+  const char b = (*data_)[i];
+  if (b == '<') return openTag(i);
+  if (isBlank(b)) return skipTo(data_->c_str(), i + 1, kNonBlank);
+  tokenStart_ = i;
+  state_ = &SimpleXMLParser::inText;
+  return i + 1;
+}
+
+SimpleXMLParser::Step SimpleXMLParser::inText(size_t i) {
+  const char b = (*data_)[i];
+  if (b != '\n' && b != '<') return skipTo(data_->c_str(), i + 1, kTextStops);
+  const size_t last = findPreviousNonSpaceFrom(i);
+  if (last != kNoPosition) sendText(tokenStart_, last);
+  if (b == '<') return openTag(i);
+  state_ = &SimpleXMLParser::betweenTags;
+  return i + 1;
+}
+
+SimpleXMLParser::Step SimpleXMLParser::openTag(size_t i) {
+  const char* d = data_->c_str();
+  if (d[i + 1] == '-' && d[i + 2] == '-') {
+    state_ = &SimpleXMLParser::inComment;
+    return i + 3;
+  }
+  if (d[i + 1] == '/') {
+    state_ = &SimpleXMLParser::inEndTagName;
+    tokenStart_ = i + 2;
+    return i + 2;
+  }
+  state_ = &SimpleXMLParser::inElementName;
+  tokenStart_ = i + 1;
+  return i + 1;
+}
+
+SimpleXMLParser::Step SimpleXMLParser::inElementName(size_t i) {
+  const char b = (*data_)[i];
+  if (isBlank(b)) {
+    if (i == tokenStart_) {
+      failSyntax("Element starts with empty character", i);
+      return std::nullopt;
+    }
+    elementName_ = stringFrom(tokenStart_, i - 1);
+    attributes_.attributes_.clear();
+    state_ = &SimpleXMLParser::insideStartTag;
+    return i + 1;
+  }
+  if (b == '>') {
+    state_ = &SimpleXMLParser::betweenTags;
+    addElementToStack(stringFrom(tokenStart_, i - 1), nullptr);
+    return i + 1;
+  }
+  return skipTo(data_->c_str(), i + 1, kElementNameStops);
+}
+
+SimpleXMLParser::Step SimpleXMLParser::insideStartTag(size_t i) {
+  const char b = (*data_)[i];
+  if (isBlank(b)) return skipTo(data_->c_str(), i + 1, kNonBlank);
+  if (b == '>') {
+    state_ = &SimpleXMLParser::betweenTags;
+    addElementToStack(elementName_, &attributes_);
+    return i + 1;
+  }
+  if (b == '/') return closeEmptyElement(i);
+  tokenStart_ = i;
+  state_ = &SimpleXMLParser::inAttributeName;
+  return i + 1;
+}
+
+SimpleXMLParser::Step SimpleXMLParser::closeEmptyElement(size_t i) {
+  if ((*data_)[i + 1] != '>') {
+    failSyntax("Extra / character inside element tag", i);
+    return std::nullopt;
+  }
+  state_ = &SimpleXMLParser::betweenTags;
+  addElementToStack(elementName_, &attributes_);
+  if (!removeElementFromStack(elementName_)) {
+    failSyntax("Element name mismatch", i + 1);
+    return std::nullopt;
+  }
+  return i + 2;
+}
+
+SimpleXMLParser::Step SimpleXMLParser::inAttributeName(size_t i) {
+  const char b = (*data_)[i];
+  if (b == '=') return endAttributeName(i);
+  if (b == '/' || b == '<' || b == '>') {
+    failSyntax("Attribute name error", i);
+    return std::nullopt;
+  }
+  return skipTo(data_->c_str(), i + 1, kAttributeNameStops);
+}
+
+SimpleXMLParser::Step SimpleXMLParser::endAttributeName(size_t i) {
+  const size_t last = findPreviousNonSpaceFrom(i);
+  if (last == kNoPosition) {
+    failSyntax("Attribute name error", i);
+    return std::nullopt;
+  }
+  attributeName_ = stringFrom(tokenStart_, last);
+  if (attributes_.valueFor(attributeName_)) {
+    failSyntax("Non-unique attribute name " + std::string(attributeName_), i);
+    return std::nullopt;
+  }
+  state_ = &SimpleXMLParser::afterEquals;
+  return i + 1;
+}
+
+SimpleXMLParser::Step SimpleXMLParser::afterEquals(size_t i) {
+  const char b = (*data_)[i];
+  if (isBlank(b)) return skipTo(data_->c_str(), i + 1, kNonBlank);
+  if (b != '"') {
+    failSyntax("Attribute value error", i);
+    return std::nullopt;
+  }
+  tokenStart_ = i + 1;
+  state_ = &SimpleXMLParser::inAttributeValue;
+  return i + 1;
+}
+
+SimpleXMLParser::Step SimpleXMLParser::inAttributeValue(size_t i) {
+  if ((*data_)[i] != '"') return skipTo(data_->c_str(), i + 1, kQuote);
+  attributes_.attributes_.push_back({attributeName_, stringFrom(tokenStart_, i - 1)});
+  state_ = &SimpleXMLParser::insideStartTag;
+  return i + 1;
+}
+
+SimpleXMLParser::Step SimpleXMLParser::inEndTagName(size_t i) {
+  if ((*data_)[i] != '>') return skipTo(data_->c_str(), i + 1, kGreaterThan);
+  if (!removeElementFromStack(stringFrom(tokenStart_, i - 1))) {
+    failSyntax("Element name mismatch", i);
+    return std::nullopt;
+  }
+  state_ = &SimpleXMLParser::betweenTags;
+  return i + 1;
+}
+
+SimpleXMLParser::Step SimpleXMLParser::inComment(size_t i) {
+  const char* d = data_->c_str();
+  if (d[i] != '-' || d[i + 1] != '-') return skipTo(d, i + 1, kDash);
+  if (d[i + 2] != '>') {
+    failSyntax("Syntax error inside comment", i);
+    return std::nullopt;
+  }
+  state_ = &SimpleXMLParser::betweenTags;
+  return i + 3;
 }

@@ -87,30 +87,46 @@ class SimpleXMLParser {
  private:
   SimpleXMLParser() = default;
 
-  enum State {
-    BetweenTags = 1,
-    Text,
-    ElementName,
-    InsideStartTag,
-    AttributeName,
-    AfterEquals,
-    AttributeValue,
-    EndTagName,
-    Comment,
-  };
   static constexpr size_t kNoPosition = 0xFFFFFF;
+
+  // One step of the byte loop: what the current state does with the byte at `i`. It returns the position of the
+  // next byte to handle, or nothing after a syntax error (already reported).
+  using Step = std::optional<size_t>;
+  using State = Step (SimpleXMLParser::*)(size_t i);
+
+  // Once per parse: false (with the error reported) for a second parse or a file that could not be read.
+  bool readyToParse();
+  // At the end of the text: every element must have been closed.
+  bool finishDocument();
+
+  // The states, each named by where the byte stands.
+  Step betweenTags(size_t i);
+  Step inText(size_t i);
+  Step inElementName(size_t i);
+  Step insideStartTag(size_t i);
+  Step inAttributeName(size_t i);
+  Step afterEquals(size_t i);
+  Step inAttributeValue(size_t i);
+  Step inEndTagName(size_t i);
+  Step inComment(size_t i);
+
+  // The "<" at `i` opens a comment, an end tag or a start tag.
+  Step openTag(size_t i);
+  // The "/" at `i` ends a start tag as an empty element.
+  Step closeEmptyElement(size_t i);
+  // The "=" at `i` ends an attribute name.
+  Step endAttributeName(size_t i);
 
   std::string_view stringFrom(size_t start, size_t end) const;
   size_t findPreviousNonSpaceFrom(size_t position) const;
   void sendText(size_t start, size_t end);
   void addElementToStack(std::string_view name, const XMLAttributes* attributes);
   bool removeElementFromStack(std::string_view name);
-  // Tag opening at the "<" at i; returns the number of further bytes consumed.
-  size_t openTag(size_t i, size_t& start);
   Position positionOf(size_t index) const;
   // Records the error and tells the delegate.
   void fail(ParseError error);
-  void failSyntax(const char* message, size_t at);
+  // A syntax error at the byte `at`: the message, then its line and column.
+  void failSyntax(const std::string& message, size_t at);
 
   SimpleXMLParserDelegate* delegate_ = nullptr;
   bool aborted_ = false;
@@ -118,7 +134,10 @@ class SimpleXMLParser {
   std::optional<ParseError> parseError_;
   std::unique_ptr<const std::string> data_;  // held apart, so views stay valid when the parser moves
   std::vector<std::string_view> elementStack_;
-  State state_ = BetweenTags;
+  State state_ = &SimpleXMLParser::betweenTags;
+  size_t tokenStart_ = 0;  // the first byte of the name, value or text being read
+  std::string_view elementName_;
+  std::string_view attributeName_;
   XMLAttributes attributes_;
   size_t position_ = 0;
   // Where positionOf last counted to: the next byte to count, lines so far, the last line feed (-1: none).
