@@ -1,7 +1,5 @@
 #include "framework/menu/menu_loader.h"
 
-#include <algorithm>
-
 #include "data/loader_rule.h"
 #include "framework/menu/menu_words.h"
 #include "os/log.h"
@@ -121,11 +119,13 @@ bool isAncestorOrSelf(const MenuElement* element, const std::shared_ptr<MenuCont
   return false;
 }
 
-}  // namespace
+// The set of the given states, as the rules' table holds it.
+template <class... States>
+constexpr unsigned inStates(States... states) {
+  return ((1u << states) | ...);
+}
 
-MenuLoader::MenuLoader()
-    : acceptableStrings_{"background", "atlas",     "text",  "normal", "selected",       "disabled",
-                         "target",     "animation", "file",  "image",  "reusableelement"} {}
+}  // namespace
 
 std::optional<MenuDictionary> MenuLoader::loadMenuDataFromXML(const std::filesystem::path& url,
                                                               XmlParseError* parseError) {
@@ -187,7 +187,7 @@ void MenuLoader::getTextAttributesFrom(const XmlAttributes& attributes, MenuText
 
 void MenuLoader::didStartElement(const std::string& name, const XmlAttributes& attributes) {
   parseLevel_ += 1;
-  if (std::find(acceptableStrings_.begin(), acceptableStrings_.end(), name) != acceptableStrings_.end()) {
+  if (const TagRule* rule = ruleFor(name); rule && rule->text) {
     readString_ = true;
     currentString_.clear();
   }
@@ -232,176 +232,228 @@ void MenuLoader::placeInButtonOrList(const std::shared_ptr<MenuElement>& element
   }
 }
 
+const MenuLoader::TagRule* MenuLoader::ruleFor(std::string_view tag) {
+  using L = MenuLoader;
+  constexpr unsigned content = inStates(MenuParseStateContent);
+  constexpr unsigned contentOrButton = inStates(MenuParseStateContent, MenuParseStateButtonContent);
+  constexpr unsigned button = inStates(MenuParseStateButton);
+  constexpr unsigned images = inStates(MenuParseStateButtonImages);
+  static constexpr TagRule kRules[] = {
+      {"menu", inStates(MenuParseStateOutside), &L::startMenu, nullptr},
+      {"reusableelements", inStates(MenuParseStateOutside), &L::startReusableElements, nullptr},
+      {"background", content, &L::startBackground, &L::storeBackgroundImage},
+      {"atlas", content, nullptr, &L::storeAtlas},
+      {"elements", content, &L::startElements, nullptr},
+      {"areabutton", content, &L::startAreaButton, nullptr},
+      {"button", content, &L::startButton, nullptr},
+      {"content", button, &L::startButtonContent, nullptr},
+      {"images", button, &L::startButtonImages, nullptr},
+      {"normal", images | button, nullptr, &L::storeNormalImage},
+      {"selected", images, nullptr, &L::storeSelectedImage},
+      {"disabled", images, nullptr, &L::storeDisabledImage},
+      {"target", inStates(MenuParseStateAreaButton, MenuParseStateButton), &L::startTarget, &L::storeTarget},
+      {"image", contentOrButton, &L::startImage, &L::storeImage},
+      {"text", contentOrButton, &L::startText, &L::storeText},
+      {"animatedobject", content, &L::startAnimatedObject, nullptr},
+      {"file", inStates(MenuParseStateAnimatedObject), nullptr, &L::storeAnimationFile},
+      {"sequence", inStates(MenuParseStateAnimatedObject), &L::startSequence, nullptr},
+      {"animation", inStates(MenuParseStateAnimationSequence), &L::startAnimation, &L::storeAnimation},
+      {"scrolllist", content, &L::startScrollList, nullptr},
+      {"reusableelement", content, &L::startReusableElement, &L::storeReusableElement},
+  };
+  for (const TagRule& rule : kRules) {
+    if (rule.tag == tag) return &rule;
+  }
+  return nullptr;
+}
+
+const MenuLoader::TagRule* MenuLoader::allowedRuleFor(std::string_view tag) const {
+  const TagRule* rule = ruleFor(tag);
+  return rule && (rule->allowedStates & inStates(parseState_)) ? rule : nullptr;
+}
+
+bool MenuLoader::atMenuTopLevel() const { return parseLevel_ == 3 && currentMenu_ && !readingReusable_; }
+
 bool MenuLoader::startElement(const std::string& name, const XmlAttributes& attributes) {
-  const int state = parseState_;
-  if (name == "menu" && state == MenuParseStateOutside) {
-    currentMenu_ = std::make_shared<Menu>();
-    if (const std::string* menuName = attribute(attributes, "name")) {
-      currentMenu_->name = *menuName;
-      (*menus_)[*menuName] = currentMenu_;
-    }
-    parentArray_ = &currentMenu_->elements;
-    parent_.reset();
-    parseState_ = MenuParseStateContent;
-    return true;
-  }
-  // A background belongs to a menu: one met in the reusable block, or before any menu, is skipped.
-  if (name == "background" && state == MenuParseStateContent && parseLevel_ == 3 && currentMenu_ &&
-      !readingReusable_) {
-    auto background = std::make_shared<MenuBackground>();
-    readValue(attributes, "type", background->type, menuBackgroundTypeFromString);
-    getSizeAttributesFrom(attributes, *background);
-    getPositionAttributesFrom(attributes, *background);
-    readColor4(attributes, "color", background->clearColor);
-    currentMenu_->bg = background;
-    return true;
-  }
-  if (name == "elements" && state == MenuParseStateContent) {
-    auto container = std::make_shared<MenuContainer>();
-    getDefaultAttributesFrom(attributes, *container);
-    getSizeAttributesFrom(attributes, *container);
-    readValue(attributes, "type", container->containerType, containerTypeFromString);
-    readNumber(attributes, "gap", container->gap);
-    readValue(attributes, "clip", container->clip, menuBoolFromString);
-    place(container);
-    parent_ = container;
-    parentArray_ = &container->children;
-    return true;
-  }
-  if (name == "areabutton" && state == MenuParseStateContent) {
-    currentAreaButton_ = std::make_shared<MenuAreaButton>();
-    getDefaultAttributesFrom(attributes, *currentAreaButton_);
-    getSizeAttributesFrom(attributes, *currentAreaButton_);
-    place(currentAreaButton_);
-    parseState_ = MenuParseStateAreaButton;
-    return true;
-  }
-  if (name == "button" && state == MenuParseStateContent) {
-    currentButton_ = std::make_shared<MenuButton>();
-    getDefaultAttributesFrom(attributes, *currentButton_);
-    place(currentButton_);
-    parseState_ = MenuParseStateButton;
-    return true;
-  }
-  if (name == "content" && state == MenuParseStateButton) {
-    parseState_ = MenuParseStateButtonContent;
-    return true;
-  }
-  if (name == "images" && state == MenuParseStateButton) {
-    readNumber(attributes, "scale", currentButton_->imageScale);
-    parseState_ = MenuParseStateButtonImages;
-    return true;
-  }
-  if (name == "target" && (state == MenuParseStateAreaButton || state == MenuParseStateButton)) {
-    currentTarget_ = std::make_shared<MenuTarget>();
-    readValue(attributes, "type", currentTarget_->type, menuTargetTypeFromString);
-    getPositionAttributesFrom(attributes, *currentTarget_);
-    if (state == MenuParseStateButton) {
-      currentButton_->target = currentTarget_;
-    } else {
-      currentAreaButton_->target = currentTarget_;
-    }
-    return true;
-  }
-  if (name == "image" && (state == MenuParseStateContent || state == MenuParseStateButtonContent)) {
-    currentImage_ = std::make_shared<MenuImage>();
-    getDefaultAttributesFrom(attributes, *currentImage_);
-    readNumber(attributes, "scale", currentImage_->scale);
-    placeInButtonOrList(currentImage_);
-    return true;
-  }
-  if (name == "animatedobject" && state == MenuParseStateContent) {
-    currentAnimation_ = std::make_shared<MenuAnimation>();
-    getDefaultAttributesFrom(attributes, *currentAnimation_);
-    readNumber(attributes, "scale", currentAnimation_->scale);
-    place(currentAnimation_);
-    parseState_ = MenuParseStateAnimatedObject;
-    return true;
-  }
-  if (name == "sequence" && state == MenuParseStateAnimatedObject) {
-    parseState_ = MenuParseStateAnimationSequence;
-    return true;
-  }
-  if (name == "animation" && state == MenuParseStateAnimationSequence) {
-    currentAnimationElement_ = std::make_shared<AnimationSequenceElement>();
-    readValue(attributes, "loop", currentAnimationElement_->loop, menuBoolFromString);
-    readNumber(attributes, "delay", currentAnimationElement_->delay);
-    currentAnimation_->animationSequence.push_back(currentAnimationElement_);
-    return true;
-  }
-  if (name == "text" && (state == MenuParseStateContent || state == MenuParseStateButtonContent)) {
-    currentTextElement_ = std::make_shared<MenuTextElement>();
-    currentTextElement_->isTextBox = attribute(attributes, "size") || attribute(attributes, "relativesize");
-    getDefaultAttributesFrom(attributes, *currentTextElement_);
-    getSizeAttributesFrom(attributes, *currentTextElement_);
-    getTextAttributesFrom(attributes, *currentTextElement_);
-    placeInButtonOrList(currentTextElement_);
-    return true;
-  }
-  if (name == "scrolllist" && state == MenuParseStateContent) {
-    currentScrollList_ = std::make_shared<MenuScrollList>();
-    getDefaultAttributesFrom(attributes, *currentScrollList_);
-    getSizeAttributesFrom(attributes, *currentScrollList_);
-    readScrollListAttributes(attributes, *currentScrollList_);
-    place(currentScrollList_);
-    return true;
-  }
-  if (name == "reusableelements" && state == MenuParseStateOutside) {
-    if (reusableElements_) {
-      platform::log("#Error: More than one <reusableelements> tag in menus.xml");
-      return false;
-    }
-    reusableElements_ = std::make_shared<std::vector<std::shared_ptr<MenuElement>>>();
-    parentArray_ = reusableElements_.get();
-    parent_.reset();
-    readingReusable_ = true;
-    parseState_ = MenuParseStateContent;
-    return true;
-  }
-  if (name == "reusableelement" && state == MenuParseStateContent) {
-    if (!reusableElements_) platform::log("#Error: No reusable elements defined in menus.xml");
-    return true;
-  }
-  return false;
+  const TagRule* rule = allowedRuleFor(name);
+  return rule && rule->start && (this->*rule->start)(attributes);
 }
 
 void MenuLoader::storeString(const std::string& name) {
-  const int state = parseState_;
-  const bool content = state == MenuParseStateContent;
-  if (name == "background") {
-    if (content && parseLevel_ == 3 && currentMenu_ && currentMenu_->bg && !readingReusable_) {
-      currentMenu_->bg->image = currentString_;
-    }
-  } else if (name == "atlas") {
-    if (content && parseLevel_ == 3 && currentMenu_ && !readingReusable_) {
-      currentMenu_->atlases.push_back(currentString_);
-    }
-  } else if (name == "text") {
-    if ((content || state == MenuParseStateButtonContent) && currentTextElement_) {
-      currentTextElement_->text = currentString_;
-    }
-  } else if (name == "image") {
-    if ((content || state == MenuParseStateButtonContent) && currentImage_) currentImage_->image = currentString_;
-  } else if (name == "normal") {
-    if (state == MenuParseStateButtonImages || state == MenuParseStateButton) {
-      currentButton_->normalImage = currentString_;
-    }
-  } else if (name == "selected") {
-    if (state == MenuParseStateButtonImages) currentButton_->selectedImage = currentString_;
-  } else if (name == "disabled") {
-    if (state == MenuParseStateButtonImages) currentButton_->disabledImage = currentString_;
-  } else if (name == "target") {
-    if (state == MenuParseStateAreaButton || state == MenuParseStateButton) currentTarget_->target = currentString_;
-  } else if (name == "file") {
-    if (state == MenuParseStateAnimatedObject) {
-      currentAnimation_->animation = currentString_.empty() ? "Animations" : "Animations/" + currentString_;
-    }
-  } else if (name == "animation") {
-    if (state == MenuParseStateAnimationSequence) currentAnimationElement_->animation = currentString_;
-  } else if (name == "reusableelement") {
-    if (content) insertReusableElements(currentString_);
-  }
+  if (const TagRule* rule = allowedRuleFor(name); rule && rule->text) (this->*rule->text)();
 }
+
+bool MenuLoader::startMenu(const XmlAttributes& attributes) {
+  currentMenu_ = std::make_shared<Menu>();
+  if (const std::string* menuName = attribute(attributes, "name")) {
+    currentMenu_->name = *menuName;
+    (*menus_)[*menuName] = currentMenu_;
+  }
+  parentArray_ = &currentMenu_->elements;
+  parent_.reset();
+  parseState_ = MenuParseStateContent;
+  return true;
+}
+
+bool MenuLoader::startBackground(const XmlAttributes& attributes) {
+  // A background belongs to a menu: one met in the reusable block, or before any menu, is skipped.
+  if (!atMenuTopLevel()) return false;
+  auto background = std::make_shared<MenuBackground>();
+  readValue(attributes, "type", background->type, menuBackgroundTypeFromString);
+  getSizeAttributesFrom(attributes, *background);
+  getPositionAttributesFrom(attributes, *background);
+  readColor4(attributes, "color", background->clearColor);
+  currentMenu_->bg = background;
+  return true;
+}
+
+bool MenuLoader::startElements(const XmlAttributes& attributes) {
+  auto container = std::make_shared<MenuContainer>();
+  getDefaultAttributesFrom(attributes, *container);
+  getSizeAttributesFrom(attributes, *container);
+  readValue(attributes, "type", container->containerType, containerTypeFromString);
+  readNumber(attributes, "gap", container->gap);
+  readValue(attributes, "clip", container->clip, menuBoolFromString);
+  place(container);
+  parent_ = container;
+  parentArray_ = &container->children;
+  return true;
+}
+
+bool MenuLoader::startAreaButton(const XmlAttributes& attributes) {
+  currentAreaButton_ = std::make_shared<MenuAreaButton>();
+  getDefaultAttributesFrom(attributes, *currentAreaButton_);
+  getSizeAttributesFrom(attributes, *currentAreaButton_);
+  place(currentAreaButton_);
+  parseState_ = MenuParseStateAreaButton;
+  return true;
+}
+
+bool MenuLoader::startButton(const XmlAttributes& attributes) {
+  currentButton_ = std::make_shared<MenuButton>();
+  getDefaultAttributesFrom(attributes, *currentButton_);
+  place(currentButton_);
+  parseState_ = MenuParseStateButton;
+  return true;
+}
+
+bool MenuLoader::startButtonContent(const XmlAttributes&) {
+  parseState_ = MenuParseStateButtonContent;
+  return true;
+}
+
+bool MenuLoader::startButtonImages(const XmlAttributes& attributes) {
+  readNumber(attributes, "scale", currentButton_->imageScale);
+  parseState_ = MenuParseStateButtonImages;
+  return true;
+}
+
+bool MenuLoader::startTarget(const XmlAttributes& attributes) {
+  currentTarget_ = std::make_shared<MenuTarget>();
+  readValue(attributes, "type", currentTarget_->type, menuTargetTypeFromString);
+  getPositionAttributesFrom(attributes, *currentTarget_);
+  if (parseState_ == MenuParseStateButton) {
+    currentButton_->target = currentTarget_;
+  } else {
+    currentAreaButton_->target = currentTarget_;
+  }
+  return true;
+}
+
+bool MenuLoader::startImage(const XmlAttributes& attributes) {
+  currentImage_ = std::make_shared<MenuImage>();
+  getDefaultAttributesFrom(attributes, *currentImage_);
+  readNumber(attributes, "scale", currentImage_->scale);
+  placeInButtonOrList(currentImage_);
+  return true;
+}
+
+bool MenuLoader::startAnimatedObject(const XmlAttributes& attributes) {
+  currentAnimation_ = std::make_shared<MenuAnimation>();
+  getDefaultAttributesFrom(attributes, *currentAnimation_);
+  readNumber(attributes, "scale", currentAnimation_->scale);
+  place(currentAnimation_);
+  parseState_ = MenuParseStateAnimatedObject;
+  return true;
+}
+
+bool MenuLoader::startSequence(const XmlAttributes&) {
+  parseState_ = MenuParseStateAnimationSequence;
+  return true;
+}
+
+bool MenuLoader::startAnimation(const XmlAttributes& attributes) {
+  currentAnimationElement_ = std::make_shared<AnimationSequenceElement>();
+  readValue(attributes, "loop", currentAnimationElement_->loop, menuBoolFromString);
+  readNumber(attributes, "delay", currentAnimationElement_->delay);
+  currentAnimation_->animationSequence.push_back(currentAnimationElement_);
+  return true;
+}
+
+bool MenuLoader::startText(const XmlAttributes& attributes) {
+  currentTextElement_ = std::make_shared<MenuTextElement>();
+  currentTextElement_->isTextBox = attribute(attributes, "size") || attribute(attributes, "relativesize");
+  getDefaultAttributesFrom(attributes, *currentTextElement_);
+  getSizeAttributesFrom(attributes, *currentTextElement_);
+  getTextAttributesFrom(attributes, *currentTextElement_);
+  placeInButtonOrList(currentTextElement_);
+  return true;
+}
+
+bool MenuLoader::startScrollList(const XmlAttributes& attributes) {
+  currentScrollList_ = std::make_shared<MenuScrollList>();
+  getDefaultAttributesFrom(attributes, *currentScrollList_);
+  getSizeAttributesFrom(attributes, *currentScrollList_);
+  readScrollListAttributes(attributes, *currentScrollList_);
+  place(currentScrollList_);
+  return true;
+}
+
+bool MenuLoader::startReusableElements(const XmlAttributes&) {
+  if (reusableElements_) {
+    platform::log("#Error: More than one <reusableelements> tag in menus.xml");
+    return false;
+  }
+  reusableElements_ = std::make_shared<std::vector<std::shared_ptr<MenuElement>>>();
+  parentArray_ = reusableElements_.get();
+  parent_.reset();
+  readingReusable_ = true;
+  parseState_ = MenuParseStateContent;
+  return true;
+}
+
+bool MenuLoader::startReusableElement(const XmlAttributes&) {
+  if (!reusableElements_) platform::log("#Error: No reusable elements defined in menus.xml");
+  return true;
+}
+
+void MenuLoader::storeBackgroundImage() {
+  if (atMenuTopLevel() && currentMenu_->bg) currentMenu_->bg->image = currentString_;
+}
+
+void MenuLoader::storeAtlas() {
+  if (atMenuTopLevel()) currentMenu_->atlases.push_back(currentString_);
+}
+
+void MenuLoader::storeText() {
+  if (currentTextElement_) currentTextElement_->text = currentString_;
+}
+
+void MenuLoader::storeImage() {
+  if (currentImage_) currentImage_->image = currentString_;
+}
+
+void MenuLoader::storeNormalImage() { currentButton_->normalImage = currentString_; }
+void MenuLoader::storeSelectedImage() { currentButton_->selectedImage = currentString_; }
+void MenuLoader::storeDisabledImage() { currentButton_->disabledImage = currentString_; }
+void MenuLoader::storeTarget() { currentTarget_->target = currentString_; }
+
+void MenuLoader::storeAnimationFile() {
+  currentAnimation_->animation = currentString_.empty() ? "Animations" : "Animations/" + currentString_;
+}
+
+void MenuLoader::storeAnimation() { currentAnimationElement_->animation = currentString_; }
+void MenuLoader::storeReusableElement() { insertReusableElements(currentString_); }
 
 void MenuLoader::insertReusableElements(const std::string& name) {
   if (!reusableElements_ || name.empty()) return;

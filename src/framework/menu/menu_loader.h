@@ -38,8 +38,6 @@ enum MenuParseState {
 
 class MenuLoader : private XmlParserDelegate {
  public:
-  MenuLoader();
-
   // The named menus of the file. Without a path: "#Error: No file found for menu data" and nothing; the same,
   // with " (<path>)" after it, for a file that cannot be read (the error slot then says so). A malformed file logs
   // "Error on XML Parse: <description> (<path>)", fills the error slot when given, and returns the menus read
@@ -72,10 +70,56 @@ class MenuLoader : private XmlParserDelegate {
   void didEndElement(const std::string& name) override;
   void parseErrorOccurred(const XmlParseError& error) override;
 
+  // What the grammar does with one tag: the states it may stand in, what its start tag does (false: skipped all
+  // the same), and where its text goes. A tag without a start action is skipped; one with a text action has its
+  // text collected.
+  struct TagRule {
+    std::string_view tag;
+    unsigned allowedStates;  // a bit per MenuParseState
+    bool (MenuLoader::*start)(const XmlAttributes& attributes);
+    void (MenuLoader::*text)();
+  };
+  static const TagRule* ruleFor(std::string_view tag);
+  // The rule of the tag when it may stand in the current state, else null.
+  const TagRule* allowedRuleFor(std::string_view tag) const;
+  // A direct child of a menu: not in the reusable block, nor before any menu.
+  bool atMenuTopLevel() const;
+
   // Handles a start tag as the grammar says; false when the element is not expected where it stands.
   bool startElement(const std::string& name, const XmlAttributes& attributes);
   void storeString(const std::string& name);
   void endElement(const std::string& name);
+
+  // The start actions.
+  bool startMenu(const XmlAttributes& attributes);
+  bool startBackground(const XmlAttributes& attributes);
+  bool startElements(const XmlAttributes& attributes);
+  bool startAreaButton(const XmlAttributes& attributes);
+  bool startButton(const XmlAttributes& attributes);
+  bool startButtonContent(const XmlAttributes& attributes);
+  bool startButtonImages(const XmlAttributes& attributes);
+  bool startTarget(const XmlAttributes& attributes);
+  bool startImage(const XmlAttributes& attributes);
+  bool startAnimatedObject(const XmlAttributes& attributes);
+  bool startSequence(const XmlAttributes& attributes);
+  bool startAnimation(const XmlAttributes& attributes);
+  bool startText(const XmlAttributes& attributes);
+  bool startScrollList(const XmlAttributes& attributes);
+  bool startReusableElements(const XmlAttributes& attributes);
+  bool startReusableElement(const XmlAttributes& attributes);
+  // The text actions: each stores the collected text.
+  void storeBackgroundImage();
+  void storeAtlas();
+  void storeText();
+  void storeImage();
+  void storeNormalImage();
+  void storeSelectedImage();
+  void storeDisabledImage();
+  void storeTarget();
+  void storeAnimationFile();
+  void storeAnimation();
+  void storeReusableElement();
+
   // Appends a new placed element to the receiving list, with the open container as its parent.
   void place(const std::shared_ptr<MenuElement>& element);
   void placeInButtonOrList(const std::shared_ptr<MenuElement>& element);
@@ -86,10 +130,9 @@ class MenuLoader : private XmlParserDelegate {
   std::string file_;
   std::optional<MenuDictionary> menus_;
   int parseLevel_ = 0;
-  int parseState_ = MenuParseStateOutside;
+  MenuParseState parseState_ = MenuParseStateOutside;
   bool readString_ = false;
   std::string currentString_;
-  const std::vector<std::string> acceptableStrings_;
   std::shared_ptr<Menu> currentMenu_;
   std::shared_ptr<MenuButton> currentButton_;
   std::shared_ptr<MenuAreaButton> currentAreaButton_;
