@@ -1,4 +1,6 @@
 #pragma once
+// Bytes as text in the standard base64 alphabet ("+" and "/", "=" padding, no line breaks), so the user defaults
+// can keep data values in their JSON file.
 #include <cstdint>
 #include <optional>
 #include <string>
