@@ -149,11 +149,15 @@ void AppController::threadOperation(std::function<void()> operation) {
 }
 
 void AppController::deviceTypeTest() {
-  static const std::pair<int, const char*> kClasses[] = {
-      {7, "#Device Type: Any Device"},      {4, "#Device Type: iPad"},
-      {1, "#Device Type: iPhone"},          {2, "#Device Type: short iPhone"},
-      {3, "#Device Type: tall iPhone"},     {5, "#Device Type: not short iPhone"},
-      {6, "#Device Type: not tall iPhone"}, {0, "#Device Type: none"},
+  static const std::pair<DeviceType, const char*> kClasses[] = {
+      {DeviceTypeAnyDevice, "#Device Type: Any Device"},
+      {DeviceTypeTablet, "#Device Type: iPad"},
+      {DeviceTypePhone, "#Device Type: iPhone"},
+      {DeviceTypeShortPhone, "#Device Type: short iPhone"},
+      {DeviceTypeTallPhone, "#Device Type: tall iPhone"},
+      {DeviceTypeNotShortPhone, "#Device Type: not short iPhone"},
+      {DeviceTypeNotTallPhone, "#Device Type: not tall iPhone"},
+      {DeviceTypeNone, "#Device Type: none"},
   };
   for (const auto& [type, line] : kClasses)
     if (GuiManager::instance().deviceType(type)) platform::log(line);

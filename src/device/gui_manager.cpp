@@ -21,7 +21,7 @@ void GuiManager::setRetinaValue(bool value) {
   retinaRatio_ = value ? 2.0f : 1.0f;
 }
 
-bool GuiManager::deviceType(int type) const {
+bool GuiManager::deviceType(DeviceType type) const {
   const float longerSide = std::max(windowSize_.width, windowSize_.height);
   const bool shortScreen = longerSide <= 480;
   switch (type) {

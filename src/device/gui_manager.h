@@ -11,7 +11,7 @@ struct CGSize {
 };
 
 // The device classes of deviceType() and of the menu descriptions.
-enum DeviceType {
+enum DeviceType : int {
   DeviceTypeNone = 0,
   DeviceTypePhone = 1,
   DeviceTypeShortPhone = 2,
@@ -36,7 +36,7 @@ class GuiManager : public platform::Service<GuiManager> {
   void setTouchesReset(bool value) { touchesReset_ = value; }
 
   void setRetinaValue(bool value);
-  bool deviceType(int type) const;
+  bool deviceType(DeviceType type) const;
 
  private:
   friend platform::Service<GuiManager>;

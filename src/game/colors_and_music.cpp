@@ -27,8 +27,8 @@ void NinjaGame::initGameColors() {
   _overdriveColor = opaque({245, 205, 82});
 }
 
-std::optional<std::filesystem::path> NinjaGame::musicFile(int music) {
-  const std::string key = std::string(music == 0 ? "menu_music" : "bg_music") + "normal";
+std::optional<std::filesystem::path> NinjaGame::musicFile(GameMusic music) {
+  const std::string key = std::string(music == GameMusicMenu ? "menu_music" : "bg_music") + "normal";
   const SoundEffectTable table = AudioManager::instance().effectNames();
   const auto found = table.find(key);
   if (found == table.end() || !found->second || found->second->effectNames().empty()) {
@@ -39,7 +39,7 @@ std::optional<std::filesystem::path> NinjaGame::musicFile(int music) {
   return platform::Paths::bundleDir() / "Audio" / (found->second->effectNames().front() + ".m4a");
 }
 
-void NinjaGame::playMusic(int music) {
+void NinjaGame::playMusic(GameMusic music) {
   const auto file = musicFile(music);
   if (!file) return;
   audio::BackgroundMusic::instance().play(*file);

@@ -44,7 +44,7 @@ void NinjaGame::init() {
   _ninjaState = NinjaStateStanding;
   _score = -1;
 
-  playMusic(0);
+  playMusic(GameMusicMenu);
   engine::Director::instance().setClearColor({0.14901961f, 0.27450982f, 0.39607844f, 1.0f});
 
   _sequenceShooter = std::make_shared<TrapShooter>();
@@ -100,7 +100,7 @@ void NinjaGame::init() {
 
 void NinjaGame::startNewGame() {
   const float r = _ipadRatio;
-  if (_score == -1) playMusic(1);
+  if (_score == -1) playMusic(GameMusicRun);
   platform::Analytics::instance().logTimedEvent("game_length_and_score");
 
   _startGameFromTutorial = false;

@@ -42,6 +42,7 @@
 #include "nodes/skeleton_animation_node.h"
 #include "nodes/stroked_label.h"
 #include "services/game_center.h"
+#include "services/mail_draft.h"
 
 class CloudSprite;
 struct DeflectSequenceTier;
@@ -63,6 +64,11 @@ enum NinjaState : int {
   NinjaStateFloating = 4,  // slow descent while the finger is held
   NinjaStateFalling = 5,   // free fall, also into the pond after a lost run
   NinjaStateSunk = 6,      // under the water after a lost run
+};
+
+enum GameMusic : int {
+  GameMusicMenu,  // title and score screens
+  GameMusicRun,   // a run
 };
 
 class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
@@ -157,7 +163,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void diveStarted();
   void fallingStarted();
   // Faces the side: DirectionLeft faces left (art unscaled), anything else right (mirrored).
-  void faceSide(int side);
+  void faceSide(Direction side);
   void updateNinja(float dt);
   void landOnPole(float& y);
   void updateOutOfJumpsTint(float dt);
@@ -175,8 +181,8 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   engine::Rect _hitBoxDeflect;  // relative to the ninja node, for a ninja facing left
   engine::Rect _hitBoxDeath;
   float _selectionTimer = 0;   // time since the current jump started
-  int _selectedSide = DirectionNone;   // side of the held touch
-  int _ninjaDirection = DirectionNone;  // side the ninja faces
+  Direction _selectedSide = DirectionNone;   // side of the held touch
+  Direction _ninjaDirection = DirectionNone;  // side the ninja faces
   int _jumpCounter = 0, _maxJumps = 0;  // jumps used since the last landing; jumps allowed
   float _ninjaSpeed = 0;  // vertical, upwards positive
   float _maxFloatSpeed = 0, _floatTimer = 0;
@@ -381,8 +387,8 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   // Close the Game Center screens (their Done buttons).
   void achievementViewControllerDidFinish();
   void leaderboardViewControllerDidFinish();
-  // Logs the outcome of composing the feedback mail (a platform::MailComposeResult).
-  void mailComposeController(int result);
+  // Logs the outcome of composing the feedback mail.
+  void mailComposeController(platform::MailComposeResult result);
   // The game layer drawn into a window-sized render texture; null when none can be made.
   std::shared_ptr<engine::RenderTexture> takeScreenshot();
   void showShareSheet(engine::RenderTexture& screenshot);
@@ -420,10 +426,9 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
 
   // ---- Game colours and music (colors_and_music.cpp) ----
   void initGameColors();
-  // 0: the menu music, 1: the run music.
-  void playMusic(int music);
-  // The music file of 0 (menu) or 1 (run): the first variation of its music effect; nothing without one.
-  static std::optional<std::filesystem::path> musicFile(int music);
+  void playMusic(GameMusic music);
+  // The music file: the first variation of its music effect; nothing without one.
+  static std::optional<std::filesystem::path> musicFile(GameMusic music);
 
   engine::Color3B _bush1Color, _bush2Color;
   engine::Color3B _bonusNameColor, _bonusScoreColor;

@@ -61,7 +61,7 @@ void NinjaGame::fallingStarted() {
   setOrQueueNinjaAnimation("fall2", _hitAnimationCounter < 0);
 }
 
-void NinjaGame::faceSide(int side) {
+void NinjaGame::faceSide(Direction side) {
   _ninjaDirection = side == DirectionLeft ? DirectionLeft : DirectionRight;
   _ninjaNode->setScaleX(side == DirectionLeft ? 1.0f : -1.0f);
 }

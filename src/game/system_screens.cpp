@@ -167,7 +167,7 @@ void NinjaGame::composeFeedbackMail() {
       platform::saveMailDraft(address.empty() ? std::vector<std::string>{} : std::vector{address}, kFeedbackSubject));
 }
 
-void NinjaGame::mailComposeController(int result) {
+void NinjaGame::mailComposeController(platform::MailComposeResult result) {
   switch (result) {
     case platform::MailComposeResultCancelled:
       platform::log("Mail cancelled: you cancelled the operation and no email message was queued.");

@@ -18,8 +18,9 @@ TEST(GuiManager, DeviceClassesPerScreen) {
   };
   for (const Case& c : cases) {
     GuiManager gui(c.ipad, c.size);
-    for (int type = 0; type < 8; ++type) EXPECT_EQ(gui.deviceType(type), c.expected[type]) << c.device << " class " << type;
-    for (int outside : {-1, 8, 100}) EXPECT_FALSE(gui.deviceType(outside)) << c.device;
+    for (int type = 0; type < 8; ++type)
+      EXPECT_EQ(gui.deviceType(DeviceType(type)), c.expected[type]) << c.device << " class " << type;
+    for (int outside : {-1, 8, 100}) EXPECT_FALSE(gui.deviceType(DeviceType(outside))) << c.device;
   }
 }
 

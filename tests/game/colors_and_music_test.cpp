@@ -40,29 +40,29 @@ TEST_F(ColorsAndMusicTest, ColourFieldsHoldTheGameColours) {
 
 TEST_F(ColorsAndMusicTest, MenuAndRunMusicAreTheFirstVariationOfTheirEffects) {
   const auto audio = platform::Paths::bundleDir() / "Audio";
-  EXPECT_EQ(PresentedGame::musicFile(0), audio / "menu_music.m4a");
-  EXPECT_EQ(PresentedGame::musicFile(1), audio / "bg_music.m4a");
-  EXPECT_TRUE(std::filesystem::exists(*PresentedGame::musicFile(0)));
-  EXPECT_TRUE(std::filesystem::exists(*PresentedGame::musicFile(1)));
+  EXPECT_EQ(PresentedGame::musicFile(GameMusicMenu), audio / "menu_music.m4a");
+  EXPECT_EQ(PresentedGame::musicFile(GameMusicRun), audio / "bg_music.m4a");
+  EXPECT_TRUE(std::filesystem::exists(*PresentedGame::musicFile(GameMusicMenu)));
+  EXPECT_TRUE(std::filesystem::exists(*PresentedGame::musicFile(GameMusicRun)));
 
   AudioManager& sound = AudioManager::instance();
   const SoundEffectTable bundled = sound.effectNames();
   auto twoTunes = std::make_shared<SoundEffect>();
   twoTunes->setEffectNames({"tune_a", "tune_b"});
   sound.setEffectNames({{"bg_musicnormal", twoTunes}});
-  EXPECT_EQ(PresentedGame::musicFile(1), audio / "tune_a.m4a");
+  EXPECT_EQ(PresentedGame::musicFile(GameMusicRun), audio / "tune_a.m4a");
   {
     testing_support::LogCapture log;
-    EXPECT_FALSE(PresentedGame::musicFile(0));
+    EXPECT_FALSE(PresentedGame::musicFile(GameMusicMenu));
     EXPECT_TRUE(log.contains("menu_musicnormal"));
-    game->playMusic(0);  // plays nothing, harmlessly
+    game->playMusic(GameMusicMenu);  // plays nothing, harmlessly
   }
   sound.setEffectNames(bundled);
 }
 
 TEST_F(ColorsAndMusicTest, MusicPlaysAtHalfVolumeAndItsDecodingDoesNotCountAsGameTime) {
   engine::Director::instance().setNextDeltaTimeZero(false);
-  game->playMusic(0);
+  game->playMusic(GameMusicMenu);
   EXPECT_TRUE(engine::Director::instance().nextDeltaTimeZero());
   audio::BackgroundMusic& music = audio::BackgroundMusic::instance();
   if (!AudioManager::instance().active()) GTEST_SKIP() << "no audio device";
@@ -73,7 +73,7 @@ TEST_F(ColorsAndMusicTest, MusicPlaysAtHalfVolumeAndItsDecodingDoesNotCountAsGam
 TEST_F(ColorsAndMusicTest, TheFirstRunSwitchesToTheRunMusicWhichStaysFromThenOn) {
   audio::BackgroundMusic& music = audio::BackgroundMusic::instance();
   if (!AudioManager::instance().active()) GTEST_SKIP() << "no audio device";
-  const auto menuMusic = PresentedGame::musicFile(0), runMusic = PresentedGame::musicFile(1);
+  const auto menuMusic = PresentedGame::musicFile(GameMusicMenu), runMusic = PresentedGame::musicFile(GameMusicRun);
   ASSERT_TRUE(menuMusic && runMusic);
   EXPECT_EQ(music.track(), *menuMusic) << "the title screen";
   game->startNewGame();

@@ -325,14 +325,16 @@ TEST_F(SystemScreensTest, WithoutAMailProgramTheFeedbackIsKeptAsADraft) {
 
 TEST_F(SystemScreensTest, EachMailOutcomeLogsItsLine) {
   const struct {
-    int result;
+    platform::MailComposeResult result;
     const char* line;
   } cases[] = {
-      {0, "Mail cancelled: you cancelled the operation and no email message was queued."},
-      {1, "Mail saved: you saved the email message in the drafts folder."},
-      {2, "Mail send: the email message is queued in the outbox. It is ready to send."},
-      {3, "Mail failed: the email message was not saved or queued, possibly due to an error."},
-      {7, "Mail not sent."},
+      {platform::MailComposeResultCancelled,
+       "Mail cancelled: you cancelled the operation and no email message was queued."},
+      {platform::MailComposeResultSaved, "Mail saved: you saved the email message in the drafts folder."},
+      {platform::MailComposeResultSent, "Mail send: the email message is queued in the outbox. It is ready to send."},
+      {platform::MailComposeResultFailed,
+       "Mail failed: the email message was not saved or queued, possibly due to an error."},
+      {static_cast<platform::MailComposeResult>(7), "Mail not sent."},
   };
   for (const auto& c : cases) {
     testing_support::LogCapture log;

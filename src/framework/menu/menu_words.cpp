@@ -45,19 +45,20 @@ int menuTargetTypeFromString(std::string_view value) {
                     MenuTargetTypeNone, "menu target type");
 }
 
-int deviceTypeFromString(std::string_view value) {
-  return firstMatch(value,
-                    {{"notiphoneshort", DeviceTypeNotShortPhone},
-                     {"iphoneshort", DeviceTypeShortPhone},
-                     {"notiphonetall", DeviceTypeNotTallPhone},
-                     {"notiphonelong", DeviceTypeNotTallPhone},
-                     {"iphonetall", DeviceTypeTallPhone},
-                     {"iphonelong", DeviceTypeTallPhone},
-                     {"ipad", DeviceTypeTablet},
-                     {"any", DeviceTypeAnyDevice},
-                     {"all", DeviceTypeAnyDevice},
-                     {"iphone", DeviceTypePhone}},
-                    DeviceTypeNone, "device type");
+DeviceType deviceTypeFromString(std::string_view value) {
+  const int code = firstMatch(value,
+                              {{"notiphoneshort", DeviceTypeNotShortPhone},
+                               {"iphoneshort", DeviceTypeShortPhone},
+                               {"notiphonetall", DeviceTypeNotTallPhone},
+                               {"notiphonelong", DeviceTypeNotTallPhone},
+                               {"iphonetall", DeviceTypeTallPhone},
+                               {"iphonelong", DeviceTypeTallPhone},
+                               {"ipad", DeviceTypeTablet},
+                               {"any", DeviceTypeAnyDevice},
+                               {"all", DeviceTypeAnyDevice},
+                               {"iphone", DeviceTypePhone}},
+                              DeviceTypeNone, "device type");
+  return static_cast<DeviceType>(code);
 }
 
 // The same words, order and message as the record files' booleans.

@@ -5,9 +5,11 @@
 // is logged ("#Error: No ... found for name: <value>") and gives the table's fallback code.
 #include <string_view>
 
+#include "device/gui_manager.h"
+
 int menuBackgroundTypeFromString(std::string_view value);   // MenuBackgroundType, fallback 0
 int menuTargetTypeFromString(std::string_view value);       // MenuTargetType, fallback 0
-int deviceTypeFromString(std::string_view value);           // DeviceType, fallback 0
+DeviceType deviceTypeFromString(std::string_view value);    // fallback DeviceTypeNone
 bool menuBoolFromString(std::string_view value);            // "yes"/"true" or "no"/"false", fallback NO
 int verticalAlignmentFromString(std::string_view value);    // MenuTextVAlignment, fallback 1 (centre)
 int textAlignmentFromString(std::string_view value);        // MenuTextHAlignment, fallback 1 (centre)
