@@ -5,7 +5,7 @@
 #include "os/device.h"
 
 namespace {
-CGSize currentWindowSize() {
+GuiManager::Size currentWindowSize() {
   const platform::DeviceProfile& device = platform::currentDevice();
   return {device.widthPoints, device.heightPoints};
 }
@@ -13,7 +13,7 @@ CGSize currentWindowSize() {
 
 GuiManager::GuiManager() : GuiManager(platform::currentDevice().tablet, currentWindowSize()) {}
 
-GuiManager::GuiManager(bool ipad, CGSize windowSize)
+GuiManager::GuiManager(bool ipad, Size windowSize)
     : ipad_(ipad), ipadRatio_(ipad ? 2.0f : 1.0f), windowSize_(windowSize) {}
 
 void GuiManager::setRetinaValue(bool value) {

@@ -5,11 +5,6 @@
 
 #include "os/service.h"
 
-struct CGSize {
-  float width = 0;
-  float height = 0;
-};
-
 // The device classes of deviceType() and of the menu descriptions.
 enum DeviceType : int {
   DeviceTypeNone = 0,
@@ -24,14 +19,20 @@ enum DeviceType : int {
 
 class GuiManager : public platform::Service<GuiManager> {
  public:
+  // A size in points.
+  struct Size {
+    float width = 0;
+    float height = 0;
+  };
+
   // A service for a given device, apart from the shared one (tests, tools).
-  GuiManager(bool ipad, CGSize windowSize);
+  GuiManager(bool ipad, Size windowSize);
 
   bool ipad() const { return ipad_; }
   float ipadRatio() const { return ipadRatio_; }
   bool retina() const { return retina_; }
   float retinaRatio() const { return retinaRatio_; }
-  CGSize windowSize() const { return windowSize_; }
+  Size windowSize() const { return windowSize_; }
   bool touchesReset() const { return touchesReset_; }
   void setTouchesReset(bool value) { touchesReset_ = value; }
 
@@ -46,6 +47,6 @@ class GuiManager : public platform::Service<GuiManager> {
   const float ipadRatio_;
   std::atomic<bool> retina_{false};
   std::atomic<float> retinaRatio_{0.0f};
-  const CGSize windowSize_;
+  const Size windowSize_;
   std::atomic<bool> touchesReset_{true};
 };

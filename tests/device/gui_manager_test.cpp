@@ -6,7 +6,7 @@ TEST(GuiManager, DeviceClassesPerScreen) {
   struct Case {
     const char* device;
     bool ipad;
-    CGSize size;
+    GuiManager::Size size;
     bool expected[8];  // classes 0..7
   } cases[] = {
       //                                  0      1      2      3      4      5      6      7

@@ -99,7 +99,7 @@ class RotationParallax : public engine::Node {
   std::shared_ptr<engine::Sprite> street_;
   std::shared_ptr<engine::Sprite> bgStreet_;
   std::shared_ptr<engine::Sprite> bgStreet2_;
-  CGSize windowSize_;
+  GuiManager::Size windowSize_;
   float ipadRatio_;
   bool rotateTrees_ = true;
   bool rotateHouses_ = true;
