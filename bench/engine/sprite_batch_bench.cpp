@@ -39,7 +39,7 @@ std::shared_ptr<engine::Texture2D> makeAtlas() {
 }
 
 void fill(engine::Node& parent, const std::shared_ptr<engine::Texture2D>& atlas) {
-  platform::Random& random = platform::Random::shared();
+  platform::Random& random = platform::Random::instance();
   random.seed(2000);
   const engine::Size window = engine::Director::instance().winSize();
   for (int i = 0; i < kSprites; ++i) {

@@ -95,7 +95,7 @@ bool AppController::didFinishLaunching() {
 }
 
 void AppController::recordUbiquityIdentity() {
-  platform::UserDefaults& defaults = platform::UserDefaults::standard();
+  platform::UserDefaults& defaults = platform::UserDefaults::instance();
   if (auto token = platform::ubiquityIdentityToken()) {
     platform::KeyedArchiver archiver;
     archiver.encodeString(*token, "root");
@@ -132,7 +132,7 @@ void AppController::willEnterForeground() {
 void AppController::willTerminate() {
   engine::Director::instance().end();
   // A save already under way finishes before the process ends, so the newest profile is not lost.
-  platform::OperationQueue::global().waitUntilAllOperationsAreFinished();
+  platform::OperationQueue::instance().waitUntilAllOperationsAreFinished();
 }
 
 void AppController::significantTimeChange() { engine::Director::instance().setNextDeltaTimeZero(true); }

@@ -6,11 +6,6 @@
 
 namespace platform {
 
-MainQueue& MainQueue::instance() {
-  static MainQueue* const unique = new MainQueue();
-  return *unique;
-}
-
 MainQueue::MainQueue() : mainThread_(std::this_thread::get_id()) {}
 
 void MainQueue::adoptCurrentThreadAsMain() {

@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "os/service.h"
+
 namespace platform {
 
-class MainQueue {
+class MainQueue : public Service<MainQueue> {
  public:
-  static MainQueue& instance();
-
   // Marks the calling thread as the main thread (the shell does this at start).
   void adoptCurrentThreadAsMain();
   bool isMainThread() const;
@@ -28,6 +28,7 @@ class MainQueue {
   size_t drain();
 
  private:
+  friend Service<MainQueue>;
   MainQueue();
   std::mutex mutex_;
   std::vector<std::function<void()>> tasks_;

@@ -15,11 +15,6 @@ OperationQueue::~OperationQueue() {
   worker_.join();
 }
 
-OperationQueue& OperationQueue::global() {
-  static OperationQueue* const unique = new OperationQueue();
-  return *unique;
-}
-
 void OperationQueue::addOperation(std::function<void()> operation) {
   {
     std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 #pragma once
-// A queue whose operations run in order on one background thread of its own.
+// A queue whose operations run in order on one background thread of its own. The shared instance() takes the
+// background file work (moves, copies, container look-ups); other work may make queues of its own.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -7,17 +8,14 @@
 #include <mutex>
 #include <thread>
 
+#include "os/service.h"
+
 namespace platform {
 
-class OperationQueue {
+class OperationQueue : public Service<OperationQueue> {
  public:
   OperationQueue();
   ~OperationQueue();  // finishes the operations already added, then joins the thread
-  OperationQueue(const OperationQueue&) = delete;
-  OperationQueue& operator=(const OperationQueue&) = delete;
-
-  // A queue shared by background file work (moves, copies, container look-ups).
-  static OperationQueue& global();
 
   void addOperation(std::function<void()> operation);
   void waitUntilAllOperationsAreFinished();

@@ -21,11 +21,6 @@ std::mutex& randomMutex() {
 
 }  // namespace
 
-Random& Random::shared() {
-  static Random* const unique = new Random();
-  return *unique;
-}
-
 Random::Random() {
   seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }

@@ -2,11 +2,14 @@
 // The game's one source of randomness, seedable so that tests and headless runs repeat exactly.
 #include <cstdint>
 
+#include "os/service.h"
+
 namespace platform {
 
-class Random {
+class Random : public Service<Random> {
  public:
-  static Random& shared();
+  // The desktop shell's seeding still calls the shared random source by this name.
+  static Random& shared() { return instance(); }
 
   void seed(uint64_t seed);
   uint32_t next32();
@@ -16,6 +19,7 @@ class Random {
   uint32_t below(uint32_t n);
 
  private:
+  friend Service<Random>;
   uint64_t state_[2];
   Random();
 };

@@ -1,5 +1,6 @@
 #pragma once
-// Process-wide services: one instance, created on first use (thread-safely) and never released.
+// Process-wide services: one shared instance, created on first use (thread-safely) and never released. A service
+// with a public constructor also lets its users (tests, tools, work of its own) make instances apart from it.
 //
 //   class AudioManager : public platform::Service<AudioManager> {
 //     friend platform::Service<AudioManager>;

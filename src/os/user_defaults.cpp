@@ -13,10 +13,7 @@ constexpr const char* kDataTag = "data";
 constexpr uint64_t kMaximumFileSize = 1u << 20;
 }  // namespace
 
-UserDefaults& UserDefaults::standard() {
-  static UserDefaults* const unique = new UserDefaults(Paths::dataDir() / "defaults.json");
-  return *unique;
-}
+UserDefaults::UserDefaults() : UserDefaults(Paths::dataDir() / "defaults.json") {}
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) { reload(); }
 

@@ -11,12 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "os/service.h"
+
 namespace platform {
 
-class UserDefaults {
+// The shared instance() keeps the data folder's "defaults.json".
+class UserDefaults : public Service<UserDefaults> {
  public:
-  // The defaults in the data folder's "defaults.json".
-  static UserDefaults& standard();
   explicit UserDefaults(std::filesystem::path file);
 
   bool boolForKey(const std::string& key) const;             // false when missing or not a bool/number
@@ -37,6 +38,8 @@ class UserDefaults {
   void reload();
 
  private:
+  friend Service<UserDefaults>;
+  UserDefaults();
   void store(const std::string& key, nlohmann::json value);
   void save();
   std::filesystem::path file_;

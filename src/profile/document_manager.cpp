@@ -59,7 +59,7 @@ void DocumentManager::loadDocAtURL(const fs::path& url) {
     const FileVersion version = document->fileVersion();
     document->closeWithCompletionHandler([this, openedURL, state, version](bool) {
       // A package with other versions waiting is in conflict (see file_versions.h); looking is file work.
-      platform::OperationQueue::global().addOperation([this, openedURL, state, version] {
+      platform::OperationQueue::instance().addOperation([this, openedURL, state, version] {
         adoptConflictCopiesOfItemAtURL(openedURL);
         const uint32_t seen = hasUnresolvedConflictVersions(openedURL) ? state | DocumentStateInConflict : state;
         platform::MainQueue::instance().post(
@@ -82,7 +82,7 @@ void DocumentManager::loadDataAtURL(const fs::path& url) {
 }
 
 void DocumentManager::loadLocalFilesWithExtension(const std::string& extension) {
-  platform::OperationQueue::global().addOperation([this, root = localRoot(), wanted = "." + extension] {
+  platform::OperationQueue::instance().addOperation([this, root = localRoot(), wanted = "." + extension] {
     std::vector<fs::path> found;
     std::error_code ec;
     for (const auto& item : fs::directory_iterator(root, ec))

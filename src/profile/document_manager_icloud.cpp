@@ -41,17 +41,17 @@ constexpr int kTurnedOffContinueUsingiCloud = 0;
 constexpr int kTurnedOffKeepLocalCopy = 1;
 }  // namespace
 
-bool DocumentManager::iCloudOn() const { return platform::UserDefaults::standard().boolForKey(kiCloudOn); }
-void DocumentManager::setiCloudOn(bool on) { platform::UserDefaults::standard().setBool(kiCloudOn, on); }
-bool DocumentManager::iCloudWasOn() const { return platform::UserDefaults::standard().boolForKey(kiCloudWasOn); }
-void DocumentManager::setiCloudWasOn(bool wasOn) { platform::UserDefaults::standard().setBool(kiCloudWasOn, wasOn); }
-bool DocumentManager::iCloudPrompted() const { return platform::UserDefaults::standard().boolForKey(kiCloudPrompted); }
+bool DocumentManager::iCloudOn() const { return platform::UserDefaults::instance().boolForKey(kiCloudOn); }
+void DocumentManager::setiCloudOn(bool on) { platform::UserDefaults::instance().setBool(kiCloudOn, on); }
+bool DocumentManager::iCloudWasOn() const { return platform::UserDefaults::instance().boolForKey(kiCloudWasOn); }
+void DocumentManager::setiCloudWasOn(bool wasOn) { platform::UserDefaults::instance().setBool(kiCloudWasOn, wasOn); }
+bool DocumentManager::iCloudPrompted() const { return platform::UserDefaults::instance().boolForKey(kiCloudPrompted); }
 void DocumentManager::setiCloudPrompted(bool prompted) {
-  platform::UserDefaults::standard().setBool(kiCloudPrompted, prompted);
+  platform::UserDefaults::instance().setBool(kiCloudPrompted, prompted);
 }
 
 void DocumentManager::initializeiCloudAccessWithCompletion(std::function<void(bool available)> completion) {
-  platform::OperationQueue::global().addOperation([this, completion = std::move(completion)] {
+  platform::OperationQueue::instance().addOperation([this, completion = std::move(completion)] {
     std::optional<fs::path> container = platform::ubiquityContainerURL();
     platform::MainQueue::instance().post([this, container, completion] {
       iCloudRoot_ = container;
@@ -156,7 +156,7 @@ void DocumentManager::iCloudContainerChanged() {
 
 void DocumentManager::scanQuery() {
   if (!iCloudRoot_) return;
-  platform::OperationQueue::global().addOperation(
+  platform::OperationQueue::instance().addOperation(
       [this, query = query_, folder = *iCloudRoot_ / "Documents", extension = queryExtension_] {
         std::vector<FoundDocument> found = documentsMatchingExtension(folder, extension);
         platform::MainQueue::instance().post(
@@ -219,9 +219,10 @@ void DocumentManager::localToiCloudImpl() {
     // Every item moves; only the store's own documents are then listed, since opening anything else as a document
     // would set it aside as damaged.
     const bool listed = item.path().extension() == "." + currentExtension_;
-    platform::OperationQueue::global().addOperation([this, item = item.path(), destination = getDocURL(name), listed] {
-      if (moveItem(item, destination) && listed) loadDocAtURL(destination);
-    });
+    platform::OperationQueue::instance().addOperation(
+        [this, item = item.path(), destination = getDocURL(name), listed] {
+          if (moveItem(item, destination) && listed) loadDocAtURL(destination);
+        });
   }
 }
 
@@ -229,7 +230,7 @@ void DocumentManager::iCloudToLocalImpl() {
   for (const fs::path& url : iCloudURLs_) {
     const std::string name = url.filename().string();
     if (docNameExistsInObjects(name)) continue;
-    platform::OperationQueue::global().addOperation([this, url, destination = getDocURL(name)] {
+    platform::OperationQueue::instance().addOperation([this, url, destination = getDocURL(name)] {
       if (copyItem(url, destination)) loadDocAtURL(destination);
     });
   }

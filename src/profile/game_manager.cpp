@@ -85,7 +85,7 @@ void GameManager::foundData(std::shared_ptr<platform::Codable> data, const std::
 }
 
 void GameManager::collectConflictedVersions(const fs::path& fileURL) {
-  platform::OperationQueue::global().addOperation([this, fileURL] {
+  platform::OperationQueue::instance().addOperation([this, fileURL] {
     std::vector<fs::path> versions{fileURL};
     for (fs::path& other : otherVersionsOfItemAtURL(fileURL)) versions.push_back(std::move(other));
     platform::MainQueue::instance().post(
@@ -137,7 +137,7 @@ void GameManager::addConflictedData(std::shared_ptr<platform::Codable> data,
   applyProgress(conflictedProgress_, AssetManager::instance().achievements());
 
   // Resolved before the save is written (the same worker, in order), so the reload finds it out of conflict.
-  platform::OperationQueue::global().addOperation([fileURL] { removeOtherVersionsOfItemAtURL(fileURL); });
+  platform::OperationQueue::instance().addOperation([fileURL] { removeOtherVersionsOfItemAtURL(fileURL); });
   conflictedURLs_.erase(fileURL);
   conflictedData_.clear();
   ++collection_;

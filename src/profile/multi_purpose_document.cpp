@@ -27,7 +27,7 @@ void MultiPurposeDocument::setDocumentState(uint32_t state) {
 }
 
 void MultiPurposeDocument::openWithCompletionHandler(Completion completion) {
-  platform::OperationQueue::global().addOperation([self = shared_from_this(), url = fileURL_,
+  platform::OperationQueue::instance().addOperation([self = shared_from_this(), url = fileURL_,
                                                    completion = std::move(completion)] {
     std::optional<FileWrapper> contents = readPackage(url, {kMemberName});
     FileVersion version = FileVersion::currentVersionOfItemAtURL(url);
@@ -51,7 +51,7 @@ void MultiPurposeDocument::saveToURL(const std::filesystem::path& url, Completio
     platform::MainQueue::instance().post([completion = std::move(completion)] { completion(false); });
     return;
   }
-  platform::OperationQueue::global().addOperation(
+  platform::OperationQueue::instance().addOperation(
       [self = shared_from_this(), url, contents = std::move(*contents), completion = std::move(completion)] {
         const bool written = writePackage(url, contents);
         FileVersion version = FileVersion::currentVersionOfItemAtURL(url);
@@ -121,7 +121,7 @@ std::shared_ptr<platform::Codable> MultiPurposeDocument::decodeObjectFromWrapper
     // A damaged save is kept for inspection and never overwritten; the next save starts a fresh member.
     damagedMemberSetAside_ = true;
     if (why.empty()) why = "no object under its root key";
-    platform::OperationQueue::global().addOperation(
+    platform::OperationQueue::instance().addOperation(
         [member, bytes = *bytes, why] { moveMemberAsideIfUnchanged(member, bytes, why); });
   }
   return object;

@@ -34,7 +34,7 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
   platform::setCurrentDevice(phone);
   ASSERT_TRUE(platform::Shell::instance().openHeadless(phone));
   // A token of an earlier session: with no identity now, the launch removes it.
-  platform::UserDefaults::standard().setData(AppController::kUbiquityIdentityTokenKey, {1, 2, 3});
+  platform::UserDefaults::instance().setData(AppController::kUbiquityIdentityTokenKey, {1, 2, 3});
 
   auto gameScene = engine::Scene::create();
   testing_support::LogCapture log;
@@ -51,7 +51,7 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
     EXPECT_EQ(rating.significantEventsUntilPrompt, -1);
     EXPECT_DOUBLE_EQ(rating.timeBeforeReminding, 2.0);
     EXPECT_FALSE(rating.debug);
-    EXPECT_EQ(platform::UserDefaults::standard().integerForKey("ratingUses"), 1);
+    EXPECT_EQ(platform::UserDefaults::instance().integerForKey("ratingUses"), 1);
     // 2. The install report comes before the banner the root view requests (14).
     const auto lines = log.lines();
     const size_t conversion = lineStarting(lines, "Ad conversion: application open reported");
@@ -62,7 +62,7 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
     // 3. The sharing configuration.
     EXPECT_TRUE(std::dynamic_pointer_cast<const LocalShareConfigurator>(platform::Sharing::instance().configuration()));
     // 4. No identity token is kept.
-    EXPECT_FALSE(platform::UserDefaults::standard().dataForKey(AppController::kUbiquityIdentityTokenKey));
+    EXPECT_FALSE(platform::UserDefaults::instance().dataForKey(AppController::kUbiquityIdentityTokenKey));
     // 5. The analytics session.
     const std::string analytics = platform::readFile(platform::Analytics::instance().logFile()).value_or("");
     EXPECT_NE(analytics.find("session"), std::string::npos);

@@ -105,7 +105,7 @@ TEST_F(TrapSprites, DrawSpeedsSpinAndAngleInThatOrderFromTheSharedSource) {
   kind->rotSpeedVariance = 720;
   kind->angle = 30;
   kind->angleVariance = 20;
-  auto& random = platform::Random::shared();
+  auto& random = platform::Random::instance();
   random.seed(2024);
   const double u[4] = {random.uniform(), random.uniform(), random.uniform(), random.uniform()};
   random.seed(2024);

@@ -30,7 +30,7 @@ std::shared_ptr<Achievement> catalogued(const std::string& identifier) {
 // How many numbers the shared random source gave out while the work ran (-1: more than 32).
 template <class Work>
 int randomDrawsDuring(Work work) {
-  platform::Random& random = platform::Random::shared();
+  platform::Random& random = platform::Random::instance();
   random.seed(4242);
   std::vector<uint32_t> sequence(33);
   for (auto& value : sequence) value = random.next32();

@@ -150,7 +150,7 @@ std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::
 // Lets the save and the reload that follows it finish: file work on its queue, answers on the main queue.
 void settleSaves() {
   do {
-    platform::OperationQueue::global().waitUntilAllOperationsAreFinished();
+    platform::OperationQueue::instance().waitUntilAllOperationsAreFinished();
   } while (platform::MainQueue::instance().drain() > 0);
 }
 

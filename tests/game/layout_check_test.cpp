@@ -167,7 +167,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   GameManager::instance().loadGame(GameManager::kProfileName);
   ASSERT_TRUE(runUntil(
       [&] {
-        platform::OperationQueue::global().waitUntilAllOperationsAreFinished();
+        platform::OperationQueue::instance().waitUntilAllOperationsAreFinished();
         return GameManager::instance().localPlayer() != newProfile;
       },
       100));

@@ -26,7 +26,7 @@ void PresentationTest::SetUpTestSuite() {
 }
 
 void PresentationTest::SetUp() {
-  platform::Random::shared().seed(12345);
+  platform::Random::instance().seed(12345);
   GameManager::instance().setupNewGame();
   game = std::make_shared<PresentedGame>();
   game->init();

@@ -153,7 +153,7 @@ TEST_F(GameTest, TheSplashReportsTheBestStoredScoreOrTheRunsOwnWhenItIsBetter) {
     SCOPED_TRACE(c.run);
     // The save after the last run ends with a reload that replaces the profile: let it land first.
     do {
-      platform::OperationQueue::global().waitUntilAllOperationsAreFinished();
+      platform::OperationQueue::instance().waitUntilAllOperationsAreFinished();
     } while (platform::MainQueue::instance().drain() > 0);
     startQuietRun();
     auto player = GameManager::instance().localPlayer();

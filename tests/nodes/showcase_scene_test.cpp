@@ -108,12 +108,12 @@ std::shared_ptr<engine::Scene> buildScene() {
 
   auto stars = engine::SpriteBatchNode::createWithTexture(
       engine::SpriteFrameCache::instance().spriteFrameByName("star.png")->texture(), 60);
-  platform::Random::shared().seed(7);
+  platform::Random::instance().seed(7);
   for (int i = 0; i < 60; ++i) {
-    auto star = frameSprite("star.png", static_cast<float>(platform::Random::shared().uniform() * 320),
-                            static_cast<float>(300 + platform::Random::shared().uniform() * 268));
-    star->setScale(0.4f + static_cast<float>(platform::Random::shared().uniform()) * 0.6f);
-    star->setOpacity(static_cast<uint8_t>(120 + platform::Random::shared().below(135)));
+    auto star = frameSprite("star.png", static_cast<float>(platform::Random::instance().uniform() * 320),
+                            static_cast<float>(300 + platform::Random::instance().uniform() * 268));
+    star->setScale(0.4f + static_cast<float>(platform::Random::instance().uniform()) * 0.6f);
+    star->setOpacity(static_cast<uint8_t>(120 + platform::Random::instance().below(135)));
     stars->addChild(star);
   }
   scene->addChild(stars);

@@ -7,7 +7,7 @@
 using platform::Random;
 
 TEST(Random, SameSeedRepeatsTheSameDraws) {
-  Random& r = Random::shared();
+  Random& r = Random::instance();
   r.seed(99);
   std::vector<uint32_t> first;
   for (int i = 0; i < 100; ++i) first.push_back(r.next32());
@@ -16,7 +16,7 @@ TEST(Random, SameSeedRepeatsTheSameDraws) {
 }
 
 TEST(Random, UniformStaysInUnitIntervalAndSpreads) {
-  Random& r = Random::shared();
+  Random& r = Random::instance();
   r.seed(7);
   double low = 1, high = 0, sum = 0;
   const int n = 20000;
@@ -34,7 +34,7 @@ TEST(Random, UniformStaysInUnitIntervalAndSpreads) {
 }
 
 TEST(Random, BelowCoversEveryValueAndNothingElse) {
-  Random& r = Random::shared();
+  Random& r = Random::instance();
   r.seed(3);
   for (uint32_t n : {1u, 2u, 3u, 7u, 1000u}) {
     std::set<uint32_t> seen;

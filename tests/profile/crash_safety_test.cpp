@@ -185,7 +185,7 @@ int32_t counterIn(const char* file) {
 
 // The child: writes number first+1, first+2, ... into every file, reporting each once all of them are written.
 [[noreturn]] void writeEveryFileForever(int report, int32_t first) {
-  platform::UserDefaults& defaults = platform::UserDefaults::standard();
+  platform::UserDefaults& defaults = platform::UserDefaults::instance();
   platform::GameCenterOptions options;
   options.store = dataFile("gamecenter.json");
   platform::GameCenter center(options);

@@ -145,7 +145,7 @@ TEST_F(DocumentStore, APackageWithoutItsMemberIsListedAndLoadsAsNothing) {
 }
 
 TEST_F(DocumentStore, WithoutACloudARefreshClearsTheChoiceAndTellsAFormerCloudUserOnce) {
-  auto& defaults = platform::UserDefaults::standard();
+  auto& defaults = platform::UserDefaults::instance();
   for (const char* flag : {"iCloudOn", "iCloudWasOn", "iCloudPrompted"}) defaults.setBool(flag, true);
   std::vector<std::string> shown;
   platform::AlertCenter::instance().setPresenter([&](const platform::Alert& alert) {

@@ -30,7 +30,7 @@ void setProgress(const std::string& identifier, int32_t value, bool achieved, bo
 }
 
 void settle() {
-  auto& worker = platform::OperationQueue::global();
+  auto& worker = platform::OperationQueue::instance();
   auto& main = platform::MainQueue::instance();
   for (int round = 0; round < 10000; ++round) {
     worker.waitUntilAllOperationsAreFinished();

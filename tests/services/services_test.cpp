@@ -106,7 +106,7 @@ TEST(AlertCenter, QueuesAlertsUntilAPresenterShowsThemOneAtATime) {
 
 TEST(RatingPrompt, AsksOnlyAfterEnoughUsesAndDaysAndThenWaitsForTheReminder) {
   RatingPrompt& prompt = RatingPrompt::instance();
-  UserDefaults& defaults = UserDefaults::standard();
+  UserDefaults& defaults = UserDefaults::instance();
   RatingPromptConfiguration configuration;
   configuration.usesUntilPrompt = 3;
   configuration.daysUntilPrompt = 1.0;

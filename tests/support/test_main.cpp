@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   platform::Paths::setDataDir(dataDir);
   platform::Paths::setBundleDir(ZORPA_TEST_BUNDLE_DIR);
   platform::MainQueue::instance().adoptCurrentThreadAsMain();
-  platform::Random::shared().seed(12345);
+  platform::Random::instance().seed(12345);
   int result = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);

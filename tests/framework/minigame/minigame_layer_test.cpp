@@ -62,10 +62,10 @@ TEST(MiniGameTypeTest, PictureOfATypeWordIsChosenAtRandomAmongExactMatches) {
   EXPECT_EQ(type.textureOfType("bus"), "");
 
   // The choice is the draw modulo the number of matches.
-  platform::Random::shared().seed(7);
+  platform::Random::instance().seed(7);
   std::vector<uint32_t> draws;
-  for (int i = 0; i < 30; ++i) draws.push_back(platform::Random::shared().next32());
-  platform::Random::shared().seed(7);
+  for (int i = 0; i < 30; ++i) draws.push_back(platform::Random::instance().next32());
+  platform::Random::instance().seed(7);
   const std::string byIndex[] = {"car_a", "car_b", "car_c"};
   std::set<std::string> seen;
   for (uint32_t draw : draws) {
