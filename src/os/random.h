@@ -8,8 +8,6 @@ namespace platform {
 
 class Random : public Service<Random> {
  public:
-  // The desktop shell's seeding still calls the shared random source by this name.
-  static Random& shared() { return instance(); }
 
   void seed(uint64_t seed);
   uint32_t next32();

@@ -360,7 +360,7 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
   if (options.dataDir) Paths::setDataDir(*options.dataDir);
   if (options.bundleDir) Paths::setBundleDir(*options.bundleDir);
-  if (options.seed) Random::shared().seed(*options.seed);
+  if (options.seed) Random::instance().seed(*options.seed);
   MainQueue::instance().adoptCurrentThreadAsMain();
 
   // Touches come from our own mapping of both mouse and touch; SDL must not synthesise one from the other.

@@ -316,7 +316,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   GameManager::instance().loadGame(GameManager::kProfileName);
   ASSERT_TRUE(runUntil(
       [&] {
-        platform::OperationQueue::global().waitUntilAllOperationsAreFinished();
+        platform::OperationQueue::instance().waitUntilAllOperationsAreFinished();
         return alerts->isShowing();
       },
       100));
