@@ -9,6 +9,7 @@
 // it has settled, divided by their count.
 //
 //   build/release/bench/app/frame_bench [rounds]
+#include "bench_stats.h"
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -107,20 +108,6 @@ double floorPerFrame(bool windowed) {
   while (std::fgets(line, sizeof line, pipe)) std::sscanf(line, "cpu per frame %lf", &perFrame);
   pclose(pipe);
   return perFrame;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  if (n == 0) return 0;
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string loadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five;
-  in >> one >> five;
-  return one + " (1 min), " + five + " (5 min)";
 }
 
 void measure(bool windowed, int rounds) {

@@ -7,6 +7,7 @@
 // at most 2x) and the machine's load average.
 //
 //   build/release/bench/app/launch_bench [rounds [binary]]   (another binary: a build to compare with)
+#include "bench_stats.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -91,19 +92,6 @@ void freshData(bool withSave) {
   if (withSave)
     fs::copy(ZORPA_SAVE_FIXTURE, kData / "Documents" / fs::path(ZORPA_SAVE_FIXTURE).filename(),
              fs::copy_options::recursive);
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string loadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five;
-  in >> one >> five;
-  return one + " (1 min), " + five + " (5 min)";
 }
 
 void measure(const char* label, bool withSave, int rounds) {
