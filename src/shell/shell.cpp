@@ -72,6 +72,14 @@ int localDay() {
   return local.tm_yday;
 }
 
+// The context the window and the headless surface both ask for: OpenGL ES 2.0, no depth buffer.
+void requestGLContextAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
 }  // namespace
 
 Shell& Shell::instance() {
@@ -79,7 +87,8 @@ Shell& Shell::instance() {
   return *unique;
 }
 
-Shell::Shell() : state_(new State()) {}
+Shell::Shell() : state_(std::make_unique<State>()) {}
+Shell::~Shell() = default;
 
 bool Shell::hasGLContext() const { return state_->context != nullptr; }
 
@@ -94,10 +103,7 @@ bool Shell::openHeadless(const DeviceProfile& device) {
     logf("#Error: no video for an OpenGL ES 2.0 context: %s", SDL_GetError());
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  requestGLContextAttributes();
   state_->window = SDL_CreateWindow("Zorpa", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, device.widthPixels(),
                                     device.heightPixels(), SDL_WINDOW_OPENGL | kNoWindowFlags);
   if (state_->window) state_->context = SDL_GL_CreateContext(state_->window);
@@ -109,6 +115,34 @@ bool Shell::openHeadless(const DeviceProfile& device) {
   }
   MainQueue::instance().adoptCurrentThreadAsMain();
   state_->framebuffer.bind();
+  return true;
+}
+
+bool Shell::openWindow(const DeviceProfile& device) {
+  State& s = *state_;
+  s.device = device;
+  setCurrentDevice(device);
+  SystemLibraryAllocations systemLibraries;  // SDL's video, the window system and the GL driver keep theirs
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    logf("#Error: cannot open a window: %s", SDL_GetError());
+    return false;
+  }
+  requestGLContextAttributes();
+  // The window opens as large as the display comfortably allows; it stays resizable and letterboxed.
+  SDL_Rect usable{0, 0, 1280, 800};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const WindowSize size = initialWindowSize(device.widthPoints, device.heightPoints, usable.w, usable.h);
+  s.window = SDL_CreateWindow("Zorpa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (s.window) s.context = SDL_GL_CreateContext(s.window);
+  if (!s.context || !s.framebuffer.create(device.widthPixels(), device.heightPixels())) {
+    logf("#Error: no OpenGL ES 2.0 context: %s", SDL_GetError());
+    close();
+    return false;
+  }
+  SDL_GL_SetSwapInterval(1);
+  // SDL turns text input on with the video; it stays off until a text field asks for the keyboard.
+  SDL_StopTextInput();
   return true;
 }
 
@@ -323,6 +357,87 @@ void playScriptedTouches(Shell::State& s, const std::vector<ScriptedTouch>& scri
   }
 }
 
+// Takes every waiting event: quitting, the window's lifecycle, and touches and typing while active.
+void pumpEvents(Shell::State& s, ApplicationDelegate& delegate) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        s.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        handleWindowEvent(s, event.window, delegate);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+        if (s.active) handlePointer(s, event);
+        break;
+      case SDL_TEXTINPUT:
+      case SDL_KEYDOWN:
+        if (s.active) handleTyping(s, event);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Settings of the process made before anything else runs: the allocator, the folders, the random source, the main
+// thread, and how SDL reports pointers.
+void prepareProcess(const ShellOptions& options) {
+  // Textures and sounds are decoded into buffers of megabytes that come and go while loading and with each screen.
+  // A fixed threshold keeps every such buffer in a mapping of its own, given back to the system when freed;
+  // glibc's default raises the threshold after the first such free, and later buffers then leave holes in the
+  // heaps that stay resident.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  if (options.dataDir) Paths::setDataDir(*options.dataDir);
+  if (options.bundleDir) Paths::setBundleDir(*options.bundleDir);
+  if (options.seed) Random::instance().seed(*options.seed);
+  MainQueue::instance().adoptCurrentThreadAsMain();
+  // Touches come from our own mapping of both mouse and touch; SDL must not synthesise one from the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
+// When the next frame is due and the step it is given. A window's frames keep to the frame interval (unless the step
+// is fixed) and the loop idles while they are stopped; headless frames follow each other at once. A fixed step is
+// every frame's step; otherwise it is the time since the frame before, at most kLongestRealTimeStep.
+class FramePacer {
+ public:
+  explicit FramePacer(const ShellOptions& options) : fixedStep_(options.fixedDt), window_(!options.headless) {}
+
+  // The step of the frame to draw now, or nothing (after a short wait) when no frame is due yet.
+  std::optional<double> nextStep(bool loopRunning, double frameInterval) {
+    if (!loopRunning && window_) {
+      SDL_WaitEventTimeout(nullptr, 100);
+      last_ = Clock::now();
+      return std::nullopt;
+    }
+    const Clock::time_point now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - last_).count();
+    if (!fixedStep_ && window_ && elapsed < frameInterval * 0.9) {
+      SDL_Delay(1);
+      return std::nullopt;
+    }
+    last_ = now;
+    if (!fixedStep_) return std::min(elapsed, kLongestRealTimeStep);
+    // A replay's frame sees the background work of the frames before it done (or waiting for this frame to
+    // serve it), however slow the machine: so the same script gives the same frames everywhere.
+    BackgroundWork::waitUntilSettled();
+    return *fixedStep_;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::optional<double> fixedStep_;
+  bool window_;
+  Clock::time_point last_ = Clock::now();
+};
+
 // A window's frame is drawn straight into its back buffer, in the letterbox at the window's own pixel size: no
 // frame of device pixels to fill and then copy. The bars are cleared here; the renderer clears the letterbox.
 void beginWindowFrame(Shell::State& s) {
@@ -336,8 +451,35 @@ void beginWindowFrame(Shell::State& s) {
   s.windowFrameBox = FrameBox{box.x, height - box.y - box.height, box.width, box.height};
 }
 
-bool screenshotAt(const ShellOptions& options, int frame) {
-  return std::ranges::any_of(options.screenshots, [frame](const Screenshot& shot) { return shot.frame == frame; });
+// Headless frames and those saved as screenshots are drawn in device pixels; the others straight into the window.
+bool drawsIntoWindow(const ShellOptions& options, int frame) {
+  return !options.headless && std::ranges::none_of(options.screenshots, [frame](const Screenshot& shot) {
+    return shot.frame == frame;
+  });
+}
+
+void beginFrame(Shell::State& s, bool intoWindow) {
+  if (intoWindow) {
+    beginWindowFrame(s);
+  } else {
+    s.windowFrameBox.reset();
+    s.framebuffer.bind();
+  }
+}
+
+void present(Shell::State& s, bool headless, bool intoWindow) {
+  if (headless) {
+    // What the swap does for a window: hand the frame to the GL. Without it llvmpipe would go on queueing frame
+    // after frame into ever larger batches of work (well over 100 MB before it rasterises one).
+    glFlush();
+    return;
+  }
+  if (!intoWindow) {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(s.window, &width, &height);
+    s.framebuffer.presentInto(width, height);
+  }
+  SDL_GL_SwapWindow(s.window);
 }
 
 void watchTheClock(Shell::State& s, ApplicationDelegate& delegate) {
@@ -351,52 +493,23 @@ void watchTheClock(Shell::State& s, ApplicationDelegate& delegate) {
 
 }  // namespace
 
+void Shell::drawFrame(const ShellOptions& options, double step) {
+  State& s = *state_;
+  playScriptedTouches(s, options.touchScript, s.frames);
+  const bool intoWindow = drawsIntoWindow(options, s.frames);
+  beginFrame(s, intoWindow);
+  if (s.frameLoopRunning && s.frameCallback) s.frameCallback(step);
+  for (const Screenshot& shot : options.screenshots)
+    if (shot.frame == s.frames) saveScreenshot(shot.file);
+  present(s, options.headless, intoWindow);
+  ++s.frames;
+  if (options.frames && s.frames >= *options.frames) s.quit = true;
+}
+
 int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
   State& s = *state_;
-  // Textures and sounds are decoded into buffers of megabytes that come and go while loading and with each screen.
-  // A fixed threshold keeps every such buffer in a mapping of its own, given back to the system when freed;
-  // glibc's default raises the threshold after the first such free, and later buffers then leave holes in the
-  // heaps that stay resident.
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
-  if (options.dataDir) Paths::setDataDir(*options.dataDir);
-  if (options.bundleDir) Paths::setBundleDir(*options.bundleDir);
-  if (options.seed) Random::instance().seed(*options.seed);
-  MainQueue::instance().adoptCurrentThreadAsMain();
-
-  // Touches come from our own mapping of both mouse and touch; SDL must not synthesise one from the other.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (options.headless) {
-    if (!openHeadless(options.device)) return 1;
-  } else {
-    s.device = options.device;
-    setCurrentDevice(options.device);
-    SystemLibraryAllocations systemLibraries;  // SDL's video, the window system and the GL driver keep theirs
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      logf("#Error: cannot open a window: %s", SDL_GetError());
-      return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    // The window opens as large as the display comfortably allows; it stays resizable and letterboxed.
-    SDL_Rect usable{0, 0, 1280, 800};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    const WindowSize size =
-        initialWindowSize(options.device.widthPoints, options.device.heightPoints, usable.w, usable.h);
-    s.window = SDL_CreateWindow("Zorpa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (s.window) s.context = SDL_GL_CreateContext(s.window);
-    if (!s.context || !s.framebuffer.create(options.device.widthPixels(), options.device.heightPixels())) {
-      logf("#Error: no OpenGL ES 2.0 context: %s", SDL_GetError());
-      close();
-      return 1;
-    }
-    SDL_GL_SetSwapInterval(1);
-    // SDL turns text input on with the video; it stays off until a text field asks for the keyboard.
-    SDL_StopTextInput();
-  }
+  prepareProcess(options);
+  if (!(options.headless ? openHeadless(options.device) : openWindow(options.device))) return 1;
 
   s.framebuffer.bind();
   if (!delegate.didFinishLaunching()) {
@@ -405,81 +518,15 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
   }
   becomeActive(s, delegate);
 
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
+  FramePacer pacer(options);
   while (!s.quit) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      switch (event.type) {
-        case SDL_QUIT:
-          s.quit = true;
-          break;
-        case SDL_WINDOWEVENT:
-          handleWindowEvent(s, event.window, delegate);
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-          if (s.active) handlePointer(s, event);
-          break;
-        case SDL_TEXTINPUT:
-        case SDL_KEYDOWN:
-          if (s.active) handleTyping(s, event);
-          break;
-        default:
-          break;
-      }
-    }
+    pumpEvents(s, delegate);
     if (s.quit) break;
     // A replay's time is its frame count, never the wall clock's.
     if (!options.fixedDt) watchTheClock(s, delegate);
-
-    if (!s.frameLoopRunning && !options.headless) {
-      SDL_WaitEventTimeout(nullptr, 100);
-      last = Clock::now();
-      continue;
+    if (const std::optional<double> step = pacer.nextStep(s.frameLoopRunning, s.frameInterval)) {
+      drawFrame(options, *step);
     }
-    const Clock::time_point now = Clock::now();
-    const double elapsed = std::chrono::duration<double>(now - last).count();
-    if (!options.fixedDt && !options.headless && elapsed < s.frameInterval * 0.9) {
-      SDL_Delay(1);
-      continue;
-    }
-    last = now;
-    const double dt = options.fixedDt ? *options.fixedDt : std::min(elapsed, kLongestRealTimeStep);
-    // A replay's frame sees the background work of the frames before it done (or waiting for this frame to
-    // serve it), however slow the machine: so the same script gives the same frames everywhere.
-    if (options.fixedDt) BackgroundWork::waitUntilSettled();
-
-    playScriptedTouches(s, options.touchScript, s.frames);
-    // Headless frames and those saved as screenshots are drawn in device pixels.
-    const bool intoWindow = !options.headless && !screenshotAt(options, s.frames);
-    if (intoWindow) {
-      beginWindowFrame(s);
-    } else {
-      s.windowFrameBox.reset();
-      s.framebuffer.bind();
-    }
-    if (s.frameLoopRunning && s.frameCallback) s.frameCallback(dt);
-    for (const Screenshot& shot : options.screenshots)
-      if (shot.frame == s.frames) saveScreenshot(shot.file);
-    if (!options.headless) {
-      if (!intoWindow) {
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(s.window, &width, &height);
-        s.framebuffer.presentInto(width, height);
-      }
-      SDL_GL_SwapWindow(s.window);
-    } else {
-      // What the swap does for a window: hand the frame to the GL. Without it llvmpipe would go on queueing frame
-      // after frame into ever larger batches of work (well over 100 MB before it rasterises one).
-      glFlush();
-    }
-    ++s.frames;
-    if (options.frames && s.frames >= *options.frames) s.quit = true;
   }
 
   resignActive(s, delegate);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,10 +119,16 @@ class Shell {
   int framesRun() const;
 
   struct State;  // opaque: window, context, loop and touch bookkeeping
+  ~Shell();
 
  private:
   Shell();
-  State* state_;
+  // Opens the desktop window, sized to the display, and its GL context. False, with one log line, when it cannot.
+  bool openWindow(const DeviceProfile& device);
+  // One frame of the loop: scripted touches, the frame drawn with the given step, screenshots, presented.
+  void drawFrame(const ShellOptions& options, double step);
+
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace platform
