@@ -82,11 +82,6 @@ void requestGLContextAttributes() {
 
 }  // namespace
 
-Shell& Shell::instance() {
-  static Shell* const unique = new Shell();
-  return *unique;
-}
-
 Shell::Shell() : state_(std::make_unique<State>()) {}
 Shell::~Shell() = default;
 

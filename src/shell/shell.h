@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "os/device.h"
+#include "os/service.h"
 #include "shell/application.h"
 #include "shell/touch.h"
 
@@ -75,10 +76,8 @@ struct FrameBox {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-class Shell {
+class Shell : public Service<Shell> {
  public:
-  static Shell& instance();
-
   // Opens the window and GL context, applies the options (device, seed, folders), launches the delegate,
   // runs the frame loop until the window closes or the frame count is reached. Returns the exit code.
   // With a fixed step each frame begins only once the background work has settled (see background_work.h).
@@ -122,6 +121,7 @@ class Shell {
   ~Shell();
 
  private:
+  friend Service<Shell>;
   Shell();
   // Opens the desktop window, sized to the display, and its GL context. False, with one log line, when it cannot.
   bool openWindow(const DeviceProfile& device);
