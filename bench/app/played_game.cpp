@@ -83,13 +83,13 @@ class Driver : public platform::ApplicationDelegate {
   bool didFinishLaunching() override {
     if (!app_.didFinishLaunching()) return false;
     // Runs in the first frame, before it is drawn: that frame is drawn through the watch.
-    platform::MainQueue::instance().post([this] {
+    os::MainQueue::instance().post([this] {
       engine::Director& director = engine::Director::instance();
       engine::Renderer* drawing = director.renderer();
       if (!drawing) return step();
       watch_ = std::make_unique<FrameWatch>(*drawing, [this, drawing] {
         if (events_.firstFrameDrawn) events_.firstFrameDrawn();
-        platform::MainQueue::instance().post([this, drawing] {
+        os::MainQueue::instance().post([this, drawing] {
           engine::Director::instance().setRenderer(drawing);
           step();
         });
@@ -107,7 +107,7 @@ class Driver : public platform::ApplicationDelegate {
  private:
   // Once a frame.
   void step() {
-    platform::MainQueue::instance().post([this] { step(); });
+    os::MainQueue::instance().post([this] { step(); });
     if (!game_) return;
     const GameState state = game_->state();
     if (!titleSeen_) {
@@ -150,12 +150,12 @@ class Driver : public platform::ApplicationDelegate {
 }  // namespace
 
 Memory memoryNow() {
-  const std::string status = platform::readFile("/proc/self/status").value_or("");
+  const std::string status = os::readFile("/proc/self/status").value_or("");
   return Memory{statusField(status, "VmRSS:") / 1024, statusField(status, "VmHWM:") / 1024};
 }
 
 bool play(const std::string& device, std::optional<double> fixedDt, const Events& events, bool windowed) {
-  const auto profile = platform::deviceProfileNamed(device);
+  const auto profile = os::deviceProfileNamed(device);
   if (!profile) return false;
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("zorpa-memory-bench-" + std::to_string(getpid()));
@@ -170,7 +170,7 @@ bool play(const std::string& device, std::optional<double> fixedDt, const Events
   options.dataDir = data;
   options.bundleDir = ZORPA_BUNDLE_DIR;
   // The game's own log lines would drown the figures.
-  platform::setLogSink([](std::string_view) {});
+  os::setLogSink([](std::string_view) {});
   Driver driver(events);
   const int code = platform::Shell::instance().run(options, driver);
   std::filesystem::remove_all(data);

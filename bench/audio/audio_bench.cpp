@@ -13,13 +13,13 @@
 namespace {
 
 std::filesystem::path audioFile(const std::string& name) {
-  platform::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
-  return platform::Paths::bundleDir() / "Audio" / name;
+  os::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
+  return os::Paths::bundleDir() / "Audio" / name;
 }
 
 void openNullDevice() {
   ::setenv("ALSOFT_DRIVERS", "null", 0);
-  platform::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
+  os::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
   AudioManager::instance().initOpenAL();
 }
 
@@ -61,9 +61,9 @@ void BM_PlaySoundFullPool(benchmark::State& state) {
   openNullDevice();
   AudioManager& audio = AudioManager::instance();
   audio.loadAudioFilePath(audioFile("jump1.caf"));
-  const platform::LogSink previous = platform::setLogSink([](std::string_view) {});  // a steal logs every time
+  const os::LogSink previous = os::setLogSink([](std::string_view) {});  // a steal logs every time
   for (auto _ : state) benchmark::DoNotOptimize(audio.playSound("jump1", 0.5f, 1.0f, false));
-  platform::setLogSink(previous);
+  os::setLogSink(previous);
   audio.cleanUpOpenAL();
 }
 BENCHMARK(BM_PlaySoundFullPool);

@@ -90,7 +90,7 @@ std::string generatedRecords(size_t size) {
 }
 
 std::string shipped(const char* file) {
-  auto text = platform::readFile(std::filesystem::path(ZORPA_BUNDLE_DIR) / "XML" / file);
+  auto text = os::readFile(std::filesystem::path(ZORPA_BUNDLE_DIR) / "XML" / file);
   return text ? *text : std::string();
 }
 

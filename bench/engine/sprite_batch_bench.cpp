@@ -39,7 +39,7 @@ std::shared_ptr<engine::Texture2D> makeAtlas() {
 }
 
 void fill(engine::Node& parent, const std::shared_ptr<engine::Texture2D>& atlas) {
-  platform::Random& random = platform::Random::instance();
+  os::Random& random = os::Random::instance();
   random.seed(2000);
   const engine::Size window = engine::Director::instance().winSize();
   for (int i = 0; i < kSprites; ++i) {
@@ -56,7 +56,7 @@ void fill(engine::Node& parent, const std::shared_ptr<engine::Texture2D>& atlas)
 
 void drawFrames(benchmark::State& state, bool batchNode, bool quadBatching) {
   platform::Shell& shell = platform::Shell::instance();
-  if (!shell.openHeadless(*platform::deviceProfileNamed("phone-tall"))) {
+  if (!shell.openHeadless(*os::deviceProfileNamed("phone-tall"))) {
     state.SkipWithError("no headless GLES2 context");
     return;
   }

@@ -68,8 +68,8 @@ struct Game {
 bool loadOnce() {
   static bool loaded = false;
   if (loaded) return true;
-  if (!platform::Shell::instance().openHeadless(*platform::deviceProfileNamed("phone-tall"))) return false;
-  platform::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
+  if (!platform::Shell::instance().openHeadless(*os::deviceProfileNamed("phone-tall"))) return false;
+  os::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
   loadGameAssets();
   GameManager::instance().setupNewGame();
   GameManager::instance().localPlayer()->runBefore = true;

@@ -62,8 +62,8 @@ class BenchGame : public NinjaGame {
 bool loadOnce() {
   static bool loaded = false;
   if (loaded) return true;
-  if (!platform::Shell::instance().openHeadless(*platform::deviceProfileNamed("phone-tall"))) return false;
-  platform::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
+  if (!platform::Shell::instance().openHeadless(*os::deviceProfileNamed("phone-tall"))) return false;
+  os::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
   loadGameAssets();
   GameManager::instance().setupNewGame();
   loaded = true;

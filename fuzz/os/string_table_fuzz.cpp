@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::silenceLog();
-  const auto table = platform::parseStringTable(fuzz::asText(data, size));
+  const auto table = os::parseStringTable(fuzz::asText(data, size));
   if (table.size() > size) std::abort();
   return 0;
 }

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::silenceLog();
   const auto file = fuzz::writeInputFile(fuzz::asText(data, size), "defaults.json");
-  platform::UserDefaults defaults(file);
+  os::UserDefaults defaults(file);
   // Every key the file holds, read as every type.
   const auto parsed = nlohmann::json::parse(fuzz::asText(data, size), nullptr, false);
   if (parsed.is_object()) {
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   defaults.setInteger("fuzz", 7);
-  platform::UserDefaults again(file);
+  os::UserDefaults again(file);
   if (again.integerForKey("fuzz") != 7) std::abort();
   return 0;
 }

@@ -17,7 +17,7 @@ namespace {
 void setUp() {
   fuzz::silenceLog();
   registerProfileArchiveClasses();
-  platform::Paths::setBundleDir(ZORPA_FUZZ_BUNDLE);
+  os::Paths::setBundleDir(ZORPA_FUZZ_BUNDLE);
   AssetManager::instance().loadAchievements();
 }
 

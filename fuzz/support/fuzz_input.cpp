@@ -10,7 +10,7 @@
 namespace fuzz {
 
 void silenceLog() {
-  static const bool silenced = (platform::setLogSink([](std::string_view) {}), true);
+  static const bool silenced = (os::setLogSink([](std::string_view) {}), true);
   (void)silenced;
 }
 

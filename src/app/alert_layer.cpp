@@ -52,10 +52,10 @@ std::shared_ptr<AlertLayer> AlertLayer::install() {
     auto show = [weak, alert] {
       if (auto self = weak.lock()) self->present(alert);
     };
-    if (platform::MainQueue::instance().isMainThread()) {
+    if (os::MainQueue::instance().isMainThread()) {
       show();
     } else {
-      platform::MainQueue::instance().post(show);
+      os::MainQueue::instance().post(show);
     }
   });
   return layer;

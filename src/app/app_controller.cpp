@@ -24,7 +24,7 @@
 namespace {
 
 // The launched application's background queue, reached by the loading scene.
-platform::OperationQueue* sharedQueue = nullptr;
+os::OperationQueue* sharedQueue = nullptr;
 std::mutex sharedQueueMutex;
 
 }  // namespace
@@ -40,14 +40,14 @@ AppController::~AppController() {
   // the main queue until it has finished, or joining its thread would wait forever.
   if (opQueue_) {
     while (!opQueue_->waitUntilAllOperationsAreFinished(std::chrono::milliseconds(5)))
-      platform::MainQueue::instance().drain();
+      os::MainQueue::instance().drain();
   }
   opQueue_.reset();
 }
 
 bool AppController::didFinishLaunching() {
   // The product's store identifier and analytics key are deployment settings, never built in.
-  const std::string storeId = platform::Settings::value("store_id");
+  const std::string storeId = os::Settings::value("store_id");
 
   platform::RatingPromptConfiguration rating;
   rating.appId = storeId;
@@ -66,15 +66,15 @@ bool AppController::didFinishLaunching() {
   recordUbiquityIdentity();
 
   platform::Analytics::instance().enableCrashReporting();
-  platform::Analytics::instance().startSession(platform::Settings::value("analytics_api_key"));
+  platform::Analytics::instance().startSession(os::Settings::value("analytics_api_key"));
 
   // The shell has made the window and the GL context; the director draws into it at 60 frames a second.
   engine::Director& director = engine::Director::instance();
   director.attachToShell();
   director.setAnimationInterval(1.0 / 60);
-  GuiManager::instance().setRetinaValue(platform::currentDevice().retina());
+  GuiManager::instance().setRetinaValue(os::currentDevice().retina());
 
-  opQueue_ = std::make_unique<platform::OperationQueue>();
+  opQueue_ = std::make_unique<os::OperationQueue>();
   {
     std::lock_guard lock(sharedQueueMutex);
     sharedQueue = opQueue_.get();
@@ -95,7 +95,7 @@ bool AppController::didFinishLaunching() {
 }
 
 void AppController::recordUbiquityIdentity() {
-  platform::UserDefaults& defaults = platform::UserDefaults::instance();
+  os::UserDefaults& defaults = os::UserDefaults::instance();
   if (auto token = platform::ubiquityIdentityToken()) {
     platform::KeyedArchiver archiver;
     archiver.encodeString(*token, "root");
@@ -132,7 +132,7 @@ void AppController::willEnterForeground() {
 void AppController::willTerminate() {
   engine::Director::instance().end();
   // A save already under way finishes before the process ends, so the newest profile is not lost.
-  platform::OperationQueue::instance().waitUntilAllOperationsAreFinished();
+  os::OperationQueue::instance().waitUntilAllOperationsAreFinished();
 }
 
 void AppController::significantTimeChange() { engine::Director::instance().setNextDeltaTimeZero(true); }
@@ -144,7 +144,7 @@ void AppController::threadOperation(std::function<void()> operation) {
     return;
   }
   // Without a launched application (tools, tests) the work still runs in the background.
-  static platform::OperationQueue* fallback = new platform::OperationQueue();
+  static os::OperationQueue* fallback = new os::OperationQueue();
   fallback->addOperation(std::move(operation));
 }
 
@@ -160,5 +160,5 @@ void AppController::deviceTypeTest() {
       {DeviceTypeNone, "#Device Type: none"},
   };
   for (const auto& [type, line] : kClasses)
-    if (GuiManager::instance().deviceType(type)) platform::log(line);
+    if (GuiManager::instance().deviceType(type)) os::log(line);
 }

@@ -43,7 +43,7 @@ class AppController : public platform::ApplicationDelegate {
   void recordUbiquityIdentity();
 
   SceneFactory gameScene_;
-  std::unique_ptr<platform::OperationQueue> opQueue_;
+  std::unique_ptr<os::OperationQueue> opQueue_;
   // The window's root view: the game's view with the banner over it; its renderer draws every frame.
   std::unique_ptr<BannerViewController> _bannerViewController;
   // Draws the modal alerts over whatever scene runs.

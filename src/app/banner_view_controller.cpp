@@ -26,7 +26,7 @@ void BannerViewController::viewDidLoad() {
   const bool wide = _viewWidth >= platform::kBannerSizeTablet.width;
   const platform::BannerSize size = wide ? platform::kBannerSizeTablet : platform::kBannerSizePhone;
   _adView = std::make_unique<platform::BannerView>(
-      platform::Settings::value(wide ? kTabletAdUnitSetting : kPhoneAdUnitSetting), size);
+      os::Settings::value(wide ? kTabletAdUnitSetting : kPhoneAdUnitSetting), size);
   placeCentredAtTop(*_adView, size, _viewWidth);
   _adView->setDelegate(this);
   _adView->loadRequest();

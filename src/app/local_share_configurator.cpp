@@ -2,7 +2,7 @@
 
 #include "os/settings.h"
 
-using platform::Settings;
+using os::Settings;
 
 std::string LocalShareConfigurator::appURL() const { return Settings::value(kAppLinkSetting); }
 std::string LocalShareConfigurator::vkontakteAppID() const { return Settings::value("vk_app_id"); }

@@ -28,6 +28,6 @@ int main(int argc, char** argv) {
     AppController controller([] { return NinjaGame::scene(); });
     status = platform::Shell::instance().run(*options, controller);
   }  // the controller's queue thread is joined here, before the leak check
-  platform::checkForLeaksNow();
+  os::checkForLeaksNow();
   return status;
 }

@@ -46,7 +46,7 @@ void StartupLoadingLayer::onEnter() {
     splash->setPosition(S / 2, L / 2 + 10 * r);
     addChild(splash);
   }
-  _loadingString = platform::localizedString("loading_screen");
+  _loadingString = os::localizedString("loading_screen");
   _infoLabel = engine::LabelTTF::create(_loadingString, "Gomo", 24 * r, engine::Size{200 * r, 50 * r},
                                         engine::TextAlignment::Left);
   _infoLabel->setColor({255, 204, 102});
@@ -98,7 +98,7 @@ void StartupLoadingLayer::dataLoading() {
   assets.registerGameAtlases();
 
   auto self = std::static_pointer_cast<StartupLoadingLayer>(shared_from_this());
-  platform::MainQueue::instance().performAndWait([self] { self->loadingDone(); });
+  os::MainQueue::instance().performAndWait([self] { self->loadingDone(); });
 }
 
 void StartupLoadingLayer::loadingDone() { _loadingDone = true; }

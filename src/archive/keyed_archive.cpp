@@ -88,7 +88,7 @@ void registerClass(const std::type_info& type, std::string className, Maker make
   auto existing = r.byName.find(className);
   if (existing != r.byName.end()) {
     if (existing->second.type != std::type_index(type))
-      logf("#Error: keyed archive: class name %s is already registered for another type", className.c_str());
+      os::logf("#Error: keyed archive: class name %s is already registered for another type", className.c_str());
     return;
   }
   r.nameByType.emplace(type, className);
@@ -117,11 +117,11 @@ namespace {
 std::optional<Json> objectValue(const Codable& object, std::vector<Json>& open, KeyedArchiver& coder) {
   std::optional<std::string> name = registry().nameOf(typeid(object));
   if (!name) {
-    logf("#Error: keyed archive: class %s is not registered; left out", typeid(object).name());
+    os::logf("#Error: keyed archive: class %s is not registered; left out", typeid(object).name());
     return std::nullopt;
   }
   if (open.size() > static_cast<size_t>(KeyedUnarchiver::kMaximumDepth)) {
-    logf("#Error: keyed archive: objects nested too deeply at %s; left out", name->c_str());
+    os::logf("#Error: keyed archive: objects nested too deeply at %s; left out", name->c_str());
     return std::nullopt;
   }
   open.push_back(Json::object());

@@ -29,7 +29,7 @@ std::shared_ptr<const SoundEffect> findEffect(AudioManager::State& state, const 
   std::lock_guard lock(state.mutex);
   auto found = state.effectNames.find(key);
   if (found != state.effectNames.end() && found->second) return found->second;
-  if (state.reportedUnknownKeys.insert(key).second) platform::logf("#Error: no sound effect for key %s", key.c_str());
+  if (state.reportedUnknownKeys.insert(key).second) os::logf("#Error: no sound effect for key %s", key.c_str());
   return nullptr;
 }
 
@@ -96,7 +96,7 @@ void onSourcesOfSound(AudioManager::State& state, const std::string& name, const
   for (ALuint source : state.poolSourcesHolding(found->second)) {
     alGetError();
     operation(source);
-    if (ALenum error = alGetError(); error != AL_NO_ERROR) platform::logf("%s%d", errorPrefix, error);
+    if (ALenum error = alGetError(); error != AL_NO_ERROR) os::logf("%s%d", errorPrefix, error);
   }
 }
 

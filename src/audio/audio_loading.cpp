@@ -50,17 +50,17 @@ void AudioManager::loadAudioEffects() {
     // Without a device there is nothing to put the sounds into; decoding them would only cost time.
     if (!state_->opened()) return finished();
   }
-  const std::filesystem::path folder = platform::Paths::bundleDir() / "Audio";
+  const std::filesystem::path folder = os::Paths::bundleDir() / "Audio";
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
-    platform::logf("No files in Audio, error: %s",
+    os::logf("No files in Audio, error: %s",
                    error ? error.message().c_str() : "no such folder");
     return finished();
   }
   // The first file of a base name wins, in the folder's order; a name already held is not loaded again.
   std::vector<std::filesystem::path> files;
   std::set<std::string> names;
-  for (const std::string& name : platform::Bundle::filesIn("Audio")) {
+  for (const std::string& name : os::Bundle::filesIn("Audio")) {
     const std::filesystem::path file(name);
     const std::string extension = lowercase(file.extension().string());
     if (extension != ".m4a" && extension != ".caf") continue;
@@ -70,7 +70,7 @@ void AudioManager::loadAudioEffects() {
   }
   // Decoding is the slow part: the files on every core, then stored in the folder's order.
   std::vector<std::optional<audio::PcmSound>> sounds(files.size());
-  platform::forEachInParallel(files.size(), [&](size_t i) {
+  os::forEachInParallel(files.size(), [&](size_t i) {
     sounds[i] = lowercase(files[i].extension().string()) == ".m4a" ? audio::decodeCompressedFile(files[i])
                                                                     : audio::readCafFile(files[i]);
   });
@@ -103,11 +103,11 @@ int AudioManager::loadCompressedAudioFilePath(const std::filesystem::path& path)
 }
 
 int AudioManager::loadAudioFileName(const std::string& name) {
-  if (loadAudioFilePath(platform::Paths::bundleDir() / "Audio" / (name + ".caf")) != 0) return -1;
+  if (loadAudioFilePath(os::Paths::bundleDir() / "Audio" / (name + ".caf")) != 0) return -1;
   std::lock_guard lock(state_->mutex);
   auto stored = state_->soundDictionary.find(name);
   if (stored == state_->soundDictionary.end()) return -1;  // closed by another thread meanwhile
-  platform::logf("Loaded audio file: %s bufferID: %u", name.c_str(), stored->second);
+  os::logf("Loaded audio file: %s bufferID: %u", name.c_str(), stored->second);
   return 0;
 }
 
@@ -115,10 +115,10 @@ void AudioManager::State::storeBuffer(const std::string& key, const audio::PcmSo
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
-  if (ALenum error = alGetError(); error != AL_NO_ERROR) platform::logf("Error Calling alGenBuffers: %d", error);
+  if (ALenum error = alGetError(); error != AL_NO_ERROR) os::logf("Error Calling alGenBuffers: %d", error);
   alBufferData(buffer, sound.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, sound.samples.data(),
                static_cast<ALsizei>(sound.samples.size() * sizeof(int16_t)), sound.sampleRate);
-  if (ALenum error = alGetError(); error != AL_NO_ERROR) platform::logf("Error Calling alBufferData: %d", error);
+  if (ALenum error = alGetError(); error != AL_NO_ERROR) os::logf("Error Calling alBufferData: %d", error);
   auto [entry, added] = soundDictionary.try_emplace(key, buffer);
   if (!added) {
     replacedBuffers.push_back(entry->second);

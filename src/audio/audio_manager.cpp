@@ -40,7 +40,7 @@ void AudioManager::initOpenAL() {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   {
-    platform::SystemLibraryAllocations soundLibrary;  // its back-end modules keep what they allocate here
+    os::SystemLibraryAllocations soundLibrary;  // its back-end modules keep what they allocate here
     device = alcOpenDevice(nullptr);
     context = device ? alcCreateContext(device, nullptr) : nullptr;
   }
@@ -49,7 +49,7 @@ void AudioManager::initOpenAL() {
   State& state = *state_;
   if (!context) {
     if (device) alcCloseDevice(device);
-    platform::log("No audio device could be opened; the game runs without sound.");
+    os::log("No audio device could be opened; the game runs without sound.");
     state.session = Session::NoDevice;
     return;
   }
@@ -80,7 +80,7 @@ ALuint AudioManager::State::nextAvailableSource() {
     alGetSourcei(source, AL_SOURCE_STATE, &sourceState);
     if (sourceState != AL_PLAYING) return source;
   }
-  platform::log("Maximum number of OpenAL sources at use.");
+  os::log("Maximum number of OpenAL sources at use.");
   for (ALuint source : sources) {
     ALint looping = 0;
     alGetSourcei(source, AL_LOOPING, &looping);
@@ -89,7 +89,7 @@ ALuint AudioManager::State::nextAvailableSource() {
       return source;
     }
   }
-  platform::log("Maximum number of OpenAL sources at use.");
+  os::log("Maximum number of OpenAL sources at use.");
   alSourceStop(sources.front());
   return sources.front();
 }
@@ -98,7 +98,7 @@ uint32_t AudioManager::playSound(const std::string& name, float gain, float pitc
   std::lock_guard lock(state_->mutex);
   State& state = *state_;
   if (state.session != Session::Active || state.sources.empty()) return 0;
-  if (ALenum pending = alGetError(); pending != AL_NO_ERROR) platform::logf("Audio error log was not clean: %d", pending);
+  if (ALenum pending = alGetError(); pending != AL_NO_ERROR) os::logf("Audio error log was not clean: %d", pending);
   auto found = state.soundDictionary.find(name);
   if (found == state.soundDictionary.end()) return 0;
 
@@ -111,7 +111,7 @@ uint32_t AudioManager::playSound(const std::string& name, float gain, float pitc
   alSourcef(source, AL_GAIN, gain);
   alSourcei(source, AL_LOOPING, loops ? AL_TRUE : AL_FALSE);
   if (ALenum error = alGetError(); error != AL_NO_ERROR) {
-    platform::logf("Error Playing Sound! %d", error);
+    os::logf("Error Playing Sound! %d", error);
     return 0;
   }
   alSourcePlay(source);
@@ -228,7 +228,7 @@ void AudioManager::cleanUpOpenAL() {
   alGetError();
   for (const auto& [name, buffer] : state.soundDictionary) {
     alDeleteBuffers(1, &buffer);
-    if (ALenum error = alGetError(); error != AL_NO_ERROR) platform::logf("Error Calling alDeleteBuffers: %d", error);
+    if (ALenum error = alGetError(); error != AL_NO_ERROR) os::logf("Error Calling alDeleteBuffers: %d", error);
   }
   state.soundDictionary.clear();
   alcMakeContextCurrent(nullptr);

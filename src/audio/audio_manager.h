@@ -18,7 +18,7 @@ namespace audio {
 class BackgroundMusic;
 }
 
-class AudioManager : public platform::Service<AudioManager> {
+class AudioManager : public os::Service<AudioManager> {
  public:
   // Silences the sound libraries' own error output (ALSA's and OpenAL Soft's), which a machine without an audio
   // device fills with lines before the game's own one; an ALSOFT_LOGLEVEL already set is kept. Call at start-up,
@@ -78,7 +78,7 @@ class AudioManager : public platform::Service<AudioManager> {
   struct State;
 
  private:
-  friend platform::Service<AudioManager>;
+  friend os::Service<AudioManager>;
   friend class audio::BackgroundMusic;
   AudioManager();
   ~AudioManager();

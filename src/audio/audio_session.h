@@ -17,7 +17,7 @@ enum AudioInterruptionState : uint32_t {
   AudioInterruptionBegins = 1,
 };
 
-class AudioSession : public platform::Service<AudioSession> {
+class AudioSession : public os::Service<AudioSession> {
  public:
   using InterruptionListener = std::function<void(uint32_t state)>;
 
@@ -32,7 +32,7 @@ class AudioSession : public platform::Service<AudioSession> {
   void interrupt(uint32_t state);
 
  private:
-  friend platform::Service<AudioSession>;
+  friend os::Service<AudioSession>;
   AudioSession() = default;
 
   mutable std::mutex mutex_;

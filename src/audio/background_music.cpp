@@ -52,7 +52,7 @@ bool BackgroundMusic::play(const std::filesystem::path& path) {
   alSourcei(music.source, AL_LOOPING, AL_TRUE);
   alSourcef(music.source, AL_GAIN, music.volume);
   if (ALenum error = alGetError(); error != AL_NO_ERROR) {
-    platform::logf("Cannot play music %s: OpenAL error %d", path.c_str(), error);
+    os::logf("Cannot play music %s: OpenAL error %d", path.c_str(), error);
     music.release();
     return false;
   }

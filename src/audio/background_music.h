@@ -9,7 +9,7 @@
 
 namespace audio {
 
-class BackgroundMusic : public platform::Service<BackgroundMusic> {
+class BackgroundMusic : public os::Service<BackgroundMusic> {
  public:
   // Plays the file (any format the compressed-file decoder reads) repeatedly, replacing the current track.
   // False when it cannot be played: no device, or the file does not decode (logged).
@@ -27,7 +27,7 @@ class BackgroundMusic : public platform::Service<BackgroundMusic> {
   std::filesystem::path track() const;
 
  private:
-  friend platform::Service<BackgroundMusic>;
+  friend os::Service<BackgroundMusic>;
   BackgroundMusic() = default;
 };
 

@@ -23,7 +23,7 @@ AudioFileHandle openAudioFile(const std::filesystem::path& path) {
   AudioFileHandle handle(new AudioFile);
   handle->file = sf_open(path.c_str(), SFM_READ, &handle->info);
   if (!handle->file) {
-    platform::logf("cannot open file: %s", path.c_str());
+    os::logf("cannot open file: %s", path.c_str());
     return nullptr;
   }
   return handle;
@@ -34,7 +34,7 @@ uint32_t audioFileSize(const AudioFile& file) {
                      static_cast<uint64_t>(std::max(file.info.channels, 0)) * sizeof(int16_t);
   // Keeping only the low 32 bits of a larger size would read a wrong stretch of the sound; it counts as unknown.
   if (bytes == 0 || bytes > std::numeric_limits<uint32_t>::max()) {
-    platform::log("cannot find file size");
+    os::log("cannot find file size");
     return 0;
   }
   return static_cast<uint32_t>(bytes);
@@ -45,12 +45,12 @@ std::optional<PcmSound> readCafFile(const std::filesystem::path& path) {
   if (!file) return std::nullopt;
   const SF_INFO& info = file->info;
   if (info.channels < 1 || info.channels > 2) {
-    platform::logf("cannot load effect: %s", path.c_str());
+    os::logf("cannot load effect: %s", path.c_str());
     return std::nullopt;
   }
   const uint32_t size = audioFileSize(*file);
   if (size == 0) {
-    platform::logf("cannot load effect: %s", path.c_str());
+    os::logf("cannot load effect: %s", path.c_str());
     return std::nullopt;
   }
   // Read as floats in [-1, 1] whatever the file holds: 16-bit data comes back exactly, and float data is not
@@ -58,7 +58,7 @@ std::optional<PcmSound> readCafFile(const std::filesystem::path& path) {
   std::vector<float> data(size / sizeof(int16_t));
   // A short read means the data chunk was cut off: the file is damaged, and half a sound is not worth playing.
   if (sf_readf_float(file->file, data.data(), info.frames) != info.frames) {
-    platform::logf("cannot load effect: %s", path.c_str());
+    os::logf("cannot load effect: %s", path.c_str());
     return std::nullopt;
   }
   PcmSound sound;

@@ -58,7 +58,7 @@ class Decoder {
       error = avformat_find_stream_info(raw, nullptr);
     }
     if (error < 0) {
-      platform::logf("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = %d (%s)", error, path_.c_str());
+      os::logf("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = %d (%s)", error, path_.c_str());
       return false;
     }
     return true;
@@ -75,7 +75,7 @@ class Decoder {
     if (error >= 0) error = avcodec_open2(codec_.get(), codec, nullptr);
     if (error >= 0 && (codec_->ch_layout.nb_channels < 1 || codec_->sample_rate <= 0)) error = AVERROR_INVALIDDATA;
     if (error < 0) {
-      platform::logf(
+      os::logf(
           "loadCompressedAudioFilePath: ExtAudioFileGetProperty(kExtAudioFileProperty_FileDataFormat) FAILED, "
           "Error = %d (%s)",
           error, path_.c_str());
@@ -95,7 +95,7 @@ class Decoder {
     resampler_.reset(raw);
     if (error >= 0) error = swr_init(raw);
     if (error < 0) {
-      platform::logf(
+      os::logf(
           "loadCompressedAudioFilePath: ExtAudioFileSetProperty(kExtAudioFileProperty_ClientDataFormat) FAILED, "
           "Error = %d (%s)",
           error, path_.c_str());
@@ -128,7 +128,7 @@ class Decoder {
     if (avcodec_send_packet(codec_.get(), nullptr) >= 0) receiveFrames(frame.get());
     appendConverted(nullptr, 0);  // what the converter still holds
     if (dataCutShort || sound_.samples.empty()) {
-      platform::logf("loadCompressedAudioFilePath: ExtAudioFileRead FAILED, Error = %d (%s)",
+      os::logf("loadCompressedAudioFilePath: ExtAudioFileRead FAILED, Error = %d (%s)",
                      error == AVERROR_EOF ? AVERROR_INVALIDDATA : error, path_.c_str());
       return std::nullopt;
     }

@@ -18,14 +18,14 @@ float modulatedPitch(float modulation, double u) {
 
 size_t chooseVariation(size_t count) {
   if (count < 2) return 0;
-  return variationIndex(count, platform::Random::instance().uniform());
+  return variationIndex(count, os::Random::instance().uniform());
 }
 
 float choosePitch(const SoundEffect& effect, float givenPitch) {
   if (givenPitch > 0.0f) return givenPitch;
   switch (effect.pitchMode()) {
     case SoundPitchModeRandom:
-      return modulatedPitch(effect.modulation(), platform::Random::instance().uniform());
+      return modulatedPitch(effect.modulation(), os::Random::instance().uniform());
     case SoundPitchModeFixed:
       return effect.pitch();
     default:

@@ -10,7 +10,7 @@ void SoundEffect::setFileName(const std::string& fileName) {
 
 void SoundEffect::setType(const std::string& type) {
   if (effect_.empty()) {
-    platform::log("#Error: sound effect string must be set before type in audioeffects.xml");
+    os::log("#Error: sound effect string must be set before type in audioeffects.xml");
     return;
   }
   type_ = type;

@@ -14,7 +14,7 @@ const bool registeredForArchiving = (platform::registerArchivedClass<Achievement
 // Every save is read back, so an achievement missing from the catalogue would be reported at each save: once is
 // enough.
 void logMissingFromCatalogueOnce(const std::string& identifier) {
-  platform::logfOnce("Loading achievements. Achievement %s not found in XML data. (XML/achievements.xml; its saved "
+  os::logfOnce("Loading achievements. Achievement %s not found in XML data. (XML/achievements.xml; its saved "
                      "progress is kept as saved)",
                      identifier.c_str());
 }
@@ -54,7 +54,7 @@ std::shared_ptr<Achievement> Achievement::initWithCoder(platform::KeyedUnarchive
   if (it == catalogue.end()) {
     auto detached = std::make_shared<Achievement>();
     if (!identifier) {
-      platform::log("Loading achievements. Achievement (null) not found in XML data.");
+      os::log("Loading achievements. Achievement (null) not found in XML data.");
       return detached;
     }
     // Not the catalogue's: the archived progress travels with the profile, so a damaged or older catalogue never

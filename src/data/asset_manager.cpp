@@ -62,16 +62,16 @@ void AssetManager::setLoaded(LoadFlag flag) { loadedAssets_.fetch_or(static_cast
 std::optional<LoadedRecords> AssetManager::loadXML(const std::string& file) {
   XMLDataLoader loader;
   loader.setIssueHook(issueHook_);
-  return loader.loadDataFromXML(platform::Bundle::pathFor("XML/" + file));
+  return loader.loadDataFromXML(os::Bundle::pathFor("XML/" + file));
 }
 
 void AssetManager::loadShaders() {
   if (isLoaded(LoadFlag::shaders)) return;
-  const std::filesystem::path folder = platform::Paths::bundleDir() / "Shaders";
+  const std::filesystem::path folder = os::Paths::bundleDir() / "Shaders";
   std::error_code error;
   std::vector<std::string> entries = listFolder(folder, error);
   if (error) {
-    platform::logf("No files in Shaders, error: %s", error.message().c_str());
+    os::logf("No files in Shaders, error: %s", error.message().c_str());
     entries.clear();
   }
 
@@ -146,7 +146,7 @@ void AssetManager::loadSoundEffects() {
     for (const auto& effect : effects) table[effect->key()] = effect;
     AudioManager::instance().setEffectNames(std::move(table));
   } else {
-    platform::log("#Error: could not load sound names");
+    os::log("#Error: could not load sound names");
   }
   setLoaded(LoadFlag::soundEffects);
 }
@@ -159,7 +159,7 @@ void AssetManager::loadAchievements() {
     for (const auto& achievement : loaded->records<Achievement>("Achievement")) {
       // The identifier is the catalogue key; a record without one cannot be found, reported or saved.
       if (achievement->identifier.empty()) {
-        platform::log("#Error: Achievement without identifier skipped in achievements.xml");
+        os::log("#Error: Achievement without identifier skipped in achievements.xml");
         continue;
       }
       // A repeated identifier: the later record wins, in the earlier one's place.
@@ -189,7 +189,7 @@ void AssetManager::registerGameAtlases() {
                                              "easyEdges",    "achievements", "coinsEtc"};
   // Inflating the textures is the slow part: each on a core of its own. The frames are then registered one atlas
   // after another in this order, as before, finding their textures decoded.
-  platform::forEachInParallel(std::size(kAtlases), [](size_t i) {
+  os::forEachInParallel(std::size(kAtlases), [](size_t i) {
     engine::TextureCache::instance().addImage("Atlases/" + atlasBaseName(kAtlases[i]) + ".pvr.ccz");
   });
   for (const char* atlas : kAtlases) registerAtlas(atlas);
@@ -210,11 +210,11 @@ void AssetManager::unregisterAtlas(std::string_view name) {
   std::lock_guard lock(atlasMutex_);
   auto it = registeredAtlases_.find(path);
   if (it == registeredAtlases_.end()) {
-    platform::logf("Error unregistering atlas %s: Atlas not registered", path.c_str());
+    os::logf("Error unregistering atlas %s: Atlas not registered", path.c_str());
     return;
   }
   if (it->second <= 0) {
-    platform::logf("Error unregistering atlas %s: Atlas already unregistered", path.c_str());
+    os::logf("Error unregistering atlas %s: Atlas already unregistered", path.c_str());
     return;
   }
   if (it->second == 1) {

@@ -32,7 +32,7 @@ class RenderTexture;
 }  // namespace engine
 class MiniGame;
 
-class AssetManager : public platform::Service<AssetManager> {
+class AssetManager : public os::Service<AssetManager> {
  public:
   // Which loaders have run.
   enum class LoadFlag : uint8_t {

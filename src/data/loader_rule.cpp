@@ -39,7 +39,7 @@ bool LoaderRule::boolFromString(std::string_view text) {
   if (text.find("yes") != std::string_view::npos) return true;
   if (text.find("true") != std::string_view::npos) return true;
   if (text.find("no") == std::string_view::npos && text.find("false") == std::string_view::npos) {
-    platform::logf("#Error: No boolean value found for name: %.*s", static_cast<int>(text.size()), text.data());
+    os::logf("#Error: No boolean value found for name: %.*s", static_cast<int>(text.size()), text.data());
   }
   return false;
 }

@@ -60,7 +60,7 @@ std::optional<std::string_view> XMLAttributes::valueFor(std::string_view name) c
 }
 
 SimpleXMLParser::SimpleXMLParser(const std::filesystem::path& fileURL) {
-  auto bytes = platform::readFile(fileURL);
+  auto bytes = os::readFile(fileURL);
   if (!bytes) {
     parseError_ = ParseError{"file", 1, "Could not read file " + fileURL.string()};
     return;
@@ -69,7 +69,7 @@ SimpleXMLParser::SimpleXMLParser(const std::filesystem::path& fileURL) {
   if (auto bad = firstNonTextByte(*data_)) {
     Position at = positionOf(*bad);
     parseError_ = ParseError{"file", 1,
-                             platform::format("Not 7-bit ASCII text: byte 0x%02X at line %d, column %d of %s",
+                             os::format("Not 7-bit ASCII text: byte 0x%02X at line %d, column %d of %s",
                                     static_cast<unsigned char>((*data_)[*bad]), at.line, at.column,
                                     fileURL.string().c_str())};
     data_.reset();
@@ -135,7 +135,7 @@ void SimpleXMLParser::fail(ParseError error) {
 
 void SimpleXMLParser::failSyntax(const std::string& message, size_t at) {
   Position p = positionOf(at);
-  fail(ParseError{"syntax", 1, platform::format("%s at line %d, column %d", message.c_str(), p.line, p.column)});
+  fail(ParseError{"syntax", 1, os::format("%s at line %d, column %d", message.c_str(), p.line, p.column)});
 }
 
 void SimpleXMLParser::abortParsing() {

@@ -21,7 +21,7 @@ std::shared_ptr<TrapSprite> TrapType::createSprite(bool sequenceFrame) {
   if (auto frame = engine::SpriteFrameCache::instance().spriteFrameByName(frameName)) sprite->setDisplayFrame(frame);
   sprite->type = weak_from_this();
 
-  auto& random = platform::Random::instance();
+  auto& random = os::Random::instance();
   sprite->speedX = drawWithin(speedX, speedXVariance, random.uniform());
   sprite->speedY = drawWithin(speedY, speedYVariance, random.uniform());
   sprite->rotSpeed = drawWithin(rotSpeed, rotSpeedVariance, random.uniform());

@@ -29,7 +29,7 @@ XMLDataLoader::~XMLDataLoader() = default;
 std::optional<LoadedRecords> XMLDataLoader::loadDataFromXML(const std::optional<std::filesystem::path>& fileURL,
                                                             std::optional<ParseError>* parseError) {
   if (!fileURL) {
-    platform::log("#Error: No file found for menu data");
+    os::log("#Error: No file found for menu data");
     return std::nullopt;
   }
   file_ = fileURL->filename().string();
@@ -100,7 +100,7 @@ void XMLDataLoader::parserDidStartElement(SimpleXMLParser&, std::string_view ele
   if (!rule) {
     if (parseLevel_ >= 2) {
       const OpenRecord* open = currentObject();
-      platform::logf("#XML parser: No rule for tag %.*s within object %s%s", static_cast<int>(elementName.size()),
+      os::logf("#XML parser: No rule for tag %.*s within object %s%s", static_cast<int>(elementName.size()),
                      elementName.data(), open ? open->recordClass->name().c_str() : "(null)", where(true).c_str());
       report(LoaderIssue::UnknownElement, elementName, {});
     }
@@ -175,6 +175,6 @@ void XMLDataLoader::parserDidEndElement(SimpleXMLParser&, std::string_view eleme
 }
 
 void XMLDataLoader::parserParseErrorOccurred(SimpleXMLParser&, const ParseError& error) {
-  platform::logf("Error on XML Parse: %s%s", error.description.c_str(), where(false).c_str());
+  os::logf("Error on XML Parse: %s%s", error.description.c_str(), where(false).c_str());
   report(LoaderIssue::ParseError, {}, error.description);
 }

@@ -6,12 +6,12 @@
 
 namespace {
 GuiManager::Size currentWindowSize() {
-  const platform::DeviceProfile& device = platform::currentDevice();
+  const os::DeviceProfile& device = os::currentDevice();
   return {device.widthPoints, device.heightPoints};
 }
 }  // namespace
 
-GuiManager::GuiManager() : GuiManager(platform::currentDevice().tablet, currentWindowSize()) {}
+GuiManager::GuiManager() : GuiManager(os::currentDevice().tablet, currentWindowSize()) {}
 
 GuiManager::GuiManager(bool ipad, Size windowSize)
     : ipad_(ipad), ipadRatio_(ipad ? 2.0f : 1.0f), windowSize_(windowSize) {}

@@ -17,7 +17,7 @@ enum DeviceType : int {
   DeviceTypeAnyDevice = 7,
 };
 
-class GuiManager : public platform::Service<GuiManager> {
+class GuiManager : public os::Service<GuiManager> {
  public:
   // A size in points.
   struct Size {
@@ -40,7 +40,7 @@ class GuiManager : public platform::Service<GuiManager> {
   bool deviceType(DeviceType type) const;
 
  private:
-  friend platform::Service<GuiManager>;
+  friend os::Service<GuiManager>;
   GuiManager();  // initUniqueInstance: reads the current device
 
   const bool ipad_;

@@ -11,7 +11,7 @@ namespace engine {
 bool ActionManager::addAction(std::shared_ptr<Action> action, Node& target) {
   if (!action) return false;
   if (action->isRunning()) {
-    platform::log("Action already running on a node; make a new action object for each node");
+    os::log("Action already running on a node; make a new action object for each node");
     return false;
   }
   Element* element = find(target);

@@ -74,7 +74,7 @@ void Director::setAnimationInterval(double seconds) {
 
 void Director::mainLoop(double dt) {
   inFrame_ = true;
-  platform::MainQueue::instance().drain();
+  os::MainQueue::instance().drain();
   if (nextDeltaTimeZero_ || dt < 0) {
     dt = 0;
     nextDeltaTimeZero_ = false;
@@ -107,12 +107,12 @@ void Director::setNotificationNode(std::shared_ptr<Node> node) {
 
 Size Director::winSize() const {
   if (winSize_) return *winSize_;
-  const platform::DeviceProfile& device = platform::currentDevice();
+  const os::DeviceProfile& device = os::currentDevice();
   return {device.widthPoints, device.heightPoints};
 }
 
 float Director::contentScaleFactor() const {
-  return contentScale_ ? *contentScale_ : platform::currentDevice().scale;
+  return contentScale_ ? *contentScale_ : os::currentDevice().scale;
 }
 
 Size Director::winSizeInPixels() const { return winSize() * contentScaleFactor(); }

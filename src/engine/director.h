@@ -2,7 +2,7 @@
 // The director: runs one scene at a time and steps the frame.
 //
 // One frame (mainLoop):
-//   1. the main queue's posted tasks run (platform::MainQueue::drain);
+//   1. the main queue's posted tasks run (os::MainQueue::drain);
 //   2. the scheduler steps by dt (actions, updates, timers; see scheduler.h), unless the director is paused;
 //      dt is 0 in the frame after setNextDeltaTimeZero(true);
 //   3. a scene replacement asked for before this point is applied: the old scene leaves the stage and is
@@ -31,7 +31,7 @@ class Node;
 class Renderer;
 class Scene;
 
-class Director : public platform::Service<Director> {
+class Director : public os::Service<Director> {
  public:
   Scheduler& scheduler() { return scheduler_; }
   ActionManager& actionManager() { return scheduler_.actionManager(); }
@@ -101,7 +101,7 @@ class Director : public platform::Service<Director> {
   void attachToShell();
 
  private:
-  friend platform::Service<Director>;
+  friend os::Service<Director>;
   Director() = default;
 
   struct FrameLoopControl {

@@ -84,13 +84,13 @@ struct FontLibrary::Impl {
     float glyphScale = 1;
     for (const FontName& entry : kFontFiles) {
       if (fontName != entry.name) continue;
-      file = platform::Bundle::pathFor(entry.file);
+      file = os::Bundle::pathFor(entry.file);
       glyphScale = entry.glyphScale;
     }
     if (!file) {
-      file = platform::Bundle::pathFor(kDefaultFontFile);
+      file = os::Bundle::pathFor(kDefaultFontFile);
       if (!file && std::filesystem::exists(kSystemFallbackFont)) file = kSystemFallbackFont;
-      platform::logf("#Error: no font file for font \"%s\", using %s", fontName.c_str(),
+      os::logf("#Error: no font file for font \"%s\", using %s", fontName.c_str(),
                      file ? file->filename().string().c_str() : "nothing");
     }
     return resolved[fontName] = {file.value_or(std::filesystem::path()), glyphScale};
@@ -102,7 +102,7 @@ struct FontLibrary::Impl {
     FT_Face face = nullptr;
     if (!library && FT_Init_FreeType(&library) != 0) library = nullptr;
     if (!library || FT_New_Face(library, file.c_str(), 0, &face) != 0) {
-      platform::logf("#Error: cannot open font file %s", file.string().c_str());
+      os::logf("#Error: cannot open font file %s", file.string().c_str());
       return faces[file] = nullptr;
     }
     return faces[file] = face;

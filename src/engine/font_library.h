@@ -33,7 +33,7 @@ struct TextLayout {
   VerticalTextAlignment verticalAlignment = VerticalTextAlignment::Top;
 };
 
-class FontLibrary : public platform::Service<FontLibrary> {
+class FontLibrary : public os::Service<FontLibrary> {
  public:
   // The font file for a name: the mapped bundle file, else the default (logged once per name), else empty.
   std::filesystem::path fontFileFor(const std::string& fontName);
@@ -47,7 +47,7 @@ class FontLibrary : public platform::Service<FontLibrary> {
   ~FontLibrary();
 
  private:
-  friend platform::Service<FontLibrary>;
+  friend os::Service<FontLibrary>;
   FontLibrary();
   struct Impl;
   std::mutex mutex_;

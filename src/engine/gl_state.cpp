@@ -174,7 +174,7 @@ void modelViewProjection(const AffineTransform& modelView, float out[16]) {
 // The driver compiles what a draw needs on first use and keeps some of it in its own globals until exit.
 void drawArrays(GLenum mode, GLint first, GLsizei count) {
   {
-    platform::SystemLibraryAllocations driver;
+    os::SystemLibraryAllocations driver;
     glDrawArrays(mode, first, count);
   }
   ++cache().drawCalls;
@@ -182,7 +182,7 @@ void drawArrays(GLenum mode, GLint first, GLsizei count) {
 
 void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
   {
-    platform::SystemLibraryAllocations driver;
+    os::SystemLibraryAllocations driver;
     glDrawElements(mode, count, type, indices);
   }
   ++cache().drawCalls;

@@ -182,7 +182,7 @@ std::optional<Image> decodePNG(std::string_view bytes, const std::string& name) 
     read = reader.readImage(rows.data()) && reader.lookUpPalette(rows.data(), width, height);
   }
   if (!read) {
-    platform::logf("#Error: cannot decode image %s: %s", name.c_str(), reader.why().c_str());
+    os::logf("#Error: cannot decode image %s: %s", name.c_str(), reader.why().c_str());
     return std::nullopt;
   }
   return image;
@@ -198,8 +198,8 @@ bool writePNG(const Image& image, const std::filesystem::path& file) {
   if (image.width <= 0 || image.height <= 0 ||
       stbi_write_png_to_func(append, &bytes, straight.width, straight.height, 4, straight.pixels.data(),
                              straight.width * 4) == 0 ||
-      !platform::writeFileAtomically(file, bytes)) {
-    platform::logf("#Error: cannot write image %s", file.string().c_str());
+      !os::writeFileAtomically(file, bytes)) {
+    os::logf("#Error: cannot write image %s", file.string().c_str());
     return false;
   }
   return true;

@@ -56,7 +56,7 @@ struct ImageAtlas::Page {
 };
 
 std::optional<ImageAtlas::Place> ImageAtlas::place(int width, int height, Filter filter) {
-  if (!platform::MainQueue::instance().isMainThread()) return std::nullopt;
+  if (!os::MainQueue::instance().isMainThread()) return std::nullopt;
   const int w = width + 2 * kBorder, h = height + 2 * kBorder;
   if (w > kPageSize || h > kPageSize) return std::nullopt;
   const float scale = Director::instance().contentScaleFactor();

@@ -22,7 +22,7 @@
 
 namespace engine {
 
-class ImageAtlas : public platform::Service<ImageAtlas> {
+class ImageAtlas : public os::Service<ImageAtlas> {
  public:
   enum class Filter { Linear, Nearest };
 
@@ -38,7 +38,7 @@ class ImageAtlas : public platform::Service<ImageAtlas> {
   struct Page;
 
  private:
-  friend platform::Service<ImageAtlas>;
+  friend os::Service<ImageAtlas>;
   ImageAtlas() = default;
 
   struct Place {

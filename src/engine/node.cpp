@@ -140,12 +140,12 @@ void Node::addChild(std::shared_ptr<Node> child, int zOrder) {
 void Node::addChild(std::shared_ptr<Node> child, int zOrder, int tag) {
   if (!child) return;
   if (child->parent_) {
-    platform::log("Node: child already has a parent; not added");
+    os::log("Node: child already has a parent; not added");
     return;
   }
   for (const Node* n = this; n; n = n->parent_) {
     if (n == child.get()) {
-      platform::log("Node: a node cannot be added under itself; not added");
+      os::log("Node: a node cannot be added under itself; not added");
       return;
     }
   }
@@ -187,7 +187,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [&](const std::shared_ptr<Node>& c) { return c->tag_ == tag; });
   if (it == children_.end()) {
-    platform::logf("Node: no child with tag %d to remove", tag);
+    os::logf("Node: no child with tag %d to remove", tag);
     return;
   }
   detachChild(static_cast<size_t>(it - children_.begin()), cleanup);

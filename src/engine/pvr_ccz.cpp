@@ -23,7 +23,7 @@ uint32_t littleEndian32(const unsigned char* p) {
 }
 
 std::optional<Image> reject(const std::string& name, const char* why) {
-  platform::logf("#Error: cannot read texture %s: %s", name.c_str(), why);
+  os::logf("#Error: cannot read texture %s: %s", name.c_str(), why);
   return std::nullopt;
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 
 std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
   if (width <= 0 || height <= 0) {
-    platform::logf("#Error: no render texture of %d x %d points", width, height);
+    os::logf("#Error: no render texture of %d x %d points", width, height);
     return nullptr;
   }
   const float scale = Director::instance().contentScaleFactor();
@@ -19,7 +19,7 @@ std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (pixelsWide > maxSize || pixelsHigh > maxSize) {
-    platform::logf("#Error: no render texture of %d x %d pixels (the GL allows %d)", pixelsWide, pixelsHigh, maxSize);
+    os::logf("#Error: no render texture of %d x %d pixels (the GL allows %d)", pixelsWide, pixelsHigh, maxSize);
     return nullptr;
   }
   auto texture = Texture2D::createEmpty(pixelsWide, pixelsHigh);
@@ -34,7 +34,7 @@ std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   if (textureName == 0 || status != GL_FRAMEBUFFER_COMPLETE) {
-    platform::logf("#Error: no framebuffer for a render texture of %d x %d pixels (status 0x%x)", pixelsWide,
+    os::logf("#Error: no framebuffer for a render texture of %d x %d pixels (status 0x%x)", pixelsWide,
                    pixelsHigh, status);
     glDeleteFramebuffers(1, &framebuffer);
     return nullptr;
@@ -109,7 +109,7 @@ std::optional<Image> RenderTexture::newImage() {
   const GLenum error = glGetError();
   if (!wasDrawing) end();
   if (error != GL_NO_ERROR) {
-    platform::logf("#Error: cannot read a render texture's pixels (GL error 0x%x)", error);
+    os::logf("#Error: cannot read a render texture's pixels (GL error 0x%x)", error);
     return std::nullopt;
   }
   image.flipVertically();

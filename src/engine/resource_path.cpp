@@ -5,8 +5,8 @@
 namespace engine {
 
 std::optional<std::filesystem::path> resolveResource(const std::string& path) {
-  if (std::filesystem::path(path).is_absolute()) return platform::Bundle::pathFor(path);
-  return platform::Bundle::devicePathFor(path);
+  if (std::filesystem::path(path).is_absolute()) return os::Bundle::pathFor(path);
+  return os::Bundle::devicePathFor(path);
 }
 
 std::string resourceKey(const std::string& path) {

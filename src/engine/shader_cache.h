@@ -17,7 +17,7 @@ inline constexpr const char* kShaderPositionColor = "ShaderPositionColor";
 // Untextured geometry in one colour (u_color) with a point size (u_pointSize): the drawing primitives.
 inline constexpr const char* kShaderPositionUColor = "ShaderPositionUColor";
 
-class ShaderCache : public platform::Service<ShaderCache> {
+class ShaderCache : public os::Service<ShaderCache> {
  public:
   // The program under the key, or null; the standard keys build their program on first request.
   std::shared_ptr<ShaderProgram> programForKey(const std::string& key);
@@ -27,7 +27,7 @@ class ShaderCache : public platform::Service<ShaderCache> {
   void purge();
 
  private:
-  friend platform::Service<ShaderCache>;
+  friend os::Service<ShaderCache>;
   ShaderCache() = default;
   std::map<std::string, std::shared_ptr<ShaderProgram>> programs_;
 };

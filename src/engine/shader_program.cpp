@@ -38,7 +38,7 @@ std::string oneLine(std::string text) {
 GLuint compile(const std::string& programName, GLenum stage, const std::string& source, const std::string& origin) {
   const GLuint shader = glCreateShader(stage);
   if (shader == 0) {
-    platform::logf("#Error: shader program %s: cannot create a shader (no GL context?)", programName.c_str());
+    os::logf("#Error: shader program %s: cannot create a shader (no GL context?)", programName.c_str());
     return 0;
   }
   const char* text = source.c_str();
@@ -47,7 +47,7 @@ GLuint compile(const std::string& programName, GLenum stage, const std::string& 
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    platform::logf("#Error: shader program %s: %s shader%s%s does not compile: %s", programName.c_str(),
+    os::logf("#Error: shader program %s: %s shader%s%s does not compile: %s", programName.c_str(),
                    stage == GL_VERTEX_SHADER ? "vertex" : "fragment", origin.empty() ? "" : " ", origin.c_str(),
                    oneLine(shaderLog(shader)).c_str());
     glDeleteShader(shader);
@@ -82,10 +82,10 @@ std::shared_ptr<ShaderProgram> ShaderProgram::createFromSources(const std::strin
 std::shared_ptr<ShaderProgram> ShaderProgram::createFromFiles(const std::string& name,
                                                               const std::filesystem::path& vertexFile,
                                                               const std::filesystem::path& fragmentFile) {
-  const auto vertexSource = platform::readFile(vertexFile);
-  const auto fragmentSource = platform::readFile(fragmentFile);
+  const auto vertexSource = os::readFile(vertexFile);
+  const auto fragmentSource = os::readFile(fragmentFile);
   if (!vertexSource || !fragmentSource) {
-    platform::logf("#Error: shader program %s: cannot read %s", name.c_str(),
+    os::logf("#Error: shader program %s: cannot read %s", name.c_str(),
                    (!vertexSource ? vertexFile : fragmentFile).string().c_str());
     return nullptr;
   }
@@ -127,7 +127,7 @@ bool ShaderProgram::link() {
   vertexShader_ = fragmentShader_ = 0;
   linked_ = ok == GL_TRUE;
   if (!linked_) {
-    platform::logf("#Error: shader program %s does not link: %s", name_.c_str(), oneLine(programLog(program_)).c_str());
+    os::logf("#Error: shader program %s does not link: %s", name_.c_str(), oneLine(programLog(program_)).c_str());
   }
   return linked_;
 }

@@ -36,7 +36,7 @@ std::shared_ptr<Sprite> Sprite::createWithSpriteFrame(std::shared_ptr<SpriteFram
 std::shared_ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
   auto frame = SpriteFrameCache::instance().spriteFrameByName(name);
   if (!frame) {
-    platform::logfOnce("#Error: no sprite frame named %s", name.c_str());
+    os::logfOnce("#Error: no sprite frame named %s", name.c_str());
     return nullptr;
   }
   return createWithSpriteFrame(std::move(frame));

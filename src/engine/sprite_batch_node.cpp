@@ -46,7 +46,7 @@ void SpriteBatchNode::collect(const Node& node, const AffineTransform& toBatch) 
 void SpriteBatchNode::appendQuad(const Sprite& sprite, const AffineTransform& toBatch) {
   if (!sprite.texture()) return;
   if (sprite.texture() != texture_) {
-    if (!reportedForeignTexture_) platform::log("#Error: a sprite batch holds a sprite of another texture");
+    if (!reportedForeignTexture_) os::log("#Error: a sprite batch holds a sprite of another texture");
     reportedForeignTexture_ = true;
     return;
   }

@@ -71,7 +71,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, std::sh
 bool SpriteFrameCache::load(const std::string& plist, std::shared_ptr<Texture2D> texture) {
   const auto file = resolveResource(plist);
   if (!file) {
-    platform::logf("#Error: no frame list found for %s", plist.c_str());
+    os::logf("#Error: no frame list found for %s", plist.c_str());
     return false;
   }
   const std::string key = file->lexically_normal().string();
@@ -79,13 +79,13 @@ bool SpriteFrameCache::load(const std::string& plist, std::shared_ptr<Texture2D>
     std::lock_guard lock(mutex_);
     if (framesOfFile_.contains(key)) return true;
   }
-  const auto bytes = platform::readFile(*file);
+  const auto bytes = os::readFile(*file);
   std::string error = "cannot read the file";
   const auto root = bytes ? parsePropertyList(*bytes, error) : std::nullopt;
   const PlistValue* frames = root ? root->find("frames") : nullptr;
   if (root && (!frames || !frames->asDictionary())) error = "no \"frames\" dictionary";
   if (!frames || !frames->asDictionary()) {
-    platform::logf("#Error: bad frame list %s: %s", key.c_str(), error.c_str());
+    os::logf("#Error: bad frame list %s: %s", key.c_str(), error.c_str());
     return false;
   }
 
@@ -93,19 +93,19 @@ bool SpriteFrameCache::load(const std::string& plist, std::shared_ptr<Texture2D>
     const PlistValue* metadata = root->find("metadata");
     const std::string* textureName = metadata ? stringEntry(*metadata, "textureFileName") : nullptr;
     if (textureName == nullptr || textureName->empty()) {
-      platform::logf("#Error: bad frame list %s: no \"textureFileName\" in its metadata", key.c_str());
+      os::logf("#Error: bad frame list %s: no \"textureFileName\" in its metadata", key.c_str());
       return false;
     }
     // The texture name is a file in the list's folder; a name that tries to leave it is not followed.
     const std::filesystem::path textureFile(*textureName);
     if (textureFile.has_parent_path()) {
-      platform::logf("#Error: bad frame list %s: texture name %s is not a plain file name", key.c_str(),
+      os::logf("#Error: bad frame list %s: texture name %s is not a plain file name", key.c_str(),
                      textureName->c_str());
       return false;
     }
     texture = TextureCache::instance().addImage((file->parent_path() / textureFile).string());
     if (!texture) {
-      platform::logf("#Error: frame list %s: its texture %s cannot be loaded", key.c_str(), textureName->c_str());
+      os::logf("#Error: frame list %s: its texture %s cannot be loaded", key.c_str(), textureName->c_str());
       return false;
     }
   }
@@ -116,7 +116,7 @@ bool SpriteFrameCache::load(const std::string& plist, std::shared_ptr<Texture2D>
     if (auto frame = readFrame(entry, texture, why)) {
       loaded.emplace_back(name, std::move(frame));
     } else {
-      platform::logf("#Error: frame list %s: frame %s skipped: %s", key.c_str(), name.c_str(), why.c_str());
+      os::logf("#Error: frame list %s: frame %s skipped: %s", key.c_str(), name.c_str(), why.c_str());
     }
   }
 

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class SpriteFrameCache : public platform::Service<SpriteFrameCache> {
+class SpriteFrameCache : public os::Service<SpriteFrameCache> {
  public:
   // Loads the frames of a frame list and, through the texture cache, the texture its metadata names (in the
   // list's folder). A path relative to the bundle follows the device's suffix rules. A list already loaded is
@@ -33,7 +33,7 @@ class SpriteFrameCache : public platform::Service<SpriteFrameCache> {
   void removeSpriteFrames();
 
  private:
-  friend platform::Service<SpriteFrameCache>;
+  friend os::Service<SpriteFrameCache>;
   SpriteFrameCache() = default;
   bool load(const std::string& plist, std::shared_ptr<Texture2D> texture);
 

@@ -18,14 +18,14 @@ std::shared_ptr<Texture2D> Texture2D::create(Image image) {
   image.premultiply();
   std::shared_ptr<Texture2D> texture(new Texture2D(image.width, image.height, contentScaleFactor()));
   texture->pending_ = std::move(image);
-  if (platform::MainQueue::instance().isMainThread()) {
+  if (os::MainQueue::instance().isMainThread()) {
     std::lock_guard lock(texture->mutex_);
     texture->upload();
   } else {
     // Made at the first use on the main thread; textures not used yet are made one a frame, so a screen that
     // follows a load shows without waiting for all of them (each costs the GL a copy of its pixels).
     std::weak_ptr<Texture2D> weak = texture;
-    platform::MainQueue::instance().postUnhurried([weak] {
+    os::MainQueue::instance().postUnhurried([weak] {
       if (auto alive = weak.lock()) alive->name();
     });
   }
@@ -59,10 +59,10 @@ std::shared_ptr<Texture2D> Texture2D::createUnwritten(int pixelsWide, int pixels
 Texture2D::~Texture2D() {
   if (name_ == 0) return;
   const GLuint name = name_;
-  if (platform::MainQueue::instance().isMainThread()) {
+  if (os::MainQueue::instance().isMainThread()) {
     gl::deleteTexture(name);
   } else {
-    platform::MainQueue::instance().post([name] { gl::deleteTexture(name); });
+    os::MainQueue::instance().post([name] { gl::deleteTexture(name); });
   }
 }
 

@@ -19,16 +19,16 @@ bool endsWith(const std::string& text, const std::string& end) {
 std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path) {
   const auto file = resolveResource(path);
   if (!file) {
-    platform::logf("#Error: no image file found for %s", path.c_str());
+    os::logf("#Error: no image file found for %s", path.c_str());
     return nullptr;
   }
   const std::string key = file->lexically_normal().string();
   if (auto loaded = textureForKey(key)) return loaded;
 
   // Decoding runs outside the lock so threads loading different files do not wait for each other.
-  const auto bytes = platform::readFile(*file);
+  const auto bytes = os::readFile(*file);
   if (!bytes) {
-    platform::logf("#Error: cannot read image file %s", key.c_str());
+    os::logf("#Error: cannot read image file %s", key.c_str());
     return nullptr;
   }
   // Not const: the pixels are moved into the texture, where a const image would be copied.

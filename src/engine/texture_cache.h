@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class TextureCache : public platform::Service<TextureCache> {
+class TextureCache : public os::Service<TextureCache> {
  public:
   // PNG or ".pvr.ccz". Null, with one log line, when the file is missing or cannot be decoded.
   std::shared_ptr<Texture2D> addImage(const std::string& path);
@@ -33,7 +33,7 @@ class TextureCache : public platform::Service<TextureCache> {
   size_t pixelBytes() const;
 
  private:
-  friend platform::Service<TextureCache>;
+  friend os::Service<TextureCache>;
   TextureCache() = default;
 
   mutable std::mutex mutex_;

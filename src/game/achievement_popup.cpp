@@ -37,7 +37,7 @@ void NinjaGame::initAchievementNode(const Achievement& achievement) {
   auto popup = engine::Sprite::createWithSpriteFrameName("achievements_bg");
   if (!popup) {
     // No window means no OK button either: the menu must not stay hidden behind a popup that cannot close.
-    platform::logf("Achievement popup: no window frame for %s", achievement.identifier.c_str());
+    os::logf("Achievement popup: no window frame for %s", achievement.identifier.c_str());
     if (_menuNode) _menuNode->setVisible(true);
     return;
   }
@@ -55,7 +55,7 @@ void NinjaGame::initAchievementNode(const Achievement& achievement) {
     popup->addChild(_rotatingAchievementBg);
   }
 
-  auto heading = blackOutlined(platform::localizedString("achievement_unlocked"), "Gomo", static_cast<int>(20 * r),
+  auto heading = blackOutlined(os::localizedString("achievement_unlocked"), "Gomo", static_cast<int>(20 * r),
                                static_cast<int>(3 * r));
   heading->setPosition(W / 2, 410 * r);
   popup->addChild(heading);
@@ -102,9 +102,9 @@ void NinjaGame::initAchievementNode(const Achievement& achievement) {
     return item;
   };
   // The Game Center and share screens open over the popup and leave it in place.
-  auto achievements = button("achievementWindow_achievementsButton", platform::localizedString("button_achievements"),
+  auto achievements = button("achievementWindow_achievementsButton", os::localizedString("button_achievements"),
                              10, {0.5f, 0.25f}, {W / 2 - 110 * r, 40 * r}, [this] { openGameCenterAchievements(); });
-  auto share = button("achievementWindow_shareButton", platform::localizedString("button_share"), 10, {0.5f, 0.25f},
+  auto share = button("achievementWindow_shareButton", os::localizedString("button_share"), 10, {0.5f, 0.25f},
                       {W / 2 + 110 * r, 40 * r}, [this] { shareSocial(); });
   auto ok = button("achievementWindow_okButton", "", 30, {0.5f, 0.5f}, {W / 2, 50 * r}, [this] {
     _achievementNode->setVisible(false);

@@ -6,7 +6,7 @@
 std::shared_ptr<CloudSprite> CloudSprite::createWithSpriteFrameName(const std::string& name) {
   auto frame = engine::SpriteFrameCache::instance().spriteFrameByName(name);
   if (!frame) {
-    platform::logfOnce("#Error: no sprite frame named %s", name.c_str());
+    os::logfOnce("#Error: no sprite frame named %s", name.c_str());
     return nullptr;
   }
   auto sprite = std::make_shared<CloudSprite>();

@@ -9,7 +9,7 @@ void NinjaGame::activateCollectible(const TrapType& type) {
   if (type.collectibleType == CollectibleTypeScroll) {
     // The next frame's meter step shows the gain and starts overdrive mode when the meter is full.
     _overdriveCounter += _redScrollOverdriveIncrease;
-    showCheer(platform::localizedString("scroll"), 25, {208, 54, 66}, false);
+    showCheer(os::localizedString("scroll"), 25, {208, 54, 66}, false);
   } else if (type.collectibleType == CollectibleTypeOverdrive) {
     const float meter = _overdriveCounter;
     enterOverdriveMode();

@@ -32,11 +32,11 @@ std::optional<std::filesystem::path> NinjaGame::musicFile(GameMusic music) {
   const SoundEffectTable table = AudioManager::instance().effectNames();
   const auto found = table.find(key);
   if (found == table.end() || !found->second || found->second->effectNames().empty()) {
-    platform::logf("#Error: no music effect %s", key.c_str());
+    os::logf("#Error: no music effect %s", key.c_str());
     return std::nullopt;
   }
   // Only the first variation of a music effect is ever played.
-  return platform::Paths::bundleDir() / "Audio" / (found->second->effectNames().front() + ".m4a");
+  return os::Paths::bundleDir() / "Audio" / (found->second->effectNames().front() + ".m4a");
 }
 
 void NinjaGame::playMusic(GameMusic music) {

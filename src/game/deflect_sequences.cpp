@@ -118,7 +118,7 @@ void NinjaGame::deflectSequenceFinished() {
     _comboCounter += 1;
     _blinkBarAfterComboTimer = 1.5f;
     if (_comboCounter >= 2) {
-      getBonus(std::to_string(_comboCounter) + platform::localizedString("combo_streak"), _comboCounter);
+      getBonus(std::to_string(_comboCounter) + os::localizedString("combo_streak"), _comboCounter);
       _tracking->reportAchievementType(AchievementTypeComboStreak, _comboCounter);
       queueUnlockedAchievements({"zorpa_10_combo_streak", "zorpa_50_combo_streak"});
     }
@@ -137,7 +137,7 @@ void NinjaGame::deflectSequenceFinished() {
 }
 
 void NinjaGame::celebrateSequence(const DeflectSequenceTier& tier) {
-  showCheer(platform::localizedString(tier.cheerKey), tier.fontSize, tier.cheerColor, false);
+  showCheer(os::localizedString(tier.cheerKey), tier.fontSize, tier.cheerColor, false);
   AudioManager::instance().playAudioEffect(tier.sound, "normal");
 
   // The aura rises from the pole top; it has no delegate, so it keeps its last pose until the next one.

@@ -117,7 +117,7 @@ bool NinjaGame::drawHighScores() {
 // "NEW!" hanging just below the right end of the marked number, pulsing for ever.
 void NinjaGame::addNewScoreMarker(engine::Node& panel, const engine::Node& marked) {
   const float r = _ipadRatio;
-  auto marker = colouredLabel(platform::localizedString("new_score"), 17 * r, kNewScoreMarkerColor, 1, 3);
+  auto marker = colouredLabel(os::localizedString("new_score"), 17 * r, kNewScoreMarkerColor, 1, 3);
   marker->setAnchorPoint({0, 1});
   const engine::Vec2 at = marked.position();
   const engine::Size size = marked.contentSize();

@@ -23,7 +23,7 @@ PanelBox boxOf(const engine::Node& panel) {
 }
 
 void addTitle(engine::Node& screen, const std::string& key, int fontSize, engine::Vec2 position) {
-  auto title = StrokedLabel::labelWithString(platform::localizedString(key), "Gomo", fontSize, 3,
+  auto title = StrokedLabel::labelWithString(os::localizedString(key), "Gomo", fontSize, 3,
                                              engine::Color3B::black());
   title->setPosition(position);
   screen.addChild(title, 3);
@@ -73,7 +73,7 @@ void NinjaGame::initMainMenu() {
   addTitle(*_scoreScreenNode, "best_combo", static_cast<int>(20 * r),
            {high.x + 0.25f * high.width, high.top - 0.732f * high.height});
 
-  _tapToPlayLabel = colouredLabel(platform::localizedString("tap_to_play"), 35 * r, _bonusNameColor, 0.5f * r, 3 * r);
+  _tapToPlayLabel = colouredLabel(os::localizedString("tap_to_play"), 35 * r, _bonusNameColor, 0.5f * r, 3 * r);
   _tapToPlayLabel->setPosition(w / 2, 0.7f * (h - B));
   _tapToPlayLabel->runAction(engine::RepeatForever::create(
       engine::Sequence::create({engine::EaseInOut::create(engine::ScaleTo::create(1.1f, 0.75f), 2),
@@ -87,7 +87,7 @@ void NinjaGame::initMainMenu() {
     tipHead->setAnchorPoint({0, 0.5f});
     tipHead->setPosition(tip.x - 0.487f * tip.width, tip.top - tip.height / 2);
     _scoreScreenNode->addChild(tipHead, 4);
-    const std::string caption = platform::localizedString("label_tip");
+    const std::string caption = os::localizedString("label_tip");
     auto tipCaption = StrokedLabel::create(caption, "Gomo", static_cast<float>(static_cast<int>(18 * r)));
     tipCaption->setColor({252, 72, 76});
     tipCaption->setString(caption, static_cast<int>(2 * r), engine::Color3B::black());
@@ -122,7 +122,7 @@ void NinjaGame::addScoreScreenButtons(const engine::Node& yourScorePanel, const 
   const PanelBox yours = boxOf(yourScorePanel), high = boxOf(highScorePanel);
   auto button = [this, r](const std::string& key, float textSize, engine::Vec2 textPosition,
                           std::function<void()> action, const std::string& event) {
-    return menuButtonFromImage(key, 0.25f, platform::localizedString(key), textSize * r, 1.5f * r, textPosition,
+    return menuButtonFromImage(key, 0.25f, os::localizedString(key), textSize * r, 1.5f * r, textPosition,
                                withEvent(std::move(action), event));
   };
   auto share = button("button_share", 10, {0.5f, 0}, [this] { shareSocial(); }, "share_button_clicked");

@@ -24,7 +24,7 @@ bool NinjaGame::touchBegan(const engine::Touch& touch) {
 void NinjaGame::touchCancelled(const engine::Touch& touch) {
   if (!_currentTouch || _currentTouch->id != touch.id) return;
   setCurrentTouch(std::nullopt);
-  platform::logf("Touch cancelled!");
+  os::logf("Touch cancelled!");
 }
 
 void NinjaGame::touchEnded(const engine::Touch& touch) {

@@ -247,7 +247,7 @@ void NinjaGame::highAirBonusCheck() {
   _highAirCounter += 1;
   _tracking->reportAchievementType(AchievementTypeHighAir, _highAirCounter);
   queueUnlockedAchievements({"zorpa_5_high_air", "zorpa_10_high_air"});
-  getBonus(platform::localizedString("high_air_bonus"), 5);
+  getBonus(os::localizedString("high_air_bonus"), 5);
 }
 
 void NinjaGame::runEnd(float dt) {
@@ -306,7 +306,7 @@ void NinjaGame::sunkNinjaOnMenu(float dt) {
 void NinjaGame::logStateChange() {
   if (_state == _loggedState) return;
   _loggedState = _state;
-  platform::logf("Game state: %s (score %d, frame %llu)", stateName(_state), _score,
+  os::logf("Game state: %s (score %d, frame %llu)", stateName(_state), _score,
                  static_cast<unsigned long long>(engine::Director::instance().totalFrames()));
 }
 

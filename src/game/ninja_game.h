@@ -5,7 +5,7 @@
 // a step of it.
 //
 // Lengths, positions and speeds are phone points times the device ratio _ipadRatio; times are seconds. Every
-// random draw goes through platform::Random::instance(); game time comes only from the frame step.
+// random draw goes through os::Random::instance(); game time comes only from the frame step.
 #include <filesystem>
 #include <functional>
 #include <initializer_list>

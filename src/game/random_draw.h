@@ -5,7 +5,7 @@
 #include "os/random.h"
 
 // U: a uniform value in [0, 1), a 32-bit draw divided by 2^32 in double precision.
-inline double randomUniform() { return platform::Random::instance().uniform(); }
+inline double randomUniform() { return os::Random::instance().uniform(); }
 
 // A uniform integer below n.
-inline uint32_t randomBelow(uint32_t n) { return platform::Random::instance().below(n); }
+inline uint32_t randomBelow(uint32_t n) { return os::Random::instance().below(n); }

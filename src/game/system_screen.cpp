@@ -124,7 +124,7 @@ void SystemScreen::layoutButtons() {
   _buttonNodes.clear();
   std::vector<Button> all = _buttons;
   if (pageCount() > 1) {
-    const std::string text = platform::localizedString("system_next_page") + " " + std::to_string(_page + 1) +
+    const std::string text = os::localizedString("system_next_page") + " " + std::to_string(_page + 1) +
                              "/" + std::to_string(pageCount());
     all.push_back({text, [this] {
                      showPage((_page + 1) % pageCount());

@@ -68,7 +68,7 @@ void NinjaGame::shareSocial() {
   if (auto screenshot = takeScreenshot()) {
     showShareSheet(*screenshot);
   } else {
-    platform::log("#Error: Share sheet: no screenshot could be taken; nothing to share");
+    os::log("#Error: Share sheet: no screenshot could be taken; nothing to share");
   }
   // The sheet may have taken the end of the touch the layer follows.
   GuiManager::instance().setTouchesReset(true);
@@ -95,16 +95,16 @@ void NinjaGame::showShareSheet(engine::RenderTexture& screenshot) {
   sheet->setPicture(picture, item->url.empty() ? "" : item->text + " " + item->url);
   std::weak_ptr<SystemScreen> weakSheet = sheet;
   sheet->setButtons({
-      {platform::localizedString("share_save"),
+      {os::localizedString("share_save"),
        [this, item, weakSheet] {
          auto shown = weakSheet.lock();
          if (!shown) return;
          const auto saved = platform::Sharing::instance().share(*item);
-         shown->setCaption(saved ? platform::localizedString("share_saved") + " " + saved->filename().string()
-                                 : platform::localizedString("share_not_saved"));
-         shown->setButtons({{platform::localizedString("system_done"), [this] { dismissScreen(); }}});
+         shown->setCaption(saved ? os::localizedString("share_saved") + " " + saved->filename().string()
+                                 : os::localizedString("share_not_saved"));
+         shown->setButtons({{os::localizedString("system_done"), [this] { dismissScreen(); }}});
        }},
-      {platform::localizedString("system_cancel"), [this] { dismissScreen(); }},
+      {os::localizedString("system_cancel"), [this] { dismissScreen(); }},
   });
   presentScreen(sheet);
 }
@@ -120,10 +120,10 @@ std::shared_ptr<SystemScreen> NinjaGame::achievementsScreen(const platform::Game
     const double percent = reported.count(identifier) ? reported[identifier] : 0;
     rows.push_back({identifier, achievement->name, achievement->preDescription, percentText(percent), percent >= 100});
   }
-  auto screen = SystemScreen::create(platform::localizedString("button_achievements"), _windowSize, _ipadRatio,
+  auto screen = SystemScreen::create(os::localizedString("button_achievements"), _windowSize, _ipadRatio,
                                      systemScreenPanels());
   screen->setRows(std::move(rows));
-  screen->setButtons({{platform::localizedString("system_done"), [this] { achievementViewControllerDidFinish(); }}});
+  screen->setButtons({{os::localizedString("system_done"), [this] { achievementViewControllerDidFinish(); }}});
   return screen;
 }
 
@@ -133,11 +133,11 @@ std::shared_ptr<SystemScreen> NinjaGame::leaderboardScreen(const platform::GameC
   for (const auto& entry : gameCenter.leaderboard(kLeaderboard))
     rows.push_back({"", std::to_string(entry.rank) + ". " + entry.alias, dayOf(entry.date),
                     std::to_string(entry.value), entry.alias == gameCenter.alias()});
-  if (rows.empty()) rows.push_back({"", platform::localizedString("leaderboard_empty"), "", "", false});
-  auto screen = SystemScreen::create(platform::localizedString("button_leaderboards"), _windowSize, _ipadRatio,
+  if (rows.empty()) rows.push_back({"", os::localizedString("leaderboard_empty"), "", "", false});
+  auto screen = SystemScreen::create(os::localizedString("button_leaderboards"), _windowSize, _ipadRatio,
                                      systemScreenPanels());
   screen->setRows(std::move(rows));
-  screen->setButtons({{platform::localizedString("system_done"), [this] { leaderboardViewControllerDidFinish(); }}});
+  screen->setButtons({{os::localizedString("system_done"), [this] { leaderboardViewControllerDidFinish(); }}});
   return screen;
 }
 
@@ -158,9 +158,9 @@ void NinjaGame::leaderboardViewControllerDidFinish() { dismissScreen(); }
 // composer saves one. Without an address the mail still opens, with no recipient, so the player's press is answered
 // and the player can fill one in.
 void NinjaGame::composeFeedbackMail() {
-  const std::string address = platform::Settings::value("support_email");
+  const std::string address = os::Settings::value("support_email");
   if (address.empty())
-    platform::logOnce("Feedback mail: the setting support_email is not set; the mail goes out without a recipient");
+    os::logOnce("Feedback mail: the setting support_email is not set; the mail goes out without a recipient");
   if (platform::openWithDesktop(platform::percentEscape("mailto:" + address + "?&subject=" + kFeedbackSubject)))
     return;
   mailComposeController(
@@ -170,18 +170,18 @@ void NinjaGame::composeFeedbackMail() {
 void NinjaGame::mailComposeController(platform::MailComposeResult result) {
   switch (result) {
     case platform::MailComposeResultCancelled:
-      platform::log("Mail cancelled: you cancelled the operation and no email message was queued.");
+      os::log("Mail cancelled: you cancelled the operation and no email message was queued.");
       break;
     case platform::MailComposeResultSaved:
-      platform::log("Mail saved: you saved the email message in the drafts folder.");
+      os::log("Mail saved: you saved the email message in the drafts folder.");
       break;
     case platform::MailComposeResultSent:
-      platform::log("Mail send: the email message is queued in the outbox. It is ready to send.");
+      os::log("Mail send: the email message is queued in the outbox. It is ready to send.");
       break;
     case platform::MailComposeResultFailed:
-      platform::log("Mail failed: the email message was not saved or queued, possibly due to an error.");
+      os::log("Mail failed: the email message was not saved or queued, possibly due to an error.");
       break;
     default:
-      platform::log("Mail not sent.");
+      os::log("Mail not sent.");
   }
 }

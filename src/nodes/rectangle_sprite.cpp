@@ -21,7 +21,7 @@ void RectangleSprite::draw(engine::Renderer& renderer) {
   // Both blend changes go through the engine's cache, so the next node's blend is never skipped wrongly.
   if (_solid) {
     const float alpha = opacity() / 255.f * _color.a;
-    if (opacity() != 255) platform::logf("Opacity: %d %.2f", opacity(), alpha);
+    if (opacity() != 255) os::logf("Opacity: %d %.2f", opacity(), alpha);
     // Blending a fully opaque colour gives the colour itself: the GL need not read what lies under it.
     engine::gl::blendFunc(alpha >= 1 ? engine::BlendFunc::disabled() : engine::BlendFunc::straightAlpha());
     engine::primitives::drawSolidPoly(renderer, _vertices, 4, {_color.r, _color.g, _color.b, alpha});

@@ -25,12 +25,12 @@ std::shared_ptr<SkeletonNode> SkeletonNode::skeletonWithFile(const std::string& 
 bool SkeletonNode::initWithFile(const std::string& file, float scale) {
   std::unique_ptr<skeleton::SkeletonJson> reader = spriteFrameSkeletonReaderCreate();
   reader->setScale(scale * GuiManager::instance().ipadRatio());
-  const std::optional<std::filesystem::path> path = platform::Bundle::pathFor(file);
+  const std::optional<std::filesystem::path> path = os::Bundle::pathFor(file);
   std::shared_ptr<const skeleton::SkeletonData> data;
   if (path) data = reader->readSkeletonDataFile(*path);
   if (!data) {
     const std::string reason = path ? reader->error() : "no such file in the bundle";
-    platform::logf("#Error: Skeleton not loaded from %s: %s", file.c_str(), reason.c_str());
+    os::logf("#Error: Skeleton not loaded from %s: %s", file.c_str(), reason.c_str());
     return false;
   }
   _skeletonData = std::move(data);

@@ -3,7 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace platform {
+namespace os {
 namespace {
 
 struct Counter {
@@ -48,4 +48,4 @@ void BackgroundWork::waitUntilSettled() {
   c.settled.wait(lock, [&] { return c.unsettled == 0; });
 }
 
-}  // namespace platform
+}  // namespace os

@@ -5,7 +5,7 @@
 //
 // Work has settled when every operation queue is idle, or when the operation it runs waits for the main thread
 // (MainQueue::performAndWait): only the coming frame can serve that wait, so waiting longer would deadlock.
-namespace platform {
+namespace os {
 
 class BackgroundWork {
  public:
@@ -26,4 +26,4 @@ class BackgroundWork {
   static void waitUntilSettled();
 };
 
-}  // namespace platform
+}  // namespace os

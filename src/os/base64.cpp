@@ -1,6 +1,6 @@
 #include "os/base64.h"
 
-namespace platform {
+namespace os {
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -53,4 +53,4 @@ std::optional<std::vector<uint8_t>> base64Decode(std::string_view text) {
   return out;
 }
 
-}  // namespace platform
+}  // namespace os

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace os {
 
 std::string base64Encode(const std::vector<uint8_t>& bytes);
 // Nothing when the text is not valid base64.
 std::optional<std::vector<uint8_t>> base64Decode(std::string_view text);
 
-}  // namespace platform
+}  // namespace os

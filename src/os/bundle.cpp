@@ -7,7 +7,7 @@
 #include "os/files.h"
 #include "os/paths.h"
 
-namespace platform {
+namespace os {
 namespace fs = std::filesystem;
 
 std::optional<fs::path> Bundle::pathFor(const std::string& relative) {
@@ -58,4 +58,4 @@ std::optional<std::string> Bundle::whyNotBaked(const fs::path& folder) {
   return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace os

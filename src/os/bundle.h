@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace os {
 
 class Bundle {
  public:
@@ -27,4 +27,4 @@ class Bundle {
   static std::optional<std::string> whyNotBaked(const std::filesystem::path& folder);
 };
 
-}  // namespace platform
+}  // namespace os

@@ -3,7 +3,7 @@
 #include <array>
 #include <mutex>
 
-namespace platform {
+namespace os {
 namespace {
 
 const std::array<DeviceProfile, 5> kProfiles = {{
@@ -50,4 +50,4 @@ void setCurrentDevice(const DeviceProfile& profile) {
   state().current = profile;
 }
 
-}  // namespace platform
+}  // namespace os

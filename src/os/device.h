@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace os {
 
 struct DeviceProfile {
   std::string name;     // "phone", "phone-retina", "phone-tall", "tablet", "tablet-retina"
@@ -27,4 +27,4 @@ const char* deviceProfileNames();  // for usage texts
 const DeviceProfile& currentDevice();
 void setCurrentDevice(const DeviceProfile& profile);
 
-}  // namespace platform
+}  // namespace os

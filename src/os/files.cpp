@@ -9,7 +9,7 @@
 
 #include "os/log.h"
 
-namespace platform {
+namespace os {
 namespace fs = std::filesystem;
 
 namespace {
@@ -156,4 +156,4 @@ std::optional<fs::path> moveAside(const fs::path& path) {
   return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace os

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace platform {
+namespace os {
 
 // Why a file was not read although it is there and could be: it is damaged, not merely unreadable.
 enum class FileError { notARegularFile = 1, tooLarge };
@@ -39,7 +39,7 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
 // Removes the temporaries that writes to `path` left when they were interrupted (".<name>.XXXXXX" beside it).
 void removeLeftoverTemporaries(const std::filesystem::path& path);
 
-}  // namespace platform
+}  // namespace os
 
 template <>
-struct std::is_error_code_enum<platform::FileError> : std::true_type {};
+struct std::is_error_code_enum<os::FileError> : std::true_type {};

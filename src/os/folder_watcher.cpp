@@ -12,7 +12,7 @@
 
 #include "os/log.h"
 
-namespace platform {
+namespace os {
 namespace fs = std::filesystem;
 
 namespace {
@@ -113,4 +113,4 @@ FolderWatcher::FolderWatcher(fs::path folder, int depth, std::function<void()> c
 
 FolderWatcher::~FolderWatcher() = default;
 
-}  // namespace platform
+}  // namespace os

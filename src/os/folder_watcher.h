@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-namespace platform {
+namespace os {
 
 class FolderWatcher {
  public:
@@ -22,4 +22,4 @@ class FolderWatcher {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace platform
+}  // namespace os

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace platform {
+namespace os {
 
 std::string format(const char* pattern, ...) {
   va_list arguments;
@@ -23,4 +23,4 @@ std::string formatArguments(const char* pattern, va_list arguments) {
   return std::string(buffer.data(), length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-}  // namespace platform
+}  // namespace os

@@ -3,9 +3,9 @@
 #include <cstdarg>
 #include <string>
 
-namespace platform {
+namespace os {
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string formatArguments(const char* pattern, va_list arguments);
 
-}  // namespace platform
+}  // namespace os

@@ -9,7 +9,7 @@
 #include <thread>
 #endif
 
-namespace platform {
+namespace os {
 
 #ifdef ZORPA_SANITIZE
 namespace {
@@ -50,4 +50,4 @@ void checkForLeaksNow() {
 #endif
 }
 
-}  // namespace platform
+}  // namespace os

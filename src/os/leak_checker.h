@@ -9,14 +9,14 @@
 // being checked everywhere else. Outside sanitizer builds it does nothing.
 //
 //   {
-//     platform::SystemLibraryAllocations systemLibrary;
+//     os::SystemLibraryAllocations systemLibrary;
 //     context = SDL_GL_CreateContext(window);
 //   }
 #ifdef ZORPA_SANITIZE
 #include <sanitizer/lsan_interface.h>
 #endif
 
-namespace platform {
+namespace os {
 
 #ifdef ZORPA_SANITIZE
 using SystemLibraryAllocations = __lsan::ScopedDisabler;
@@ -35,4 +35,4 @@ struct SystemLibraryAllocations {
 // before the exit handlers, with its own threads joined. Outside sanitizer builds it does nothing.
 void checkForLeaksNow();
 
-}  // namespace platform
+}  // namespace os

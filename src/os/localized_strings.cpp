@@ -8,7 +8,7 @@
 #include "os/files.h"
 #include "os/log.h"
 
-namespace platform {
+namespace os {
 namespace {
 
 class Cursor {
@@ -108,4 +108,4 @@ std::string localizedString(const std::string& key) {
   return it != table->end() ? it->second : key;
 }
 
-}  // namespace platform
+}  // namespace os

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace platform {
+namespace os {
 
 // The text for a key; the key itself when the table has no such key.
 std::string localizedString(const std::string& key);
@@ -13,4 +13,4 @@ std::string localizedString(const std::string& key);
 // (when given), the others counted in one more line.
 std::unordered_map<std::string, std::string> parseStringTable(std::string_view text, const std::string& name = {});
 
-}  // namespace platform
+}  // namespace os

@@ -11,7 +11,7 @@
 
 #include "os/format.h"
 
-namespace platform {
+namespace os {
 namespace {
 
 std::mutex& sinkMutex() {
@@ -120,4 +120,4 @@ LogSink setLogSink(LogSink sink) {
   return previous;
 }
 
-}  // namespace platform
+}  // namespace os

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace os {
 
 void log(std::string_view line);
 void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -26,4 +26,4 @@ std::vector<std::string> collectLogLines(const std::function<void()>& work);
 using LogSink = std::function<void(std::string_view)>;
 LogSink setLogSink(LogSink sink);
 
-}  // namespace platform
+}  // namespace os

@@ -4,7 +4,7 @@
 
 #include "os/background_work.h"
 
-namespace platform {
+namespace os {
 
 MainQueue::MainQueue() : mainThread_(std::this_thread::get_id()) {}
 
@@ -58,4 +58,4 @@ size_t MainQueue::drain() {
   return batch.size() + 1;
 }
 
-}  // namespace platform
+}  // namespace os

@@ -8,7 +8,7 @@
 
 #include "os/service.h"
 
-namespace platform {
+namespace os {
 
 class MainQueue : public Service<MainQueue> {
  public:
@@ -36,4 +36,4 @@ class MainQueue : public Service<MainQueue> {
   std::thread::id mainThread_;
 };
 
-}  // namespace platform
+}  // namespace os

@@ -2,7 +2,7 @@
 
 #include "os/background_work.h"
 
-namespace platform {
+namespace os {
 
 OperationQueue::OperationQueue() : worker_([this] { run(); }) {}
 
@@ -53,4 +53,4 @@ void OperationQueue::run() {
   }
 }
 
-}  // namespace platform
+}  // namespace os

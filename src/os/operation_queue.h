@@ -10,7 +10,7 @@
 
 #include "os/service.h"
 
-namespace platform {
+namespace os {
 
 class OperationQueue : public Service<OperationQueue> {
  public:
@@ -32,4 +32,4 @@ class OperationQueue : public Service<OperationQueue> {
   std::thread worker_;
 };
 
-}  // namespace platform
+}  // namespace os

@@ -8,7 +8,7 @@
 
 #include "os/log.h"
 
-namespace platform {
+namespace os {
 
 void forEachInParallel(size_t count, const std::function<void(size_t)>& work) {
   // Each call's log lines are held and logged in index order at the end, so a run logs the same on every machine
@@ -27,4 +27,4 @@ void forEachInParallel(size_t count, const std::function<void(size_t)>& work) {
     for (const std::string& line : held) log(line);
 }
 
-}  // namespace platform
+}  // namespace os

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace platform {
+namespace os {
 namespace fs = std::filesystem;
 namespace {
 
@@ -69,4 +69,4 @@ void Paths::setBundleDir(const fs::path& dir) {
   state().bundleDir = dir;
 }
 
-}  // namespace platform
+}  // namespace os

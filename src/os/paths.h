@@ -2,7 +2,7 @@
 // Where the game reads its bundle and keeps its data (Documents, user defaults, local stores, logs).
 #include <filesystem>
 
-namespace platform {
+namespace os {
 
 class Paths {
  public:
@@ -17,4 +17,4 @@ class Paths {
   static void setBundleDir(const std::filesystem::path& dir);
 };
 
-}  // namespace platform
+}  // namespace os

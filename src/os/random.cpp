@@ -3,7 +3,7 @@
 #include <chrono>
 #include <mutex>
 
-namespace platform {
+namespace os {
 namespace {
 
 // splitmix64 spreads any seed over the generator's whole state.
@@ -54,4 +54,4 @@ uint32_t Random::below(uint32_t n) {
   }
 }
 
-}  // namespace platform
+}  // namespace os

@@ -4,7 +4,7 @@
 
 #include "os/service.h"
 
-namespace platform {
+namespace os {
 
 class Random : public Service<Random> {
  public:
@@ -22,4 +22,4 @@ class Random : public Service<Random> {
   Random();
 };
 
-}  // namespace platform
+}  // namespace os

@@ -2,13 +2,13 @@
 // Process-wide services: one shared instance, created on first use (thread-safely) and never released. A service
 // with a public constructor also lets its users (tests, tools, work of its own) make instances apart from it.
 //
-//   class AudioManager : public platform::Service<AudioManager> {
-//     friend platform::Service<AudioManager>;
+//   class AudioManager : public os::Service<AudioManager> {
+//     friend os::Service<AudioManager>;
 //     AudioManager();  // the private initializer
 //   };
 //   AudioManager::instance().playAudioEffect(...);
 
-namespace platform {
+namespace os {
 
 template <class T>
 class Service {
@@ -25,4 +25,4 @@ class Service {
   Service& operator=(const Service&) = delete;
 };
 
-}  // namespace platform
+}  // namespace os

@@ -12,7 +12,7 @@
 #include "os/log.h"
 #include "os/paths.h"
 
-namespace platform {
+namespace os {
 namespace {
 
 // A handful of keys and service addresses, written by hand.
@@ -77,4 +77,4 @@ void Settings::reload() {
   state().file.reset();
 }
 
-}  // namespace platform
+}  // namespace os

@@ -4,7 +4,7 @@
 // data folder ({"analytics_api_key": "..."}). The environment wins.
 #include <string>
 
-namespace platform {
+namespace os {
 
 class Settings {
  public:
@@ -15,4 +15,4 @@ class Settings {
   static void reload();
 };
 
-}  // namespace platform
+}  // namespace os

@@ -5,7 +5,7 @@
 #include "os/log.h"
 #include "os/paths.h"
 
-namespace platform {
+namespace os {
 namespace {
 // Data values are stored as {"data": "<base64>"} so they stay apart from strings.
 constexpr const char* kDataTag = "data";
@@ -120,4 +120,4 @@ void UserDefaults::save() {
   if (!unreadable_) writeFileAtomically(file_, values_.dump(2));
 }
 
-}  // namespace platform
+}  // namespace os

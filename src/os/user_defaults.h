@@ -13,7 +13,7 @@
 
 #include "os/service.h"
 
-namespace platform {
+namespace os {
 
 // The shared instance() keeps the data folder's "defaults.json".
 class UserDefaults : public Service<UserDefaults> {
@@ -49,4 +49,4 @@ class UserDefaults : public Service<UserDefaults> {
   bool unreadable_ = false;
 };
 
-}  // namespace platform
+}  // namespace os

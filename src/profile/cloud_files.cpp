@@ -36,7 +36,7 @@ bool copyItem(const fs::path& item, const fs::path& destination) {
   fs::copy(item, partial, fs::copy_options::recursive, ec);
   if (!ec) fs::rename(partial, destination, ec);
   if (ec) {
-    platform::logf("#Error: DocumentManager could not copy %s to %s", item.c_str(), destination.c_str());
+    os::logf("#Error: DocumentManager could not copy %s to %s", item.c_str(), destination.c_str());
     fs::remove_all(partial, ec);
     return false;
   }

@@ -25,7 +25,7 @@ void DocumentManager::documentStateChanged() {
 }
 
 fs::path DocumentManager::localRoot() {
-  if (!localRoot_) localRoot_ = platform::Paths::documentsDir();
+  if (!localRoot_) localRoot_ = os::Paths::documentsDir();
   return *localRoot_;
 }
 
@@ -45,7 +45,7 @@ void DocumentManager::saveData(std::shared_ptr<platform::Codable> data, const st
     const uint32_t state = document->documentState();
     const FileVersion version = document->fileVersion();
     setCurrentDocument(document);
-    platform::MainQueue::instance().post(
+    os::MainQueue::instance().post(
         [this, savedURL, state, version] { addOrUpdateEntryWithURL(savedURL, state, version); });
   });
 }
@@ -59,10 +59,10 @@ void DocumentManager::loadDocAtURL(const fs::path& url) {
     const FileVersion version = document->fileVersion();
     document->closeWithCompletionHandler([this, openedURL, state, version](bool) {
       // A package with other versions waiting is in conflict (see file_versions.h); looking is file work.
-      platform::OperationQueue::instance().addOperation([this, openedURL, state, version] {
+      os::OperationQueue::instance().addOperation([this, openedURL, state, version] {
         adoptConflictCopiesOfItemAtURL(openedURL);
         const uint32_t seen = hasUnresolvedConflictVersions(openedURL) ? state | DocumentStateInConflict : state;
-        platform::MainQueue::instance().post(
+        os::MainQueue::instance().post(
             [this, openedURL, seen, version] { addOrUpdateEntryWithURL(openedURL, seen, version); });
       });
     });
@@ -82,7 +82,7 @@ void DocumentManager::loadDataAtURL(const fs::path& url) {
 }
 
 void DocumentManager::loadLocalFilesWithExtension(const std::string& extension) {
-  platform::OperationQueue::instance().addOperation([this, root = localRoot(), wanted = "." + extension] {
+  os::OperationQueue::instance().addOperation([this, root = localRoot(), wanted = "." + extension] {
     std::vector<fs::path> found;
     std::error_code ec;
     for (const auto& item : fs::directory_iterator(root, ec))
@@ -93,8 +93,8 @@ void DocumentManager::loadLocalFilesWithExtension(const std::string& extension) 
 }
 
 void DocumentManager::refreshFilesWithExtension(const std::string& extension) {
-  if (!platform::MainQueue::instance().isMainThread()) {
-    platform::MainQueue::instance().post([this, extension] { refreshFilesWithExtension(extension); });
+  if (!os::MainQueue::instance().isMainThread()) {
+    os::MainQueue::instance().post([this, extension] { refreshFilesWithExtension(extension); });
     return;
   }
   currentExtension_ = extension;

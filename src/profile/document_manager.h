@@ -18,7 +18,7 @@
 #include "profile/document_manager_delegate.h"
 #include "profile/multi_purpose_document.h"
 
-class DocumentManager : public platform::Service<DocumentManager> {
+class DocumentManager : public os::Service<DocumentManager> {
  public:
   // Not owned: the delegate is a service that lives as long as the process.
   void setDelegate(DocumentManagerDelegate* delegate) { delegate_ = delegate; }
@@ -72,7 +72,7 @@ class DocumentManager : public platform::Service<DocumentManager> {
   void iCloudContainerChanged();
 
  private:
-  friend platform::Service<DocumentManager>;
+  friend os::Service<DocumentManager>;
   DocumentManager() = default;
 
   // Looks for the cloud container on the file worker and answers on the main queue whether there is one.
@@ -107,7 +107,7 @@ class DocumentManager : public platform::Service<DocumentManager> {
   // The running query (0: none) and its extension; a scan reported for an older query is dropped.
   uint64_t query_ = 0;
   uint64_t lastQuery_ = 0;
-  std::unique_ptr<platform::FolderWatcher> queryWatch_;
+  std::unique_ptr<os::FolderWatcher> queryWatch_;
   std::string queryExtension_;
   bool iCloudURLsReady_ = false;
   std::vector<std::filesystem::path> iCloudURLs_;

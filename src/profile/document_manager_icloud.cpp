@@ -41,19 +41,19 @@ constexpr int kTurnedOffContinueUsingiCloud = 0;
 constexpr int kTurnedOffKeepLocalCopy = 1;
 }  // namespace
 
-bool DocumentManager::iCloudOn() const { return platform::UserDefaults::instance().boolForKey(kiCloudOn); }
-void DocumentManager::setiCloudOn(bool on) { platform::UserDefaults::instance().setBool(kiCloudOn, on); }
-bool DocumentManager::iCloudWasOn() const { return platform::UserDefaults::instance().boolForKey(kiCloudWasOn); }
-void DocumentManager::setiCloudWasOn(bool wasOn) { platform::UserDefaults::instance().setBool(kiCloudWasOn, wasOn); }
-bool DocumentManager::iCloudPrompted() const { return platform::UserDefaults::instance().boolForKey(kiCloudPrompted); }
+bool DocumentManager::iCloudOn() const { return os::UserDefaults::instance().boolForKey(kiCloudOn); }
+void DocumentManager::setiCloudOn(bool on) { os::UserDefaults::instance().setBool(kiCloudOn, on); }
+bool DocumentManager::iCloudWasOn() const { return os::UserDefaults::instance().boolForKey(kiCloudWasOn); }
+void DocumentManager::setiCloudWasOn(bool wasOn) { os::UserDefaults::instance().setBool(kiCloudWasOn, wasOn); }
+bool DocumentManager::iCloudPrompted() const { return os::UserDefaults::instance().boolForKey(kiCloudPrompted); }
 void DocumentManager::setiCloudPrompted(bool prompted) {
-  platform::UserDefaults::instance().setBool(kiCloudPrompted, prompted);
+  os::UserDefaults::instance().setBool(kiCloudPrompted, prompted);
 }
 
 void DocumentManager::initializeiCloudAccessWithCompletion(std::function<void(bool available)> completion) {
-  platform::OperationQueue::instance().addOperation([this, completion = std::move(completion)] {
+  os::OperationQueue::instance().addOperation([this, completion = std::move(completion)] {
     std::optional<fs::path> container = platform::ubiquityContainerURL();
-    platform::MainQueue::instance().post([this, container, completion] {
+    os::MainQueue::instance().post([this, container, completion] {
       iCloudRoot_ = container;
       completion(container.has_value());
     });
@@ -105,7 +105,7 @@ void DocumentManager::iCloudToLocal() {
   turnedOff.title = kiCloudTurnedOffTitle;
   // The question names the device the player holds.
   turnedOff.message =
-      std::string(kiCloudTurnedOffMessage) + (platform::currentDevice().tablet ? "iPad" : "iPhone") + "?";
+      std::string(kiCloudTurnedOffMessage) + (os::currentDevice().tablet ? "iPad" : "iPhone") + "?";
   turnedOff.buttons = {kiCloudTurnedOffButtonUseiCloud, kiCloudTurnedOffButtonKeepLocal,
                        kiCloudTurnedOffButtonKeepiCloudOnly};
   turnedOff.onDismiss = [this](int button, const std::string&) { answeriCloudTurnedOff(button); };
@@ -137,7 +137,7 @@ void DocumentManager::startQueryForFilesWithExtension(const std::string& extensi
   queryExtension_ = extension;
   // The container holds Documents, which holds packages and their versions folders, which hold versions.
   if (iCloudRoot_)
-    queryWatch_ = std::make_unique<platform::FolderWatcher>(*iCloudRoot_, 3, [this] { iCloudContainerChanged(); });
+    queryWatch_ = std::make_unique<os::FolderWatcher>(*iCloudRoot_, 3, [this] { iCloudContainerChanged(); });
   scanQuery();
 }
 
@@ -147,8 +147,8 @@ void DocumentManager::stopQuery() {
 }
 
 void DocumentManager::iCloudContainerChanged() {
-  if (!platform::MainQueue::instance().isMainThread()) {
-    platform::MainQueue::instance().post([this] { iCloudContainerChanged(); });
+  if (!os::MainQueue::instance().isMainThread()) {
+    os::MainQueue::instance().post([this] { iCloudContainerChanged(); });
     return;
   }
   if (query_ != 0) scanQuery();
@@ -156,10 +156,10 @@ void DocumentManager::iCloudContainerChanged() {
 
 void DocumentManager::scanQuery() {
   if (!iCloudRoot_) return;
-  platform::OperationQueue::instance().addOperation(
+  os::OperationQueue::instance().addOperation(
       [this, query = query_, folder = *iCloudRoot_ / "Documents", extension = queryExtension_] {
         std::vector<FoundDocument> found = documentsMatchingExtension(folder, extension);
-        platform::MainQueue::instance().post(
+        os::MainQueue::instance().post(
             [this, query, found = std::move(found)]() mutable { processiCloudFiles(query, std::move(found)); });
       });
 }
@@ -219,7 +219,7 @@ void DocumentManager::localToiCloudImpl() {
     // Every item moves; only the store's own documents are then listed, since opening anything else as a document
     // would set it aside as damaged.
     const bool listed = item.path().extension() == "." + currentExtension_;
-    platform::OperationQueue::instance().addOperation(
+    os::OperationQueue::instance().addOperation(
         [this, item = item.path(), destination = getDocURL(name), listed] {
           if (moveItem(item, destination) && listed) loadDocAtURL(destination);
         });
@@ -230,7 +230,7 @@ void DocumentManager::iCloudToLocalImpl() {
   for (const fs::path& url : iCloudURLs_) {
     const std::string name = url.filename().string();
     if (docNameExistsInObjects(name)) continue;
-    platform::OperationQueue::instance().addOperation([this, url, destination = getDocURL(name)] {
+    os::OperationQueue::instance().addOperation([this, url, destination = getDocURL(name)] {
       if (copyItem(url, destination)) loadDocAtURL(destination);
     });
   }

@@ -22,8 +22,8 @@ void syncFolder(const fs::path& folder) {
 }
 
 void setAside(const fs::path& path, const char* why) {
-  std::optional<fs::path> aside = platform::moveAside(path);
-  platform::logf("#Error: DocumentManager cannot read %s (%s); moved to %s", path.c_str(), why,
+  std::optional<fs::path> aside = os::moveAside(path);
+  os::logf("#Error: DocumentManager cannot read %s (%s); moved to %s", path.c_str(), why,
                  aside ? aside->c_str() : "(could not move it)");
 }
 
@@ -37,7 +37,7 @@ void keepUnread(const fs::path& url, const fs::path& member, const std::error_co
     std::lock_guard lock(unreadableMutex);
     if (!unreadablePackages.insert(url).second) return;
   }
-  platform::logf("#Error: DocumentManager cannot read %s (%s); it is left as it is and not written while the game runs",
+  os::logf("#Error: DocumentManager cannot read %s (%s); it is left as it is and not written while the game runs",
                  member.c_str(), error.message().c_str());
 }
 
@@ -50,7 +50,7 @@ bool packageCouldNotBeRead(const fs::path& url) {
 
 bool writePackage(const fs::path& url, const FileWrapper& members) {
   if (packageCouldNotBeRead(url)) {
-    platform::logf("#Error: DocumentManager does not save %s: it could not be read, and is kept as it is",
+    os::logf("#Error: DocumentManager does not save %s: it could not be read, and is kept as it is",
                    url.c_str());
     return false;
   }
@@ -58,13 +58,13 @@ bool writePackage(const fs::path& url, const FileWrapper& members) {
   if (fs::exists(fs::symlink_status(url, ec)) && !fs::is_directory(url, ec)) setAside(url, "not a package folder");
   if (fs::create_directories(url, ec)) syncFolder(url.parent_path());
   if (ec) {
-    platform::logf("#Error: DocumentManager cannot create %s: %s", url.c_str(), ec.message().c_str());
+    os::logf("#Error: DocumentManager cannot create %s: %s", url.c_str(), ec.message().c_str());
     return false;
   }
   // Temporary files of a save that was interrupted are of no use to anyone.
-  for (const auto& [name, bytes] : members) platform::removeLeftoverTemporaries(url / name);
+  for (const auto& [name, bytes] : members) os::removeLeftoverTemporaries(url / name);
   bool written = true;
-  for (const auto& [name, bytes] : members) written = platform::writeFileAtomically(url / name, bytes) && written;
+  for (const auto& [name, bytes] : members) written = os::writeFileAtomically(url / name, bytes) && written;
   return written;
 }
 
@@ -100,8 +100,8 @@ std::optional<FileWrapper> readPackage(const fs::path& url, const std::vector<st
       continue;
     }
     std::optional<std::string> bytes =
-        platform::readFile(member, platform::KeyedUnarchiver::kMaximumArchiveSize, ec);
-    if (!bytes && platform::isDamaged(ec)) {
+        os::readFile(member, platform::KeyedUnarchiver::kMaximumArchiveSize, ec);
+    if (!bytes && os::isDamaged(ec)) {
       setAside(member, ec.message().c_str());
       continue;
     }
@@ -116,10 +116,10 @@ std::optional<FileWrapper> readPackage(const fs::path& url, const std::vector<st
 
 void moveMemberAsideIfUnchanged(const fs::path& member, const std::string& bytes, const std::string& why) {
   const std::string reason = "not a readable archive: " + why;
-  if (platform::readFile(member, platform::KeyedUnarchiver::kMaximumArchiveSize) == bytes) {
+  if (os::readFile(member, platform::KeyedUnarchiver::kMaximumArchiveSize) == bytes) {
     setAside(member, reason.c_str());
   } else {
-    platform::logf("#Error: DocumentManager cannot read %s (%s); it has changed since it was read and is left as it is",
+    os::logf("#Error: DocumentManager cannot read %s (%s); it has changed since it was read and is left as it is",
                    member.c_str(), reason.c_str());
   }
 }

@@ -38,15 +38,15 @@ void GameManager::setupNewGame() {
 
 void GameManager::saveGame(const std::string& name) {
   // The profile belongs to the main thread; the save takes its snapshot there.
-  if (!platform::MainQueue::instance().isMainThread()) {
-    platform::MainQueue::instance().post([this, name] { saveGame(name); });
+  if (!os::MainQueue::instance().isMainThread()) {
+    os::MainQueue::instance().post([this, name] { saveGame(name); });
     return;
   }
   auto saved = std::make_shared<SaveObject>();
   saved->version = SaveObject::kCurrentVersion;
   saved->player = localPlayer();
   if (!saved->player) {
-    platform::log("#Error: GameManager has no profile to save");
+    os::log("#Error: GameManager has no profile to save");
     return;
   }
   DocumentManager::instance().saveData(std::move(saved), name + "." + kSaveExtension);
@@ -78,17 +78,17 @@ void GameManager::foundData(std::shared_ptr<platform::Codable> data, const std::
   // Without a profile in the package the current one stays: dropping it would lose it at the next save. No data at
   // all has been logged by the store already, naming the member and what it did with it.
   if (!saved || !saved->player) {
-    if (data) platform::logf("#Error: GameManager found no profile in %s; keeping the current one", fileURL.c_str());
+    if (data) os::logf("#Error: GameManager found no profile in %s; keeping the current one", fileURL.c_str());
     return;
   }
   setLocalPlayer(saved->player);
 }
 
 void GameManager::collectConflictedVersions(const fs::path& fileURL) {
-  platform::OperationQueue::instance().addOperation([this, fileURL] {
+  os::OperationQueue::instance().addOperation([this, fileURL] {
     std::vector<fs::path> versions{fileURL};
     for (fs::path& other : otherVersionsOfItemAtURL(fileURL)) versions.push_back(std::move(other));
-    platform::MainQueue::instance().post(
+    os::MainQueue::instance().post(
         [this, fileURL, versions = std::move(versions)]() mutable { collectConflictedVersions(fileURL, versions); });
   });
 }
@@ -109,7 +109,7 @@ void GameManager::collectConflictedVersions(const fs::path& fileURL, std::vector
       std::shared_ptr<platform::Codable> data = success ? document->data() : nullptr;
       AchievementProgressByIdentifier progress = progressOfCatalogue(AssetManager::instance().achievements());
       if (success) document->closeWithCompletionHandler([](bool) {});
-      platform::MainQueue::instance().post([this, collection, data, progress = std::move(progress), fileURL] {
+      os::MainQueue::instance().post([this, collection, data, progress = std::move(progress), fileURL] {
         if (collection == collection_) addConflictedData(data, progress, fileURL);
       });
     });
@@ -126,7 +126,7 @@ void GameManager::addConflictedData(std::shared_ptr<platform::Codable> data,
     // A version without a readable profile has nothing to give; the merge goes on with the others. No data at all
     // has been logged by the store already.
     if (data)
-      platform::logf("#Error: GameManager found no profile in a version of %s; merging the others", fileURL.c_str());
+      os::logf("#Error: GameManager found no profile in a version of %s; merging the others", fileURL.c_str());
     if (conflictedDataCount_ > 0) --conflictedDataCount_;
   }
   if (conflictedData_.empty() || conflictedData_.size() < conflictedDataCount_) return;
@@ -137,7 +137,7 @@ void GameManager::addConflictedData(std::shared_ptr<platform::Codable> data,
   applyProgress(conflictedProgress_, AssetManager::instance().achievements());
 
   // Resolved before the save is written (the same worker, in order), so the reload finds it out of conflict.
-  platform::OperationQueue::instance().addOperation([fileURL] { removeOtherVersionsOfItemAtURL(fileURL); });
+  os::OperationQueue::instance().addOperation([fileURL] { removeOtherVersionsOfItemAtURL(fileURL); });
   conflictedURLs_.erase(fileURL);
   conflictedData_.clear();
   ++collection_;

@@ -15,7 +15,7 @@
 #include "profile/profile_merge.h"
 #include "profile/save_object.h"
 
-class GameManager : public platform::Service<GameManager>, public DocumentManagerDelegate {
+class GameManager : public os::Service<GameManager>, public DocumentManagerDelegate {
  public:
   static constexpr const char* kProfileName = "zorpa";
   static constexpr const char* kSaveExtension = "ktz";
@@ -44,7 +44,7 @@ class GameManager : public platform::Service<GameManager>, public DocumentManage
                          const std::filesystem::path& fileURL);
 
  private:
-  friend platform::Service<GameManager>;
+  friend os::Service<GameManager>;
   GameManager();
   // Opens every version of the document at the URL, the current one first, and hands each to addConflictedData.
   void collectConflictedVersions(const std::filesystem::path& fileURL);

@@ -27,11 +27,11 @@ void MultiPurposeDocument::setDocumentState(uint32_t state) {
 }
 
 void MultiPurposeDocument::openWithCompletionHandler(Completion completion) {
-  platform::OperationQueue::instance().addOperation([self = shared_from_this(), url = fileURL_,
+  os::OperationQueue::instance().addOperation([self = shared_from_this(), url = fileURL_,
                                                    completion = std::move(completion)] {
     std::optional<FileWrapper> contents = readPackage(url, {kMemberName});
     FileVersion version = FileVersion::currentVersionOfItemAtURL(url);
-    platform::MainQueue::instance().post([self, contents = std::move(contents), version, completion]() mutable {
+    os::MainQueue::instance().post([self, contents = std::move(contents), version, completion]() mutable {
       if (!contents) {
         completion(false);
         return;
@@ -47,17 +47,17 @@ void MultiPurposeDocument::openWithCompletionHandler(Completion completion) {
 void MultiPurposeDocument::saveToURL(const std::filesystem::path& url, Completion completion) {
   std::optional<FileWrapper> contents = contentsForType();
   if (!contents) {
-    platform::logf("#Error: DocumentManager has no data to save to %s", url.c_str());
-    platform::MainQueue::instance().post([completion = std::move(completion)] { completion(false); });
+    os::logf("#Error: DocumentManager has no data to save to %s", url.c_str());
+    os::MainQueue::instance().post([completion = std::move(completion)] { completion(false); });
     return;
   }
-  platform::OperationQueue::instance().addOperation(
+  os::OperationQueue::instance().addOperation(
       [self = shared_from_this(), url, contents = std::move(*contents), completion = std::move(completion)] {
         const bool written = writePackage(url, contents);
         FileVersion version = FileVersion::currentVersionOfItemAtURL(url);
-        platform::MainQueue::instance().post([self, url, written, version, completion] {
+        os::MainQueue::instance().post([self, url, written, version, completion] {
           if (!written) {
-            platform::logf("#Error: DocumentManager could not save %s", url.c_str());
+            os::logf("#Error: DocumentManager could not save %s", url.c_str());
             self->setDocumentState(self->documentState_ | DocumentStateSavingError);
             completion(false);
             return;
@@ -71,7 +71,7 @@ void MultiPurposeDocument::saveToURL(const std::filesystem::path& url, Completio
 }
 
 void MultiPurposeDocument::closeWithCompletionHandler(Completion completion) {
-  platform::MainQueue::instance().post([self = shared_from_this(), completion = std::move(completion)] {
+  os::MainQueue::instance().post([self = shared_from_this(), completion = std::move(completion)] {
     self->setDocumentState(self->documentState_ | DocumentStateClosed);
     completion(true);
   });
@@ -104,7 +104,7 @@ std::shared_ptr<platform::Codable> MultiPurposeDocument::decodeObjectFromWrapper
     if (auto member = fileWrapper_->find(name); member != fileWrapper_->end()) bytes = &member->second;
   }
   if (bytes == nullptr) {
-    platform::logf("#Error: DocumentManager cannot find file %s", name.c_str());
+    os::logf("#Error: DocumentManager cannot find file %s", name.c_str());
     return nullptr;
   }
   std::string why;
@@ -114,14 +114,14 @@ std::shared_ptr<platform::Codable> MultiPurposeDocument::decodeObjectFromWrapper
   const fs::path member = fileURL_ / name;
   if (unarchiver) why = joined(unarchiver->problems());
   if (object && !why.empty()) {
-    platform::logf("#Error: DocumentManager read %s without the parts it could not decode (%s)", member.c_str(),
+    os::logf("#Error: DocumentManager read %s without the parts it could not decode (%s)", member.c_str(),
                    why.c_str());
   }
   if (!object && !damagedMemberSetAside_) {
     // A damaged save is kept for inspection and never overwritten; the next save starts a fresh member.
     damagedMemberSetAside_ = true;
     if (why.empty()) why = "no object under its root key";
-    platform::OperationQueue::instance().addOperation(
+    os::OperationQueue::instance().addOperation(
         [member, bytes = *bytes, why] { moveMemberAsideIfUnchanged(member, bytes, why); });
   }
   return object;

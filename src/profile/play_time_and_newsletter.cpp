@@ -45,9 +45,9 @@ double TrackingManager::averagePlayTime() const {
 
 void TrackingManager::showEmailRequest() {
   platform::Alert alert;
-  alert.title = platform::localizedString("email_request_title");
-  alert.message = platform::localizedString("email_request_message");
-  alert.buttons = {platform::localizedString("email_request_cancel"), platform::localizedString("email_request_ok")};
+  alert.title = os::localizedString("email_request_title");
+  alert.message = os::localizedString("email_request_message");
+  alert.buttons = {os::localizedString("email_request_cancel"), os::localizedString("email_request_ok")};
   alert.hasTextField = true;
   alert.onDismiss = [this](int button, const std::string& text) { alertView(kEmailRequestTag, button, text); };
   platform::AlertCenter::instance().show(std::move(alert));
@@ -56,7 +56,7 @@ void TrackingManager::showEmailRequest() {
 void TrackingManager::alertView(int tag, int buttonIndex, const std::string& text) {
   if (tag != kEmailRequestTag || buttonIndex != 1) return;
   if (!newsletterEndpoint_) {
-    platform::log("#Error: no newsletter service is set (setting newsletter_url); the sign-up is not sent");
+    os::log("#Error: no newsletter service is set (setting newsletter_url); the sign-up is not sent");
     return;
   }
   // The address goes out exactly as typed; whatever the service answers is kept and not read.

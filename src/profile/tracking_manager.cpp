@@ -31,10 +31,10 @@ TrackingManager::TrackingManager(platform::GameCenter& gameCenter, Clock clock)
     authenticationObserver_ = gameCenter_.addAuthenticationObserver([this] { authenticationChanged(); });
 
   // The address is a deployment setting; it may carry credentials, so it is never logged.
-  const std::string service = platform::Settings::value("newsletter_url");
+  const std::string service = os::Settings::value("newsletter_url");
   if (!service.empty()) {
     newsletterEndpoint_ = platform::serviceEndpoint(service, kNewsletterPath);
-    if (!newsletterEndpoint_) platform::log("#Error: the setting newsletter_url is not a web address");
+    if (!newsletterEndpoint_) os::log("#Error: the setting newsletter_url is not a web address");
   }
 }
 
@@ -57,7 +57,7 @@ bool TrackingManager::isPlayerLoggedInToGameCenter() const { return gameCenter_.
 
 void TrackingManager::checkLocalPlayer() const {
   if (!isPlayerLoggedInToGameCenter())
-    platform::log("Game Center: the local player is not signed in; achievements do not progress");
+    os::log("Game Center: the local player is not signed in; achievements do not progress");
 }
 
 void TrackingManager::authenticationChanged() { _gameCenteruserAuthenticated = gameCenter_.isAuthenticated(); }
@@ -121,6 +121,6 @@ void TrackingManager::reportAchievementIdentifierPercentComplete(const std::stri
   if (!isPlayerLoggedInToGameCenter() || identifier.empty()) return;
   gameCenter_.reportAchievements({{identifier, percentComplete, /*showsCompletionBanner=*/true}},
                                  [](const std::optional<std::string>& error) {
-                                   if (error) platform::logf("Error in reporting achievements: %s", error->c_str());
+                                   if (error) os::logf("Error in reporting achievements: %s", error->c_str());
                                  });
 }

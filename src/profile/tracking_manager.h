@@ -17,7 +17,7 @@
 #include "os/service.h"
 #include "services/game_center.h"
 
-class TrackingManager : public platform::Service<TrackingManager> {
+class TrackingManager : public os::Service<TrackingManager> {
  public:
   using Clock = std::function<double()>;  // seconds since 1 January 1970
 
@@ -73,7 +73,7 @@ class TrackingManager : public platform::Service<TrackingManager> {
   std::string responseData() const { return *_responseData; }
 
  private:
-  friend platform::Service<TrackingManager>;
+  friend os::Service<TrackingManager>;
   TrackingManager();  // initUniqueInstance
 
   // The report by amount and the increase by identifier: each matching achievement's value is changed, marked

@@ -5,12 +5,12 @@
 namespace platform {
 
 void BannerView::loadRequest() {
-  logf("Ad banner: %gx%g requested%s; no ad network is reached", adSize_.width, adSize_.height,
+  os::logf("Ad banner: %gx%g requested%s; no ad network is reached", adSize_.width, adSize_.height,
        adUnitId_.empty() ? " (no ad unit set)" : "");
 }
 
 void reportAppOpenConversion(const std::string& appId) {
-  logf("Ad conversion: application open reported%s", appId.empty() ? " (no store id set)" : "");
+  os::logf("Ad conversion: application open reported%s", appId.empty() ? " (no store id set)" : "");
 }
 
 }  // namespace platform

@@ -23,7 +23,7 @@ struct Alert {
   std::function<void(int button, const std::string& text)> onDismiss;
 };
 
-class AlertCenter : public Service<AlertCenter> {
+class AlertCenter : public os::Service<AlertCenter> {
  public:
   using Presenter = std::function<void(const Alert&)>;
 
@@ -37,7 +37,7 @@ class AlertCenter : public Service<AlertCenter> {
   size_t pending() const;  // on screen and waiting
 
  private:
-  friend Service<AlertCenter>;
+  friend os::Service<AlertCenter>;
   AlertCenter() = default;
   void presentNext(std::unique_lock<std::mutex>& lock);
   mutable std::mutex mutex_;

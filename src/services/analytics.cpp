@@ -52,7 +52,7 @@ void onFatalSignal(int signal, siginfo_t* info, void*) {
 
 }  // namespace
 
-std::filesystem::path Analytics::logFile() const { return Paths::dataDir() / "analytics.jsonl"; }
+std::filesystem::path Analytics::logFile() const { return os::Paths::dataDir() / "analytics.jsonl"; }
 
 void Analytics::enableCrashReporting() {
   std::lock_guard lock(mutex_);
@@ -106,7 +106,7 @@ void Analytics::write(const std::string& kind, const std::string& name, const Pa
   std::lock_guard lock(mutex_);
   const int fd = ::open(logFile().c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
-    logfOnce("#Error: cannot write analytics to %s", logFile().c_str());
+    os::logfOnce("#Error: cannot write analytics to %s", logFile().c_str());
     return;
   }
   // A process killed in the middle of a line leaves it without its end: the first line of this process starts on
@@ -119,7 +119,7 @@ void Analytics::write(const std::string& kind, const std::string& name, const Pa
   }
   // One write per line, so lines from one process never interleave.
   if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-    logfOnce("#Error: cannot write analytics to %s", logFile().c_str());
+    os::logfOnce("#Error: cannot write analytics to %s", logFile().c_str());
   ::close(fd);
 }
 

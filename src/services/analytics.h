@@ -11,7 +11,7 @@
 
 namespace platform {
 
-class Analytics : public Service<Analytics> {
+class Analytics : public os::Service<Analytics> {
  public:
   using Parameters = std::map<std::string, std::string>;
 
@@ -27,7 +27,7 @@ class Analytics : public Service<Analytics> {
   std::filesystem::path logFile() const;
 
  private:
-  friend Service<Analytics>;
+  friend os::Service<Analytics>;
   Analytics() = default;
   void write(const std::string& kind, const std::string& name, const Parameters& parameters, double seconds = -1);
   std::mutex mutex_;

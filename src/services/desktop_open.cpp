@@ -17,7 +17,7 @@ namespace platform {
 
 bool openWithDesktop(const std::string& target, std::function<void(int)> finished) {
   if (target.empty() || target.front() == '-') {
-    log("#Error: Desktop hand-off refused: the target is empty or looks like an option");
+    os::log("#Error: Desktop hand-off refused: the target is empty or looks like an option");
     return false;
   }
   std::string program = "xdg-open";
@@ -25,7 +25,7 @@ bool openWithDesktop(const std::string& target, std::function<void(int)> finishe
   std::vector<char*> argv{program.data(), argument.data(), nullptr};
   pid_t pid = 0;
   if (const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ); error != 0) {
-    logf("#Error: Desktop hand-off: %s could not be started (%s)", program.c_str(), std::strerror(error));
+    os::logf("#Error: Desktop hand-off: %s could not be started (%s)", program.c_str(), std::strerror(error));
     return false;
   }
   std::thread([pid, finished = std::move(finished)] {
@@ -33,7 +33,7 @@ bool openWithDesktop(const std::string& target, std::function<void(int)> finishe
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (exitStatus != 0) logf("#Error: Desktop hand-off: the opener ended with status %d", exitStatus);
+    if (exitStatus != 0) os::logf("#Error: Desktop hand-off: the opener ended with status %d", exitStatus);
     if (finished) finished(exitStatus);
   }).detach();
   return true;

@@ -50,10 +50,10 @@ bool ranksBefore(const LeaderboardEntry& a, const LeaderboardEntry& b) {
 
 GameCenterOptions GameCenterOptions::fromSettings() {
   GameCenterOptions options;
-  options.store = Paths::dataDir() / "gamecenter.json";
-  options.available = Settings::flag("game_center_available", true);
-  options.signedInByDefault = Settings::flag("game_center_signed_in", true);
-  options.alias = Settings::value("game_center_player", options.alias);
+  options.store = os::Paths::dataDir() / "gamecenter.json";
+  options.available = os::Settings::flag("game_center_available", true);
+  options.signedInByDefault = os::Settings::flag("game_center_signed_in", true);
+  options.alias = os::Settings::value("game_center_player", options.alias);
   return options;
 }
 
@@ -86,7 +86,7 @@ struct GameCenter::Impl : std::enable_shared_from_this<Impl> {
   // The store is there but could not be read: reports stay in memory.
   bool storeUnreadable = false;
   // Declared last, so it finishes its writes while everything they read still exists.
-  OperationQueue writer;
+  os::OperationQueue writer;
 };
 
 namespace {
@@ -114,9 +114,9 @@ class LocalSignInView : public SignInView {
 }  // namespace
 
 void GameCenter::Impl::load() {
-  removeLeftoverTemporaries(options.store);
+  os::removeLeftoverTemporaries(options.store);
   std::error_code error;
-  const std::optional<std::string> text = readFile(options.store, kMaximumStoreSize, error);
+  const std::optional<std::string> text = os::readFile(options.store, kMaximumStoreSize, error);
   std::string damage;
   if (text) {
     try {
@@ -125,13 +125,13 @@ void GameCenter::Impl::load() {
     } catch (const nlohmann::json::exception&) {
       damage = "not a store";
     }
-  } else if (isDamaged(error)) {
+  } else if (os::isDamaged(error)) {
     damage = error.message();
   } else {
     // A store that is there but cannot be read may hold good scores: it is neither moved nor written over.
     storeUnreadable = error != std::errc::no_such_file_or_directory;
     if (storeUnreadable)
-      logf("#Error: the Game Center store %s cannot be read (%s); starting empty, and the store is left as it is "
+      os::logf("#Error: the Game Center store %s cannot be read (%s); starting empty, and the store is left as it is "
            "and not written while the game runs",
            options.store.c_str(), error.message().c_str());
     return;
@@ -139,8 +139,8 @@ void GameCenter::Impl::load() {
   // Half a store would be saved over the whole one; keep the file and start empty instead.
   achievements.clear();
   leaderboards.clear();
-  auto aside = moveAside(options.store);
-  logf("#Error: the Game Center store %s is damaged (%s); moved to %s and starting empty", options.store.c_str(),
+  auto aside = os::moveAside(options.store);
+  os::logf("#Error: the Game Center store %s is damaged (%s); moved to %s and starting empty", options.store.c_str(),
        damage.c_str(), aside ? aside->c_str() : "(could not move)");
 }
 
@@ -193,8 +193,8 @@ void GameCenter::Impl::scheduleSave() {
       savePending = false;
       bytes = storeContent().dump(2);
     }
-    if (!writeFileAtomically(options.store, bytes))
-      logf("#Error: the Game Center store %s could not be written", options.store.c_str());
+    if (!os::writeFileAtomically(options.store, bytes))
+      os::logf("#Error: the Game Center store %s could not be written", options.store.c_str());
   });
 }
 
@@ -276,7 +276,7 @@ void GameCenter::setAuthenticateHandler(AuthenticateHandler handler) {
     std::lock_guard lock(impl_->mutex);
     impl_->handler = std::move(handler);
   }
-  MainQueue::instance().post([center = std::weak_ptr<Impl>(impl_)] {
+  os::MainQueue::instance().post([center = std::weak_ptr<Impl>(impl_)] {
     if (auto impl = center.lock()) impl->startSignIn();
   });
 }
@@ -322,7 +322,7 @@ void GameCenter::reportScore(const std::string& leaderboardID, int64_t value, ui
       }
     }
   }
-  if (completion) MainQueue::instance().post([completion, error] { completion(error); });
+  if (completion) os::MainQueue::instance().post([completion, error] { completion(error); });
 }
 
 void GameCenter::reportAchievements(const std::vector<AchievementReport>& reports, Completion completion) {
@@ -350,7 +350,7 @@ void GameCenter::reportAchievements(const std::vector<AchievementReport>& report
     }
   }
   for (const auto& identifier : banners) {
-    MainQueue::instance().post([center = std::weak_ptr<Impl>(impl_), identifier] {
+    os::MainQueue::instance().post([center = std::weak_ptr<Impl>(impl_), identifier] {
       auto impl = center.lock();
       if (!impl) return;
       std::function<void(const std::string&)> presenter;
@@ -361,7 +361,7 @@ void GameCenter::reportAchievements(const std::vector<AchievementReport>& report
       if (presenter) presenter(identifier);
     });
   }
-  if (completion) MainQueue::instance().post([completion, error] { completion(error); });
+  if (completion) os::MainQueue::instance().post([completion, error] { completion(error); });
 }
 
 void GameCenter::setCompletionBannerPresenter(std::function<void(const std::string& identifier)> presenter) {

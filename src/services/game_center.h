@@ -61,7 +61,7 @@ struct LeaderboardEntry {
   double date = 0;  // seconds since 1970
 };
 
-class GameCenter : public Service<GameCenter> {
+class GameCenter : public os::Service<GameCenter> {
  public:
   using AuthenticateHandler =
       std::function<void(std::shared_ptr<SignInView> view, const std::optional<std::string>& error)>;
@@ -98,7 +98,7 @@ class GameCenter : public Service<GameCenter> {
   void waitUntilSaved() const;
 
  private:
-  friend Service<GameCenter>;
+  friend os::Service<GameCenter>;
   GameCenter();
   struct Impl;
   std::shared_ptr<Impl> impl_;

@@ -72,7 +72,7 @@ size_t collectAnswer(char* data, size_t size, size_t count, void* userdata) {
 }
 
 HttpResponse failure(const std::string& host, std::string error) {
-  logf("#Error: HTTP PUT to %s failed: %s", host.empty() ? "(no host)" : host.c_str(), error.c_str());
+  os::logf("#Error: HTTP PUT to %s failed: %s", host.empty() ? "(no host)" : host.c_str(), error.c_str());
   return HttpResponse{0, {}, std::move(error)};
 }
 
@@ -131,11 +131,11 @@ HttpResponse httpPut(const std::string& url, std::string_view body, HttpTimeouts
 
 void httpPutAsync(std::string url, std::string body, std::function<void(const HttpResponse&)> completion,
                   HttpTimeouts timeouts) {
-  static OperationQueue* const requests = new OperationQueue();
+  static os::OperationQueue* const requests = new os::OperationQueue();
   requests->addOperation([url = std::move(url), body = std::move(body), completion = std::move(completion),
                           timeouts] {
     auto response = std::make_shared<HttpResponse>(httpPut(url, body, timeouts));
-    if (completion) MainQueue::instance().post([completion, response] { completion(*response); });
+    if (completion) os::MainQueue::instance().post([completion, response] { completion(*response); });
   });
 }
 

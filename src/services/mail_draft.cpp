@@ -6,7 +6,7 @@
 
 namespace platform {
 
-std::filesystem::path draftsFolder() { return Paths::dataDir() / "Drafts"; }
+std::filesystem::path draftsFolder() { return os::Paths::dataDir() / "Drafts"; }
 
 MailComposeResult saveMailDraft(const std::vector<std::string>& recipients, const std::string& subject,
                                 std::filesystem::path* saved) {
@@ -14,7 +14,7 @@ MailComposeResult saveMailDraft(const std::vector<std::string>& recipients, cons
   for (const std::string& recipient : recipients) to += (to.empty() ? "" : ", ") + recipient;
   // A line break in a header value would start headers of its own.
   if ((to + subject).find_first_of("\r\n") != std::string::npos) {
-    log("#Error: Mail draft: a recipient or the subject holds a line break; nothing was written");
+    os::log("#Error: Mail draft: a recipient or the subject holds a line break; nothing was written");
     return MailComposeResultFailed;
   }
   std::error_code error;
@@ -26,8 +26,8 @@ MailComposeResult saveMailDraft(const std::vector<std::string>& recipients, cons
   // A draft without recipients leaves them to the player, who fills them in before sending.
   const std::string message = (to.empty() ? "" : "To: " + to + "\r\n") + "Subject: " + subject +
                               "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n";
-  if (!writeFileAtomically(file, message)) {
-    logf("#Error: Mail draft: %s could not be written", file.c_str());
+  if (!os::writeFileAtomically(file, message)) {
+    os::logf("#Error: Mail draft: %s could not be written", file.c_str());
     return MailComposeResultFailed;
   }
   if (saved) *saved = file;

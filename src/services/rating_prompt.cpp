@@ -26,7 +26,7 @@ void RatingPrompt::appLaunched(bool canPromptForRating) { countUse(canPromptForR
 void RatingPrompt::appEnteredForeground(bool canPromptForRating) { countUse(canPromptForRating); }
 
 bool RatingPrompt::shouldPrompt(double now) const {
-  UserDefaults& defaults = UserDefaults::instance();
+  os::UserDefaults& defaults = os::UserDefaults::instance();
   if (configuration_.debug) return true;
   if (defaults.boolForKey(kDoneKey)) return false;
   if (defaults.integerForKey(kUsesKey) < configuration_.usesUntilPrompt) return false;
@@ -35,7 +35,7 @@ bool RatingPrompt::shouldPrompt(double now) const {
 }
 
 void RatingPrompt::countUse(bool canPromptForRating) {
-  UserDefaults& defaults = UserDefaults::instance();
+  os::UserDefaults& defaults = os::UserDefaults::instance();
   const double now = secondsSinceEpoch();
   if (!defaults.hasKey(kFirstUseKey)) defaults.setDouble(kFirstUseKey, now);
   defaults.setInteger(kUsesKey, defaults.integerForKey(kUsesKey) + 1);
@@ -48,7 +48,7 @@ void RatingPrompt::countUse(bool canPromptForRating) {
   alert.message = "If you enjoy playing Zorpa, would you take a moment to rate it? Thanks for your support!";
   alert.buttons = {"No, Thanks", "Rate Zorpa", "Remind Me Later"};
   alert.onDismiss = [](int button, const std::string&) {
-    if (button == 0 || button == 1) UserDefaults::instance().setBool(kDoneKey, true);
+    if (button == 0 || button == 1) os::UserDefaults::instance().setBool(kDoneKey, true);
   };
   AlertCenter::instance().show(std::move(alert));
 }

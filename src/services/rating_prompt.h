@@ -16,7 +16,7 @@ struct RatingPromptConfiguration {
   bool debug = false;                     // debug: prompt at every chance
 };
 
-class RatingPrompt : public Service<RatingPrompt> {
+class RatingPrompt : public os::Service<RatingPrompt> {
  public:
   void configure(const RatingPromptConfiguration& configuration);
   const RatingPromptConfiguration& configuration() const { return configuration_; }
@@ -28,7 +28,7 @@ class RatingPrompt : public Service<RatingPrompt> {
   bool shouldPrompt(double now) const;
 
  private:
-  friend Service<RatingPrompt>;
+  friend os::Service<RatingPrompt>;
   RatingPrompt() = default;
   void countUse(bool canPromptForRating);
   RatingPromptConfiguration configuration_;

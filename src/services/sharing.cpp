@@ -34,12 +34,12 @@ std::shared_ptr<const ShareConfigurator> Sharing::configuration() const {
   return configurator_;
 }
 
-std::filesystem::path Sharing::sharesFolder() { return Paths::dataDir() / "shares"; }
+std::filesystem::path Sharing::sharesFolder() { return os::Paths::dataDir() / "shares"; }
 
 std::optional<std::filesystem::path> Sharing::share(const ShareItem& item) {
   if (item.width <= 0 || item.height <= 0 ||
       item.pixels.size() != static_cast<size_t>(item.width) * static_cast<size_t>(item.height) * 4) {
-    log("#Error: Share: the item has no picture; nothing was saved");
+    os::log("#Error: Share: the item has no picture; nothing was saved");
     return std::nullopt;
   }
   const std::filesystem::path folder = sharesFolder();
@@ -61,12 +61,12 @@ std::optional<std::filesystem::path> Sharing::share(const ShareItem& item) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
   };
   if (!stbi_write_png_to_func(append, &png, item.width, item.height, 4, item.pixels.data(), item.width * 4) ||
-      !writeFileAtomically(picture, png) || !writeFileAtomically(note, text)) {
-    logf("#Error: Share: %s could not be written", picture.c_str());
+      !os::writeFileAtomically(picture, png) || !os::writeFileAtomically(note, text)) {
+    os::logf("#Error: Share: %s could not be written", picture.c_str());
     return std::nullopt;
   }
-  logf("Share: saved %s", picture.c_str());
-  if (Settings::flag("share_opens_desktop")) openWithDesktop(picture.string());
+  os::logf("Share: saved %s", picture.c_str());
+  if (os::Settings::flag("share_opens_desktop")) openWithDesktop(picture.string());
   return picture;
 }
 

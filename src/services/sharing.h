@@ -56,7 +56,7 @@ struct ShareItem {
   std::string url;  // may be empty
 };
 
-class Sharing : public Service<Sharing> {
+class Sharing : public os::Service<Sharing> {
  public:
   void setSharedConfiguration(std::shared_ptr<const ShareConfigurator> configurator);
   std::shared_ptr<const ShareConfigurator> configuration() const;
@@ -69,7 +69,7 @@ class Sharing : public Service<Sharing> {
   static std::filesystem::path sharesFolder();
 
  private:
-  friend Service<Sharing>;
+  friend os::Service<Sharing>;
   Sharing() = default;
   mutable std::mutex mutex_;
   std::shared_ptr<const ShareConfigurator> configurator_;

@@ -30,7 +30,7 @@ GLuint compile(GLenum type, const char* source) {
   if (!ok) {
     char info[512] = {};
     glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-    logf("#Error: the window's blit shader does not compile: %s", info);
+    os::logf("#Error: the window's blit shader does not compile: %s", info);
     glDeleteShader(shader);
     return 0;
   }
@@ -67,7 +67,7 @@ bool DeviceFramebuffer::create(int width, int height) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    logf("#Error: the device framebuffer is incomplete (0x%x)", status);
+    os::logf("#Error: the device framebuffer is incomplete (0x%x)", status);
     destroy();
     return false;
   }
@@ -91,7 +91,7 @@ bool DeviceFramebuffer::createBlitProgram() {
   GLint ok = 0;
   glGetProgramiv(program_, GL_LINK_STATUS, &ok);
   if (!ok) {
-    log("#Error: the window's blit program does not link");
+    os::log("#Error: the window's blit program does not link");
     return false;
   }
   const GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
@@ -139,7 +139,7 @@ void DeviceFramebuffer::presentInto(int windowWidth, int windowHeight) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   {
-    SystemLibraryAllocations driver;  // what the driver compiles for its first draw, kept in its globals
+    os::SystemLibraryAllocations driver;  // what the driver compiles for its first draw, kept in its globals
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   }
 

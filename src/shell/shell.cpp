@@ -27,7 +27,7 @@ struct Shell::State {
   SDL_GLContext context = nullptr;
   DeviceFramebuffer framebuffer;
   std::optional<FrameBox> windowFrameBox;  // set while a frame is drawn straight into the window
-  DeviceProfile device;
+  os::DeviceProfile device;
   bool headless = false;
 
   std::function<void(double)> frameCallback;
@@ -87,15 +87,15 @@ Shell::~Shell() = default;
 
 bool Shell::hasGLContext() const { return state_->context != nullptr; }
 
-bool Shell::openHeadless(const DeviceProfile& device) {
+bool Shell::openHeadless(const os::DeviceProfile& device) {
   if (state_->context) return true;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   state_->headless = true;
   state_->device = device;
-  setCurrentDevice(device);
-  SystemLibraryAllocations systemLibraries;  // SDL's video, EGL and the GL driver keep what they allocate here
+  os::setCurrentDevice(device);
+  os::SystemLibraryAllocations systemLibraries;  // SDL's video, EGL and the GL driver keep what they allocate here
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    logf("#Error: no video for an OpenGL ES 2.0 context: %s", SDL_GetError());
+    os::logf("#Error: no video for an OpenGL ES 2.0 context: %s", SDL_GetError());
     return false;
   }
   requestGLContextAttributes();
@@ -104,22 +104,22 @@ bool Shell::openHeadless(const DeviceProfile& device) {
   if (state_->window) state_->context = SDL_GL_CreateContext(state_->window);
   if (!state_->context || SDL_GL_MakeCurrent(state_->window, state_->context) != 0 ||
       !state_->framebuffer.create(device.widthPixels(), device.heightPixels())) {
-    logf("#Error: no OpenGL ES 2.0 context: %s", SDL_GetError());
+    os::logf("#Error: no OpenGL ES 2.0 context: %s", SDL_GetError());
     close();
     return false;
   }
-  MainQueue::instance().adoptCurrentThreadAsMain();
+  os::MainQueue::instance().adoptCurrentThreadAsMain();
   state_->framebuffer.bind();
   return true;
 }
 
-bool Shell::openWindow(const DeviceProfile& device) {
+bool Shell::openWindow(const os::DeviceProfile& device) {
   State& s = *state_;
   s.device = device;
-  setCurrentDevice(device);
-  SystemLibraryAllocations systemLibraries;  // SDL's video, the window system and the GL driver keep theirs
+  os::setCurrentDevice(device);
+  os::SystemLibraryAllocations systemLibraries;  // SDL's video, the window system and the GL driver keep theirs
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    logf("#Error: cannot open a window: %s", SDL_GetError());
+    os::logf("#Error: cannot open a window: %s", SDL_GetError());
     return false;
   }
   requestGLContextAttributes();
@@ -131,7 +131,7 @@ bool Shell::openWindow(const DeviceProfile& device) {
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (s.window) s.context = SDL_GL_CreateContext(s.window);
   if (!s.context || !s.framebuffer.create(device.widthPixels(), device.heightPixels())) {
-    logf("#Error: no OpenGL ES 2.0 context: %s", SDL_GetError());
+    os::logf("#Error: no OpenGL ES 2.0 context: %s", SDL_GetError());
     close();
     return false;
   }
@@ -184,13 +184,13 @@ bool Shell::saveScreenshot(const std::filesystem::path& file) {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels = readDevicePixels(width, height);
   if (pixels.empty()) {
-    logf("#Error: no frame to save as %s", file.c_str());
+    os::logf("#Error: no frame to save as %s", file.c_str());
     return false;
   }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
-    logf("#Error: cannot write the screenshot %s", file.c_str());
+    os::logf("#Error: cannot write the screenshot %s", file.c_str());
     return false;
   }
   return true;
@@ -389,10 +389,10 @@ void prepareProcess(const ShellOptions& options) {
   // glibc's default raises the threshold after the first such free, and later buffers then leave holes in the
   // heaps that stay resident.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
-  if (options.dataDir) Paths::setDataDir(*options.dataDir);
-  if (options.bundleDir) Paths::setBundleDir(*options.bundleDir);
-  if (options.seed) Random::instance().seed(*options.seed);
-  MainQueue::instance().adoptCurrentThreadAsMain();
+  if (options.dataDir) os::Paths::setDataDir(*options.dataDir);
+  if (options.bundleDir) os::Paths::setBundleDir(*options.bundleDir);
+  if (options.seed) os::Random::instance().seed(*options.seed);
+  os::MainQueue::instance().adoptCurrentThreadAsMain();
   // Touches come from our own mapping of both mouse and touch; SDL must not synthesise one from the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -422,7 +422,7 @@ class FramePacer {
     if (!fixedStep_) return std::min(elapsed, kLongestRealTimeStep);
     // A replay's frame sees the background work of the frames before it done (or waiting for this frame to
     // serve it), however slow the machine: so the same script gives the same frames everywhere.
-    BackgroundWork::waitUntilSettled();
+    os::BackgroundWork::waitUntilSettled();
     return *fixedStep_;
   }
 

@@ -45,7 +45,7 @@ struct Screenshot {
 };
 
 struct ShellOptions {
-  DeviceProfile device = *deviceProfileNamed("phone-tall");
+  os::DeviceProfile device = *os::deviceProfileNamed("phone-tall");
   bool headless = false;
   std::optional<double> fixedDt;     // seconds per frame instead of the wall clock
   std::optional<int> frames;         // stop after this many frames
@@ -76,7 +76,7 @@ struct FrameBox {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-class Shell : public Service<Shell> {
+class Shell : public os::Service<Shell> {
  public:
   // Opens the window and GL context, applies the options (device, seed, folders), launches the delegate,
   // runs the frame loop until the window closes or the frame count is reached. Returns the exit code.
@@ -85,7 +85,7 @@ class Shell : public Service<Shell> {
 
   // Opens only the headless GL context and the device framebuffer (no loop), for tests that draw.
   // Returns false, with one log line, when no context can be had.
-  bool openHeadless(const DeviceProfile& device);
+  bool openHeadless(const os::DeviceProfile& device);
   void close();
   bool hasGLContext() const;
 
@@ -121,10 +121,10 @@ class Shell : public Service<Shell> {
   ~Shell();
 
  private:
-  friend Service<Shell>;
+  friend os::Service<Shell>;
   Shell();
   // Opens the desktop window, sized to the display, and its GL context. False, with one log line, when it cannot.
-  bool openWindow(const DeviceProfile& device);
+  bool openWindow(const os::DeviceProfile& device);
   // One frame of the loop: scripted touches, the frame drawn with the given step, screenshots, presented.
   void drawFrame(const ShellOptions& options, double step);
 

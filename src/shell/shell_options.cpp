@@ -101,7 +101,7 @@ std::optional<ShellOptions> parseShellOptions(int argc, char** argv, std::string
       return options;
     } else if (arg == "--device") {
       if (!value(v)) return std::nullopt;
-      auto device = deviceProfileNamed(v);
+      auto device = os::deviceProfileNamed(v);
       if (!device) return bad(v);
       options.device = *device;
     } else if (arg == "--data-dir") {

@@ -39,20 +39,20 @@ fs::path absoluteForm(const fs::path& path) {
 
 bool resolveBundle(ShellOptions& options, std::string& error) {
   const PathOption bundle = fromOptionOrEnvironment(options.bundleDir, "--bundle", "ZORPA_BUNDLE_DIR")
-                                .value_or(PathOption{Paths::bundleDir(), "the built-in bundle"});
+                                .value_or(PathOption{os::Paths::bundleDir(), "the built-in bundle"});
   const std::string folder = "the bundle folder " + quoted(bundle);
   std::error_code ec;
   if (!fs::exists(bundle.path, ec)) error = folder + " does not exist";
   else if (!fs::is_directory(bundle.path, ec)) error = "the bundle " + quoted(bundle) + " is not a folder";
   else if (::access(bundle.path.c_str(), R_OK | X_OK) != 0) error = folder + " cannot be read";
-  else if (const auto why = Bundle::whyNotBaked(bundle.path)) error = folder + " is not a baked bundle: " + *why;
+  else if (const auto why = os::Bundle::whyNotBaked(bundle.path)) error = folder + " is not a baked bundle: " + *why;
   else options.bundleDir = absoluteForm(bundle.path);
   return error.empty();
 }
 
 bool resolveDataDir(ShellOptions& options, std::string& error) {
   const auto data = fromOptionOrEnvironment(options.dataDir, "--data-dir", "ZORPA_DATA_DIR")
-                        .value_or(PathOption{Paths::dataDir(), "the default data folder"});
+                        .value_or(PathOption{os::Paths::dataDir(), "the default data folder"});
   std::error_code ec;
   // A new player's folder is made here.
   fs::create_directories(data.path, ec);
@@ -66,7 +66,7 @@ bool resolveTouchScript(ShellOptions& options, std::string& error) {
   if (!options.touchScriptFile) return true;
   const PathOption script{*options.touchScriptFile, "--touch-script"};
   std::error_code ec;
-  const auto text = fs::is_regular_file(script.path, ec) ? readFile(script.path) : std::nullopt;
+  const auto text = fs::is_regular_file(script.path, ec) ? os::readFile(script.path) : std::nullopt;
   if (!text) {
     error = "the touch script " + quoted(script) + " is not a readable file";
     return false;

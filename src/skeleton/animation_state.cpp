@@ -23,7 +23,7 @@ AnimationState::Track& AnimationState::track(int trackIndex) {
 
 const Animation* AnimationState::animationNamed(std::string_view name) const {
   const Animation* animation = data_->findAnimation(name);
-  if (animation == nullptr) platform::logf("Animation not found: %s", std::string(name).c_str());
+  if (animation == nullptr) os::logf("Animation not found: %s", std::string(name).c_str());
   return animation;
 }
 

@@ -187,7 +187,7 @@ std::shared_ptr<const SkeletonData> SkeletonJson::readSkeletonData(std::string_v
 }
 
 std::shared_ptr<const SkeletonData> SkeletonJson::readSkeletonDataFile(const std::filesystem::path& path) {
-  const std::optional<std::string> text = platform::readFile(path);
+  const std::optional<std::string> text = os::readFile(path);
   if (!text) {
     error_ = "Unable to read skeleton file: " + path.string();
     return nullptr;

@@ -43,8 +43,8 @@ struct Answer {
 class AlertLayerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const platform::DeviceProfile phone = *platform::deviceProfileNamed("phone-tall");
-    platform::setCurrentDevice(phone);
+    const os::DeviceProfile phone = *os::deviceProfileNamed("phone-tall");
+    os::setCurrentDevice(phone);
     ASSERT_TRUE(platform::Shell::instance().openHeadless(phone));
   }
 
@@ -92,7 +92,7 @@ class AlertLayerTest : public ::testing::Test {
 
   // The drawn colour at a point in window points (origin bottom-left).
   engine::Color4B pixel(engine::Vec2 p) const {
-    const float scale = platform::currentDevice().scale;
+    const float scale = os::currentDevice().scale;
     const auto column = static_cast<size_t>(p.x * scale);
     const auto row = static_cast<size_t>(static_cast<float>(height_) - p.y * scale);
     const uint8_t* at = &pixels_[(row * static_cast<size_t>(width_) + column) * 4];
@@ -303,7 +303,7 @@ TEST_F(AlertLayerTest, TheNewsletterRequestAndAnICloudChoiceAreSavedToLookAt) {
 TEST_F(AlertLayerTest, ACompletedAchievementShowsItsBannerOnceOverTheSceneAndTouchesPassBeneath) {
   AssetManager::instance().loadAchievements();
   platform::GameCenterOptions options;
-  options.store = platform::Paths::dataDir() / "banner-gamecenter.json";
+  options.store = os::Paths::dataDir() / "banner-gamecenter.json";
   platform::GameCenter center(options);
   center.setAuthenticateHandler([](std::shared_ptr<platform::SignInView>, const std::optional<std::string>&) {});
   frame();

@@ -46,7 +46,7 @@ TEST(AppController, LifecycleHandlersDriveTheDirectorAndTheDeviceService) {
 TEST(AppController, TerminatingWaitsForTheQueuedWork) {
   AppController controller([] { return nullptr; });
   std::atomic<bool> written = false;
-  platform::OperationQueue::instance().addOperation([&] {
+  os::OperationQueue::instance().addOperation([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     written = true;
   });

@@ -30,11 +30,11 @@ size_t lineStarting(const std::vector<std::string>& lines, const std::string& st
 }
 
 TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
-  const platform::DeviceProfile phone = *platform::deviceProfileNamed("phone-tall");
-  platform::setCurrentDevice(phone);
+  const os::DeviceProfile phone = *os::deviceProfileNamed("phone-tall");
+  os::setCurrentDevice(phone);
   ASSERT_TRUE(platform::Shell::instance().openHeadless(phone));
   // A token of an earlier session: with no identity now, the launch removes it.
-  platform::UserDefaults::instance().setData(AppController::kUbiquityIdentityTokenKey, {1, 2, 3});
+  os::UserDefaults::instance().setData(AppController::kUbiquityIdentityTokenKey, {1, 2, 3});
 
   auto gameScene = engine::Scene::create();
   testing_support::LogCapture log;
@@ -51,7 +51,7 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
     EXPECT_EQ(rating.significantEventsUntilPrompt, -1);
     EXPECT_DOUBLE_EQ(rating.timeBeforeReminding, 2.0);
     EXPECT_FALSE(rating.debug);
-    EXPECT_EQ(platform::UserDefaults::instance().integerForKey("ratingUses"), 1);
+    EXPECT_EQ(os::UserDefaults::instance().integerForKey("ratingUses"), 1);
     // 2. The install report comes before the banner the root view requests (14).
     const auto lines = log.lines();
     const size_t conversion = lineStarting(lines, "Ad conversion: application open reported");
@@ -62,9 +62,9 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
     // 3. The sharing configuration.
     EXPECT_TRUE(std::dynamic_pointer_cast<const LocalShareConfigurator>(platform::Sharing::instance().configuration()));
     // 4. No identity token is kept.
-    EXPECT_FALSE(platform::UserDefaults::instance().dataForKey(AppController::kUbiquityIdentityTokenKey));
+    EXPECT_FALSE(os::UserDefaults::instance().dataForKey(AppController::kUbiquityIdentityTokenKey));
     // 5. The analytics session.
-    const std::string analytics = platform::readFile(platform::Analytics::instance().logFile()).value_or("");
+    const std::string analytics = os::readFile(platform::Analytics::instance().logFile()).value_or("");
     EXPECT_NE(analytics.find("session"), std::string::npos);
     // 9. The director: 60 frames a second, the retina value recorded by the device service.
     EXPECT_DOUBLE_EQ(director.animationInterval(), 1.0 / 60);

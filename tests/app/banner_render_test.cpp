@@ -15,7 +15,7 @@
 namespace {
 
 // Draws one frame of a sky-blue scene through the root view and reads it back.
-engine::Image drawFrame(const platform::DeviceProfile& device, const char* png) {
+engine::Image drawFrame(const os::DeviceProfile& device, const char* png) {
   engine::Director& director = engine::Director::instance();
   glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
   director.mainLoop(0);
@@ -31,8 +31,8 @@ engine::Image drawFrame(const platform::DeviceProfile& device, const char* png) 
 }
 
 TEST(BannerRender, TheSlotDrawsNothingUntilAnAdHasArrivedThenTheAdLiesOverTheGame) {
-  const platform::DeviceProfile tablet = *platform::deviceProfileNamed("tablet");
-  platform::setCurrentDevice(tablet);
+  const os::DeviceProfile tablet = *os::deviceProfileNamed("tablet");
+  os::setCurrentDevice(tablet);
   ASSERT_TRUE(platform::Shell::instance().openHeadless(tablet));
   engine::Director& director = engine::Director::instance();
   const engine::Size window = director.winSize();

@@ -17,7 +17,7 @@ int exitStatus(const testing_support::ChildEnd& end) { return WIFEXITED(end.stat
 }  // namespace
 
 TEST(CommandLine, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
-  const auto errors = platform::Paths::dataDir() / "help-errors.txt";
+  const auto errors = os::Paths::dataDir() / "help-errors.txt";
   const testing_support::ChildEnd help =
       testing_support::runCommand("'" + std::string(ZORPA_BINARY) + "' --help 2>'" + errors.string() + "'");
   ASSERT_TRUE(help.started);
@@ -25,12 +25,12 @@ TEST(CommandLine, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
   EXPECT_EQ(help.output.rfind("usage: zorpa ", 0), 0u) << help.output;
   for (const char* option : {"--device NAME", "--bundle DIR", "--fixed-dt SECONDS", "--screenshot-at N:FILE.png"})
     EXPECT_NE(help.output.find(option), std::string::npos) << option << " is explained\n" << help.output;
-  EXPECT_EQ(platform::readFile(errors).value_or("?"), "");
+  EXPECT_EQ(os::readFile(errors).value_or("?"), "");
 }
 
 TEST(CommandLine, AFolderThatIsNotABakedBundleStopsWithOneLine) {
-  const auto data = platform::Paths::dataDir() / "not_a_bundle";
-  const auto empty = platform::Paths::dataDir() / "empty";
+  const auto data = os::Paths::dataDir() / "not_a_bundle";
+  const auto empty = os::Paths::dataDir() / "empty";
   std::filesystem::create_directories(empty);
   struct Case {
     std::filesystem::path folder;

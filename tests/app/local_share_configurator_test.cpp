@@ -81,7 +81,7 @@ TEST_F(LocalShareConfiguratorTest, NoSecretReachesTheLogOrASavedShare) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->filename(), "zorpa-share-1.png");
   auto note = saved->parent_path() / "zorpa-share-1.txt";
-  const std::string written = platform::readFile(note).value_or("");
+  const std::string written = os::readFile(note).value_or("");
   for (const auto& [variable, value] : kSecrets) {
     for (const auto& line : log.lines()) EXPECT_EQ(line.find(value), std::string::npos) << line;
     EXPECT_EQ(written.find(value), std::string::npos) << variable;

@@ -18,7 +18,7 @@ namespace {
 
 class StartupLoading : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(platform::Shell::instance().openHeadless(*platform::deviceProfileNamed("phone"))); }
+  static void SetUpTestSuite() { ASSERT_TRUE(platform::Shell::instance().openHeadless(*os::deviceProfileNamed("phone"))); }
   void SetUp() override { engine::Director::instance().setRenderer(&renderer_); }
   void TearDown() override {
     finishLoading();
@@ -36,7 +36,7 @@ class StartupLoading : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(loading_->isLoadingDone());
-    platform::BackgroundWork::waitUntilSettled();
+    os::BackgroundWork::waitUntilSettled();
   }
   engine::GLRenderer renderer_;
   std::shared_ptr<StartupLoadingLayer> loading_;

@@ -17,7 +17,7 @@ namespace {
 using audio_fixtures::AudioBundleTest;
 using namespace std::chrono_literals;
 
-std::filesystem::path outputFile() { return platform::Paths::dataDir() / "output.wav"; }
+std::filesystem::path outputFile() { return os::Paths::dataDir() / "output.wav"; }
 
 // The recorded output as mono frames (channels averaged), with its rate.
 struct Recording {
@@ -61,7 +61,7 @@ class AudibleOutput : public AudioBundleTest {
  protected:
   // Before OpenAL reads its configuration: the wave writer, recording into a file of ours.
   static void SetUpTestSuite() {
-    const auto config = platform::Paths::dataDir() / "alsoft.conf";
+    const auto config = os::Paths::dataDir() / "alsoft.conf";
     std::ofstream(config) << "[wave]\nfile = " << outputFile().string() << "\n";
     ::setenv("ALSOFT_DRIVERS", "wave", 1);
     ::setenv("ALSOFT_CONF", config.c_str(), 1);

@@ -69,7 +69,7 @@ TEST_P(EffectDraws, VariationAndPitchFollowTheRandomSource) {
   effect->setLoops(true);
   install({effect});
 
-  platform::Random& random = platform::Random::instance();
+  os::Random& random = os::Random::instance();
   random.seed(99);
   std::vector<double> draws{random.uniform(), random.uniform(), random.uniform()};
   size_t used = 0;
@@ -116,7 +116,7 @@ TEST_F(EffectPlayback, UnknownKeyIsLoggedOnceAndPlaysNothing) {
 
 TEST_F(EffectPlayback, EffectsWithoutPlayableVariationPlayNothing) {
   install({makeEffect("empty", "normal", {}), makeEffect("unloaded", "normal", {"nofile"})});
-  platform::Random& random = platform::Random::instance();
+  os::Random& random = os::Random::instance();
   random.seed(5);
   const double first = random.uniform();
   random.seed(5);
@@ -128,7 +128,7 @@ TEST_F(EffectPlayback, EffectsWithoutPlayableVariationPlayNothing) {
 // The game's random sequence must not depend on whether sound is on: a halted or silent service draws the same.
 TEST_F(EffectPlayback, HaltedServiceDrawsLikeAPlayingOne) {
   install({makeEffect("combo1", "normal", {"v0", "v1", "v2"})});
-  platform::Random& random = platform::Random::instance();
+  os::Random& random = os::Random::instance();
   random.seed(21);
   random.uniform();
   random.uniform();

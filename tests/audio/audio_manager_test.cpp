@@ -118,8 +118,8 @@ TEST_F(AudioFolder, LoadingANameAgainReplacesItsSoundWithoutCuttingOffAPlayingOn
 
 // The sounds the build bakes into the bundle all load, and the music files play.
 TEST_F(AudioFolder, EveryShippedSoundLoads) {
-  platform::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
-  const std::vector<std::string> files = platform::Bundle::filesIn("Audio");
+  os::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
+  const std::vector<std::string> files = os::Bundle::filesIn("Audio");
   ASSERT_FALSE(files.empty()) << "the build bakes the sounds into " << ZORPA_BUNDLE_DIR;
   testing_support::LogCapture log;
   openAndLoad();
@@ -130,7 +130,7 @@ TEST_F(AudioFolder, EveryShippedSoundLoads) {
     ASSERT_NE(buffer, 0u) << file;
     EXPECT_GT(bufferInt(buffer, AL_SIZE), 0) << file;
     if (path.extension() == ".m4a") {
-      EXPECT_TRUE(audio::BackgroundMusic::instance().play(platform::Paths::bundleDir() / "Audio" / file)) << file;
+      EXPECT_TRUE(audio::BackgroundMusic::instance().play(os::Paths::bundleDir() / "Audio" / file)) << file;
     }
   }
 }

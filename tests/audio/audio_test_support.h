@@ -18,7 +18,7 @@ class AudioBundleTest : public testing::Test {
   void SetUp() override {
     bundle_ = freshFolder("bundle");
     std::filesystem::create_directories(audioFolder());
-    platform::Paths::setBundleDir(bundle_);
+    os::Paths::setBundleDir(bundle_);
   }
 
   void TearDown() override {

@@ -59,7 +59,7 @@ TEST(EffectChoice, PitchFollowsTheGivenPitchOrTheEffectsRule) {
       {"given pitch", SoundPitchModeRandom, 0.8f, false, 0.8f},
       {"zero asks the rule", SoundPitchModeFixed, 0.0f, false, 1.3f},
   };
-  platform::Random& random = platform::Random::instance();
+  os::Random& random = os::Random::instance();
   for (const PitchCase& c : cases) {
     random.seed(7);
     const double first = random.uniform();
@@ -78,7 +78,7 @@ TEST(EffectChoice, PitchFollowsTheGivenPitchOrTheEffectsRule) {
 }
 
 TEST(EffectChoice, ASingleVariationTakesNoDraw) {
-  platform::Random& random = platform::Random::instance();
+  os::Random& random = os::Random::instance();
   for (size_t count : {0u, 1u}) {
     random.seed(11);
     const double first = random.uniform();

@@ -38,7 +38,7 @@ TEST_F(NoDevice, OneLineThenSilence) {
   EXPECT_FALSE(audio.active());
 
   // The game's random sequence goes on as if sound were on: variation and pitch are drawn all the same.
-  platform::Random& random = platform::Random::instance();
+  os::Random& random = os::Random::instance();
   random.seed(3);
   random.uniform();
   random.uniform();

@@ -123,7 +123,7 @@ double rms(const std::vector<int16_t>& samples) {
 void useNullAudioBackendUnlessChosen() { ::setenv("ALSOFT_DRIVERS", "null", 0); }
 
 std::filesystem::path freshFolder(const std::string& name) {
-  const auto folder = platform::Paths::dataDir() / name;
+  const auto folder = os::Paths::dataDir() / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

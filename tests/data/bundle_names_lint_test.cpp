@@ -17,11 +17,11 @@
 
 namespace {
 
-bool ships(const std::string& file) { return platform::Bundle::pathFor("XML/" + file).has_value(); }
+bool ships(const std::string& file) { return os::Bundle::pathFor("XML/" + file).has_value(); }
 
 LoadedRecords recordsOf(const std::string& file) {
   XMLDataLoader loader;
-  auto loaded = loader.loadDataFromXML(platform::Bundle::pathFor("XML/" + file));
+  auto loaded = loader.loadDataFromXML(os::Bundle::pathFor("XML/" + file));
   return loaded ? std::move(*loaded) : LoadedRecords{};
 }
 
@@ -30,9 +30,9 @@ LoadedRecords recordsOf(const std::string& file) {
 // Every frame name of the shipped frame lists.
 std::set<std::string> shippedFrames() {
   std::set<std::string> frames;
-  for (const std::string& file : platform::Bundle::filesIn("Atlases")) {
+  for (const std::string& file : os::Bundle::filesIn("Atlases")) {
     if (!file.ends_with(".plist")) continue;
-    auto text = platform::readFile(*platform::Bundle::pathFor("Atlases/" + file));
+    auto text = os::readFile(*os::Bundle::pathFor("Atlases/" + file));
     std::string error;
     auto list = text ? engine::parsePropertyList(*text, error) : std::nullopt;
     const engine::PlistValue* entries = list ? list->find("frames") : nullptr;
@@ -60,7 +60,7 @@ TEST(DataLint, FramesAndSkeletonsNamedByTheDataShip) {
       }
     }
     for (const auto& medal : data.records<Medal>("Medal")) {
-      auto text = platform::Bundle::pathFor(medal->file) ? platform::readFile(*platform::Bundle::pathFor(medal->file))
+      auto text = os::Bundle::pathFor(medal->file) ? os::readFile(*os::Bundle::pathFor(medal->file))
                                                           : std::nullopt;
       if (!text) {
         ADD_FAILURE() << "medal " << medal->name << " names skeleton " << medal->file << ", which does not ship";

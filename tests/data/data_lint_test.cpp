@@ -30,12 +30,12 @@ const RecordFile kRecordFiles[] = {
     {"data.xml", [](AssetManager& assets) { assets.loadGeneralData(); }},
 };
 
-bool ships(const std::string& file) { return platform::Bundle::pathFor("XML/" + file).has_value(); }
+bool ships(const std::string& file) { return os::Bundle::pathFor("XML/" + file).has_value(); }
 
 // The records of a shipped file, as the loader makes them.
 LoadedRecords recordsOf(const std::string& file) {
   XMLDataLoader loader;
-  auto loaded = loader.loadDataFromXML(platform::Bundle::pathFor("XML/" + file));
+  auto loaded = loader.loadDataFromXML(os::Bundle::pathFor("XML/" + file));
   return loaded ? std::move(*loaded) : LoadedRecords{};
 }
 
@@ -46,7 +46,7 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 TEST(DataLint, EveryShippedXMLFileHasALoader) {
-  for (const std::string& file : platform::Bundle::filesIn("XML")) {
+  for (const std::string& file : os::Bundle::filesIn("XML")) {
     bool known = false;
     for (const auto& recordFile : kRecordFiles) known = known || file == recordFile.name;
     EXPECT_TRUE(known) << "XML/" << file << " ships, but the lint knows no loader for it: add it to kRecordFiles";

@@ -34,7 +34,7 @@ engine::Image solid(int width, int height) {
 class GLAssets : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(platform::Shell::instance().openHeadless(*platform::deviceProfileNamed("phone")))
+    ASSERT_TRUE(platform::Shell::instance().openHeadless(*os::deviceProfileNamed("phone")))
         << "no headless GLES2 context";
   }
   void SetUp() override {
@@ -105,7 +105,7 @@ TEST_F(TrapSprites, DrawSpeedsSpinAndAngleInThatOrderFromTheSharedSource) {
   kind->rotSpeedVariance = 720;
   kind->angle = 30;
   kind->angleVariance = 20;
-  auto& random = platform::Random::instance();
+  auto& random = os::Random::instance();
   random.seed(2024);
   const double u[4] = {random.uniform(), random.uniform(), random.uniform(), random.uniform()};
   random.seed(2024);

@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ParserDialect, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(SimpleXMLParser, ReadsAFileAndRefusesWhatItCannotRead) {
-  const auto folder = platform::Paths::dataDir() / "parser";
-  ASSERT_TRUE(platform::writeFileAtomically(folder / "good.xml", "<data>\n<a x=\"1\" />\n</data>\n"));
-  ASSERT_TRUE(platform::writeFileAtomically(folder / "utf8.xml", "<data>\n<a x=\"caf\xC3\xA9\" />\n</data>\n"));
+  const auto folder = os::Paths::dataDir() / "parser";
+  ASSERT_TRUE(os::writeFileAtomically(folder / "good.xml", "<data>\n<a x=\"1\" />\n</data>\n"));
+  ASSERT_TRUE(os::writeFileAtomically(folder / "utf8.xml", "<data>\n<a x=\"caf\xC3\xA9\" />\n</data>\n"));
 
   struct FileCase {
     const char* file;

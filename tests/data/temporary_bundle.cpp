@@ -7,21 +7,21 @@
 
 namespace data_testing {
 
-TemporaryBundle::TemporaryBundle() : previous_(platform::Paths::bundleDir()) {
+TemporaryBundle::TemporaryBundle() : previous_(os::Paths::bundleDir()) {
   static int serial = 0;
-  root_ = platform::Paths::dataDir() / ("bundle-" + std::to_string(++serial));
+  root_ = os::Paths::dataDir() / ("bundle-" + std::to_string(++serial));
   std::filesystem::create_directories(root_);
-  platform::Paths::setBundleDir(root_);
+  os::Paths::setBundleDir(root_);
 }
 
 TemporaryBundle::~TemporaryBundle() {
-  platform::Paths::setBundleDir(previous_);
+  os::Paths::setBundleDir(previous_);
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);
 }
 
 void TemporaryBundle::write(const std::string& relative, std::string_view bytes) const {
-  ASSERT_TRUE(platform::writeFileAtomically(root_ / relative, bytes)) << relative;
+  ASSERT_TRUE(os::writeFileAtomically(root_ / relative, bytes)) << relative;
 }
 
 }  // namespace data_testing

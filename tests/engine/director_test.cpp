@@ -85,7 +85,7 @@ TEST_F(DirectorTest, FrameStartsWithTheMainQueueAndHonoursNextDeltaZero) {
   director().replaceScene(a);
   step(0.1f);
   log.clear();
-  platform::MainQueue::instance().post([&] { log.push_back("posted"); });
+  os::MainQueue::instance().post([&] { log.push_back("posted"); });
   director().setNextDeltaTimeZero(true);
   step(0.5f);
   step(0.5f);
@@ -136,7 +136,7 @@ TEST_F(DirectorTest, EndReleasesTheSceneAndDropsEverything) {
 }
 
 TEST_F(DirectorTest, WindowSizeAndScaleComeFromTheDeviceUnlessSet) {
-  const platform::DeviceProfile& device = platform::currentDevice();
+  const os::DeviceProfile& device = os::currentDevice();
   EXPECT_EQ(director().winSize(), (Size{device.widthPoints, device.heightPoints}));
   EXPECT_EQ(director().contentScaleFactor(), device.scale);
   director().setWinSize(Size{320, 480});

@@ -19,7 +19,7 @@ engine::Color4B Frame::at(float x, float y) const {
 }
 
 void RenderTest::SetUpTestSuite() {
-  const platform::DeviceProfile device{"test", false, kWidth, kHeight, kScale};
+  const os::DeviceProfile device{"test", false, kWidth, kHeight, kScale};
   ASSERT_TRUE(platform::Shell::instance().openHeadless(device)) << "no headless GLES2 context";
 }
 
@@ -66,7 +66,7 @@ engine::Image solidImage(int width, int height, engine::Color4B color) {
 }
 
 std::filesystem::path scratchFolder(const std::string& name) {
-  const std::filesystem::path folder = platform::Paths::dataDir() / "scratch" / name;
+  const std::filesystem::path folder = os::Paths::dataDir() / "scratch" / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

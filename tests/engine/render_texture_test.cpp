@@ -101,7 +101,7 @@ TEST_F(RenderTextureTest, SavesAPngThatLoadsBackTheSame) {
   target->clear({0, 0.5f, 0, 0.5f});
   const auto file = render_testing::scratchFolder("rt") / "out.png";
   ASSERT_TRUE(target->saveToFile(file));
-  const auto bytes = platform::readFile(file);
+  const auto bytes = os::readFile(file);
   ASSERT_TRUE(bytes);
   const auto decoded = engine::decodePNG(*bytes, "out.png");
   ASSERT_TRUE(decoded);

@@ -141,7 +141,7 @@ TEST_F(AtlasRendering, TrimmedFrameKeepsItsPlaceInTheUntrimmedImage) {
 }
 
 TEST_F(AtlasRendering, MissingFrameNameIsLoggedOnceAndGivesNoSprite) {
-  platform::logRepeatCounts();
+  os::logRepeatCounts();
   testing_support::LogCapture log;
   // A missing atlas: its frames are asked for frame after frame.
   for (int frame = 0; frame < 60; ++frame) {
@@ -151,7 +151,7 @@ TEST_F(AtlasRendering, MissingFrameNameIsLoggedOnceAndGivesNoSprite) {
                                                    "#Error: no sprite frame named absent1.png",
                                                    "#Error: no sprite frame named absent2.png"}));
   log.clear();
-  platform::logRepeatCounts();
+  os::logRepeatCounts();
   EXPECT_TRUE(log.contains("#Error: no sprite frame named absent0.png (repeated 19 more times)"));
 }
 

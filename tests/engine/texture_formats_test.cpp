@@ -86,7 +86,7 @@ TEST(PvrCczReader, RejectsEveryBrokenFileWithOneLogLine) {
 
 TEST(PvrCczReader, RefusesALengthTheFileCannotHoldBeforeAllocatingIt) {
   // 20 bytes declaring a 8192 x 8192 texture: 256 MiB that four bytes of zlib stream can never fill.
-  const auto bytes = platform::readFile(ZORPA_FUZZ_REGRESSIONS "/pvr_ccz/header_declares_256_mib.pvr.ccz");
+  const auto bytes = os::readFile(ZORPA_FUZZ_REGRESSIONS "/pvr_ccz/header_declares_256_mib.pvr.ccz");
   ASSERT_TRUE(bytes);
   ASSERT_EQ(bytes->size(), 20u);
   testing_support::LogCapture log;
@@ -156,7 +156,7 @@ std::string withFlippedByte(std::string bytes, size_t at) {
 }
 
 TEST(PngReader, RefusesEveryDamagedFileWithOneLineBeforeAllocatingWhatItClaims) {
-  const auto fuzzed = platform::readFile(ZORPA_FUZZ_REGRESSIONS "/png/chunk_length_beyond_file.png");
+  const auto fuzzed = os::readFile(ZORPA_FUZZ_REGRESSIONS "/png/chunk_length_beyond_file.png");
   ASSERT_TRUE(fuzzed);
   const std::string palette = pngChunk("PLTE", "\x01\x02\x03\x04\x05\x06");
   const std::string good = pngOf(2, 1, 8, 6, "", {std::string(8, '\x7f')});
@@ -203,7 +203,7 @@ TEST(PngReader, DecodesWhatItWrote) {
   const Image source = gradientImage(7, 5);
   const auto file = std::filesystem::path(testing::TempDir()) / "png_reader_round_trip.png";
   ASSERT_TRUE(engine::writePNG(source, file));
-  const auto bytes = platform::readFile(file);
+  const auto bytes = os::readFile(file);
   ASSERT_TRUE(bytes);
   const auto image = engine::decodePNG(*bytes, "round_trip.png");
   ASSERT_TRUE(image);
@@ -265,7 +265,7 @@ TEST(PropertyList, IntegersHoldOnlyWhatSixtyFourBitsCan) {
     EXPECT_FALSE(integer(outside)) << outside;
   }
   // The frame list fuzzing found it with.
-  const auto bytes = platform::readFile(ZORPA_FUZZ_REGRESSIONS "/property_list/integer_out_of_range.plist");
+  const auto bytes = os::readFile(ZORPA_FUZZ_REGRESSIONS "/property_list/integer_out_of_range.plist");
   ASSERT_TRUE(bytes);
   std::string error;
   EXPECT_FALSE(engine::parsePropertyList(*bytes, error));
@@ -407,7 +407,7 @@ TEST_F(AtlasFiles, TexturesLoadedOnOtherThreadsUploadOnTheMainThread) {
   EXPECT_EQ(engine::TextureCache::instance().textureCount(), 4u);
   // Each texture made off the main thread posted its upload to the main queue, one a drain.
   size_t ran = 0;
-  for (size_t n; (n = platform::MainQueue::instance().drain()) > 0;) ran += n;
+  for (size_t n; (n = os::MainQueue::instance().drain()) > 0;) ran += n;
   EXPECT_GE(ran, 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_NE(loaded[i]->name(), 0u);

@@ -30,7 +30,7 @@ std::shared_ptr<Achievement> catalogued(const std::string& identifier) {
 // How many numbers the shared random source gave out while the work ran (-1: more than 32).
 template <class Work>
 int randomDrawsDuring(Work work) {
-  platform::Random& random = platform::Random::instance();
+  os::Random& random = os::Random::instance();
   random.seed(4242);
   std::vector<uint32_t> sequence(33);
   for (auto& value : sequence) value = random.next32();
@@ -67,7 +67,7 @@ class AchievementPopupTest : public PresentationTest {
   void TearDown() override {
     // Signed out again: other tests' runs must not earn achievements.
     platform::GameCenter::instance().signOut();
-    platform::MainQueue::instance().drain();
+    os::MainQueue::instance().drain();
     PresentationTest::TearDown();
   }
 
@@ -221,7 +221,7 @@ TEST_F(AchievementPopupTest, LayoutOnThisDevice) {
 
     const auto heading = labelAt<StrokedLabel>(410 * r);
     ASSERT_TRUE(heading);
-    EXPECT_EQ(heading->string(), platform::localizedString("achievement_unlocked"));
+    EXPECT_EQ(heading->string(), os::localizedString("achievement_unlocked"));
     EXPECT_EQ(heading->fontSize(), static_cast<int>(20 * r));
     EXPECT_EQ(heading->outlineSize(), static_cast<int>(3 * r));
     EXPECT_FLOAT_EQ(heading->position().x, W / 2);
@@ -306,7 +306,7 @@ TEST_F(AchievementPopupTest, LayoutOnThisDevice) {
 TEST_F(AchievementPopupTest, GameCenterAndShareOpenTheirScreensOverThePopupAndSendNoEventOnlyOkMovesOn) {
   platform::GameCenter& gameCenter = platform::GameCenter::instance();
   gameCenter.setAuthenticateHandler([](auto, const auto&) {});
-  platform::MainQueue::instance().drain();
+  os::MainQueue::instance().drain();
   queue({"zorpa_lefty", "zorpa_space_ninja"});
   game->showNewAchievementFromStack();
   runFrames(40);

@@ -39,7 +39,7 @@ TEST_F(ColorsAndMusicTest, ColourFieldsHoldTheGameColours) {
 }
 
 TEST_F(ColorsAndMusicTest, MenuAndRunMusicAreTheFirstVariationOfTheirEffects) {
-  const auto audio = platform::Paths::bundleDir() / "Audio";
+  const auto audio = os::Paths::bundleDir() / "Audio";
   EXPECT_EQ(PresentedGame::musicFile(GameMusicMenu), audio / "menu_music.m4a");
   EXPECT_EQ(PresentedGame::musicFile(GameMusicRun), audio / "bg_music.m4a");
   EXPECT_TRUE(std::filesystem::exists(*PresentedGame::musicFile(GameMusicMenu)));

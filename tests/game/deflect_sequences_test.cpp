@@ -94,7 +94,7 @@ TEST_P(TierTable, ClosedSequenceCheersByTierAndFillsTheMeter) {
   EXPECT_EQ(tier->tier, expected.tier);
   const auto& cheer = *game->_cheerLabel;
   EXPECT_TRUE(cheer.isVisible());
-  EXPECT_EQ(cheer.string(), platform::localizedString(expected.cheerKey));
+  EXPECT_EQ(cheer.string(), os::localizedString(expected.cheerKey));
   EXPECT_NE(cheer.string(), expected.cheerKey) << "the string table has the cheer";
   EXPECT_FLOAT_EQ(cheer.fontSize(), expected.fontSize);
   EXPECT_EQ(cheer.textColor(), expected.color);
@@ -184,7 +184,7 @@ TEST_F(SequenceTest, EverySoundFrameAndStringOfTheSequencesIsInTheBundle) {
     land();
   }
   for (const auto& line : log.lines()) EXPECT_EQ(line.find("#Error"), std::string::npos) << line;
-  EXPECT_NE(platform::localizedString("combo_streak"), "combo_streak");
+  EXPECT_NE(os::localizedString("combo_streak"), "combo_streak");
 }
 
 TEST_F(SequenceTest, LandingClosesTheSequenceAndLeftOnlySequencesReportLefty) {

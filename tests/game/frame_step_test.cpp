@@ -25,7 +25,7 @@ class FrameStep : public GameTest {
  protected:
   // The same run played twice, each step of it once as `step` says.
   RunAfterSteps play(const std::function<void()>& step) {
-    platform::Random::instance().seed(7);
+    os::Random::instance().seed(7);
     startQuietRun(DirectionRight);
     // A shuriken comes in from the right at chest height, its leading edge 70 points from his middle; it crosses
     // the deflect box's edge, 40 points out, within the step.

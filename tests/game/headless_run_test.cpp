@@ -45,7 +45,7 @@ const std::filesystem::path kShots = ZORPA_RUN_SCREENSHOTS;
 // (a copy of the fixtures' `savedData` folder when one is named) and the given further options.
 Replay play(const std::string& touches, const std::string& dataFolder, const std::string& options,
             const std::string& savedData = "") {
-  const std::filesystem::path data = platform::Paths::dataDir() / dataFolder;
+  const std::filesystem::path data = os::Paths::dataDir() / dataFolder;
   std::filesystem::remove_all(data);
   if (!savedData.empty())
     std::filesystem::copy(std::filesystem::path(ZORPA_TEST_FIXTURES) / savedData, data,
@@ -79,7 +79,7 @@ std::string screenshotOptions(const std::filesystem::path& folder, const std::ve
   return options;
 }
 
-std::string bytesOf(const std::filesystem::path& file) { return platform::readFile(file).value_or(""); }
+std::string bytesOf(const std::filesystem::path& file) { return os::readFile(file).value_or(""); }
 
 bool isPng(const std::filesystem::path& file) {
   const std::string bytes = bytesOf(file);
@@ -222,7 +222,7 @@ TEST(HeadlessRun, StoppingWhileStillLoadingEndsTheProcessCleanly) {
   // process waiting for it forever (a hang fails this test by its time limit).
   // Without a fixed step the frames do not wait for loading, so the process stops while it still runs.
   const std::string command = std::string("'") + ZORPA_BINARY + "'" + " --headless --frames 3 --data-dir '" +
-                              (platform::Paths::dataDir() / "early_stop").string() + "' --bundle '" +
+                              (os::Paths::dataDir() / "early_stop").string() + "' --bundle '" +
                               ZORPA_BUNDLE_DIR + "' > /dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
@@ -231,7 +231,7 @@ TEST(HeadlessRun, RelativePathsWorkAndABadOneStopsWithOneLine) {
   // The bundle as a newcomer types it, relative to the working folder: every atlas and skeleton loads.
   const std::filesystem::path bundle = std::filesystem::path(ZORPA_BUNDLE_DIR).lexically_normal();
   const std::string binary = std::string("'") + ZORPA_BINARY + "'";
-  const std::string data = (platform::Paths::dataDir() / "relative_paths").string();
+  const std::string data = (os::Paths::dataDir() / "relative_paths").string();
   const testing_support::ChildEnd relative = testing_support::runCommand(
       "cd '" + bundle.parent_path().string() + "' && " + binary + " --headless --fixed-dt 0.016666 --frames 3" +
       " --data-dir '" + data + "' --bundle '" + bundle.filename().string() + "' 2>&1");
@@ -252,7 +252,7 @@ TEST(HeadlessRun, WithoutAnAudioDeviceOnlyTheGamesOwnLineSaysSo) {
   // ALSA without its configuration opens no device, and says so through its own error output, as does OpenAL.
   const std::string command = std::string("ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent '") + ZORPA_BINARY +
                               "' --headless --frames 1 --data-dir '" +
-                              (platform::Paths::dataDir() / "no_audio").string() + "' --bundle '" + ZORPA_BUNDLE_DIR +
+                              (os::Paths::dataDir() / "no_audio").string() + "' --bundle '" + ZORPA_BUNDLE_DIR +
                               "' 2>&1";
   const testing_support::ChildEnd end = testing_support::runCommand(command);
   ASSERT_TRUE(end.started);

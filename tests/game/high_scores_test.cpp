@@ -66,7 +66,7 @@ class HighScoresTest : public PresentationTest {
   std::vector<std::shared_ptr<DoubleStrokedLabel>> markers() const {
     std::vector<std::shared_ptr<DoubleStrokedLabel>> found;
     for (const auto& label : childrenOf<DoubleStrokedLabel>(panel(120)))
-      if (label->string() == platform::localizedString("new_score")) found.push_back(label);
+      if (label->string() == os::localizedString("new_score")) found.push_back(label);
     return found;
   }
   float rowFontSize() const { return (r < 2 ? 22 : 24) * r; }
@@ -142,7 +142,7 @@ std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::
   std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::string>> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(package)) {
     if (!entry.is_regular_file()) continue;
-    files[entry.path()] = {entry.last_write_time(), platform::readFile(entry.path()).value_or("")};
+    files[entry.path()] = {entry.last_write_time(), os::readFile(entry.path()).value_or("")};
   }
   return files;
 }
@@ -150,8 +150,8 @@ std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::
 // Lets the save and the reload that follows it finish: file work on its queue, answers on the main queue.
 void settleSaves() {
   do {
-    platform::OperationQueue::instance().waitUntilAllOperationsAreFinished();
-  } while (platform::MainQueue::instance().drain() > 0);
+    os::OperationQueue::instance().waitUntilAllOperationsAreFinished();
+  } while (os::MainQueue::instance().drain() > 0);
 }
 
 TEST_F(HighScoresTest, TheScoreScreenRewritesTheSaveOnlyWhenTheRunChangedTheProfile) {
@@ -222,7 +222,7 @@ TEST_F(HighScoresTest, FontSizesFollowTheDevice) {
   ASSERT_EQ(all.size(), 5u);
   std::shared_ptr<StrokedLabel> title;
   for (const auto& label : childrenOf<StrokedLabel>(*game->_scoreScreenNode))
-    if (label->string() == platform::localizedString("best_combo")) title = label;
+    if (label->string() == os::localizedString("best_combo")) title = label;
   ASSERT_TRUE(title);
   EXPECT_GE(all[4]->worldBoundingBox().minY(), title->worldBoundingBox().maxY());
 }

@@ -162,12 +162,12 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   // as at start-up when loading is quicker than the document store.
   const auto newProfile = GameManager::instance().localPlayer();
   std::filesystem::copy(std::filesystem::path(ZORPA_TEST_FIXTURES) / "returning_player" / "Documents",
-                        platform::Paths::documentsDir(),
+                        os::Paths::documentsDir(),
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   GameManager::instance().loadGame(GameManager::kProfileName);
   ASSERT_TRUE(runUntil(
       [&] {
-        platform::OperationQueue::instance().waitUntilAllOperationsAreFinished();
+        os::OperationQueue::instance().waitUntilAllOperationsAreFinished();
         return GameManager::instance().localPlayer() != newProfile;
       },
       100));
@@ -294,7 +294,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   checkAlert("alert-rating", *alerts);
 
   platform::GameCenterOptions options = platform::GameCenterOptions::fromSettings();
-  options.store = platform::Paths::dataDir() / "layout-gamecenter.json";
+  options.store = os::Paths::dataDir() / "layout-gamecenter.json";
   options.signedInByDefault = false;
   platform::GameCenter signIn(options);
   signIn.setAuthenticateHandler([](std::shared_ptr<platform::SignInView> view, const std::optional<std::string>&) {
@@ -306,17 +306,17 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   // The widest of the iCloud choices, three long buttons, stacked: the store asks it when iCloud was turned off
   // since the last start and the container is there.
   DocumentManager& store = DocumentManager::instance();
-  const auto container = platform::Paths::dataDir() / "layout-icloud";
+  const auto container = os::Paths::dataDir() / "layout-icloud";
   std::filesystem::create_directories(container);
   ::setenv("ZORPA_ICLOUD_CONTAINER", container.c_str(), 1);
-  platform::Settings::reload();
+  os::Settings::reload();
   store.setiCloudOn(false);
   store.setiCloudPrompted(true);
   store.setiCloudWasOn(true);
   GameManager::instance().loadGame(GameManager::kProfileName);
   ASSERT_TRUE(runUntil(
       [&] {
-        platform::OperationQueue::instance().waitUntilAllOperationsAreFinished();
+        os::OperationQueue::instance().waitUntilAllOperationsAreFinished();
         return alerts->isShowing();
       },
       100));
@@ -326,7 +326,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   runFrames(1);
   EXPECT_FALSE(alerts->isShowing());
   ::unsetenv("ZORPA_ICLOUD_CONTAINER");
-  platform::Settings::reload();
+  os::Settings::reload();
   alerts->uninstall();
 }
 

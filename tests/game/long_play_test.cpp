@@ -20,7 +20,7 @@ constexpr int kFrames = 14000, kTapEvery = 60;
 }  // namespace
 
 TEST(LongPlay, ThirtyRunsInOneProcessEndCleanlyWithNothingLeaked) {
-  const std::filesystem::path dir = platform::Paths::dataDir() / "long_play";
+  const std::filesystem::path dir = os::Paths::dataDir() / "long_play";
   std::filesystem::create_directories(dir);
   {
     // On the title a tap starts a run (the first opens how-to-play, closed by a later tap); in a run it jumps.

@@ -65,7 +65,7 @@ TEST_F(MenuScreensTest, PanelsStackUnderTheTopWithTheirTitles) {
                 {"best_combo", static_cast<int>(20 * r), {high.x + 0.25f * high.width, high.top - 0.732f * high.height}}};
   for (const auto& t : titles) {
     SCOPED_TRACE(t.key);
-    const auto title = labelWithText(screen, platform::localizedString(t.key));
+    const auto title = labelWithText(screen, os::localizedString(t.key));
     ASSERT_TRUE(title);
     EXPECT_FLOAT_EQ(title->fontSize(), static_cast<float>(t.fontSize));
     EXPECT_EQ(title->outlineSize(), 3);
@@ -80,7 +80,7 @@ TEST_F(MenuScreensTest, TapToPlaySitsSevenTenthsUpTheSpaceBelowTheTipBarAndPulse
   EXPECT_NEAR(B, 419 * r, 1e-3);
   const auto& label = *game->_tapToPlayLabel;
   expectNear(label.position(), {w / 2, 0.7f * (h - B)});
-  EXPECT_EQ(label.string(), platform::localizedString("tap_to_play"));
+  EXPECT_EQ(label.string(), os::localizedString("tap_to_play"));
   EXPECT_EQ(label.textColor(), game->_bonusNameColor);
   EXPECT_FLOAT_EQ(label.fontSize(), 35 * r);
   EXPECT_EQ(label.zOrder(), 3);
@@ -131,7 +131,7 @@ TEST_F(MenuScreensTest, TipBarHasItsHeadAndCaption) {
       head = std::dynamic_pointer_cast<engine::Sprite>(child);
   ASSERT_TRUE(head);
   expectNear(head->position(), {tip.x - 0.487f * tip.width, tip.top - tip.height / 2});
-  const auto caption = labelWithText(screen, platform::localizedString("label_tip"));
+  const auto caption = labelWithText(screen, os::localizedString("label_tip"));
   ASSERT_TRUE(caption);
   EXPECT_EQ(caption->anchorPoint(), (Vec2{0, 0.5f}));
   expectNear(caption->position(), {head->position().x + head->contentSize().width, head->position().y});
@@ -250,7 +250,7 @@ TEST_F(MenuScreensTest, ScoreScreenButtonsSendTheirEventAfterTheirWork) {
   std::filesystem::remove(log);
   // The feedback button (index 3) is left out: it hands a mail link to the desktop.
   for (size_t i : {0, 1, 2, 4}) items[i]->activate();
-  const std::string lines = platform::readFile(log).value_or("");
+  const std::string lines = os::readFile(log).value_or("");
   size_t at = 0;
   for (const char* event : {"share_button_clicked", "game_center_achievements_button_clicked",
                             "game_center_leaderboards_button_clicked", "newsletter_button_clicked"}) {

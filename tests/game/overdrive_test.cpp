@@ -382,7 +382,7 @@ TEST_F(OverdriveTest, FrameInTheModeShowsTheYellowFilterAndRedSmoke) {
     }
     const std::filesystem::path file = std::filesystem::path(ZORPA_GAME_PNG_DIR) / name;
     EXPECT_TRUE(platform::Shell::instance().saveScreenshot(file));
-    const auto bytes = platform::readFile(file);
+    const auto bytes = os::readFile(file);
     return bytes ? engine::decodePNG(*bytes, name).value_or(engine::Image{}) : engine::Image{};
   };
   startQuietRun();

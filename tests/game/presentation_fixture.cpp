@@ -17,7 +17,7 @@
 void PresentationTest::SetUpTestSuite() {
   static bool loaded = false;
   if (loaded) return;
-  const auto device = platform::deviceProfileNamed(ZORPA_TEST_DEVICE);
+  const auto device = os::deviceProfileNamed(ZORPA_TEST_DEVICE);
   ASSERT_TRUE(device);
   ASSERT_TRUE(platform::Shell::instance().openHeadless(*device));
   loadGameAssets();
@@ -26,7 +26,7 @@ void PresentationTest::SetUpTestSuite() {
 }
 
 void PresentationTest::SetUp() {
-  platform::Random::instance().seed(12345);
+  os::Random::instance().seed(12345);
   GameManager::instance().setupNewGame();
   game = std::make_shared<PresentedGame>();
   game->init();
@@ -69,7 +69,7 @@ engine::Image PresentationTest::saveFrame(const std::string& name) {
   const std::filesystem::path file =
       std::filesystem::path(ZORPA_PRESENTATION_PNG_DIR) / (std::string(ZORPA_TEST_DEVICE) + "-" + name + ".png");
   EXPECT_TRUE(platform::Shell::instance().saveScreenshot(file));
-  const auto bytes = platform::readFile(file);
+  const auto bytes = os::readFile(file);
   if (!bytes) return {};
   return engine::decodePNG(*bytes, name).value_or(engine::Image{});
 }

@@ -34,7 +34,7 @@ class RunAchievementsTest : public GameTest {
   }
 
   static void settle() {
-    while (platform::MainQueue::instance().drain() > 0) {
+    while (os::MainQueue::instance().drain() > 0) {
     }
   }
 
@@ -180,7 +180,7 @@ class ReportChainTest : public RunAchievementsTest {
   void SetUp() override {
     RunAchievementsTest::SetUp();
     platform::GameCenterOptions options;
-    options.store = platform::Paths::dataDir() /
+    options.store = os::Paths::dataDir() /
                     (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
     gameCenter = std::make_unique<platform::GameCenter>(options);
     service = std::make_unique<TrackingManager>(*gameCenter, [] { return 0.0; });

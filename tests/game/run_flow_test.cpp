@@ -122,7 +122,7 @@ TEST_F(GameTest, DeadlyHitStopsTheRunThenTheNinjaSplashesOnceAndTheMenuReturns) 
       EXPECT_EQ(report.amount, 0);
     }
   EXPECT_EQ(scoreReports, 1);
-  const std::string analytics = platform::readFile(platform::Analytics::instance().logFile()).value_or("");
+  const std::string analytics = os::readFile(platform::Analytics::instance().logFile()).value_or("");
   EXPECT_NE(analytics.find("game_length_and_score"), std::string::npos);
   EXPECT_NE(analytics.find("\"Score\""), std::string::npos);
 
@@ -153,8 +153,8 @@ TEST_F(GameTest, TheSplashReportsTheBestStoredScoreOrTheRunsOwnWhenItIsBetter) {
     SCOPED_TRACE(c.run);
     // The save after the last run ends with a reload that replaces the profile: let it land first.
     do {
-      platform::OperationQueue::instance().waitUntilAllOperationsAreFinished();
-    } while (platform::MainQueue::instance().drain() > 0);
+      os::OperationQueue::instance().waitUntilAllOperationsAreFinished();
+    } while (os::MainQueue::instance().drain() > 0);
     startQuietRun();
     auto player = GameManager::instance().localPlayer();
     ASSERT_TRUE(player);

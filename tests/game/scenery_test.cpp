@@ -178,7 +178,7 @@ TEST_F(SceneryTest, ThreeCloudsStartSpreadAcrossTheSkyInBandsOfTheirOwn) {
 }
 
 TEST_F(SceneryTest, NewCloudsEnterFromOutsideTheEdgeTheyMoveAwayFrom) {
-  platform::Random::instance().seed(99);
+  os::Random::instance().seed(99);
   game->_cloudCount = 4;
   for (int i = 0; i < 40 && game->_cloudParallax->childrenCount() < 4; ++i) game->updateClouds(0);
   ASSERT_EQ(game->_cloudParallax->childrenCount(), 4u);

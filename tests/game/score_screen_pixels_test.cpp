@@ -25,7 +25,7 @@ TEST_F(ScoreScreenPixelsTest, SamePixelsAsLabelsWithTexturesOfTheirOwnInAtMost15
   drawn.width = static_cast<int>(w * director.contentScaleFactor());
   drawn.height = static_cast<int>(h * director.contentScaleFactor());
   drawn.pixels.assign(drawing.pixels.begin(), drawing.pixels.end());
-  const auto bytes = platform::readFile(kReference);
+  const auto bytes = os::readFile(kReference);
   const auto reference = bytes ? engine::decodePNG(*bytes, "reference") : std::nullopt;
   const bool same = reference && reference->width == drawn.width && reference->height == drawn.height &&
                     reference->pixels == drawn.pixels;

@@ -318,7 +318,7 @@ TEST_F(ScriptedWaveTest, MirroringSwapsEverySideOfAWaveAndASeedReplaysIt) {
     game->_nextTrapSequence = nullptr;
     game->_sequenceOn = false;
     game->_sequenceWaitTimer = 0;
-    platform::Random::instance().seed(seed);
+    os::Random::instance().seed(seed);
     steps(2);
     std::vector<int> sides;
     for (const auto& shot : shots()) sides.push_back(sideOf(*shot));

@@ -63,7 +63,7 @@ class SystemScreensTest : public PresentationTest {
     ::unsetenv("ZORPA_SUPPORT_EMAIL");
     // Signed in, the next test's run would earn achievements whose popups hide the score screen.
     platform::GameCenter::instance().signOut();
-    platform::MainQueue::instance().drain();
+    os::MainQueue::instance().drain();
     platform::Sharing::instance().setSharedConfiguration(nullptr);
     PresentationTest::TearDown();
   }
@@ -123,14 +123,14 @@ TEST_F(SystemScreensTest, ShareShowsTheScreenshotSheetAndSavesThePictureWithTheT
 
   tapScreenButton(0);  // save
   const auto picture = platform::Sharing::sharesFolder() / "share-1.png";
-  const auto png = platform::readFile(picture);
+  const auto png = os::readFile(picture);
   ASSERT_TRUE(png);
   const auto word = [&](size_t at) {
     return (static_cast<unsigned char>((*png)[at]) << 8) | static_cast<unsigned char>((*png)[at + 1]);
   };
   EXPECT_EQ(word(18), static_cast<int>(w * engine::Director::instance().contentScaleFactor()));
   EXPECT_EQ(word(22), static_cast<int>(h * engine::Director::instance().contentScaleFactor()));
-  EXPECT_EQ(platform::readFile(platform::Sharing::sharesFolder() / "share-1.txt"), "My high scores on Zorpa!\n")
+  EXPECT_EQ(os::readFile(platform::Sharing::sharesFolder() / "share-1.txt"), "My high scores on Zorpa!\n")
       << "without a link the line that leads to it is left out";
   runFrames(2);
   ASSERT_EQ(sheet->buttonAreas().size(), 1u) << "after saving only Done is left";
@@ -143,7 +143,7 @@ TEST_F(SystemScreensTest, TheSharedTextCarriesTheConfiguredLinkAndCancelSavesNot
   platform::Sharing::instance().setSharedConfiguration(std::make_shared<LinkedProduct>());
   tapScoreScreenButton(0);
   tapScreenButton(0);
-  EXPECT_EQ(platform::readFile(platform::Sharing::sharesFolder() / "share-1.txt"),
+  EXPECT_EQ(os::readFile(platform::Sharing::sharesFolder() / "share-1.txt"),
             "My high scores on Zorpa!\nGet it from the App Store: https://store.example/zorpa\n");
   tapScreenButton(0);
 
@@ -167,13 +167,13 @@ TEST_F(SystemScreensTest, WithoutAScreenshotNoSheetShows) {
 TEST_F(SystemScreensTest, TheAchievementScreenListsTheCatalogueWithTheStoresProgressAPageAtATime) {
   platform::GameCenter& gameCenter = platform::GameCenter::instance();
   gameCenter.setAuthenticateHandler([](auto, const auto&) {});
-  platform::MainQueue::instance().drain();
+  os::MainQueue::instance().drain();
   ASSERT_TRUE(gameCenter.isAuthenticated());
   const auto& catalogue = AssetManager::instance().achievementsInFileOrder();
   ASSERT_GT(catalogue.size(), static_cast<size_t>(SystemScreen::kRowsPerPage));
   const std::string done = catalogue[0]->identifier, half = catalogue[1]->identifier;
   gameCenter.reportAchievements({{done, 100, false}, {half, 40, false}}, {});
-  platform::MainQueue::instance().drain();
+  os::MainQueue::instance().drain();
 
   tapScoreScreenButton(1);
   EXPECT_NE(lastAnalyticsLine().find("game_center_achievements_button_clicked"), std::string::npos);
@@ -212,9 +212,9 @@ TEST_F(SystemScreensTest, TheAchievementScreenListsTheCatalogueWithTheStoresProg
 TEST_F(SystemScreensTest, TheLeaderboardScreenShowsTheStoredScores) {
   platform::GameCenter& gameCenter = platform::GameCenter::instance();
   gameCenter.setAuthenticateHandler([](auto, const auto&) {});
-  platform::MainQueue::instance().drain();
+  os::MainQueue::instance().drain();
   gameCenter.reportScore("zorpa_global", 420, 0, {});
-  platform::MainQueue::instance().drain();
+  os::MainQueue::instance().drain();
 
   tapScoreScreenButton(2);
   EXPECT_NE(lastAnalyticsLine().find("game_center_leaderboards_button_clicked"), std::string::npos);
@@ -253,14 +253,14 @@ TEST_F(SystemScreensTest, TheGameCenterScreensHideTheScoreScreenBeneathThem) {
 
 TEST_F(SystemScreensTest, WithoutGameCenterNoScreenIsMadeAndAnEmptyLeaderboardSaysSo) {
   platform::GameCenterOptions off;
-  off.store = platform::Paths::dataDir() / "gamecenter-off.json";
+  off.store = os::Paths::dataDir() / "gamecenter-off.json";
   off.available = false;
   const platform::GameCenter unavailable(off);
   EXPECT_EQ(screens->achievementsScreen(unavailable), nullptr);
   EXPECT_EQ(screens->leaderboardScreen(unavailable), nullptr);
 
   platform::GameCenterOptions empty;
-  empty.store = platform::Paths::dataDir() / "gamecenter-empty.json";
+  empty.store = os::Paths::dataDir() / "gamecenter-empty.json";
   const platform::GameCenter fresh(empty);
   auto board = screens->leaderboardScreen(fresh);
   ASSERT_NE(board, nullptr);
@@ -272,7 +272,7 @@ TEST_F(SystemScreensTest, FeedbackHandsAMailLinkToTheDesktopWithTheSupportAddres
   testing_support::FakeDesktopOpener desktop;
   {
     // Every press is answered; the missing setting is said once (counted afresh from here).
-    platform::logRepeatCounts();
+    os::logRepeatCounts();
     testing_support::LogCapture log;
     tapScoreScreenButton(3);
     tapScoreScreenButton(3);
@@ -290,7 +290,7 @@ TEST_F(SystemScreensTest, FeedbackHandsAMailLinkToTheDesktopWithTheSupportAddres
 TEST_F(SystemScreensTest, WithoutAMailProgramTheFeedbackIsKeptAsADraft) {
   const char* path = std::getenv("PATH");
   const std::string previous = path ? path : "";
-  const auto empty = platform::Paths::dataDir() / "no-programs";
+  const auto empty = os::Paths::dataDir() / "no-programs";
   std::filesystem::create_directories(empty);
   ::setenv("PATH", empty.c_str(), 1);
   ::setenv("ZORPA_SUPPORT_EMAIL", "help@example.org", 1);
@@ -298,7 +298,7 @@ TEST_F(SystemScreensTest, WithoutAMailProgramTheFeedbackIsKeptAsADraft) {
   tapScoreScreenButton(3);
   ::setenv("PATH", previous.c_str(), 1);
   EXPECT_EQ(log.lines().back(), "Mail saved: you saved the email message in the drafts folder.");
-  EXPECT_EQ(platform::readFile(platform::draftsFolder() / "feedback-1.eml"),
+  EXPECT_EQ(os::readFile(platform::draftsFolder() / "feedback-1.eml"),
             "To: help@example.org\r\nSubject: Feedback on Zorpa\r\nMIME-Version: 1.0\r\n"
             "Content-Type: text/plain; charset=UTF-8\r\n\r\n");
   EXPECT_NE(lastAnalyticsLine().find("feedback_button_clicked"), std::string::npos);
@@ -310,7 +310,7 @@ TEST_F(SystemScreensTest, WithoutAMailProgramTheFeedbackIsKeptAsADraft) {
   tapScoreScreenButton(3);
   ::setenv("PATH", previous.c_str(), 1);
   EXPECT_EQ(log.lines().back(), "Mail saved: you saved the email message in the drafts folder.");
-  EXPECT_EQ(platform::readFile(platform::draftsFolder() / "feedback-2.eml"),
+  EXPECT_EQ(os::readFile(platform::draftsFolder() / "feedback-2.eml"),
             "Subject: Feedback on Zorpa\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n");
 
   // An address that would add headers of its own is not written.

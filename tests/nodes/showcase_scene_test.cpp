@@ -71,7 +71,7 @@ std::vector<FrameArt> art() {
 
 // Paints every frame into its region (turned clockwise when rotated) and writes the atlas files.
 std::filesystem::path writeAtlas() {
-  const auto folder = platform::Paths::dataDir() / "showcase";
+  const auto folder = os::Paths::dataDir() / "showcase";
   engine::Image atlas;
   atlas.width = atlas.height = 256;
   atlas.pixels.assign(256 * 256 * 4, 0);
@@ -108,12 +108,12 @@ std::shared_ptr<engine::Scene> buildScene() {
 
   auto stars = engine::SpriteBatchNode::createWithTexture(
       engine::SpriteFrameCache::instance().spriteFrameByName("star.png")->texture(), 60);
-  platform::Random::instance().seed(7);
+  os::Random::instance().seed(7);
   for (int i = 0; i < 60; ++i) {
-    auto star = frameSprite("star.png", static_cast<float>(platform::Random::instance().uniform() * 320),
-                            static_cast<float>(300 + platform::Random::instance().uniform() * 268));
-    star->setScale(0.4f + static_cast<float>(platform::Random::instance().uniform()) * 0.6f);
-    star->setOpacity(static_cast<uint8_t>(120 + platform::Random::instance().below(135)));
+    auto star = frameSprite("star.png", static_cast<float>(os::Random::instance().uniform() * 320),
+                            static_cast<float>(300 + os::Random::instance().uniform() * 268));
+    star->setScale(0.4f + static_cast<float>(os::Random::instance().uniform()) * 0.6f);
+    star->setOpacity(static_cast<uint8_t>(120 + os::Random::instance().below(135)));
     stars->addChild(star);
   }
   scene->addChild(stars);
@@ -165,7 +165,7 @@ std::shared_ptr<engine::Scene> buildScene() {
 
 TEST(ShowcaseScene, RendersHeadlessToAPng) {
   platform::Shell& shell = platform::Shell::instance();
-  ASSERT_TRUE(shell.openHeadless(*platform::deviceProfileNamed("phone-tall")));
+  ASSERT_TRUE(shell.openHeadless(*os::deviceProfileNamed("phone-tall")));
   ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(writeAtlas().string()));
 
   engine::GLRenderer renderer;
@@ -184,7 +184,7 @@ TEST(ShowcaseScene, RendersHeadlessToAPng) {
   EXPECT_EQ(both.alone.drawCalls, 77u);  // 60 stars, moon, 3 mountains, 4 bushes, bamboo and the 8 others
 
   ASSERT_TRUE(shell.saveScreenshot(ZORPA_SHOWCASE_PNG));
-  const auto bytes = platform::readFile(ZORPA_SHOWCASE_PNG);
+  const auto bytes = os::readFile(ZORPA_SHOWCASE_PNG);
   ASSERT_TRUE(bytes);
   const auto image = engine::decodePNG(*bytes, "showcase");
   ASSERT_TRUE(image);

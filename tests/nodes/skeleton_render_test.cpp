@@ -66,8 +66,8 @@ class SkeletonRenderTest : public ::testing::Test {
 
 std::shared_ptr<engine::ShaderProgram> overdriveProgram() {
   const std::filesystem::path folder = std::filesystem::path(ZORPA_SOURCE_DIR) / "resources" / "Shaders";
-  const auto vertex = platform::readFile(folder / "overdrive.vsh");
-  const auto fragment = platform::readFile(folder / "overdrive.fsh");
+  const auto vertex = os::readFile(folder / "overdrive.vsh");
+  const auto fragment = os::readFile(folder / "overdrive.fsh");
   if (!vertex || !fragment) return nullptr;
   return engine::ShaderProgram::createStandard("overdrive", *vertex, *fragment);
 }

@@ -11,7 +11,7 @@ namespace {
 // Before any test asks for the device service, so it is made for the tablet.
 class TabletDevice : public ::testing::Environment {
  public:
-  void SetUp() override { platform::setCurrentDevice(*platform::deviceProfileNamed("tablet")); }
+  void SetUp() override { os::setCurrentDevice(*os::deviceProfileNamed("tablet")); }
 };
 const auto* const tablet = ::testing::AddGlobalTestEnvironment(new TabletDevice);
 }  // namespace

@@ -7,7 +7,7 @@
 #include "os/paths.h"
 
 namespace fs = std::filesystem;
-using platform::Bundle;
+using os::Bundle;
 
 TEST(Bundle, SuffixGoesBeforeTheFirstDotOfTheFileName) {
   struct Case {
@@ -25,13 +25,13 @@ TEST(Bundle, SuffixGoesBeforeTheFirstDotOfTheFileName) {
 }
 
 TEST(Bundle, DeviceFilesFollowTheSuffixRulesWithoutCrossFallback) {
-  const fs::path saved = platform::Paths::bundleDir();
-  const fs::path root = platform::Paths::dataDir() / "bundle-under-test";
+  const fs::path saved = os::Paths::bundleDir();
+  const fs::path root = os::Paths::dataDir() / "bundle-under-test";
   fs::create_directories(root / "Atlases");
   for (const char* name : {"a.plist", "a-hd.plist", "b.plist", "b-hd.plist", "c-ipadhd.plist"})
     std::ofstream(root / "Atlases" / name) << "x";
-  platform::Paths::setBundleDir(root);
-  const platform::DeviceProfile savedDevice = platform::currentDevice();
+  os::Paths::setBundleDir(root);
+  const os::DeviceProfile savedDevice = os::currentDevice();
 
   struct Case {
     const char* device;
@@ -48,7 +48,7 @@ TEST(Bundle, DeviceFilesFollowTheSuffixRulesWithoutCrossFallback) {
       {"tablet", "Atlases/c.plist", ""},
   };
   for (const Case& c : cases) {
-    platform::setCurrentDevice(*platform::deviceProfileNamed(c.device));
+    os::setCurrentDevice(*os::deviceProfileNamed(c.device));
     auto found = Bundle::devicePathFor(c.file);
     if (*c.expected == '\0') {
       EXPECT_FALSE(found) << c.device << " " << c.file;
@@ -59,6 +59,6 @@ TEST(Bundle, DeviceFilesFollowTheSuffixRulesWithoutCrossFallback) {
   }
   EXPECT_EQ(Bundle::filesIn("Atlases").size(), 5u);
   EXPECT_TRUE(Bundle::filesIn("Missing").empty());
-  platform::setCurrentDevice(savedDevice);
-  platform::Paths::setBundleDir(saved);
+  os::setCurrentDevice(savedDevice);
+  os::Paths::setBundleDir(saved);
 }

@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 TEST(Files, ReadsOnlyRegularFilesUpToTheirLimitAndTellsWhy) {
-  const fs::path folder = platform::Paths::dataDir() / "bounded";
+  const fs::path folder = os::Paths::dataDir() / "bounded";
   fs::create_directories(folder);
   const uint64_t limit = 1000;
   const std::string atLimit(limit, 'x');
@@ -21,84 +21,84 @@ TEST(Files, ReadsOnlyRegularFilesUpToTheirLimitAndTellsWhy) {
     std::optional<std::string> bytes;
     std::error_code error;
   } cases[] = {
-      {"a small file", [](const fs::path& f) { platform::writeFileAtomically(f, "{}"); }, "{}", {}},
-      {"an empty file", [](const fs::path& f) { platform::writeFileAtomically(f, ""); }, "", {}},
-      {"a file at the limit", [&](const fs::path& f) { platform::writeFileAtomically(f, atLimit); }, atLimit, {}},
+      {"a small file", [](const fs::path& f) { os::writeFileAtomically(f, "{}"); }, "{}", {}},
+      {"an empty file", [](const fs::path& f) { os::writeFileAtomically(f, ""); }, "", {}},
+      {"a file at the limit", [&](const fs::path& f) { os::writeFileAtomically(f, atLimit); }, atLimit, {}},
       {"a link to a file", [&](const fs::path& f) {
-         platform::writeFileAtomically(folder / "target", "linked");
+         os::writeFileAtomically(folder / "target", "linked");
          fs::create_symlink(folder / "target", f);
        }, "linked", {}},
       {"no file", [](const fs::path&) {}, std::nullopt, std::make_error_code(std::errc::no_such_file_or_directory)},
-      {"one byte over the limit", [&](const fs::path& f) { platform::writeFileAtomically(f, atLimit + "x"); },
-       std::nullopt, platform::FileError::tooLarge},
+      {"one byte over the limit", [&](const fs::path& f) { os::writeFileAtomically(f, atLimit + "x"); },
+       std::nullopt, os::FileError::tooLarge},
       {"a 2 GB sparse file", [](const fs::path& f) {
-         platform::writeFileAtomically(f, "");
+         os::writeFileAtomically(f, "");
          fs::resize_file(f, 2'000'000'000);
-       }, std::nullopt, platform::FileError::tooLarge},
+       }, std::nullopt, os::FileError::tooLarge},
       {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, std::nullopt,
-       platform::FileError::notARegularFile},
+       os::FileError::notARegularFile},
       // Nobody writes to it: opening it must not wait for a writer.
       {"a FIFO", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, std::nullopt,
-       platform::FileError::notARegularFile},
+       os::FileError::notARegularFile},
       {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }, std::nullopt,
-       platform::FileError::notARegularFile},
+       os::FileError::notARegularFile},
   };
   int n = 0;
   for (const auto& c : cases) {
     const fs::path file = folder / ("case-" + std::to_string(n++));
     c.make(file);
     std::error_code error = std::make_error_code(std::errc::interrupted);
-    EXPECT_EQ(platform::readFile(file, limit, error), c.bytes) << c.what;
+    EXPECT_EQ(os::readFile(file, limit, error), c.bytes) << c.what;
     EXPECT_EQ(error, c.error) << c.what << ": " << error.message();
   }
 }
 
 TEST(Files, LeftoverTemporariesOfAFileAreRemovedAndNothingElse) {
-  const fs::path folder = platform::Paths::dataDir() / "leftovers";
+  const fs::path folder = os::Paths::dataDir() / "leftovers";
   const fs::path file = folder / "store.json";
-  ASSERT_TRUE(platform::writeFileAtomically(file, "kept"));
+  ASSERT_TRUE(os::writeFileAtomically(file, "kept"));
   const char* leftovers[] = {".store.json.a1B2c3", ".store.json.XXXXXX"};
   const char* others[] = {".store.json.damaged", ".other.json.a1B2c3", "store.json.a1B2c3", ".store.json.a1B2c34"};
-  for (const char* name : leftovers) ASSERT_TRUE(platform::writeFileAtomically(folder / name, "half"));
-  for (const char* name : others) ASSERT_TRUE(platform::writeFileAtomically(folder / name, "theirs"));
-  platform::removeLeftoverTemporaries(file);
+  for (const char* name : leftovers) ASSERT_TRUE(os::writeFileAtomically(folder / name, "half"));
+  for (const char* name : others) ASSERT_TRUE(os::writeFileAtomically(folder / name, "theirs"));
+  os::removeLeftoverTemporaries(file);
   for (const char* name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
-  for (const char* name : others) EXPECT_EQ(platform::readFile(folder / name), "theirs") << name;
-  EXPECT_EQ(platform::readFile(file), "kept");
+  for (const char* name : others) EXPECT_EQ(os::readFile(folder / name), "theirs") << name;
+  EXPECT_EQ(os::readFile(file), "kept");
 }
 
 TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles) {
-  const fs::path folder = platform::Paths::dataDir() / "atomic";
+  const fs::path folder = os::Paths::dataDir() / "atomic";
   const fs::path file = folder / "nested" / "save.json";
-  ASSERT_TRUE(platform::writeFileAtomically(file, "first"));
-  ASSERT_TRUE(platform::writeFileAtomically(file, "second, longer"));
-  EXPECT_EQ(platform::readFile(file).value_or(""), "second, longer");
+  ASSERT_TRUE(os::writeFileAtomically(file, "first"));
+  ASSERT_TRUE(os::writeFileAtomically(file, "second, longer"));
+  EXPECT_EQ(os::readFile(file).value_or(""), "second, longer");
   int entries = 0;
   for (auto& e : fs::directory_iterator(file.parent_path())) entries += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(entries, 1);
 }
 
 TEST(Files, AtomicWriteIntoAnUnwritablePlaceFailsAndKeepsTheOldFile) {
-  const fs::path file = platform::Paths::dataDir() / "blocked" / "file";
-  ASSERT_TRUE(platform::writeFileAtomically(file, "kept"));
+  const fs::path file = os::Paths::dataDir() / "blocked" / "file";
+  ASSERT_TRUE(os::writeFileAtomically(file, "kept"));
   fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool wrote = platform::writeFileAtomically(file, "lost");
+  const bool wrote = os::writeFileAtomically(file, "lost");
   fs::permissions(file.parent_path(), fs::perms::owner_all);
   if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
   EXPECT_FALSE(wrote);
-  EXPECT_EQ(platform::readFile(file).value_or(""), "kept");
+  EXPECT_EQ(os::readFile(file).value_or(""), "kept");
 }
 
 TEST(Files, MoveAsideNeverOverwritesAnEarlierDamagedFile) {
-  const fs::path file = platform::Paths::dataDir() / "aside" / "profile";
-  ASSERT_TRUE(platform::writeFileAtomically(file, "one"));
-  auto first = platform::moveAside(file);
-  ASSERT_TRUE(platform::writeFileAtomically(file, "two"));
-  auto second = platform::moveAside(file);
+  const fs::path file = os::Paths::dataDir() / "aside" / "profile";
+  ASSERT_TRUE(os::writeFileAtomically(file, "one"));
+  auto first = os::moveAside(file);
+  ASSERT_TRUE(os::writeFileAtomically(file, "two"));
+  auto second = os::moveAside(file);
   ASSERT_TRUE(first && second);
   EXPECT_NE(*first, *second);
-  EXPECT_EQ(platform::readFile(*first).value_or(""), "one");
-  EXPECT_EQ(platform::readFile(*second).value_or(""), "two");
+  EXPECT_EQ(os::readFile(*first).value_or(""), "one");
+  EXPECT_EQ(os::readFile(*second).value_or(""), "two");
   EXPECT_FALSE(fs::exists(file));
-  EXPECT_FALSE(platform::readFile(file));
+  EXPECT_FALSE(os::readFile(file));
 }

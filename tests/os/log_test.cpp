@@ -11,26 +11,26 @@
 #include "support/log_capture.h"
 
 TEST(LogOnce, EachDistinctLineIsLoggedOnceAndItsRepeatsCounted) {
-  platform::logRepeatCounts();  // whatever earlier tests left
+  os::logRepeatCounts();  // whatever earlier tests left
   testing_support::LogCapture log;
   for (int frame = 0; frame < 50; ++frame) {
-    platform::logfOnce("#Error: no sprite frame named cloud%02d", frame % 2);
+    os::logfOnce("#Error: no sprite frame named cloud%02d", frame % 2);
   }
-  platform::log("an ordinary line");
-  platform::log("an ordinary line");
+  os::log("an ordinary line");
+  os::log("an ordinary line");
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"#Error: no sprite frame named cloud00",
                                                    "#Error: no sprite frame named cloud01", "an ordinary line",
                                                    "an ordinary line"}));
   log.clear();
-  platform::logRepeatCounts();
+  os::logRepeatCounts();
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"#Error: no sprite frame named cloud00 (repeated 24 more times)",
                                                    "#Error: no sprite frame named cloud01 (repeated 24 more times)"}));
   log.clear();
-  platform::logRepeatCounts();
+  os::logRepeatCounts();
   EXPECT_TRUE(log.lines().empty()) << "counts are logged once";
-  platform::logOnce("#Error: no sprite frame named cloud00");
+  os::logOnce("#Error: no sprite frame named cloud00");
   EXPECT_EQ(log.lines().size(), 1u) << "after the counts, a line is new again";
-  platform::logRepeatCounts();
+  os::logRepeatCounts();
 }
 
 TEST(LogOnce, TheCountsComeOutWhenTheProcessExits) {
@@ -40,8 +40,8 @@ TEST(LogOnce, TheCountsComeOutWhenTheProcessExits) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     dup2(pipeEnds[1], STDERR_FILENO);
-    platform::setLogSink({});
-    for (int i = 0; i < 9; ++i) platform::logOnce("#Error: cannot write analytics to /nowhere");
+    os::setLogSink({});
+    for (int i = 0; i < 9; ++i) os::logOnce("#Error: cannot write analytics to /nowhere");
     std::exit(0);
   }
   close(pipeEnds[1]);

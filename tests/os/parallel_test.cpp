@@ -16,14 +16,14 @@ TEST(ForEachInParallel, RunsEveryIndexOnceAndLogsInIndexOrder) {
   std::vector<std::atomic<int>> runs(kCount);
   std::atomic<size_t> finished{0};
   testing_support::LogCapture log;
-  platform::forEachInParallel(kCount, [&](size_t i) {
+  os::forEachInParallel(kCount, [&](size_t i) {
     // The first item waits for the others where there are threads to run them, so it logs last of all.
     if (i == 0 && std::thread::hardware_concurrency() > 1) {
       const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       while (finished < kCount - 1 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
     }
-    platform::logf("item %zu", i);
-    platform::logf("item %zu again", i);
+    os::logf("item %zu", i);
+    os::logf("item %zu again", i);
     ++runs[i];
     ++finished;
   });
@@ -39,15 +39,15 @@ TEST(ForEachInParallel, RunsEveryIndexOnceAndLogsInIndexOrder) {
 TEST(CollectLogLines, HoldsThisThreadsLinesAndNestsWithoutLosingAny) {
   testing_support::LogCapture log;
   std::vector<std::string> inner;
-  const std::vector<std::string> outer = platform::collectLogLines([&] {
-    platform::log("outer 1");
-    inner = platform::collectLogLines([] { platform::log("inner"); });
-    std::thread([] { platform::log("other thread"); }).join();
-    platform::log("outer 2");
+  const std::vector<std::string> outer = os::collectLogLines([&] {
+    os::log("outer 1");
+    inner = os::collectLogLines([] { os::log("inner"); });
+    std::thread([] { os::log("other thread"); }).join();
+    os::log("outer 2");
   });
   EXPECT_EQ(inner, std::vector<std::string>{"inner"});
   EXPECT_EQ(outer, (std::vector<std::string>{"outer 1", "outer 2"}));
   EXPECT_EQ(log.lines(), std::vector<std::string>{"other thread"});
-  platform::log("after");
+  os::log("after");
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"other thread", "after"}));
 }

@@ -9,7 +9,7 @@
 #include "os/operation_queue.h"
 
 TEST(MainQueue, DrainRunsPostedTasksInOrderAndDefersTasksPostedWhileDraining) {
-  auto& queue = platform::MainQueue::instance();
+  auto& queue = os::MainQueue::instance();
   queue.drain();
   std::vector<int> order;
   queue.post([&] { order.push_back(1); });
@@ -25,7 +25,7 @@ TEST(MainQueue, DrainRunsPostedTasksInOrderAndDefersTasksPostedWhileDraining) {
 }
 
 TEST(MainQueue, UnhurriedTasksRunOneADrainAfterThePostedOnes) {
-  auto& queue = platform::MainQueue::instance();
+  auto& queue = os::MainQueue::instance();
   while (queue.drain() > 0) {
   }
   std::vector<int> order;
@@ -41,7 +41,7 @@ TEST(MainQueue, UnhurriedTasksRunOneADrainAfterThePostedOnes) {
 }
 
 TEST(MainQueue, PerformAndWaitFromAWorkerRunsOnTheMainThread) {
-  auto& queue = platform::MainQueue::instance();
+  auto& queue = os::MainQueue::instance();
   std::atomic<bool> ranOnMain{false};
   std::atomic<bool> returned{false};
   std::thread worker([&] {
@@ -57,7 +57,7 @@ TEST(MainQueue, PerformAndWaitFromAWorkerRunsOnTheMainThread) {
 }
 
 TEST(OperationQueue, RunsOperationsInOrderOffTheCallingThread) {
-  platform::OperationQueue queue;
+  os::OperationQueue queue;
   std::vector<int> order;
   std::atomic<bool> offMain{true};
   const auto caller = std::this_thread::get_id();
@@ -75,22 +75,22 @@ TEST(OperationQueue, RunsOperationsInOrderOffTheCallingThread) {
 // A replay waits before each frame for the background work to settle: every queue idle, or its operation waiting
 // for the main thread, which only the coming frame serves.
 TEST(BackgroundWork, SettlesWhenOperationsHaveFinished) {
-  platform::OperationQueue queue;
+  os::OperationQueue queue;
   std::atomic<int> done{0};
   for (int i = 0; i < 3; ++i)
     queue.addOperation([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       ++done;
     });
-  platform::BackgroundWork::waitUntilSettled();
+  os::BackgroundWork::waitUntilSettled();
   EXPECT_EQ(done, 3);
 }
 
 TEST(BackgroundWork, AnOperationWaitingForTheMainThreadHasSettledUntilServedThenCountsAgain) {
-  auto& main = platform::MainQueue::instance();
+  auto& main = os::MainQueue::instance();
   main.adoptCurrentThreadAsMain();
   main.drain();
-  platform::OperationQueue queue, other;
+  os::OperationQueue queue, other;
   std::atomic<bool> served{false}, afterWait{false}, queuedBehind{false}, otherDone{false};
   queue.addOperation([&] {
     main.performAndWait([&] { served = true; });
@@ -104,13 +104,13 @@ TEST(BackgroundWork, AnOperationWaitingForTheMainThreadHasSettledUntilServedThen
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     other.addOperation([&] { otherDone = true; });
   });
-  platform::BackgroundWork::waitUntilSettled();  // would never return if the wait kept counting
+  os::BackgroundWork::waitUntilSettled();  // would never return if the wait kept counting
   EXPECT_TRUE(otherDone);
   EXPECT_FALSE(served);
   EXPECT_FALSE(queuedBehind);
   EXPECT_EQ(main.drain(), 1u);
   EXPECT_TRUE(served);
-  platform::BackgroundWork::waitUntilSettled();
+  os::BackgroundWork::waitUntilSettled();
   EXPECT_TRUE(afterWait);
   EXPECT_TRUE(queuedBehind);
 }

@@ -4,7 +4,7 @@
 
 #include "os/random.h"
 
-using platform::Random;
+using os::Random;
 
 TEST(Random, SameSeedRepeatsTheSameDraws) {
   Random& r = Random::instance();

@@ -9,7 +9,7 @@
 #include "os/settings.h"
 #include "support/log_capture.h"
 
-using namespace platform;
+using namespace os;
 
 TEST(Settings, EnvironmentWinsOverTheFileAndMissingKeysFallBack) {
   ASSERT_TRUE(writeFileAtomically(Paths::dataDir() / "settings.json",

@@ -11,7 +11,7 @@ TEST(StringTable, ParsesEntriesCommentsAndEscapes) {
       "// a comment\n"
       "\"quoted\" = \"say \\\"hi\\\"\\nnext\";\n"
       "\"unicode\"=\"Ninja \xe2\x98\x85\";";
-  auto table = platform::parseStringTable(text);
+  auto table = os::parseStringTable(text);
   EXPECT_EQ(table.size(), 3u);
   EXPECT_EQ(table["loading_screen"], "Loading");
   EXPECT_EQ(table["quoted"], "say \"hi\"\nnext");
@@ -20,7 +20,7 @@ TEST(StringTable, ParsesEntriesCommentsAndEscapes) {
 
 TEST(StringTable, MalformedLinesAreLoggedAndSkipped) {
   testing_support::LogCapture log;
-  auto table = platform::parseStringTable("\"a\" = \"1\";\n\"broken\" \"2\";\n\"b\" = \"3\";\n\"open = ");
+  auto table = os::parseStringTable("\"a\" = \"1\";\n\"broken\" \"2\";\n\"b\" = \"3\";\n\"open = ");
   EXPECT_EQ(table["a"], "1");
   EXPECT_EQ(table["b"], "3");
   EXPECT_FALSE(table.count("broken"));
@@ -28,16 +28,16 @@ TEST(StringTable, MalformedLinesAreLoggedAndSkipped) {
 }
 
 TEST(StringTable, MissingKeyShowsTheKey) {
-  EXPECT_EQ(platform::localizedString("no_such_key_anywhere"), "no_such_key_anywhere");
+  EXPECT_EQ(os::localizedString("no_such_key_anywhere"), "no_such_key_anywhere");
 }
 
 TEST(StringTable, GarbageIsNamedOnceWithItsFileAndCounted) {
   // The bundle's table with bytes of garbage between its first and last entries.
   const std::string file = std::string(ZORPA_TEST_FIXTURES) + "/garbage.strings";
-  const auto text = platform::readFile(file);
+  const auto text = os::readFile(file);
   ASSERT_TRUE(text);
   testing_support::LogCapture log;
-  auto table = platform::parseStringTable(*text, file);
+  auto table = os::parseStringTable(*text, file);
   EXPECT_EQ(table["loading_screen"], "Loading");
   EXPECT_EQ(table["leaderboard_empty"], "No scores yet");
   const auto lines = log.lines();

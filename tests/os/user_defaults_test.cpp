@@ -6,10 +6,10 @@
 #include "support/log_capture.h"
 
 namespace fs = std::filesystem;
-using platform::UserDefaults;
+using os::UserDefaults;
 
 TEST(UserDefaults, ValuesSurviveAReloadFromDisk) {
-  const fs::path file = platform::Paths::dataDir() / "defaults-roundtrip.json";
+  const fs::path file = os::Paths::dataDir() / "defaults-roundtrip.json";
   {
     UserDefaults d(file);
     d.setBool("iCloudOn", true);
@@ -35,9 +35,9 @@ TEST(UserDefaults, ValuesSurviveAReloadFromDisk) {
 }
 
 TEST(UserDefaults, IntegersReadFromRealsOnlyWhenSixtyFourBitsHoldThem) {
-  const fs::path file = platform::Paths::dataDir() / "defaults-reals.json";
+  const fs::path file = os::Paths::dataDir() / "defaults-reals.json";
   // Written by hand or by another program: reals where integers are read (1e308 found by fuzzing).
-  ASSERT_TRUE(platform::writeFileAtomically(
+  ASSERT_TRUE(os::writeFileAtomically(
       file, R"({"huge": 1e308, "tiny": -1e300, "whole": 12.75, "big": 9007199254740993, "min": -9223372036854775808})"));
   UserDefaults d(file);
   EXPECT_EQ(d.integerForKey("huge"), 0);
@@ -52,15 +52,15 @@ TEST(UserDefaults, DamagedFileIsMovedAsideAndDefaultsStartEmpty) {
   const char* damaged[] = {"{\"iCloudOn\": tr", "", "[1,2,3]", "\x01\x02garbage"};
   int n = 0;
   for (const char* content : damaged) {
-    const fs::path file = platform::Paths::dataDir() / ("defaults-damaged-" + std::to_string(n++) + ".json");
-    ASSERT_TRUE(platform::writeFileAtomically(file, content));
+    const fs::path file = os::Paths::dataDir() / ("defaults-damaged-" + std::to_string(n++) + ".json");
+    ASSERT_TRUE(os::writeFileAtomically(file, content));
     testing_support::LogCapture log;
     UserDefaults d(file);
     EXPECT_FALSE(d.hasKey("iCloudOn"));
     EXPECT_TRUE(log.contains("damaged")) << content;
     fs::path aside = file;
     aside += ".damaged-1";
-    EXPECT_EQ(platform::readFile(aside).value_or("?"), content);
+    EXPECT_EQ(os::readFile(aside).value_or("?"), content);
     d.setBool("iCloudOn", true);
     EXPECT_TRUE(UserDefaults(file).boolForKey("iCloudOn"));
   }

@@ -76,7 +76,7 @@ bool isProfile(const Player& player, int32_t n) {
 // The profile number on disk, or -1 when the package does not hold a whole profile.
 int32_t profileOnDisk(const fs::path& package) {
   profile_test::setProgress("zorpa_test_deflect", -1, false, false);  // decoding must write it
-  auto saved = profile_test::decodedSave(platform::readFile(package / "data.data").value_or(""));
+  auto saved = profile_test::decodedSave(os::readFile(package / "data.data").value_or(""));
   if (!saved || !saved->player || !isProfile(*saved->player, saved->player->longestCombo)) return -1;
   return saved->player->longestCombo;
 }
@@ -132,7 +132,7 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
   profile_test::loadFixtureCatalogue();
   Player start;
   fillProfile(start, 0);
-  ASSERT_TRUE(platform::writeFileAtomically(package / "data.data",
+  ASSERT_TRUE(os::writeFileAtomically(package / "data.data",
                                             profile_test::archivedSave(std::make_shared<Player>(start))));
   int oldProfiles = 0;
   int newProfiles = 0;
@@ -165,10 +165,10 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
 constexpr int kFileKills = 150;
 constexpr const char* kCounter = "kill_test";
 
-fs::path dataFile(const char* name) { return platform::Paths::dataDir() / name; }
+fs::path dataFile(const char* name) { return os::Paths::dataDir() / name; }
 
 std::optional<nlohmann::json> jsonIn(const fs::path& file) {
-  auto parsed = nlohmann::json::parse(platform::readFile(file).value_or(""), nullptr, false);
+  auto parsed = nlohmann::json::parse(os::readFile(file).value_or(""), nullptr, false);
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;
 }
@@ -185,12 +185,12 @@ int32_t counterIn(const char* file) {
 
 // The child: writes number first+1, first+2, ... into every file, reporting each once all of them are written.
 [[noreturn]] void writeEveryFileForever(int report, int32_t first) {
-  platform::UserDefaults& defaults = platform::UserDefaults::instance();
+  os::UserDefaults& defaults = os::UserDefaults::instance();
   platform::GameCenterOptions options;
   options.store = dataFile("gamecenter.json");
   platform::GameCenter center(options);
   center.setAuthenticateHandler([](auto, const auto&) {});
-  platform::MainQueue::instance().drain();
+  os::MainQueue::instance().drain();
   platform::ShareItem picture;
   picture.width = picture.height = 8;
   picture.pixels.assign(8 * 8 * 4, 0x7f);
@@ -216,7 +216,7 @@ int32_t counterIn(const char* file) {
 // The analytics log: each line whole JSON with the child's number, except lines a kill cut short (`cut`, by
 // index), which may only be the last line of a kill. Answers the numbers logged.
 std::set<int32_t> loggedNumbers(std::set<size_t>& cut) {
-  const std::string text = platform::readFile(dataFile("analytics.jsonl")).value_or("");
+  const std::string text = os::readFile(dataFile("analytics.jsonl")).value_or("");
   std::set<int32_t> numbers;
   size_t index = 0;
   for (size_t start = 0; start < text.size(); ++index) {
@@ -244,7 +244,7 @@ void expectWholeSharesAndDrafts() {
   std::error_code ec;
   for (const auto& item : fs::directory_iterator(platform::Sharing::sharesFolder(), ec)) {
     if (isHidden(item.path())) continue;
-    const std::string bytes = platform::readFile(item.path()).value_or("");
+    const std::string bytes = os::readFile(item.path()).value_or("");
     if (item.path().extension() == ".png") {
       EXPECT_TRUE(bytes.starts_with("\x89PNG") && bytes.ends_with(pngEnd)) << item.path();
     } else {
@@ -253,19 +253,19 @@ void expectWholeSharesAndDrafts() {
   }
   for (const auto& item : fs::directory_iterator(platform::draftsFolder(), ec)) {
     if (isHidden(item.path())) continue;
-    const std::string bytes = platform::readFile(item.path()).value_or("");
+    const std::string bytes = os::readFile(item.path()).value_or("");
     EXPECT_TRUE(bytes.starts_with("To: support@zorpa.invalid\r\nSubject: Kill ") && bytes.ends_with("\r\n\r\n"))
         << item.path();
   }
 }
 
 TEST(CrashSafety, AKilledGameLeavesEveryFileItWritesWhole) {
-  ASSERT_TRUE(platform::writeFileAtomically(dataFile("defaults.json"), R"({"kill_test": 0})"));
-  ASSERT_TRUE(platform::writeFileAtomically(
+  ASSERT_TRUE(os::writeFileAtomically(dataFile("defaults.json"), R"({"kill_test": 0})"));
+  ASSERT_TRUE(os::writeFileAtomically(
       dataFile("gamecenter.json"),
       R"({"version":1,"achievements":{},"leaderboards":{"kill_test":[{"alias":"Local Player","value":0,"context":0,"date":0.0}]}})"));
   // A log whose last line an earlier kill cut short: the lines after it must still come whole.
-  ASSERT_TRUE(platform::writeFileAtomically(dataFile("analytics.jsonl"), R"({"kind":"event","name":"kill_te)"));
+  ASSERT_TRUE(os::writeFileAtomically(dataFile("analytics.jsonl"), R"({"kind":"event","name":"kill_te)"));
   std::set<size_t> cut{0};
   int32_t reported = 0;
   int newerThanReported = 0;  // kills that met a round of writes under way
@@ -284,7 +284,7 @@ TEST(CrashSafety, AKilledGameLeavesEveryFileItWritesWhole) {
     expectWholeSharesAndDrafts();
   }
   // Nothing was ever found damaged and set aside.
-  for (const auto& item : fs::recursive_directory_iterator(platform::Paths::dataDir()))
+  for (const auto& item : fs::recursive_directory_iterator(os::Paths::dataDir()))
     EXPECT_EQ(item.path().filename().string().find(".damaged-"), std::string::npos) << item.path();
   std::printf("crash safety of every file: %d kills, %d rounds of writes completed, %d files found newer than the "
               "last round reported, %zu log lines cut\n",

@@ -33,12 +33,12 @@ const Kind kKinds[] = {
      [](const fs::path& f) { return fs::is_fifo(fs::symlink_status(f)); }},
     {"a 2 GB sparse file",
      [](const fs::path& f) {
-       platform::writeFileAtomically(f, "");
+       os::writeFileAtomically(f, "");
        fs::resize_file(f, 2'000'000'000);
      },
      [](const fs::path& f) { return fs::is_regular_file(f) && fs::file_size(f) == 2'000'000'000; }},
-    {"a folder", [](const fs::path& f) { platform::writeFileAtomically(f / "inside", "kept"); },
-     [](const fs::path& f) { return platform::readFile(f / "inside") == "kept"; }},
+    {"a folder", [](const fs::path& f) { os::writeFileAtomically(f / "inside", "kept"); },
+     [](const fs::path& f) { return os::readFile(f / "inside") == "kept"; }},
 };
 
 fs::path asideOf(const fs::path& file) {
@@ -49,7 +49,7 @@ fs::path asideOf(const fs::path& file) {
 
 fs::path placed(const std::string& folder, const char* name, const Kind& kind) {
   static int n = 0;
-  const fs::path file = platform::Paths::dataDir() / (folder + "-" + std::to_string(n++)) / name;
+  const fs::path file = os::Paths::dataDir() / (folder + "-" + std::to_string(n++)) / name;
   fs::create_directories(file.parent_path());
   kind.make(file);
   return file;
@@ -66,12 +66,12 @@ TEST(DamagedDataFiles, UserDefaultsSetThemAsideAndStartEmpty) {
     const fs::path file = placed("defaults", "defaults.json", kind);
     {
       testing_support::LogCapture log;
-      platform::UserDefaults defaults(file);
+      os::UserDefaults defaults(file);
       EXPECT_TRUE(oneLine(log, "#Error: user defaults " + file.string() + " are damaged ("));
       EXPECT_TRUE(kind.isWhole(asideOf(file)));
       defaults.setBool("iCloudOn", true);
     }
-    EXPECT_TRUE(platform::UserDefaults(file).boolForKey("iCloudOn"));
+    EXPECT_TRUE(os::UserDefaults(file).boolForKey("iCloudOn"));
   }
 }
 
@@ -86,7 +86,7 @@ TEST(DamagedDataFiles, TheGameCenterStoreIsSetAsideAndScoresAreSavedAnew) {
       EXPECT_TRUE(oneLine(log, "#Error: the Game Center store " + options.store.string() + " is damaged ("));
       EXPECT_TRUE(kind.isWhole(asideOf(options.store)));
       center.setAuthenticateHandler([](auto, const auto&) {});
-      platform::MainQueue::instance().drain();
+      os::MainQueue::instance().drain();
       center.reportScore("zorpa_global", 50, 0, nullptr);
       center.waitUntilSaved();
     }
@@ -95,18 +95,18 @@ TEST(DamagedDataFiles, TheGameCenterStoreIsSetAsideAndScoresAreSavedAnew) {
 }
 
 TEST(DamagedDataFiles, SettingsLeaveThePlayersFileAloneAndAreNotUsed) {
-  const fs::path file = platform::Paths::dataDir() / "settings.json";
+  const fs::path file = os::Paths::dataDir() / "settings.json";
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.what);
     kind.make(file);
     testing_support::LogCapture log;
-    platform::Settings::reload();
-    EXPECT_EQ(platform::Settings::value("game_center_player", "fallback"), "fallback");
+    os::Settings::reload();
+    EXPECT_EQ(os::Settings::value("game_center_player", "fallback"), "fallback");
     EXPECT_TRUE(oneLine(log, "#Error: settings.json in the data folder is "));
     EXPECT_TRUE(kind.isWhole(file));
     fs::remove_all(file);
   }
-  platform::Settings::reload();
+  os::Settings::reload();
 }
 
 TEST(DamagedDataFiles, TheSaveMemberIsSetAsideAndTheNextSaveWritesANewOne) {
@@ -121,17 +121,17 @@ TEST(DamagedDataFiles, TheSaveMemberIsSetAsideAndTheNextSaveWritesANewOne) {
     EXPECT_TRUE(oneLine(log, "#Error: DocumentManager cannot read " + member.string() + " ("));
     EXPECT_TRUE(kind.isWhole(asideOf(member)));
     EXPECT_TRUE(writePackage(package, {{"data.data", "new"}}));
-    EXPECT_EQ(platform::readFile(member), "new");
+    EXPECT_EQ(os::readFile(member), "new");
   }
 }
 
 TEST(DamagedDataFiles, TemporariesOfInterruptedWritesAreRemovedAtTheNextStart) {
-  const fs::path folder = platform::Paths::dataDir() / "interrupted";
+  const fs::path folder = os::Paths::dataDir() / "interrupted";
   platform::GameCenterOptions options;
   options.store = folder / "gamecenter.json";
   const fs::path leftovers[] = {folder / ".defaults.json.k3Jx9Q", folder / ".gamecenter.json.Zt81bA"};
-  for (const fs::path& leftover : leftovers) ASSERT_TRUE(platform::writeFileAtomically(leftover, "half written"));
-  platform::UserDefaults defaults(folder / "defaults.json");
+  for (const fs::path& leftover : leftovers) ASSERT_TRUE(os::writeFileAtomically(leftover, "half written"));
+  os::UserDefaults defaults(folder / "defaults.json");
   platform::GameCenter center(options);
   for (const fs::path& leftover : leftovers) EXPECT_FALSE(fs::exists(leftover)) << leftover;
 }

@@ -23,7 +23,7 @@ struct RecordingDelegate : DocumentManagerDelegate {
   bool allOnMainThread = true;
 
   void record(std::string call) {
-    allOnMainThread = allOnMainThread && platform::MainQueue::instance().isMainThread();
+    allOnMainThread = allOnMainThread && os::MainQueue::instance().isMainThread();
     calls.push_back(std::move(call));
   }
   void documentsUpdated() override {
@@ -76,9 +76,9 @@ TEST_F(DocumentStore, ARefreshOfAnEmptyFolderEndsWithEnableThenUpdateOnNoEntries
 }
 
 TEST_F(DocumentStore, ARefreshListsOnlyPackagesOfTheExtension) {
-  ASSERT_TRUE(platform::writeFileAtomically(package / "data.data", profile_test::archivedSave(saveOf(3)->player)));
-  ASSERT_TRUE(platform::writeFileAtomically(package.parent_path() / "notes.txt", "hello"));
-  ASSERT_TRUE(platform::writeFileAtomically(package.parent_path() / "zorpa.ktz.damaged-1" / "data.data", "x"));
+  ASSERT_TRUE(os::writeFileAtomically(package / "data.data", profile_test::archivedSave(saveOf(3)->player)));
+  ASSERT_TRUE(os::writeFileAtomically(package.parent_path() / "notes.txt", "hello"));
+  ASSERT_TRUE(os::writeFileAtomically(package.parent_path() / "zorpa.ktz.damaged-1" / "data.data", "x"));
   store().refreshFilesWithExtension("ktz");
   profile_test::settle();
   // The entries arrive after the refresh has ended, one by one.
@@ -127,7 +127,7 @@ TEST_F(DocumentStore, SavingAddsOneEntryAndSavingAgainUpdatesIt) {
 TEST_F(DocumentStore, SavesLandInCallOrder) {
   for (int32_t combo = 1; combo <= 20; ++combo) store().saveData(saveOf(combo), "zorpa.ktz");
   profile_test::settle();
-  auto saved = profile_test::decodedSave(platform::readFile(package / "data.data").value_or(""));
+  auto saved = profile_test::decodedSave(os::readFile(package / "data.data").value_or(""));
   ASSERT_TRUE(saved && saved->player);
   EXPECT_EQ(saved->player->longestCombo, 20);
 }
@@ -145,14 +145,14 @@ TEST_F(DocumentStore, APackageWithoutItsMemberIsListedAndLoadsAsNothing) {
 }
 
 TEST_F(DocumentStore, WithoutACloudARefreshClearsTheChoiceAndTellsAFormerCloudUserOnce) {
-  auto& defaults = platform::UserDefaults::instance();
+  auto& defaults = os::UserDefaults::instance();
   for (const char* flag : {"iCloudOn", "iCloudWasOn", "iCloudPrompted"}) defaults.setBool(flag, true);
   std::vector<std::string> shown;
   platform::AlertCenter::instance().setPresenter([&](const platform::Alert& alert) {
     shown.push_back(alert.title + " / " + alert.message + " / " + alert.buttons.at(0));
     platform::AlertCenter::instance().answer(0);
   });
-  ASSERT_TRUE(platform::writeFileAtomically(package / "data.data", profile_test::archivedSave(saveOf(3)->player)));
+  ASSERT_TRUE(os::writeFileAtomically(package / "data.data", profile_test::archivedSave(saveOf(3)->player)));
 
   for (int refresh = 0; refresh < 2; ++refresh) {
     store().refreshFilesWithExtension("ktz");
@@ -204,12 +204,12 @@ TEST_F(DocumentStore, DamagedPackagesAreSetAsideAndNeverOverwritten) {
     profile_test::freshDocuments();
     fs::path damaged = package / "data.data";
     if (c.shape == Member) {
-      ASSERT_TRUE(platform::writeFileAtomically(damaged, c.bytes));
+      ASSERT_TRUE(os::writeFileAtomically(damaged, c.bytes));
     }
     if (c.shape == MemberFolder) fs::create_directories(damaged / "inside");
     if (c.shape == PackageFile) {
       damaged = package;
-      ASSERT_TRUE(platform::writeFileAtomically(damaged, c.bytes));
+      ASSERT_TRUE(os::writeFileAtomically(damaged, c.bytes));
     }
     delegate.calls.clear();
     delegate.found.clear();
@@ -226,16 +226,16 @@ TEST_F(DocumentStore, DamagedPackagesAreSetAsideAndNeverOverwritten) {
     aside += ".damaged-1";
     ASSERT_TRUE(fs::exists(aside));
     if (c.shape != MemberFolder) {
-      EXPECT_EQ(platform::readFile(aside), c.bytes);
+      EXPECT_EQ(os::readFile(aside), c.bytes);
     }
 
     store().saveData(saveOf(10), "zorpa.ktz");
     profile_test::settle();
-    auto saved = profile_test::decodedSave(platform::readFile(package / "data.data").value_or(""));
+    auto saved = profile_test::decodedSave(os::readFile(package / "data.data").value_or(""));
     ASSERT_TRUE(saved && saved->player);
     EXPECT_EQ(saved->player->longestCombo, 10);
     if (c.shape != MemberFolder) {
-      EXPECT_EQ(platform::readFile(aside), c.bytes);
+      EXPECT_EQ(os::readFile(aside), c.bytes);
     }
     EXPECT_TRUE(fs::exists(aside));
   }

@@ -140,7 +140,7 @@ TEST_F(GameManagerTest, ADamagedSaveIsOneLineNamingItAndTheGameGoesOnWithANewPro
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     fs::remove(aside);
-    ASSERT_TRUE(platform::writeFileAtomically(member, c.bytes));
+    ASSERT_TRUE(os::writeFileAtomically(member, c.bytes));
     testing_support::LogCapture log;
     restart();
     auto player = game().localPlayer();
@@ -149,14 +149,14 @@ TEST_F(GameManagerTest, ADamagedSaveIsOneLineNamingItAndTheGameGoesOnWithANewPro
     EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: DocumentManager cannot read " + member.string() +
                                                     " (not a readable archive: " + c.why + "); moved to " +
                                                     aside.string()});
-    EXPECT_EQ(platform::readFile(aside), c.bytes);
+    EXPECT_EQ(os::readFile(aside), c.bytes);
   }
 
   game().localPlayer()->longestCombo = 5;
   game().saveGame(GameManager::kProfileName);
   profile_test::settle();
   EXPECT_EQ(game().localPlayer()->longestCombo, 5);
-  EXPECT_EQ(platform::readFile(aside), cases[2].bytes);
+  EXPECT_EQ(os::readFile(aside), cases[2].bytes);
 
   restart();
   EXPECT_EQ(game().localPlayer()->longestCombo, 5);
@@ -204,7 +204,7 @@ TEST_F(GameManagerTest, ASaveFromTheLoadingThreadIsTakenOnTheMainQueue) {
 // The game's own achievement file, damaged in the ways a player's disk or an editor damages it: the profile saved
 // while it was damaged still carries every achievement's progress, so the good file brings it all back.
 TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
-  const std::string good = platform::readFile(fs::path(ZORPA_RESOURCES_DIR) / "XML" / "achievements.xml").value();
+  const std::string good = os::readFile(fs::path(ZORPA_RESOURCES_DIR) / "XML" / "achievements.xml").value();
   struct Damage {
     const char* what;
     std::optional<std::string> file;  // nothing: the file is missing
@@ -217,19 +217,19 @@ TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
                             {"a missing file", std::nullopt}};
 
   const AchievementCatalogue fixture = AssetManager::instance().achievements();
-  const fs::path bundle = platform::Paths::bundleDir();
-  const fs::path copy = platform::Paths::dataDir() / "bundle-copy";
+  const fs::path bundle = os::Paths::bundleDir();
+  const fs::path copy = os::Paths::dataDir() / "bundle-copy";
   // A start of the game over the bundle copy holding that achievement file.
   auto startWith = [&](const std::optional<std::string>& file) {
     fs::remove_all(copy);
     fs::create_directories(copy / "XML");
     if (file) {
-      ASSERT_TRUE(platform::writeFileAtomically(copy / "XML" / "achievements.xml", *file));
+      ASSERT_TRUE(os::writeFileAtomically(copy / "XML" / "achievements.xml", *file));
     }
-    platform::Paths::setBundleDir(copy);
+    os::Paths::setBundleDir(copy);
     AssetManager assets;
     assets.loadAchievements();
-    platform::Paths::setBundleDir(bundle);
+    os::Paths::setBundleDir(bundle);
     AssetManager::instance().setAchievements(assets.achievements());
     restart();
   };

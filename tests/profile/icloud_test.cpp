@@ -53,7 +53,7 @@ class ICloud : public testing::Test {
  protected:
   void SetUp() override {
     local = profile_test::freshDocuments();
-    container = platform::Paths::dataDir() / "cloud";
+    container = os::Paths::dataDir() / "cloud";
     fs::remove_all(container);
     fs::create_directories(container);
     cloudDocuments = container / "Documents";
@@ -85,7 +85,7 @@ class ICloud : public testing::Test {
     } else {
       unsetenv("ZORPA_ICLOUD_CONTAINER");
     }
-    platform::Settings::reload();
+    os::Settings::reload();
   }
   static void setFlags(Flags flags) {
     store().setiCloudOn(flags.on);
@@ -109,10 +109,10 @@ class ICloud : public testing::Test {
   }
 
   static void writeSave(const fs::path& package, const std::shared_ptr<Player>& player) {
-    ASSERT_TRUE(platform::writeFileAtomically(package / "data.data", profile_test::archivedSave(player)));
+    ASSERT_TRUE(os::writeFileAtomically(package / "data.data", profile_test::archivedSave(player)));
   }
   static std::shared_ptr<Player> savedPlayer(const fs::path& package) {
-    auto saved = profile_test::decodedSave(platform::readFile(package / "data.data").value_or(""));
+    auto saved = profile_test::decodedSave(os::readFile(package / "data.data").value_or(""));
     return saved ? saved->player : nullptr;
   }
 
@@ -166,7 +166,7 @@ TEST_F(ICloud, LaterKeepsTheSaveLocalAndTheNextStartDoesNotAskAgain) {
 
 TEST_F(ICloud, UseiCloudMovesTheLocalSavesIntoTheContainerAndLoadsFromThere) {
   writeSave(local, playerWith({{300, 1}}, 9));
-  ASSERT_TRUE(platform::writeFileAtomically(local.parent_path() / "notes.txt", "kept"));
+  ASSERT_TRUE(os::writeFileAtomically(local.parent_path() / "notes.txt", "kept"));
   refresh();
   answer("Use iCloud");
   profile_test::settle();
@@ -174,7 +174,7 @@ TEST_F(ICloud, UseiCloudMovesTheLocalSavesIntoTheContainerAndLoadsFromThere) {
   EXPECT_FALSE(fs::exists(local));
   // Every item moves, whatever its extension; only the save is listed and opened.
   EXPECT_FALSE(fs::exists(local.parent_path() / "notes.txt"));
-  EXPECT_EQ(platform::readFile(cloudDocuments / "notes.txt"), "kept");
+  EXPECT_EQ(os::readFile(cloudDocuments / "notes.txt"), "kept");
   ASSERT_TRUE(savedPlayer(cloud));
   EXPECT_EQ(scoresOf(savedPlayer(cloud)), std::vector<int32_t>{300});
   ASSERT_EQ(store().objects().size(), 1u);
@@ -192,11 +192,11 @@ TEST_F(ICloud, UseiCloudMovesTheLocalSavesIntoTheContainerAndLoadsFromThere) {
 TEST_F(ICloud, ALocalItemWhoseNameTheContainerHasIsNotMoved) {
   writeSave(local, playerWith({{100, 1}}, 4));
   writeSave(cloud, playerWith({{200, 2}}, 2));
-  const std::string localBytes = platform::readFile(local / "data.data").value();
+  const std::string localBytes = os::readFile(local / "data.data").value();
   setFlags({true, true, false});  // "Use iCloud" was just chosen
   refresh();
 
-  EXPECT_EQ(platform::readFile(local / "data.data"), localBytes) << "left where it was, as it was";
+  EXPECT_EQ(os::readFile(local / "data.data"), localBytes) << "left where it was, as it was";
   EXPECT_EQ(scoresOf(savedPlayer(cloud)), std::vector<int32_t>{200});
   EXPECT_FALSE(fs::exists(cloudDocuments / ".zorpa.ktz.versions"));
   ASSERT_EQ(store().objects().size(), 1u);
@@ -220,16 +220,16 @@ TEST_F(ICloud, ConflictCopiesLeftByFolderSyncToolsAreMergedAsVersions) {
   writeSave(cloud, playerWith({{50, 1}}));
   writeSave(cloudDocuments / "zorpa (Ann's conflicted copy 2026-12-12).ktz", playerWith({{40, 2}}));
   writeSave(cloudDocuments / "zorpa.sync-conflict-20261212-215300-ABCDEFG.ktz", playerWith({{35, 3}}));
-  ASSERT_TRUE(platform::writeFileAtomically(cloud / "data (conflicted copy 2026-12-12 215300).data",
+  ASSERT_TRUE(os::writeFileAtomically(cloud / "data (conflicted copy 2026-12-12 215300).data",
                                             profile_test::archivedSave(playerWith({{30, 4}}))));
-  ASSERT_TRUE(platform::writeFileAtomically(cloud / "data.sync-conflict-20261212-215301-ABCDEFG.data",
+  ASSERT_TRUE(os::writeFileAtomically(cloud / "data.sync-conflict-20261212-215301-ABCDEFG.data",
                                             profile_test::archivedSave(playerWith({{20, 5}}))));
   writeSave(cloudDocuments / "other (conflicted copy).ktz", playerWith({{10, 6}}));  // not a copy of the save
   // A copy of nothing the package holds: left alone, and no conflict to merge over and over.
-  ASSERT_TRUE(platform::writeFileAtomically(cloud / "notes (conflicted copy).txt", "stray"));
+  ASSERT_TRUE(os::writeFileAtomically(cloud / "notes (conflicted copy).txt", "stray"));
   setFlags({true, true, true});
   refresh();
-  EXPECT_EQ(platform::readFile(cloud / "notes (conflicted copy).txt"), "stray");
+  EXPECT_EQ(os::readFile(cloud / "notes (conflicted copy).txt"), "stray");
 
   EXPECT_EQ(scoresOf(savedPlayer(cloud)), (std::vector<int32_t>{50, 40, 35, 30, 20}));
   std::vector<std::string> left;
@@ -285,11 +285,11 @@ TEST_F(ICloud, TurningOffAsksWhereTheDocumentsGo) {
 }
 
 TEST_F(ICloud, TheTurnedOffQuestionNamesTheDeviceInHand) {
-  const platform::DeviceProfile before = platform::currentDevice();
+  const os::DeviceProfile before = os::currentDevice();
   const std::pair<const char*, const char*> devices[] = {
       {"phone", "iPhone"}, {"phone-tall", "iPhone"}, {"tablet", "iPad"}, {"tablet-retina", "iPad"}};
   for (const auto& [device, name] : devices) {
-    platform::setCurrentDevice(*platform::deviceProfileNamed(device));
+    os::setCurrentDevice(*os::deviceProfileNamed(device));
     setFlags({false, true, true});
     refresh();
     const auto alert = platform::AlertCenter::instance().current();
@@ -299,7 +299,7 @@ TEST_F(ICloud, TheTurnedOffQuestionNamesTheDeviceInHand) {
         << device;
     answer("Keep on iCloud Only");
   }
-  platform::setCurrentDevice(before);
+  os::setCurrentDevice(before);
 }
 
 TEST_F(ICloud, TheQueryListsVisibleDocumentsOfTheExtensionAndFollowsTheContainer) {
@@ -307,7 +307,7 @@ TEST_F(ICloud, TheQueryListsVisibleDocumentsOfTheExtensionAndFollowsTheContainer
   writeSave(cloudDocuments / "other.ktz", playerWith({}));
   writeSave(cloudDocuments / ".hidden.ktz", playerWith({}));
   writeSave(cloudDocuments / ".zorpa.ktz.versions" / "1", playerWith({}));
-  ASSERT_TRUE(platform::writeFileAtomically(cloudDocuments / "notes.txt", "not a save"));
+  ASSERT_TRUE(os::writeFileAtomically(cloudDocuments / "notes.txt", "not a save"));
   setFlags({true, true, true});
   refresh();
 
@@ -384,11 +384,11 @@ TEST_F(ICloud, ChangesAnotherProcessMakesInTheContainerReachTheGameWhileItRuns) 
   ASSERT_EQ(scoresOf(game().localPlayer()), std::vector<int32_t>{10});
 
   // What the other process writes, prepared beforehand.
-  const fs::path incoming = platform::Paths::dataDir() / "incoming";
+  const fs::path incoming = os::Paths::dataDir() / "incoming";
   fs::remove_all(incoming);
   auto prepare = [&](const std::string& name, const std::shared_ptr<Player>& player) {
     const fs::path file = incoming / name;
-    EXPECT_TRUE(platform::writeFileAtomically(file, profile_test::archivedSave(player)));
+    EXPECT_TRUE(os::writeFileAtomically(file, profile_test::archivedSave(player)));
     return file.string();
   };
   const std::string written = prepare("written.data", playerWith({{20, 2}}));

@@ -22,7 +22,7 @@ class ServiceTest : public testing::Test {
  protected:
   void SetUp() override {
     platform::GameCenterOptions options;
-    options.store = platform::Paths::dataDir() / "play_time_and_newsletter.json";
+    options.store = os::Paths::dataDir() / "play_time_and_newsletter.json";
     gameCenter = std::make_unique<platform::GameCenter>(options);
     platform::AlertCenter::instance().setPresenter([this](const platform::Alert& alert) { alerts.push_back(alert); });
   }
@@ -81,10 +81,10 @@ TEST_F(ServiceTest, TheEmailRequestAsksWithTheLocalizedTextsAndATextField) {
   tracking->showEmailRequest();
   ASSERT_EQ(alerts.size(), 1u);
   const platform::Alert& alert = alerts[0];
-  EXPECT_EQ(alert.title, platform::localizedString("email_request_title"));
-  EXPECT_EQ(alert.message, platform::localizedString("email_request_message"));
-  EXPECT_EQ(alert.buttons, (std::vector<std::string>{platform::localizedString("email_request_cancel"),
-                                                     platform::localizedString("email_request_ok")}));
+  EXPECT_EQ(alert.title, os::localizedString("email_request_title"));
+  EXPECT_EQ(alert.message, os::localizedString("email_request_message"));
+  EXPECT_EQ(alert.buttons, (std::vector<std::string>{os::localizedString("email_request_cancel"),
+                                                     os::localizedString("email_request_ok")}));
   EXPECT_NE(alert.title, "email_request_title") << "the bundle's string table has the texts";
   EXPECT_TRUE(alert.hasTextField);
 }
@@ -124,7 +124,7 @@ TEST_F(ServiceTest, AFailedSignUpIsLoggedWithoutTheAddressAndKeepsTheLastAnswer)
   testing_support::LogCapture log;
   signUp(*tracking, 1, "second@example.org");
   ASSERT_TRUE(drainMainQueueUntil([&] { return log.contains("#Error: HTTP PUT to 127.0.0.1 failed"); }));
-  platform::MainQueue::instance().drain();
+  os::MainQueue::instance().drain();
   EXPECT_EQ(tracking->responseData(), "ok");
   EXPECT_EQ(log.lines().size(), 1u);
   EXPECT_FALSE(log.contains("second@example.org"));

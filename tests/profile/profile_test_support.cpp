@@ -13,10 +13,10 @@ namespace profile_test {
 void loadFixtureCatalogue() {
   AssetManager& assets = AssetManager::instance();
   if (!assets.isLoaded(AssetManager::LoadFlag::achievements)) {
-    const std::filesystem::path bundle = platform::Paths::bundleDir();
-    platform::Paths::setBundleDir(std::filesystem::path(ZORPA_TEST_FIXTURES) / "bundle");
+    const std::filesystem::path bundle = os::Paths::bundleDir();
+    os::Paths::setBundleDir(std::filesystem::path(ZORPA_TEST_FIXTURES) / "bundle");
     assets.loadAchievements();
-    platform::Paths::setBundleDir(bundle);
+    os::Paths::setBundleDir(bundle);
   }
   ASSERT_EQ(assets.achievements().size(), 3u);
   for (const auto& [identifier, achievement] : assets.achievements()) setProgress(identifier, 0, false, false);
@@ -30,8 +30,8 @@ void setProgress(const std::string& identifier, int32_t value, bool achieved, bo
 }
 
 void settle() {
-  auto& worker = platform::OperationQueue::instance();
-  auto& main = platform::MainQueue::instance();
+  auto& worker = os::OperationQueue::instance();
+  auto& main = os::MainQueue::instance();
   for (int round = 0; round < 10000; ++round) {
     worker.waitUntilAllOperationsAreFinished();
     if (main.drain() != 0) continue;
@@ -43,7 +43,7 @@ void settle() {
 }
 
 std::filesystem::path freshDocuments() {
-  const std::filesystem::path documents = platform::Paths::documentsDir();
+  const std::filesystem::path documents = os::Paths::documentsDir();
   std::error_code ec;
   for (const auto& item : std::filesystem::directory_iterator(documents, ec)) std::filesystem::remove_all(item, ec);
   return documents / "zorpa.ktz";

@@ -69,7 +69,7 @@ TEST(SaveFormat, APackageWrittenByAnEarlierBuildLoadsWithEveryField) {
   // Saved again, the profile is written in the very form it was read from.
   game.saveGame(GameManager::kProfileName);
   profile_test::settle();
-  EXPECT_EQ(platform::readFile(package / "data.data"), platform::readFile(kPinnedPackage / "data.data"));
+  EXPECT_EQ(os::readFile(package / "data.data"), os::readFile(kPinnedPackage / "data.data"));
 }
 
 }  // namespace

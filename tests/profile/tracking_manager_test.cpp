@@ -34,7 +34,7 @@ class TrackingTest : public testing::Test {
 
   void makeService(bool available = true, bool signedInByDefault = true) {
     platform::GameCenterOptions options;
-    options.store = platform::Paths::dataDir() /
+    options.store = os::Paths::dataDir() /
                     (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
     fs::remove(options.store);
     options.available = available;
@@ -53,7 +53,7 @@ class TrackingTest : public testing::Test {
   }
 
   static void settle() {
-    while (platform::MainQueue::instance().drain() > 0) {
+    while (os::MainQueue::instance().drain() > 0) {
     }
   }
 

@@ -42,15 +42,15 @@ int inChildWithoutPrivileges(const std::function<int()>& body) {
 
 // The file holds good bytes, cannot be read by the child, and lies in a folder the child may write to.
 void placeUnreadable(const fs::path& file, const std::string& bytes) {
-  ASSERT_TRUE(platform::writeFileAtomically(file, bytes));
-  for (fs::path folder = file.parent_path(); folder != platform::Paths::dataDir().parent_path();
+  ASSERT_TRUE(os::writeFileAtomically(file, bytes));
+  for (fs::path folder = file.parent_path(); folder != os::Paths::dataDir().parent_path();
        folder = folder.parent_path())
     fs::permissions(folder, fs::perms::all);
   fs::permissions(file, fs::perms::none);
 }
 
 void expectUntouched(const fs::path& file, const std::string& bytes) {
-  EXPECT_EQ(platform::readFile(file), bytes) << file;
+  EXPECT_EQ(os::readFile(file), bytes) << file;
   for (const auto& item : fs::directory_iterator(file.parent_path()))
     EXPECT_EQ(item.path().filename().string().find(".damaged"), std::string::npos) << item.path();
 }
@@ -62,12 +62,12 @@ bool loggedOnce(const testing_support::LogCapture& log, const std::string& text)
 }
 
 TEST(UnreadableFiles, UserDefaultsStayInMemoryAndTheFileIsKept) {
-  const fs::path file = platform::Paths::dataDir() / "defaults-case" / "defaults.json";
+  const fs::path file = os::Paths::dataDir() / "defaults-case" / "defaults.json";
   const std::string bytes = R"({"iCloudOn": true, "plays": 12})";
   placeUnreadable(file, bytes);
   EXPECT_EQ(inChildWithoutPrivileges([&] {
               testing_support::LogCapture log;
-              platform::UserDefaults defaults(file);
+              os::UserDefaults defaults(file);
               if (!loggedOnce(log, "#Error: user defaults " + file.string() + " cannot be read")) return 1;
               if (defaults.hasKey("plays")) return 2;
               defaults.setInteger("plays", 13);
@@ -79,7 +79,7 @@ TEST(UnreadableFiles, UserDefaultsStayInMemoryAndTheFileIsKept) {
 }
 
 TEST(UnreadableFiles, TheGameCenterStoreKeepsItsScores) {
-  const fs::path file = platform::Paths::dataDir() / "gamecenter-case" / "gamecenter.json";
+  const fs::path file = os::Paths::dataDir() / "gamecenter-case" / "gamecenter.json";
   const std::string bytes =
       R"({"version":1,"achievements":{},"leaderboards":{"zorpa_global":[{"alias":"Local Player","value":900,"context":0,"date":1.0}]}})";
   placeUnreadable(file, bytes);
@@ -90,7 +90,7 @@ TEST(UnreadableFiles, TheGameCenterStoreKeepsItsScores) {
               platform::GameCenter center(options);
               if (!loggedOnce(log, "#Error: the Game Center store " + file.string() + " cannot be read")) return 1;
               center.setAuthenticateHandler([](auto, const auto&) {});
-              platform::MainQueue::instance().drain();
+              os::MainQueue::instance().drain();
               if (!center.isAuthenticated()) return 2;
               center.reportScore("zorpa_global", 50, 0, nullptr);
               center.reportAchievements({{"zorpa_lefty", 100, false}}, nullptr);
@@ -130,7 +130,7 @@ TEST(UnreadableFiles, TheSavePackageIsNotSetAsideNorSavedOver) {
 
 TEST(UnreadableFiles, AConflictVersionThatCannotBeReadIsLeftOutOfTheMergeAndKept) {
   profile_test::freshDocuments();
-  const fs::path container = platform::Paths::dataDir() / "cloud";
+  const fs::path container = os::Paths::dataDir() / "cloud";
   const fs::path cloud = container / "Documents" / "zorpa.ktz";
   const fs::path versions = container / "Documents" / ".zorpa.ktz.versions";
   auto saveWith = [](int32_t score) {
@@ -138,8 +138,8 @@ TEST(UnreadableFiles, AConflictVersionThatCannotBeReadIsLeftOutOfTheMergeAndKept
     player->highScores.push_back(ScoreItem::scoreWithInt(score));
     return profile_test::archivedSave(player);
   };
-  ASSERT_TRUE(platform::writeFileAtomically(cloud / "data.data", saveWith(50)));
-  ASSERT_TRUE(platform::writeFileAtomically(versions / "1" / "data.data", saveWith(40)));
+  ASSERT_TRUE(os::writeFileAtomically(cloud / "data.data", saveWith(50)));
+  ASSERT_TRUE(os::writeFileAtomically(versions / "1" / "data.data", saveWith(40)));
   const std::string unread = saveWith(30);
   placeUnreadable(versions / "2" / "data.data", unread);
   for (const fs::path& folder : {container, container / "Documents", cloud, versions, versions / "1"})
@@ -149,7 +149,7 @@ TEST(UnreadableFiles, AConflictVersionThatCannotBeReadIsLeftOutOfTheMergeAndKept
   EXPECT_EQ(inChildWithoutPrivileges([&] {
               testing_support::LogCapture log;
               ::setenv("ZORPA_ICLOUD_CONTAINER", container.c_str(), 1);
-              platform::Settings::reload();
+              os::Settings::reload();
               profile_test::loadFixtureCatalogue();
               DocumentManager& store = DocumentManager::instance();
               store.setiCloudOn(true);

@@ -44,7 +44,7 @@ TEST(CrashReport, TheCrashLineIsWrittenAndTheProcessEndsAsItWouldWithoutUs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    const std::filesystem::path dataDir = platform::Paths::dataDir() / (std::string("crash-") + c.how);
+    const std::filesystem::path dataDir = os::Paths::dataDir() / (std::string("crash-") + c.how);
     std::filesystem::create_directories(dataDir);
     const testing_support::ChildEnd end =
         testing_support::runChild(CRASHING_CHILD, {c.how, dataDir.string()}, dataDir / "child-output.txt");

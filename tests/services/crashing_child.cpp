@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
   if (argc != 3) return 64;
   const std::string_view how = argv[1];
-  platform::Paths::setDataDir(argv[2]);
+  os::Paths::setDataDir(argv[2]);
   const rlimit noCoreDump{0, 0};  // the test wants the signal, not a core file
   ::setrlimit(RLIMIT_CORE, &noCoreDump);
   platform::Analytics::instance().enableCrashReporting();

@@ -46,7 +46,7 @@ TEST(DesktopOpen, RefusesOptionsAndReportsAMissingOpener) {
 
   const char* path = std::getenv("PATH");
   const std::string previous = path ? path : "";
-  const auto empty = platform::Paths::dataDir() / "no-programs";
+  const auto empty = os::Paths::dataDir() / "no-programs";
   std::filesystem::create_directories(empty);
   ::setenv("PATH", empty.c_str(), 1);
   log.clear();
@@ -77,7 +77,7 @@ class SharingTest : public ::testing::Test {
   }
   void TearDown() override {
     ::unsetenv("ZORPA_SHARE_OPENS_DESKTOP");
-    platform::Settings::reload();
+    os::Settings::reload();
   }
 };
 
@@ -87,13 +87,13 @@ TEST_F(SharingTest, SavesThePictureAndItsTextUnderTheFirstFreeNumber) {
   const auto first = platform::Sharing::instance().share(item);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->filename(), "share-1.png");
-  const auto png = platform::readFile(*first);
+  const auto png = os::readFile(*first);
   ASSERT_TRUE(png);
   EXPECT_EQ(png->substr(1, 3), "PNG");
   // Width and height of the PNG header.
   EXPECT_EQ(static_cast<unsigned char>((*png)[19]), 3);
   EXPECT_EQ(static_cast<unsigned char>((*png)[23]), 2);
-  EXPECT_EQ(platform::readFile(platform::Sharing::sharesFolder() / "share-1.txt"),
+  EXPECT_EQ(os::readFile(platform::Sharing::sharesFolder() / "share-1.txt"),
             "My high scores on Zorpa!\nGet it from the App Store: https://example.org/zorpa\n");
 
   // A second share never replaces the first; a configured product names the files, without a link the text
@@ -102,7 +102,7 @@ TEST_F(SharingTest, SavesThePictureAndItsTextUnderTheFirstFreeNumber) {
   const auto second = platform::Sharing::instance().share(picture(1, 1));
   ASSERT_TRUE(second);
   EXPECT_EQ(second->filename(), "zorpa2-share-1.png");
-  EXPECT_EQ(platform::readFile(platform::Sharing::sharesFolder() / "zorpa2-share-1.txt"),
+  EXPECT_EQ(os::readFile(platform::Sharing::sharesFolder() / "zorpa2-share-1.txt"),
             "My high scores on Zorpa!\nGet it from the App Store:\n");
   EXPECT_EQ(platform::Sharing::instance().share(picture(1, 1))->filename(), "zorpa2-share-2.png");
   EXPECT_TRUE(std::filesystem::exists(*first));

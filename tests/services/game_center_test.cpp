@@ -29,13 +29,13 @@ struct HandlerCall {
 class GameCenterTest : public testing::Test {
  protected:
   void SetUp() override {
-    store = platform::Paths::dataDir() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+    store = os::Paths::dataDir() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
                                           ".json");
     fs::remove(store);
     platform::AlertCenter::instance().setPresenter([this](const platform::Alert& alert) { alerts.push_back(alert); });
   }
   void TearDown() override {
-    while (platform::MainQueue::instance().drain() > 0) {
+    while (os::MainQueue::instance().drain() > 0) {
     }
     while (platform::AlertCenter::instance().current()) platform::AlertCenter::instance().answer(0);
     platform::AlertCenter::instance().setPresenter(nullptr);
@@ -64,7 +64,7 @@ class GameCenterTest : public testing::Test {
   }
 
   static void settle() {
-    while (platform::MainQueue::instance().drain() > 0) {
+    while (os::MainQueue::instance().drain() > 0) {
     }
   }
 
@@ -262,7 +262,7 @@ TEST_F(GameCenterTest, ADamagedStoreIsMovedAsideKeptAndTheServiceStartsEmpty) {
   for (const char* content : damaged) {
     for (const auto& entry : fs::directory_iterator(store.parent_path()))
       if (entry.path().filename().string().rfind(store.filename().string(), 0) == 0) fs::remove(entry.path());
-    ASSERT_TRUE(platform::writeFileAtomically(store, content));
+    ASSERT_TRUE(os::writeFileAtomically(store, content));
 
     testing_support::LogCapture log;
     GameCenter center(options());
@@ -270,13 +270,13 @@ TEST_F(GameCenterTest, ADamagedStoreIsMovedAsideKeptAndTheServiceStartsEmpty) {
     EXPECT_TRUE(center.leaderboard("zorpa_global").empty()) << content;
     EXPECT_TRUE(log.contains("#Error: the Game Center store")) << content;
     const fs::path aside = store.string() + ".damaged-1";
-    EXPECT_EQ(platform::readFile(aside), content);
+    EXPECT_EQ(os::readFile(aside), content);
 
     // New progress goes to a fresh store beside the kept one.
     signIn(center);
     reported(center, {{"zorpa_lefty", 10, true}});
     center.waitUntilSaved();
-    EXPECT_EQ(platform::readFile(aside), content);
+    EXPECT_EQ(os::readFile(aside), content);
     EXPECT_EQ(GameCenter(options()).achievements().size(), 1u) << content;
   }
 }

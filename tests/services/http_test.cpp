@@ -114,7 +114,7 @@ TEST(HttpPutAsync, AnswersOnTheMainQueueInTheOrderOfTheRequests) {
   std::vector<std::string> answers;
   for (const char* body : {"first", "second"})
     platform::httpPutAsync(server.url("/emails.php"), body, [&](const platform::HttpResponse& response) {
-      EXPECT_TRUE(platform::MainQueue::instance().isMainThread());
+      EXPECT_TRUE(os::MainQueue::instance().isMainThread());
       answers.push_back(response.body);
       ++answered;
     });

@@ -19,10 +19,10 @@
 using namespace platform;
 
 TEST(Ubiquity, NoContainerUnlessAFolderIsConfigured) {
-  Settings::reload();
+  os::Settings::reload();
   EXPECT_FALSE(ubiquityIdentityToken());
   EXPECT_FALSE(ubiquityContainerURL());
-  const auto folder = Paths::dataDir() / "cloud";
+  const auto folder = os::Paths::dataDir() / "cloud";
   ::setenv("ZORPA_ICLOUD_CONTAINER", folder.c_str(), 1);
   ASSERT_TRUE(ubiquityIdentityToken());
   // A folder that is not there (an unmounted drive, a typo) is no container, and is never made.
@@ -65,13 +65,13 @@ TEST(Analytics, AnUnwritableLogIsReportedOnceAndCountedUntilExit) {
   Analytics& analytics = Analytics::instance();
   std::filesystem::remove_all(analytics.logFile());
   std::filesystem::create_directories(analytics.logFile());  // a folder in its place: nothing can be appended
-  logRepeatCounts();
+  os::logRepeatCounts();
   testing_support::LogCapture log;
   for (int i = 0; i < 9; ++i) analytics.logEvent("share_button_clicked");
   const std::string failure = "#Error: cannot write analytics to " + analytics.logFile().string();
   EXPECT_EQ(log.lines(), std::vector<std::string>{failure});
   log.clear();
-  logRepeatCounts();
+  os::logRepeatCounts();
   EXPECT_EQ(log.lines(), std::vector<std::string>{failure + " (repeated 8 more times)"});
   std::filesystem::remove_all(analytics.logFile());
 }
@@ -106,7 +106,7 @@ TEST(AlertCenter, QueuesAlertsUntilAPresenterShowsThemOneAtATime) {
 
 TEST(RatingPrompt, AsksOnlyAfterEnoughUsesAndDaysAndThenWaitsForTheReminder) {
   RatingPrompt& prompt = RatingPrompt::instance();
-  UserDefaults& defaults = UserDefaults::instance();
+  os::UserDefaults& defaults = os::UserDefaults::instance();
   RatingPromptConfiguration configuration;
   configuration.usesUntilPrompt = 3;
   configuration.daysUntilPrompt = 1.0;

@@ -12,7 +12,7 @@ TEST(LeakReport, SystemLibrariesAreQuietAndALeakOfOursIsReported) {
 #ifndef ZORPA_SANITIZE
   GTEST_SKIP() << "no leak checker in this build";
 #endif
-  const auto outputFile = platform::Paths::dataDir() / "child-output.txt";
+  const auto outputFile = os::Paths::dataDir() / "child-output.txt";
   const testing_support::ChildEnd clean = testing_support::runChild(LEAKING_CHILD, {"none"}, outputFile);
   ASSERT_TRUE(clean.started) << LEAKING_CHILD;
   EXPECT_TRUE(WIFEXITED(clean.status) && WEXITSTATUS(clean.status) == 0) << clean.status << "\n" << clean.output;

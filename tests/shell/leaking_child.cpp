@@ -20,13 +20,13 @@ int main(int argc, char** argv) {
   if (argc != 2) return 64;
   const std::string_view what = argv[1];
   platform::Shell& shell = platform::Shell::instance();
-  if (!shell.openHeadless(*platform::deviceProfileNamed("phone"))) return 3;
+  if (!shell.openHeadless(*os::deviceProfileNamed("phone"))) return 3;
   glClearColor(0, 0, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   int width = 0, height = 0;
   if (shell.readDevicePixels(width, height).empty()) return 4;
   if (what == "ours") leakOnPurpose();
   shell.close();
-  platform::checkForLeaksNow();
+  os::checkForLeaksNow();
   return 0;
 }

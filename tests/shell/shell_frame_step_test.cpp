@@ -31,7 +31,7 @@ struct StallingDelegate : platform::ApplicationDelegate {
 TEST(ShellFrameStep, AStallGivesTheNextFrameTheLongestStepInRealTimeAndAFixedStepStaysExact) {
   constexpr double fixedStep = ZORPA_FIXED_STEP;
   platform::ShellOptions options;
-  options.device = *platform::deviceProfileNamed("phone");
+  options.device = *os::deviceProfileNamed("phone");
   options.headless = true;
   if (fixedStep > 0) options.fixedDt = fixedStep;
   options.frames = 5;

@@ -47,7 +47,7 @@ struct WindowLifeDelegate : platform::ApplicationDelegate {
 
 TEST(ShellLifecycle, WindowFocusMinimiseAndRestoreMapToTheLifecycleOfTheApplication) {
   platform::ShellOptions options;
-  options.device = *platform::deviceProfileNamed("phone");
+  options.device = *os::deviceProfileNamed("phone");
   options.headless = true;
   options.fixedDt = 0.02;
   options.frames = 6;

@@ -31,8 +31,8 @@ TEST(ShellOptions, DefaultsToTheRetinaTallPhoneInAWindow) {
 }
 
 TEST(ShellOptions, ReadsEveryOption) {
-  const auto script = platform::Paths::dataDir() / "touches.txt";
-  ASSERT_TRUE(platform::writeFileAtomically(script, "# tap\n3 began 10 20\n\n4 ended 10.5 20 \n"));
+  const auto script = os::Paths::dataDir() / "touches.txt";
+  ASSERT_TRUE(os::writeFileAtomically(script, "# tap\n3 began 10 20\n\n4 ended 10.5 20 \n"));
   std::string error;
   auto options = parse({"--device", "tablet-retina", "--headless", "--fixed-dt", "0.016666", "--frames", "90",
                         "--seed", "42", "--touch-script", script.string(), "--screenshot-at", "5:a.png",
@@ -116,19 +116,19 @@ namespace {
 class PathOptions : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = platform::Paths::dataDir() / "path_options";
+    root_ = os::Paths::dataDir() / "path_options";
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "empty");
     for (const char* folder : {"bundle", "half", "foreign"}) {
       std::filesystem::create_directories(root_ / folder / "XML");
-      ASSERT_TRUE(platform::writeFileAtomically(root_ / folder / "XML/data.xml", "<data/>"));
+      ASSERT_TRUE(os::writeFileAtomically(root_ / folder / "XML/data.xml", "<data/>"));
     }
-    ASSERT_TRUE(platform::writeFileAtomically(root_ / "bundle/manifest.txt", "zorpa bundle 1\nXML/data.xml\n"));
-    ASSERT_TRUE(platform::writeFileAtomically(root_ / "half/manifest.txt",
+    ASSERT_TRUE(os::writeFileAtomically(root_ / "bundle/manifest.txt", "zorpa bundle 1\nXML/data.xml\n"));
+    ASSERT_TRUE(os::writeFileAtomically(root_ / "half/manifest.txt",
                                               "zorpa bundle 1\nXML/data.xml\nAtlases/layers.plist\n"));
-    ASSERT_TRUE(platform::writeFileAtomically(root_ / "foreign/manifest.txt", "XML/data.xml\n"));
-    ASSERT_TRUE(platform::writeFileAtomically(root_ / "touches.txt", "3 began 10 20\n4 ended 10 20\n"));
-    ASSERT_TRUE(platform::writeFileAtomically(root_ / "file.txt", "not a folder"));
+    ASSERT_TRUE(os::writeFileAtomically(root_ / "foreign/manifest.txt", "XML/data.xml\n"));
+    ASSERT_TRUE(os::writeFileAtomically(root_ / "touches.txt", "3 began 10 20\n4 ended 10 20\n"));
+    ASSERT_TRUE(os::writeFileAtomically(root_ / "file.txt", "not a folder"));
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(root_);
     unsetenv("ZORPA_BUNDLE_DIR");
@@ -229,7 +229,7 @@ TEST(WindowSize, LargestOfTheDeviceAspectInAboutEightyFivePercentOfTheDisplayWha
       {1080, 1920, {918, 1377}, {918, 1629}, {918, 1224}},    // a display turned upright: its width limits
   };
   for (const char* name : {"phone", "phone-retina", "phone-tall", "tablet", "tablet-retina"}) {
-    const platform::DeviceProfile device = *platform::deviceProfileNamed(name);
+    const os::DeviceProfile device = *os::deviceProfileNamed(name);
     for (const Display& display : displays) {
       const platform::WindowSize expected = device.tablet                ? display.tablet
                                             : device.heightPoints > 480 ? display.tallPhone

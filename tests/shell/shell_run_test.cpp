@@ -39,9 +39,9 @@ struct RecordingDelegate : platform::ApplicationDelegate {
 }  // namespace
 
 TEST(ShellRun, HeadlessRunPlaysTheScriptTakesScreenshotsAndEndsCleanly) {
-  const auto dir = platform::Paths::dataDir();
+  const auto dir = os::Paths::dataDir();
   platform::ShellOptions options;
-  options.device = *platform::deviceProfileNamed("phone");
+  options.device = *os::deviceProfileNamed("phone");
   options.headless = true;
   options.fixedDt = 0.02;
   options.frames = 4;

@@ -138,7 +138,7 @@ TEST(Skeleton, SkinsAndAttachmentsByName) {
 TEST(Animation, KeysOfADamagedFileNeverSampleOutsideTheirTimeline) {
   // A key time beyond a float makes the animation endless; its quarter times are not numbers (found by fuzzing).
   SkeletonJson reader(std::make_unique<PlainAttachmentLoader>());
-  const auto text = platform::readFile(ZORPA_FUZZ_REGRESSIONS "/key_time_beyond_float.json");
+  const auto text = os::readFile(ZORPA_FUZZ_REGRESSIONS "/key_time_beyond_float.json");
   ASSERT_TRUE(text);
   const auto data = reader.readSkeletonData(*text);
   ASSERT_TRUE(data) << reader.error();

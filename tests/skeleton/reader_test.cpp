@@ -168,7 +168,7 @@ TEST(SkeletonJson, BadFilesGiveNoDataAndTheReason) {
 }
 
 TEST(SkeletonJson, EveryTruncationOfAGoodFileFailsCleanly) {
-  const std::string whole = *platform::readFile(fixturePath("figure.json"));
+  const std::string whole = *os::readFile(fixturePath("figure.json"));
   for (size_t length = 0; length + 2 < whole.size(); ++length) {
     std::string error;
     EXPECT_FALSE(readText(whole.substr(0, length), &error)) << length;

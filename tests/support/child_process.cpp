@@ -29,7 +29,7 @@ ChildEnd runChild(const std::string& program, std::vector<std::string> arguments
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return end;
   end.started = ::waitpid(pid, &end.status, 0) == pid;
-  end.output = platform::readFile(outputFile).value_or("");
+  end.output = os::readFile(outputFile).value_or("");
   return end;
 }
 

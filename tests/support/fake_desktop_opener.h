@@ -17,7 +17,7 @@ namespace testing_support {
 
 class FakeDesktopOpener {
  public:
-  FakeDesktopOpener() : folder_(platform::Paths::dataDir() / "fake-desktop"), record_(folder_ / "opened.txt") {
+  FakeDesktopOpener() : folder_(os::Paths::dataDir() / "fake-desktop"), record_(folder_ / "opened.txt") {
     std::filesystem::create_directories(folder_);
     std::filesystem::remove(record_);
     const std::filesystem::path script = folder_ / "xdg-open";

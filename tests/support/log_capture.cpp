@@ -3,13 +3,13 @@
 namespace testing_support {
 
 LogCapture::LogCapture() {
-  previous_ = platform::setLogSink([this](std::string_view line) {
+  previous_ = os::setLogSink([this](std::string_view line) {
     std::lock_guard lock(mutex_);
     lines_.emplace_back(line);
   });
 }
 
-LogCapture::~LogCapture() { platform::setLogSink(std::move(previous_)); }
+LogCapture::~LogCapture() { os::setLogSink(std::move(previous_)); }
 
 std::vector<std::string> LogCapture::lines() const {
   std::lock_guard lock(mutex_);

@@ -23,7 +23,7 @@ class LogCapture {
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
-  platform::LogSink previous_;
+  os::LogSink previous_;
 };
 
 }  // namespace testing_support

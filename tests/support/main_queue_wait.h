@@ -14,7 +14,7 @@ bool drainMainQueueUntil(Condition condition) {
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    platform::MainQueue::instance().drain();
+    os::MainQueue::instance().drain();
     std::this_thread::sleep_for(1ms);
   }
   return true;

@@ -15,13 +15,13 @@ int main(int argc, char** argv) {
   std::string pattern = (std::filesystem::temp_directory_path() / "zorpa-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) return 1;
   const std::filesystem::path dataDir = pattern;
-  platform::Paths::setDataDir(dataDir);
-  platform::Paths::setBundleDir(ZORPA_TEST_BUNDLE_DIR);
-  platform::MainQueue::instance().adoptCurrentThreadAsMain();
-  platform::Random::instance().seed(12345);
+  os::Paths::setDataDir(dataDir);
+  os::Paths::setBundleDir(ZORPA_TEST_BUNDLE_DIR);
+  os::MainQueue::instance().adoptCurrentThreadAsMain();
+  os::Random::instance().seed(12345);
   int result = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
-  platform::checkForLeaksNow();
+  os::checkForLeaksNow();
   return result;
 }

@@ -46,7 +46,7 @@ const std::vector<Sheet> kSheets = {
 class SkeletonSheets : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::Shell::instance().openHeadless(*platform::deviceProfileNamed("phone-tall")));
+    ASSERT_TRUE(platform::Shell::instance().openHeadless(*os::deviceProfileNamed("phone-tall")));
     for (const std::string& atlas : art_lint::kAtlasNames) {
       ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile("Atlases/" + atlas + ".plist"));
     }
@@ -65,7 +65,7 @@ class SkeletonSheets : public testing::Test {
       director_.mainLoop(0);
     }
     if (!platform::Shell::instance().saveScreenshot(png)) return std::nullopt;
-    const auto bytes = platform::readFile(png);
+    const auto bytes = os::readFile(png);
     return bytes ? engine::decodePNG(*bytes, png.string()) : std::nullopt;
   }
 

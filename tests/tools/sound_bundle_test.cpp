@@ -21,8 +21,8 @@ using tools_test::DecodedSound;
 // puts effect first and type after it, and every variation in a <filename> child element.
 std::map<std::string, std::vector<std::string>> readEffectTable() {
   std::map<std::string, std::vector<std::string>> table;
-  auto path = platform::Bundle::pathFor("XML/audioeffects.xml");
-  auto text = path ? platform::readFile(*path) : std::nullopt;
+  auto path = os::Bundle::pathFor("XML/audioeffects.xml");
+  auto text = path ? os::readFile(*path) : std::nullopt;
   if (!text) return table;
   const std::regex record(R"(<SoundEffect\b([^>]*)>([\s\S]*?)</SoundEffect>)");
   const std::regex effect(R"((?:effect="|<effect>)([^"<]*))");
@@ -51,7 +51,7 @@ TEST(BundleSounds, EveryEffectVariationIsAnAudibleShortMonoCafInTheGameFormat) {
       if (isMusic(file)) continue;
       SCOPED_TRACE(key + ": " + file);
       EXPECT_TRUE(file.ends_with(".caf"));
-      auto path = platform::Bundle::pathFor("Audio/" + file);
+      auto path = os::Bundle::pathFor("Audio/" + file);
       ASSERT_TRUE(path.has_value()) << "not baked into the bundle";
       std::optional<DecodedSound> sound = tools_test::decodeWithSndfile(*path);
       ASSERT_TRUE(sound.has_value()) << "does not decode";
@@ -76,7 +76,7 @@ TEST(BundleSounds, MenuAndRunMusicAreStereoLoopsWithoutAGapAtTheSeam) {
     ASSERT_FALSE(entry->second.empty());
     const std::string& file = entry->second.front();  // the game plays the first variation only
     ASSERT_TRUE(isMusic(file)) << file;
-    auto path = platform::Bundle::pathFor("Audio/" + file);
+    auto path = os::Bundle::pathFor("Audio/" + file);
     ASSERT_TRUE(path.has_value()) << file << " not baked into the bundle";
     std::optional<DecodedSound> music = tools_test::decodeCompressed(*path);
     ASSERT_TRUE(music.has_value()) << file << " does not decode";

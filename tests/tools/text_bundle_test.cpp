@@ -21,9 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::unordered_map<std::string, std::string> shippedStringTable() {
-  auto path = platform::Bundle::pathFor("Strings/Localizable.strings");
-  auto text = path ? platform::readFile(*path) : std::nullopt;
-  return text ? platform::parseStringTable(*text) : std::unordered_map<std::string, std::string>{};
+  auto path = os::Bundle::pathFor("Strings/Localizable.strings");
+  auto text = path ? os::readFile(*path) : std::nullopt;
+  return text ? os::parseStringTable(*text) : std::unordered_map<std::string, std::string>{};
 }
 
 // The keys of the fixture list and every literal key passed to localizedString() in the game's sources.
@@ -37,7 +37,7 @@ std::set<std::string> keysTheGameUses() {
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(ZORPA_SOURCE_DIR) / "src")) {
     const auto extension = entry.path().extension();
     if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
-    auto text = platform::readFile(entry.path());
+    auto text = os::readFile(entry.path());
     if (!text) continue;
     for (std::sregex_iterator it(text->begin(), text->end(), lookup), end; it != end; ++it) keys.insert((*it)[1]);
   }
@@ -101,7 +101,7 @@ TEST(BundleFonts, EveryBundledFontLoadsAndDrawsAsciiAndEveryStringTableText) {
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
   for (const char* file : {"Fonts/Gomo.ttf", "Fonts/MarkerFelt.ttf", "Fonts/Sans.ttf"}) {
     SCOPED_TRACE(file);
-    auto path = platform::Bundle::pathFor(file);
+    auto path = os::Bundle::pathFor(file);
     ASSERT_TRUE(path.has_value()) << "not copied into the bundle";
     FT_Face face = nullptr;
     ASSERT_EQ(FT_New_Face(library, path->c_str(), 0, &face), 0) << "not a font FreeType can read";

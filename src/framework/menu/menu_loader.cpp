@@ -411,7 +411,7 @@ bool MenuLoader::startScrollList(const XmlAttributes& attributes) {
 
 bool MenuLoader::startReusableElements(const XmlAttributes&) {
   if (reusableElements_) {
-    platform::log("#Error: More than one <reusableelements> tag in menus.xml");
+    os::log("#Error: More than one <reusableelements> tag in menus.xml");
     return false;
   }
   reusableElements_ = std::make_shared<std::vector<std::shared_ptr<MenuElement>>>();
@@ -423,7 +423,7 @@ bool MenuLoader::startReusableElements(const XmlAttributes&) {
 }
 
 bool MenuLoader::startReusableElement(const XmlAttributes&) {
-  if (!reusableElements_) platform::log("#Error: No reusable elements defined in menus.xml");
+  if (!reusableElements_) os::log("#Error: No reusable elements defined in menus.xml");
   return true;
 }
 
@@ -466,7 +466,7 @@ void MenuLoader::insertReusableElements(const std::string& name) {
     if (element->name != name) continue;
     // An open container inserted into itself would contain itself.
     if (isAncestorOrSelf(element.get(), parent_)) {
-      platform::logf("#Error: Reusable element %s cannot be inserted into itself", name.c_str());
+      os::logf("#Error: Reusable element %s cannot be inserted into itself", name.c_str());
       continue;
     }
     parentArray_->push_back(element);

@@ -18,7 +18,7 @@ int firstMatch(std::string_view value, std::initializer_list<Word> table, int fa
   for (const Word& entry : table) {
     if (value.find(entry.word) != std::string_view::npos) return entry.code;
   }
-  platform::logf("#Error: No %s found for name: %.*s", subject, static_cast<int>(value.size()), value.data());
+  os::logf("#Error: No %s found for name: %.*s", subject, static_cast<int>(value.size()), value.data());
   return fallback;
 }
 

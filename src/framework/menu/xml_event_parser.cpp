@@ -66,18 +66,18 @@ std::optional<XmlParseError> parseXml(std::string_view document, XmlParserDelega
 std::optional<std::string> readDescriptionFile(const std::filesystem::path& url, const char* what,
                                                XmlParseError* parseError) {
   if (url.empty()) {
-    platform::logf("#Error: No file found for %s data", what);
+    os::logf("#Error: No file found for %s data", what);
     return std::nullopt;
   }
-  std::optional<std::string> contents = platform::readFile(url);
+  std::optional<std::string> contents = os::readFile(url);
   if (!contents) {
-    platform::logf("#Error: No file found for %s data (%s)", what, url.c_str());
+    os::logf("#Error: No file found for %s data (%s)", what, url.c_str());
     if (parseError) *parseError = {"cannot read " + url.string(), 0, 0};
   }
   return contents;
 }
 
 void logXmlParseError(const XmlParseError& error, const std::string& file) {
-  if (file.empty()) platform::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
-  else platform::logf("Error on XML Parse: %s (%s)", error.localizedDescription().c_str(), file.c_str());
+  if (file.empty()) os::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
+  else os::logf("Error on XML Parse: %s (%s)", error.localizedDescription().c_str(), file.c_str());
 }

@@ -27,7 +27,7 @@ void MiniGameLayer::showIntroText() {
     beginMinigame();
     return;
   }
-  std::string text = platform::localizedString("intro_text");
+  std::string text = os::localizedString("intro_text");
   if (minigameType) {
     ++minigameType->runAmount;
     for (const auto& asset : minigameType->textAssets) {
@@ -55,7 +55,7 @@ void MiniGameLayer::beginMinigame() {}
 void MiniGameLayer::enableTimer(bool) {
   const auto& shared = AssetManager::instance().sharedMinigameAssets();
   if (!shared) {
-    platform::log("Vrok Error: Cannot load shared minigame assets.");
+    os::log("Vrok Error: Cannot load shared minigame assets.");
     return;
   }
   if (!loadedSharedAssets_) {

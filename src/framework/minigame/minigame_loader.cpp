@@ -47,7 +47,7 @@ MinigameValueType minigameValueTypeFromString(const std::string* word) {
   if (word->find("int") != std::string::npos) return MinigameValueTypeInt;
   if (word->find("float") != std::string::npos) return MinigameValueTypeFloat;
   if (word->find("string") != std::string::npos) return MinigameValueTypeString;
-  platform::logf("#Error: No value type found for name: %s", word->c_str());
+  os::logf("#Error: No value type found for name: %s", word->c_str());
   return MinigameValueTypeNone;
 }
 
@@ -121,7 +121,7 @@ void MinigameLoader::startBlock(const std::string& name, const XmlAttributes& at
     const std::string* typeName = attribute(attributes, "name");
     if (!typeName) {
       // Reading its content into the block before would corrupt that block; there may be none at all.
-      platform::log("#Error: minigame without name skipped");
+      os::log("#Error: minigame without name skipped");
       skippedBlockLevel_ = parseLevel_;
       readString_ = false;
       return;

@@ -18,7 +18,7 @@ std::string MiniGameType::textureOfType(const std::string& word) const {
   }
   if (names.empty()) return {};
   if (names.size() == 1) return *names.front();
-  return *names[platform::Random::instance().next32() % names.size()];
+  return *names[os::Random::instance().next32() % names.size()];
 }
 
 std::shared_ptr<engine::SpriteFrame> MiniGameType::spriteFrameOfType(const std::string& word) const {

@@ -82,7 +82,7 @@ void ItemsScroller::updateItems(const std::vector<std::shared_ptr<engine::Node>>
     } else {
       const float fromTop = static_cast<float>(i + 1) * size.height;
       node->setPosition(0, contentSize().height - fromTop);
-      platform::logf("Item %d offsetY='%f'", static_cast<int>(i), fromTop);
+      os::logf("Item %d offsetY='%f'", static_cast<int>(i), fromTop);
     }
     if (!node->parent()) addChild(node);
   }
@@ -179,7 +179,7 @@ int32_t ItemsScroller::itemIndexAt(engine::Point p) const {
 void ItemsScroller::moveTick(float) {
   if (_isDragging) {
     _velPos = (position() - _lastPos) * 0.5f * velMul;
-    platform::logf("_timeDiff: %.2f, velMul: %.2f", _timeDiff, velMul);
+    os::logf("_timeDiff: %.2f, velMul: %.2f", _timeDiff, velMul);
     _lastPos = position();
     return;
   }
@@ -209,7 +209,7 @@ void ItemsScroller::setSelectedItemIndex(int32_t index) {
   const auto& items = children();
   const auto count = static_cast<int32_t>(items.size());
   if (index < 0 || index >= count) {
-    platform::logf("ItemsScroller: no item at index %d", index);
+    os::logf("ItemsScroller: no item at index %d", index);
     return;
   }
   const auto keepAlive = shared_from_this();

@@ -98,7 +98,7 @@ float RotationParallax::getStreetHeight() const {
 
 std::shared_ptr<engine::Sprite> RotationParallax::makePiece(PieceTag tag, const std::string& frameName, float y,
                                                            float anchorY, int z) {
-  platform::Random& random = platform::Random::instance();
+  os::Random& random = os::Random::instance();
   const float scale = 1 - static_cast<float>(random.next32() & 3) / 10;
   const float rotation = static_cast<float>((static_cast<int>(random.next32() % 20) - 10) * 5);
   auto piece = addSprite(bgNode_, frameName, z);
@@ -126,7 +126,7 @@ void RotationParallax::makeSmallHouses() {
 void RotationParallax::makeGreek() { makePiece(PieceGreek, "bg-greek", getStreetHeight() - 495 * ipadRatio_, -10, -5); }
 
 void RotationParallax::makeCloudsWithColor(engine::Color3B color) {
-  platform::Random& random = platform::Random::instance();
+  os::Random& random = os::Random::instance();
   const char* frame = (random.next32() & 1) ? "MainMenu_WhiteCloud2" : "MainMenu_WhiteCloud1";
   const float y = static_cast<float>(static_cast<int>(random.next32() % 120) - 50) * ipadRatio_;
   const PieceTag tag = (random.next32() & 1) ? PieceCloud : PieceCloudTurningBack;
@@ -172,7 +172,7 @@ bool RotationParallax::turns(int tag) const {
 }
 
 void RotationParallax::update(float dt) {
-  platform::Random& random = platform::Random::instance();
+  os::Random& random = os::Random::instance();
   for (const auto& piece : sprites_) {
     const int tag = piece->tag();
     float turn = 0;

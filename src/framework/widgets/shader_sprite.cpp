@@ -29,7 +29,7 @@ std::shared_ptr<ShaderSprite> ShaderSprite::createWithSpriteFrame(std::shared_pt
 std::shared_ptr<ShaderSprite> ShaderSprite::createWithSpriteFrameName(const std::string& name) {
   auto frame = engine::SpriteFrameCache::instance().spriteFrameByName(name);
   if (!frame) {
-    platform::logfOnce("#Error: no sprite frame named %s", name.c_str());
+    os::logfOnce("#Error: no sprite frame named %s", name.c_str());
     return nullptr;
   }
   return createWithSpriteFrame(std::move(frame));

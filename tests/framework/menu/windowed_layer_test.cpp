@@ -353,7 +353,7 @@ TEST_F(WindowedLayerTest, FinishReachesEveryTouchAreaOfTheWindow) {
 }
 
 TEST(WindowedLayerAtlasTest, OwnCountsLoadAndDropFramesByNameWithoutExtension) {
-  const auto folder = platform::Paths::dataDir() / "own_atlas";
+  const auto folder = os::Paths::dataDir() / "own_atlas";
   std::filesystem::create_directories(folder);
   engine::Image image;
   image.width = image.height = 4;

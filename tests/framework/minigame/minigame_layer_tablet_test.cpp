@@ -20,7 +20,7 @@ class ClockProbe : public MiniGameLayer {
 class MiniGameLayerTabletTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    platform::setCurrentDevice(*platform::deviceProfileNamed("tablet"));
+    os::setCurrentDevice(*os::deviceProfileNamed("tablet"));
     engine::Director::instance().setWinSize(engine::Size{768, 1024});
   }
   void SetUp() override {

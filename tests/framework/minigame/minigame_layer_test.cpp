@@ -62,10 +62,10 @@ TEST(MiniGameTypeTest, PictureOfATypeWordIsChosenAtRandomAmongExactMatches) {
   EXPECT_EQ(type.textureOfType("bus"), "");
 
   // The choice is the draw modulo the number of matches.
-  platform::Random::instance().seed(7);
+  os::Random::instance().seed(7);
   std::vector<uint32_t> draws;
-  for (int i = 0; i < 30; ++i) draws.push_back(platform::Random::instance().next32());
-  platform::Random::instance().seed(7);
+  for (int i = 0; i < 30; ++i) draws.push_back(os::Random::instance().next32());
+  os::Random::instance().seed(7);
   const std::string byIndex[] = {"car_a", "car_b", "car_c"};
   std::set<std::string> seen;
   for (uint32_t draw : draws) {
@@ -254,7 +254,7 @@ TEST_F(MiniGameLayerTest, IntroductionShowsOncePerTypeThenTheGameBegins) {
   third->showIntroText();
   auto fallback = std::dynamic_pointer_cast<engine::LabelTTF>(third->getChildByTag(MiniGameLayer::kIntroTag));
   ASSERT_NE(fallback, nullptr);
-  EXPECT_EQ(fallback->string(), platform::localizedString("intro_text"));
+  EXPECT_EQ(fallback->string(), os::localizedString("intro_text"));
   frame(0.01f);
   EXPECT_EQ(third->begun, 1) << "without a countdown the introduction goes at the first frame";
   engine::Director::instance().end();

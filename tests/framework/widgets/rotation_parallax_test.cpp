@@ -31,7 +31,7 @@ const GuiManager& device() {
 class RotationParallaxTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::filesystem::path bundle = platform::Paths::dataDir() / "parallax-bundle";
+    const std::filesystem::path bundle = os::Paths::dataDir() / "parallax-bundle";
     std::filesystem::create_directories(bundle / "Atlases");
     const std::vector<AtlasFrame> frames = {
         {"bg-smallisland", {0, 0, 8, 8}, false, {}, {8, 8}},
@@ -53,7 +53,7 @@ class RotationParallaxTest : public ::testing::Test {
     image.width = image.height = 128;
     image.pixels.assign(128 * 128 * 4, 255);
     render_testing::writeBytes(bundle / "Atlases" / "allParts.pvr.ccz", render_testing::pvrCczBytes(image, true));
-    platform::Paths::setBundleDir(bundle);
+    os::Paths::setBundleDir(bundle);
     engine::Director::instance().setContentScaleFactor(1);
     AssetManager::instance().registerAtlas("allParts");
   }

@@ -203,7 +203,7 @@ TEST(ScrollListLayoutTest, EmptyListShowsNoneAndFadesItBeyondHalfTheVisibleDista
     auto list = ScrollList::initWithArray({}, false, true, 70, *device);
     auto label = std::dynamic_pointer_cast<StrokedLabel>(list->parent()->getChildByTag(ScrollList::kEmptyLabelTag));
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->string(), platform::localizedString("none"));
+    EXPECT_EQ(label->string(), os::localizedString("none"));
     EXPECT_FLOAT_EQ(label->fontSize(), static_cast<float>(static_cast<int>(12 * r)));
     EXPECT_EQ(label->outlineSize(), static_cast<int>(2 * r));
     EXPECT_EQ(label->zOrder(), 1);
