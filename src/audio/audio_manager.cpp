@@ -53,8 +53,8 @@ void AudioManager::initOpenAL() {
     state.session = Session::NoDevice;
     return;
   }
-  state.mDevice = device;
-  state.mContext = context;
+  state.device = device;
+  state.context = context;
   alcMakeContextCurrent(context);
   AudioSession& session = AudioSession::instance();
   session.initialize([](uint32_t interruption) { AudioManager::instance().audioInterruptionListener(interruption); });
@@ -135,15 +135,15 @@ void setDeviceMixing(ALCdevice* device, bool mixing) {
 
 void AudioManager::State::pause() {
   if (session != Session::Active) return;
-  alcSuspendContext(mContext);
-  setDeviceMixing(mDevice, false);
+  alcSuspendContext(context);
+  setDeviceMixing(device, false);
   session = Session::Paused;
 }
 
 void AudioManager::State::unpause() {
   if (session != Session::Paused) return;
-  setDeviceMixing(mDevice, true);
-  alcProcessContext(mContext);
+  setDeviceMixing(device, true);
+  alcProcessContext(context);
   session = Session::Active;
 }
 
@@ -157,7 +157,7 @@ void AudioManager::State::halt() {
   music.haltWithSession();
   unpause();  // a paused device mixes again, now with nothing to play
   alcMakeContextCurrent(nullptr);
-  alcSuspendContext(mContext);
+  alcSuspendContext(context);
   session = Session::Halted;
 }
 
@@ -165,8 +165,8 @@ void AudioManager::State::resume() {
   wantActive = true;
   unpause();
   if (session != Session::Halted) return;
-  alcMakeContextCurrent(mContext);
-  alcProcessContext(mContext);
+  alcMakeContextCurrent(context);
+  alcProcessContext(context);
   session = Session::Active;
   music.resumeWithSession();
 }
@@ -215,7 +215,7 @@ void AudioManager::cleanUpOpenAL() {
   if (state.session == Session::NoDevice) state.session = Session::NotOpened;
   if (!state.opened()) return;
 
-  alcMakeContextCurrent(state.mContext);
+  alcMakeContextCurrent(state.context);
   state.music.release();
   // Sources let go of their buffers first; a buffer still attached cannot be deleted.
   for (ALuint source : state.sources) {
@@ -232,10 +232,10 @@ void AudioManager::cleanUpOpenAL() {
   }
   state.soundDictionary.clear();
   alcMakeContextCurrent(nullptr);
-  alcDestroyContext(state.mContext);
-  alcCloseDevice(state.mDevice);
-  state.mContext = nullptr;
-  state.mDevice = nullptr;
+  alcDestroyContext(state.context);
+  alcCloseDevice(state.device);
+  state.context = nullptr;
+  state.device = nullptr;
   state.session = Session::NotOpened;
   state.wantActive = true;
   state.effectsLoaded = false;

@@ -36,8 +36,8 @@ struct AudioManager::State {
   enum class Session { NotOpened, Opening, NoDevice, Active, Paused, Halted };
 
   std::mutex mutex;
-  ALCdevice* mDevice = nullptr;
-  ALCcontext* mContext = nullptr;
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
   Session session = Session::NotOpened;
   // The last halt or resume that arrived before the device was open; applied when it opens.
   bool wantActive = true;
@@ -74,7 +74,7 @@ class ContextInScope {
  public:
   explicit ContextInScope(const AudioManager::State& state)
       : borrowed_(state.session == AudioManager::State::Session::Halted) {
-    if (borrowed_) alcMakeContextCurrent(state.mContext);
+    if (borrowed_) alcMakeContextCurrent(state.context);
   }
   ~ContextInScope() {
     if (borrowed_) alcMakeContextCurrent(nullptr);
