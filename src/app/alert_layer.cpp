@@ -43,8 +43,8 @@ void removeLastCharacter(std::string& text) {
 std::shared_ptr<AlertLayer> AlertLayer::install() {
   auto layer = std::make_shared<AlertLayer>();
   layer->setContentSize(engine::Director::instance().winSize());
-  layer->_completionBanner = CompletionBanner::create(layer->contentSize(), GuiManager::instance().ipadRatio());
-  layer->addChild(layer->_completionBanner, kCompletionBannerZOrder);
+  layer->completionBanner_ = CompletionBanner::create(layer->contentSize(), GuiManager::instance().ipadRatio());
+  layer->addChild(layer->completionBanner_, kCompletionBannerZOrder);
   engine::Director::instance().setNotificationNode(layer);
   std::weak_ptr<AlertLayer> weak = layer;
   platform::AlertCenter::instance().setPresenter([weak](const platform::Alert& alert) {
@@ -72,10 +72,10 @@ void AlertLayer::uninstall() {
 void AlertLayer::present(const platform::Alert& alert) {
   clear();
   build(alert);
-  _showing = true;
+  showing_ = true;
   // Registering again is harmless and brings the handler back if the director dropped every handler.
   registerTargetedTouches(kTouchPriority, true);
-  if (_hasField) {
+  if (hasField_) {
     std::weak_ptr<AlertLayer> weak = std::static_pointer_cast<AlertLayer>(shared_from_this());
     platform::Shell::instance().setTextInputHandler([weak](const platform::TextInput& input) {
       if (auto self = weak.lock()) self->handleTextInput(input);
@@ -113,42 +113,42 @@ void AlertLayer::build(const platform::Alert& alert) {
   const float messageHeight = alert.message.empty() ? 0 : message->contentSize().height + kGap * r;
   const float fieldHeight = alert.hasTextField ? (kFieldHeight + 1.5f * kGap) * r : 0;
   const float height = 2 * kPadding * r + titleHeight + kGap * r + messageHeight + fieldHeight + buttonsHeight;
-  _panelArea = {{(window.width - width) / 2, (window.height - height) / 2}, {width, height}};
+  panelArea_ = {{(window.width - width) / 2, (window.height - height) / 2}, {width, height}};
 
   addChild(box(kBackdrop, {{0, 0}, window}), 0);
   const float edge = 2 * r;
-  addChild(box(kPanelEdge, {{_panelArea.minX() - edge, _panelArea.minY() - edge},
+  addChild(box(kPanelEdge, {{panelArea_.minX() - edge, panelArea_.minY() - edge},
                             {width + 2 * edge, height + 2 * edge}}),
            1);
-  addChild(box(kPanel, _panelArea), 1);
+  addChild(box(kPanel, panelArea_), 1);
 
-  const float left = _panelArea.minX() + kPadding * r;
-  float y = _panelArea.maxY() - kPadding * r;
+  const float left = panelArea_.minX() + kPadding * r;
+  float y = panelArea_.maxY() - kPadding * r;
   title->setAnchorPoint({0.5f, 1});
-  title->setPosition(_panelArea.midX(), y);
+  title->setPosition(panelArea_.midX(), y);
   addChild(title, 2);
   y -= titleHeight + kGap * r;
   if (!alert.message.empty()) {
     message->setAnchorPoint({0.5f, 1});
-    message->setPosition(_panelArea.midX(), y);
+    message->setPosition(panelArea_.midX(), y);
     addChild(message, 2);
     y -= messageHeight;
   }
 
-  _hasField = alert.hasTextField;
-  _placeholder = alert.textFieldPlaceholder;
-  _text.clear();
-  if (_hasField) {
-    _fieldArea = {{left, y - kFieldHeight * r}, {inner, kFieldHeight * r}};
-    addChild(box(kField, _fieldArea), 2);
-    _fieldLabel = engine::LabelTTF::create("", kFont, kFieldSize * r);
-    _fieldLabel->setAnchorPoint({0, 0.5f});
-    _fieldLabel->setPosition(_fieldArea.minX() + 6 * r, _fieldArea.midY());
-    addChild(_fieldLabel, 3);
+  hasField_ = alert.hasTextField;
+  placeholder_ = alert.textFieldPlaceholder;
+  text_.clear();
+  if (hasField_) {
+    fieldArea_ = {{left, y - kFieldHeight * r}, {inner, kFieldHeight * r}};
+    addChild(box(kField, fieldArea_), 2);
+    fieldLabel_ = engine::LabelTTF::create("", kFont, kFieldSize * r);
+    fieldLabel_->setAnchorPoint({0, 0.5f});
+    fieldLabel_->setPosition(fieldArea_.minX() + 6 * r, fieldArea_.midY());
+    addChild(fieldLabel_, 3);
     showFieldText();
   }
 
-  layOutButtons(alert.buttons, row, left, inner, _panelArea.minY() + kPadding * r);
+  layOutButtons(alert.buttons, row, left, inner, panelArea_.minY() + kPadding * r);
 }
 
 void AlertLayer::layOutButtons(const std::vector<std::string>& titles, bool row, float left, float width,
@@ -168,40 +168,40 @@ void AlertLayer::layOutButtons(const std::vector<std::string>& titles, bool row,
     fitWidth(*text, buttonWidth - 8 * r);
     text->setPosition(area.midX(), area.midY());
     addChild(text, 3);
-    _buttonAreas.push_back(area);
+    buttonAreas_.push_back(area);
   }
 }
 
 void AlertLayer::showFieldText() {
   // The caret sits after the text; an empty field shows its placeholder instead, when it has one.
-  const bool placeholder = _text.empty() && !_placeholder.empty();
-  _fieldLabel->setString(placeholder ? _placeholder : _text + "|");
-  _fieldLabel->setColor(placeholder ? kPlaceholder : kFieldText);
-  fitWidth(*_fieldLabel, _fieldArea.size.width - 12 * GuiManager::instance().ipadRatio());
+  const bool placeholder = text_.empty() && !placeholder_.empty();
+  fieldLabel_->setString(placeholder ? placeholder_ : text_ + "|");
+  fieldLabel_->setColor(placeholder ? kPlaceholder : kFieldText);
+  fitWidth(*fieldLabel_, fieldArea_.size.width - 12 * GuiManager::instance().ipadRatio());
 }
 
 void AlertLayer::handleTextInput(const platform::TextInput& input) {
-  if (!_showing || !_hasField) return;
+  if (!showing_ || !hasField_) return;
   switch (input.kind) {
     case platform::TextInput::Kind::Text:
-      _text += input.text;
+      text_ += input.text;
       break;
     case platform::TextInput::Kind::Backspace:
-      removeLastCharacter(_text);
+      removeLastCharacter(text_);
       break;
     case platform::TextInput::Kind::Return:
-      if (!_buttonAreas.empty()) answer(_buttonAreas.size() - 1);
+      if (!buttonAreas_.empty()) answer(buttonAreas_.size() - 1);
       return;
   }
   showFieldText();
 }
 
-bool AlertLayer::touchBegan(const engine::Touch&) { return _showing; }
+bool AlertLayer::touchBegan(const engine::Touch&) { return showing_; }
 
 void AlertLayer::touchEnded(const engine::Touch& touch) {
-  if (!_showing) return;
-  for (size_t i = 0; i < _buttonAreas.size(); ++i) {
-    if (_buttonAreas[i].containsPoint(touch.location)) {
+  if (!showing_) return;
+  for (size_t i = 0; i < buttonAreas_.size(); ++i) {
+    if (buttonAreas_[i].containsPoint(touch.location)) {
       answer(i);
       return;
     }
@@ -210,21 +210,21 @@ void AlertLayer::touchEnded(const engine::Touch& touch) {
 
 void AlertLayer::answer(size_t button) {
   // The answer may present the next alert at once, so this one is gone first.
-  const std::string text = _text;
+  const std::string text = text_;
   clear();
   platform::AlertCenter::instance().answer(static_cast<int>(button), text);
 }
 
 void AlertLayer::clear() {
-  if (_hasField) platform::Shell::instance().setTextInputHandler(nullptr);
+  if (hasField_) platform::Shell::instance().setTextInputHandler(nullptr);
   // The alert's nodes go; a completion banner on its way stays.
   const auto children = this->children();
   for (const auto& child : children) {
-    if (child != _completionBanner) removeChild(child.get());
+    if (child != completionBanner_) removeChild(child.get());
   }
-  _showing = false;
-  _hasField = false;
-  _buttonAreas.clear();
-  _fieldLabel = nullptr;
-  _text.clear();
+  showing_ = false;
+  hasField_ = false;
+  buttonAreas_.clear();
+  fieldLabel_ = nullptr;
+  text_.clear();
 }

@@ -34,14 +34,14 @@ class AlertLayer : public engine::Layer {
 
   // Shows the alert (on the main thread; posted there when called from another one).
   void present(const platform::Alert& alert);
-  bool isShowing() const { return _showing; }
-  const std::shared_ptr<CompletionBanner>& completionBanner() const { return _completionBanner; }
+  bool isShowing() const { return showing_; }
+  const std::shared_ptr<CompletionBanner>& completionBanner() const { return completionBanner_; }
 
   // Where things are while an alert is shown, in window points (origin bottom-left).
-  engine::Rect panelArea() const { return _panelArea; }
-  const std::vector<engine::Rect>& buttonAreas() const { return _buttonAreas; }
+  engine::Rect panelArea() const { return panelArea_; }
+  const std::vector<engine::Rect>& buttonAreas() const { return buttonAreas_; }
   // The text typed into the field so far.
-  const std::string& text() const { return _text; }
+  const std::string& text() const { return text_; }
 
   // What the shell delivers from the keyboard while the field is shown.
   void handleTextInput(const platform::TextInput& input);
@@ -56,13 +56,13 @@ class AlertLayer : public engine::Layer {
   void answer(size_t button);
   void clear();
 
-  std::shared_ptr<CompletionBanner> _completionBanner;
-  bool _showing = false;
-  engine::Rect _panelArea;
-  std::vector<engine::Rect> _buttonAreas;
-  bool _hasField = false;
-  std::string _placeholder;
-  std::string _text;
-  engine::Rect _fieldArea;
-  std::shared_ptr<engine::LabelTTF> _fieldLabel;
+  std::shared_ptr<CompletionBanner> completionBanner_;
+  bool showing_ = false;
+  engine::Rect panelArea_;
+  std::vector<engine::Rect> buttonAreas_;
+  bool hasField_ = false;
+  std::string placeholder_;
+  std::string text_;
+  engine::Rect fieldArea_;
+  std::shared_ptr<engine::LabelTTF> fieldLabel_;
 };

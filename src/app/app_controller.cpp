@@ -86,8 +86,8 @@ bool AppController::didFinishLaunching() {
   _bannerViewController->viewDidLoad();
   director.setRenderer(&_bannerViewController->renderer());
   // Alerts shown so far waited for a presenter; from here on they are drawn over every scene.
-  _alertLayer = AlertLayer::install();
-  _alertLayer->completionBanner()->showBannersOf(platform::GameCenter::instance());
+  alertLayer_ = AlertLayer::install();
+  alertLayer_->completionBanner()->showBannersOf(platform::GameCenter::instance());
 
   platform::RatingPrompt::instance().appLaunched(true);
   director.runWithScene(StartupLoadingLayer::scene(gameScene_));

@@ -47,6 +47,6 @@ class AppController : public platform::ApplicationDelegate {
   // The window's root view: the game's view with the banner over it; its renderer draws every frame.
   std::unique_ptr<BannerViewController> _bannerViewController;
   // Draws the modal alerts over whatever scene runs.
-  std::shared_ptr<AlertLayer> _alertLayer;
+  std::shared_ptr<AlertLayer> alertLayer_;
   MyNavigationController _navController;
 };

@@ -20,21 +20,21 @@ void placeCentredAtTop(platform::BannerView& banner, platform::BannerSize size, 
 
 }  // namespace
 
-BannerViewController::BannerViewController(float viewWidth) : _viewWidth(viewWidth) {}
+BannerViewController::BannerViewController(float viewWidth) : viewWidth_(viewWidth) {}
 
 void BannerViewController::viewDidLoad() {
-  const bool wide = _viewWidth >= platform::kBannerSizeTablet.width;
+  const bool wide = viewWidth_ >= platform::kBannerSizeTablet.width;
   const platform::BannerSize size = wide ? platform::kBannerSizeTablet : platform::kBannerSizePhone;
   _adView = std::make_unique<platform::BannerView>(
       os::Settings::value(wide ? kTabletAdUnitSetting : kPhoneAdUnitSetting), size);
-  placeCentredAtTop(*_adView, size, _viewWidth);
+  placeCentredAtTop(*_adView, size, viewWidth_);
   _adView->setDelegate(this);
   _adView->loadRequest();
 }
 
 void BannerViewController::adViewDidReceiveAd(platform::BannerView& banner) {
-  placeCentredAtTop(banner, banner.adSize(), _viewWidth);
-  _adLoaded = true;
+  placeCentredAtTop(banner, banner.adSize(), viewWidth_);
+  adLoaded_ = true;
 }
 
 void BannerViewController::RootViewRenderer::endFrame() {

@@ -30,11 +30,11 @@ class BannerViewController : public platform::BannerViewDelegate {
   // Null until the view has loaded.
   platform::BannerView* adView() const { return _adView.get(); }
   // Whether an ad has arrived in the banner; until then it shows nothing.
-  bool hasAd() const { return _adLoaded; }
-  float viewWidth() const { return _viewWidth; }
+  bool hasAd() const { return adLoaded_; }
+  float viewWidth() const { return viewWidth_; }
 
   // The renderer the director draws the game with: the root view draws the banner over each finished frame.
-  engine::GLRenderer& renderer() { return _renderer; }
+  engine::GLRenderer& renderer() { return renderer_; }
 
  private:
   class RootViewRenderer : public engine::GLRenderer {
@@ -46,10 +46,10 @@ class BannerViewController : public platform::BannerViewDelegate {
     const BannerViewController& owner_;
   };
 
-  float _viewWidth;
+  float viewWidth_;
   std::unique_ptr<platform::BannerView> _adView;
-  bool _adLoaded = false;
-  RootViewRenderer _renderer{*this};
+  bool adLoaded_ = false;
+  RootViewRenderer renderer_{*this};
 };
 
 // The director's rotation questions: the game stands upright only.

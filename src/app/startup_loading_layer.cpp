@@ -25,10 +25,10 @@ std::shared_ptr<engine::Scene> StartupLoadingLayer::scene(SceneFactory gameScene
   return scene;
 }
 
-StartupLoadingLayer::StartupLoadingLayer(SceneFactory gameScene) : _gameScene(std::move(gameScene)) {}
+StartupLoadingLayer::StartupLoadingLayer(SceneFactory gameScene) : gameScene_(std::move(gameScene)) {}
 
 void StartupLoadingLayer::init() {
-  _loadingDone = false;
+  loadingDone_ = false;
   // The operation keeps the layer alive until it has finished.
   auto self = std::static_pointer_cast<StartupLoadingLayer>(shared_from_this());
   AppController::threadOperation([self] { self->dataLoading(); });
@@ -46,36 +46,36 @@ void StartupLoadingLayer::onEnter() {
     splash->setPosition(S / 2, L / 2 + 10 * r);
     addChild(splash);
   }
-  _loadingString = os::localizedString("loading_screen");
-  _infoLabel = engine::LabelTTF::create(_loadingString, "Gomo", 24 * r, engine::Size{200 * r, 50 * r},
+  loadingString_ = os::localizedString("loading_screen");
+  infoLabel_ = engine::LabelTTF::create(loadingString_, "Gomo", 24 * r, engine::Size{200 * r, 50 * r},
                                         engine::TextAlignment::Left);
-  _infoLabel->setColor({255, 204, 102});
+  infoLabel_->setColor({255, 204, 102});
   // Centre the text without dots, so the dots grow to the right without moving it.
   engine::TextLayout unwrapped;
   unwrapped.fontName = "Gomo";
-  unwrapped.fontSize = _infoLabel->fontSize();
-  const float T = engine::FontLibrary::instance().measureText(_infoLabel->string(), unwrapped).width;
-  _infoLabel->setAnchorPoint({0, 0.5f});
-  _infoLabel->setPosition(S / 2 - T / 2, L / 2 - 70 * r);
-  addChild(_infoLabel);
+  unwrapped.fontSize = infoLabel_->fontSize();
+  const float T = engine::FontLibrary::instance().measureText(infoLabel_->string(), unwrapped).width;
+  infoLabel_->setAnchorPoint({0, 0.5f});
+  infoLabel_->setPosition(S / 2 - T / 2, L / 2 - 70 * r);
+  addChild(infoLabel_);
 
-  _timer = 0;
+  timer_ = 0;
   scheduleUpdate();
 }
 
 void StartupLoadingLayer::update(float dt) {
-  if (_timer > 0.3f) {
+  if (timer_ > 0.3f) {
     if (dotCounter > 2) {
-      _infoLabel->setString(_loadingString);
+      infoLabel_->setString(loadingString_);
       dotCounter = 0;
     } else {
-      _infoLabel->setString(_infoLabel->string() + ".");
+      infoLabel_->setString(infoLabel_->string() + ".");
       ++dotCounter;
     }
-    _timer = 0;
+    timer_ = 0;
   }
-  _timer += dt;
-  if (_loadingDone) {
+  timer_ += dt;
+  if (loadingDone_) {
     runGame();
     unscheduleUpdate();
   }
@@ -101,8 +101,8 @@ void StartupLoadingLayer::dataLoading() {
   os::MainQueue::instance().performAndWait([self] { self->loadingDone(); });
 }
 
-void StartupLoadingLayer::loadingDone() { _loadingDone = true; }
+void StartupLoadingLayer::loadingDone() { loadingDone_ = true; }
 
 void StartupLoadingLayer::runGame() {
-  if (auto next = _gameScene ? _gameScene() : nullptr) engine::Director::instance().replaceScene(next);
+  if (auto next = gameScene_ ? gameScene_() : nullptr) engine::Director::instance().replaceScene(next);
 }

@@ -25,15 +25,15 @@ class StartupLoadingLayer : public BasicLayer {
   void loadingDone();
   void runGame();
 
-  bool isLoadingDone() const { return _loadingDone; }
-  const std::shared_ptr<engine::LabelTTF>& infoLabel() const { return _infoLabel; }
+  bool isLoadingDone() const { return loadingDone_; }
+  const std::shared_ptr<engine::LabelTTF>& infoLabel() const { return infoLabel_; }
 
  private:
   void init();
 
-  SceneFactory _gameScene;
-  std::string _loadingString;
-  std::shared_ptr<engine::LabelTTF> _infoLabel;
-  float _timer = 0;
-  bool _loadingDone = false;
+  SceneFactory gameScene_;
+  std::string loadingString_;
+  std::shared_ptr<engine::LabelTTF> infoLabel_;
+  float timer_ = 0;
+  bool loadingDone_ = false;
 };

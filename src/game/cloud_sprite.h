@@ -14,17 +14,17 @@ class CloudSprite : public engine::Sprite {
 
   // A cloud's horizontal velocity in points per second (negative: leftward), or a bush's phase velocity in
   // radians per second.
-  float speed() const { return _speed; }
-  void setSpeed(float speed) { _speed = speed; }
+  float speed() const { return speed_; }
+  void setSpeed(float speed) { speed_ = speed; }
   // A bush's sway amplitude in degrees of horizontal skew.
-  float maxValue() const { return _maxValue; }
-  void setMaxValue(float maxValue) { _maxValue = maxValue; }
+  float maxValue() const { return maxValue_; }
+  void setMaxValue(float maxValue) { maxValue_ = maxValue; }
   // A bush's sway phase in radians.
-  float skewPosition() const { return _skewPosition; }
-  void setSkewPosition(float skewPosition) { _skewPosition = skewPosition; }
+  float skewPosition() const { return skewPosition_; }
+  void setSkewPosition(float skewPosition) { skewPosition_ = skewPosition; }
 
  private:
-  std::atomic<float> _speed{0};
-  std::atomic<float> _maxValue{0};
-  std::atomic<float> _skewPosition{0};
+  std::atomic<float> speed_{0};
+  std::atomic<float> maxValue_{0};
+  std::atomic<float> skewPosition_{0};
 };

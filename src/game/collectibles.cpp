@@ -42,7 +42,7 @@ void NinjaGame::updateRiceBall(float dt) {
       auto kind = trap->type.lock();
       if (!kind || kind->collectible || kind->name == "Droplet") continue;
       // A kind's own trail comes back when the rice ball is over.
-      if (kind->followParticle != "oonigiri_smoke") _trailsBeforeRiceBall.emplace(kind, kind->followParticle);
+      if (kind->followParticle != "oonigiri_smoke") trailsBeforeRiceBall_.emplace(kind, kind->followParticle);
       kind->followParticle = "oonigiri_smoke";
     }
     return;
@@ -51,6 +51,6 @@ void NinjaGame::updateRiceBall(float dt) {
     if (_greenFilter->opacity() < 5) _greenFilter->setVisible(false);
     else _greenFilter->setOpacity(_greenFilter->opacity() - 1);
   }
-  for (auto& [kind, trail] : _trailsBeforeRiceBall) kind->followParticle = trail;
-  _trailsBeforeRiceBall.clear();
+  for (auto& [kind, trail] : trailsBeforeRiceBall_) kind->followParticle = trail;
+  trailsBeforeRiceBall_.clear();
 }

@@ -109,7 +109,7 @@ void NinjaGame::deflectSequenceFinished() {
     celebrateSequence(*tier);
   }
 
-  _tracking->reportAchievementType(AchievementTypeComboLength, n);
+  tracking_->reportAchievementType(AchievementTypeComboLength, n);
   queueUnlockedAchievements({"zorpa_10_hit_combo", "zorpa_20_hit_combo", "zorpa_30_hit_combo", "zorpa_40_hit_combo"});
 
   if (n < 3) {
@@ -119,7 +119,7 @@ void NinjaGame::deflectSequenceFinished() {
     _blinkBarAfterComboTimer = 1.5f;
     if (_comboCounter >= 2) {
       getBonus(std::to_string(_comboCounter) + os::localizedString("combo_streak"), _comboCounter);
-      _tracking->reportAchievementType(AchievementTypeComboStreak, _comboCounter);
+      tracking_->reportAchievementType(AchievementTypeComboStreak, _comboCounter);
       queueUnlockedAchievements({"zorpa_10_combo_streak", "zorpa_50_combo_streak"});
     }
   }
@@ -127,7 +127,7 @@ void NinjaGame::deflectSequenceFinished() {
   _longestCombo = std::max(_longestCombo, n);
 
   if (_comboDirection == DirectionLeft && n >= 3) {
-    _tracking->reportAchievementType(AchievementTypeLefty, n);
+    tracking_->reportAchievementType(AchievementTypeLefty, n);
     queueUnlockedAchievements({"zorpa_lefty"});
   }
 

@@ -149,7 +149,7 @@ void NinjaGame::showMedal(engine::Node& panel, const Medal& medal) {
     skeleton->addAnimation(0, medal.loopAnimation, true, 1);
     panel.addChild(skeleton);
   }
-  if (!medal.achievementID.empty()) _tracking->increaseAchievementIdentifier(medal.achievementID, 1);
+  if (!medal.achievementID.empty()) tracking_->increaseAchievementIdentifier(medal.achievementID, 1);
 
   auto caption = colouredLabel(medal.name, 13 * r, medal.textColor, r, 2.5f * r);
   caption->setPosition(0.127f * W, 0.233f * H);

@@ -35,7 +35,7 @@ std::shared_ptr<engine::Scene> NinjaGame::scene() {
   return scene;
 }
 
-NinjaGame::NinjaGame() : _tracking(std::make_shared<GameCenterTracking>()) {}
+NinjaGame::NinjaGame() : tracking_(std::make_shared<GameCenterTracking>()) {}
 
 void NinjaGame::init() {
   const float r = _ipadRatio;
@@ -229,13 +229,13 @@ void NinjaGame::avoidTrapsCheck(float dt) {
   _avoidTrapsTimer += dt;
   const int t = static_cast<int>(_avoidTrapsTimer);
   if ((t == 10 && !isAchieved("zorpa_avoid_traps_10")) || (t == 25 && !isAchieved("zorpa_avoid_traps_25")))
-    _tracking->reportAchievementType(AchievementTypeAvoidTraps, t);
+    tracking_->reportAchievementType(AchievementTypeAvoidTraps, t);
   queueUnlockedAchievements({"zorpa_avoid_traps_10", "zorpa_avoid_traps_25"});
 }
 
 void NinjaGame::spaceNinjaCheck() {
   if (_ninjaNode->position().y > 7500 * _ipadRatio && !isAchieved("zorpa_space_ninja")) {
-    _tracking->reportAchievementType(AchievementTypeSpaceNinja, 1);
+    tracking_->reportAchievementType(AchievementTypeSpaceNinja, 1);
     queueUnlockedAchievements({"zorpa_space_ninja"});
   }
 }
@@ -245,7 +245,7 @@ void NinjaGame::highAirBonusCheck() {
   _highAirBonus = true;
   _highAirBonusHeight += 25 * _ipadRatio;
   _highAirCounter += 1;
-  _tracking->reportAchievementType(AchievementTypeHighAir, _highAirCounter);
+  tracking_->reportAchievementType(AchievementTypeHighAir, _highAirCounter);
   queueUnlockedAchievements({"zorpa_5_high_air", "zorpa_10_high_air"});
   getBonus(os::localizedString("high_air_bonus"), 5);
 }
@@ -276,7 +276,7 @@ void NinjaGame::runEnd(float dt) {
     // The run's own score enters the high-score list only when the menu opens; a new record must not wait
     // for the next run's splash to reach the leaderboard.
     best = std::max(best, _score);
-    _tracking->reportScore(best, "zorpa_global");
+    tracking_->reportScore(best, "zorpa_global");
     waterSplash();
   }
   if (y < -40 * r) {
@@ -304,8 +304,8 @@ void NinjaGame::sunkNinjaOnMenu(float dt) {
 // One line per frame whose state differs from the previous frame's: the headless end-to-end test follows the
 // game through these lines.
 void NinjaGame::logStateChange() {
-  if (_state == _loggedState) return;
-  _loggedState = _state;
+  if (_state == loggedState_) return;
+  loggedState_ = _state;
   os::logf("Game state: %s (score %d, frame %llu)", stateName(_state), _score,
                  static_cast<unsigned long long>(engine::Director::instance().totalFrames()));
 }

@@ -87,7 +87,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void animationDidComplete(SkeletonAnimationNode& node, int track, int loopCount) override;
 
   // The Game Center reports go here; the default drops them all.
-  void setTracking(std::shared_ptr<TrackingReports> tracking) { _tracking = std::move(tracking); }
+  void setTracking(std::shared_ptr<TrackingReports> tracking) { tracking_ = std::move(tracking); }
 
   GameState state() const { return _state; }
   int score() const { return _score; }
@@ -129,8 +129,8 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   bool _firstStart = true;         // first tap since start-up
   bool _startGameFromTutorial = true;
   bool _testTutorial = false;
-  GameState _loggedState = GameStateInit;
-  std::shared_ptr<TrackingReports> _tracking;
+  GameState loggedState_ = GameStateInit;
+  std::shared_ptr<TrackingReports> tracking_;
   // Every trap, collectible and effect particle in flight, in the order added.
   std::vector<std::shared_ptr<TrapSprite>> _traps;
   std::vector<std::shared_ptr<TrapShooter>> _trapShooters;
@@ -234,7 +234,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
 
   float _riceBallTimer = 0;
   float _greenFilterAddition = 0;
-  std::map<std::shared_ptr<TrapType>, std::string> _trailsBeforeRiceBall;  // trails the rice ball replaced
+  std::map<std::shared_ptr<TrapType>, std::string> trailsBeforeRiceBall_;  // trails the rice ball replaced
 
   // ---- Splash and smoke effects (effects.cpp) ----
   void waterSplash();
@@ -400,7 +400,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void presentScreen(std::shared_ptr<SystemScreen> screen);
   void dismissScreen();
 
-  std::shared_ptr<SystemScreen> _presentedScreen;
+  std::shared_ptr<SystemScreen> presentedScreen_;
 
   // ---- How-to-play screen (tutorial.cpp) ----
   void showTutorial();

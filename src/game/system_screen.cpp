@@ -37,8 +37,8 @@ std::shared_ptr<SystemScreen> SystemScreen::create(const std::string& title, eng
 
   const float width = std::min(window.width - 20 * r, 300 * r), height = window.height - 85 * r;
   const float top = window.height - 65 * r;
-  screen->_panelArea = {{(window.width - width) / 2, top - height}, {width, height}};
-  auto panel = screen->_panelMaker(static_cast<int>(width), static_cast<int>(height));
+  screen->panelArea_ = {{(window.width - width) / 2, top - height}, {width, height}};
+  auto panel = screen->panelMaker_(static_cast<int>(width), static_cast<int>(height));
   panel->setAnchorPoint({0.5f, 1});
   panel->setPosition(window.width / 2, top);
   screen->addChild(panel, 1);
@@ -50,30 +50,30 @@ std::shared_ptr<SystemScreen> SystemScreen::create(const std::string& title, eng
   return screen;
 }
 
-SystemScreen::SystemScreen(float ratio, PanelMaker panelMaker) : _r(ratio), _panelMaker(std::move(panelMaker)) {}
+SystemScreen::SystemScreen(float ratio, PanelMaker panelMaker) : r_(ratio), panelMaker_(std::move(panelMaker)) {}
 
 int SystemScreen::pageCount() const {
-  return std::max(1, static_cast<int>((_rows.size() + kRowsPerPage - 1) / kRowsPerPage));
+  return std::max(1, static_cast<int>((rows_.size() + kRowsPerPage - 1) / kRowsPerPage));
 }
 
 void SystemScreen::setRows(std::vector<Row> rows) {
-  _rows = std::move(rows);
+  rows_ = std::move(rows);
   showPage(0);
   layoutButtons();
 }
 
 void SystemScreen::showPage(int page) {
-  _page = std::clamp(page, 0, pageCount() - 1);
-  if (_content) _content->removeFromParent();
-  _content = engine::Node::create();
-  addChild(_content, 2);
+  page_ = std::clamp(page, 0, pageCount() - 1);
+  if (content_) content_->removeFromParent();
+  content_ = engine::Node::create();
+  addChild(content_, 2);
 
-  const float r = _r, left = _panelArea.minX(), right = _panelArea.maxX();
-  const float rowHeight = (_panelArea.size.height - 115 * r) / kRowsPerPage;
-  const float firstRow = _panelArea.maxY() - 55 * r - rowHeight / 2;
-  const size_t first = static_cast<size_t>(_page) * kRowsPerPage;
-  for (size_t i = first; i < std::min(_rows.size(), first + kRowsPerPage); ++i) {
-    const Row& row = _rows[i];
+  const float r = r_, left = panelArea_.minX(), right = panelArea_.maxX();
+  const float rowHeight = (panelArea_.size.height - 115 * r) / kRowsPerPage;
+  const float firstRow = panelArea_.maxY() - 55 * r - rowHeight / 2;
+  const size_t first = static_cast<size_t>(page_) * kRowsPerPage;
+  for (size_t i = first; i < std::min(rows_.size(), first + kRowsPerPage); ++i) {
+    const Row& row = rows_[i];
     const float y = firstRow - static_cast<float>(i - first) * rowHeight;
     float textX = left + 8 * r;
     const float iconSize = std::min(rowHeight - 4 * r, 36 * r);
@@ -81,58 +81,58 @@ void SystemScreen::showPage(int page) {
       const engine::Size size = icon->contentSize();
       icon->setScale(iconSize / std::max({size.width, size.height, 1.0f}));
       icon->setPosition(textX + iconSize / 2, y);
-      _content->addChild(icon);
+      content_->addChild(icon);
       textX += iconSize + 6 * r;
     }
     const engine::Color3B colour = row.done ? kDoneColor : kTextColor;
     const float textY = row.detail.empty() ? y : y + 7 * r;
-    _content->addChild(label(row.text, 14 * r, colour, {0, 0.5f}, {textX, textY}));
-    if (!row.detail.empty()) _content->addChild(label(row.detail, 10 * r, kDetailColor, {0, 0.5f}, {textX, y - 8 * r}));
-    if (!row.value.empty()) _content->addChild(label(row.value, 14 * r, colour, {1, 0.5f}, {right - 8 * r, y}));
+    content_->addChild(label(row.text, 14 * r, colour, {0, 0.5f}, {textX, textY}));
+    if (!row.detail.empty()) content_->addChild(label(row.detail, 10 * r, kDetailColor, {0, 0.5f}, {textX, y - 8 * r}));
+    if (!row.value.empty()) content_->addChild(label(row.value, 14 * r, colour, {1, 0.5f}, {right - 8 * r, y}));
   }
 }
 
 void SystemScreen::setPicture(std::shared_ptr<engine::Node> picture, const std::string& caption) {
-  if (_content) _content->removeFromParent();
-  _content = engine::Node::create();
-  addChild(_content, 2);
-  const float r = _r;
-  const engine::Size room{_panelArea.size.width - 30 * r, _panelArea.size.height - 170 * r};
+  if (content_) content_->removeFromParent();
+  content_ = engine::Node::create();
+  addChild(content_, 2);
+  const float r = r_;
+  const engine::Size room{panelArea_.size.width - 30 * r, panelArea_.size.height - 170 * r};
   const engine::Size size = picture->contentSize();
   picture->setScale(std::min(room.width / std::max(size.width, 1.0f), room.height / std::max(size.height, 1.0f)));
   picture->setAnchorPoint({0.5f, 1});
-  picture->setPosition(_panelArea.midX(), _panelArea.maxY() - 50 * r);
-  _content->addChild(picture);
-  _caption = engine::LabelTTF::create(caption, "Gomo", 12 * r, {room.width, 50 * r}, engine::TextAlignment::Center);
-  _caption->setColor(kTextColor);
-  _caption->setAnchorPoint({0.5f, 1});
-  _caption->setPosition(_panelArea.midX(), _panelArea.maxY() - 56 * r - room.height);
-  _content->addChild(_caption);
+  picture->setPosition(panelArea_.midX(), panelArea_.maxY() - 50 * r);
+  content_->addChild(picture);
+  caption_ = engine::LabelTTF::create(caption, "Gomo", 12 * r, {room.width, 50 * r}, engine::TextAlignment::Center);
+  caption_->setColor(kTextColor);
+  caption_->setAnchorPoint({0.5f, 1});
+  caption_->setPosition(panelArea_.midX(), panelArea_.maxY() - 56 * r - room.height);
+  content_->addChild(caption_);
 }
 
 void SystemScreen::setCaption(const std::string& caption) {
-  if (_caption) _caption->setString(caption);
+  if (caption_) caption_->setString(caption);
 }
 
 void SystemScreen::setButtons(std::vector<Button> buttons) {
-  _buttons = std::move(buttons);
+  buttons_ = std::move(buttons);
   layoutButtons();
 }
 
 void SystemScreen::layoutButtons() {
-  for (const auto& [node, action] : _buttonNodes) node->removeFromParent();
-  _buttonNodes.clear();
-  std::vector<Button> all = _buttons;
+  for (const auto& [node, action] : buttonNodes_) node->removeFromParent();
+  buttonNodes_.clear();
+  std::vector<Button> all = buttons_;
   if (pageCount() > 1) {
-    const std::string text = os::localizedString("system_next_page") + " " + std::to_string(_page + 1) +
+    const std::string text = os::localizedString("system_next_page") + " " + std::to_string(page_ + 1) +
                              "/" + std::to_string(pageCount());
     all.push_back({text, [this] {
-                     showPage((_page + 1) % pageCount());
+                     showPage((page_ + 1) % pageCount());
                      layoutButtons();
                    }});
   }
   // Each button is at least 88 points wide and wide enough for its text; the row is centred in the panel.
-  const float r = _r, gap = 10 * r;
+  const float r = r_, gap = 10 * r;
   const int height = static_cast<int>(32 * r);
   std::vector<std::shared_ptr<StrokedLabel>> texts;
   std::vector<int> widths;
@@ -142,43 +142,43 @@ void SystemScreen::layoutButtons() {
     widths.push_back(static_cast<int>(std::max(88 * r, texts.back()->contentSize().width + 16 * r)));
     rowWidth += static_cast<float>(widths.back()) + gap;
   }
-  float x = _panelArea.midX() - rowWidth / 2;
+  float x = panelArea_.midX() - rowWidth / 2;
   for (size_t i = 0; i < all.size(); ++i) {
-    auto button = _panelMaker(widths[i], height);
+    auto button = panelMaker_(widths[i], height);
     button->setColor(kButtonTint);
     button->setAnchorPoint({0, 0.5f});
-    button->setPosition(x, _panelArea.minY() + 14 * r + static_cast<float>(height) / 2);
+    button->setPosition(x, panelArea_.minY() + 14 * r + static_cast<float>(height) / 2);
     texts[i]->setPosition(static_cast<float>(widths[i]) / 2, static_cast<float>(height) / 2);
     button->addChild(texts[i]);
     addChild(button, 3);
-    _buttonNodes.emplace_back(button, all[i].action);
+    buttonNodes_.emplace_back(button, all[i].action);
     x += static_cast<float>(widths[i]) + gap;
   }
 }
 
 std::vector<engine::Rect> SystemScreen::buttonAreas() const {
   std::vector<engine::Rect> areas;
-  for (const auto& [node, action] : _buttonNodes) areas.push_back(node->boundingBox());
+  for (const auto& [node, action] : buttonNodes_) areas.push_back(node->boundingBox());
   return areas;
 }
 
 void SystemScreen::present(engine::Node& host) {
   host.addChild(std::static_pointer_cast<SystemScreen>(shared_from_this()), kZOrder);
   registerTargetedTouches(kTouchPriority, true);
-  _presented = true;
+  presented_ = true;
 }
 
 void SystemScreen::dismiss() {
-  if (!_presented) return;
-  _presented = false;
+  if (!presented_) return;
+  presented_ = false;
   unregisterTouches();
   removeFromParent();
 }
 
-bool SystemScreen::touchBegan(const engine::Touch&) { return _presented; }
+bool SystemScreen::touchBegan(const engine::Touch&) { return presented_; }
 
 void SystemScreen::touchEnded(const engine::Touch& touch) {
-  for (const auto& [node, action] : _buttonNodes) {
+  for (const auto& [node, action] : buttonNodes_) {
     if (!node->boundingBox().containsPoint(touch.location)) continue;
     // The action may dismiss this screen or rebuild its buttons: it runs from copies.
     auto self = shared_from_this();

@@ -40,7 +40,7 @@ class SystemScreen : public engine::Layer {
   SystemScreen(float ratio, PanelMaker panelMaker);
 
   void setRows(std::vector<Row> rows);
-  const std::vector<Row>& rows() const { return _rows; }
+  const std::vector<Row>& rows() const { return rows_; }
   // The picture is scaled to fit the panel's middle; the caption goes below it.
   void setPicture(std::shared_ptr<engine::Node> picture, const std::string& caption);
   void setCaption(const std::string& caption);
@@ -49,9 +49,9 @@ class SystemScreen : public engine::Layer {
   // Lays the screen over the host (the running scene) and starts taking touches; dismiss undoes both.
   void present(engine::Node& host);
   void dismiss();
-  bool isPresented() const { return _presented; }
+  bool isPresented() const { return presented_; }
 
-  int page() const { return _page; }
+  int page() const { return page_; }
   int pageCount() const;
   void showPage(int page);
   // Where the buttons are, in window points (their order: the given buttons, then the page button).
@@ -63,14 +63,14 @@ class SystemScreen : public engine::Layer {
  private:
   void layoutButtons();
 
-  float _r;
-  PanelMaker _panelMaker;
-  engine::Rect _panelArea;
-  std::shared_ptr<engine::Node> _content;  // the rows of the page shown, or the picture
-  std::shared_ptr<engine::LabelTTF> _caption;
-  std::vector<Row> _rows;
-  int _page = 0;
-  std::vector<Button> _buttons;
-  std::vector<std::pair<std::shared_ptr<engine::Node>, std::function<void()>>> _buttonNodes;
-  bool _presented = false;
+  float r_;
+  PanelMaker panelMaker_;
+  engine::Rect panelArea_;
+  std::shared_ptr<engine::Node> content_;  // the rows of the page shown, or the picture
+  std::shared_ptr<engine::LabelTTF> caption_;
+  std::vector<Row> rows_;
+  int page_ = 0;
+  std::vector<Button> buttons_;
+  std::vector<std::pair<std::shared_ptr<engine::Node>, std::function<void()>>> buttonNodes_;
+  bool presented_ = false;
 };

@@ -44,13 +44,13 @@ SystemScreen::PanelMaker NinjaGame::systemScreenPanels() {
 
 void NinjaGame::presentScreen(std::shared_ptr<SystemScreen> screen) {
   dismissScreen();
-  _presentedScreen = std::move(screen);
-  _presentedScreen->present(parent() ? *parent() : static_cast<engine::Node&>(*this));
+  presentedScreen_ = std::move(screen);
+  presentedScreen_->present(parent() ? *parent() : static_cast<engine::Node&>(*this));
 }
 
 void NinjaGame::dismissScreen() {
-  if (_presentedScreen) _presentedScreen->dismiss();
-  _presentedScreen.reset();
+  if (presentedScreen_) presentedScreen_->dismiss();
+  presentedScreen_.reset();
 }
 
 std::shared_ptr<engine::RenderTexture> NinjaGame::takeScreenshot() {

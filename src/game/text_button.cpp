@@ -3,5 +3,5 @@
 TextButton::TextButton(std::shared_ptr<Node> normal, std::shared_ptr<Node> selected, std::shared_ptr<Node> disabled,
                        std::shared_ptr<StrokedLabel> label, engine::Rect picture, Block block)
     : MenuItemSprite(std::move(normal), std::move(selected), std::move(disabled), std::move(block)),
-      _label(std::move(label)),
-      _pictureArea(picture) {}
+      label_(std::move(label)),
+      pictureArea_(picture) {}

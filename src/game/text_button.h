@@ -14,10 +14,10 @@ class TextButton : public engine::MenuItemSprite {
   TextButton(std::shared_ptr<Node> normal, std::shared_ptr<Node> selected, std::shared_ptr<Node> disabled,
              std::shared_ptr<StrokedLabel> label, engine::Rect picture, Block block);
 
-  const std::shared_ptr<StrokedLabel>& label() const { return _label; }
-  engine::Rect pictureArea() const { return _pictureArea; }
+  const std::shared_ptr<StrokedLabel>& label() const { return label_; }
+  engine::Rect pictureArea() const { return pictureArea_; }
 
  private:
-  std::shared_ptr<StrokedLabel> _label;
-  engine::Rect _pictureArea;
+  std::shared_ptr<StrokedLabel> label_;
+  engine::Rect pictureArea_;
 };

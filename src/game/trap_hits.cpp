@@ -83,7 +83,7 @@ void NinjaGame::deflectTrap(const std::shared_ptr<TrapSprite>& trap) {
   if (kind) {
     for (const auto& tracker : kind->achievementTrackers) {
       if (tracker->oneRun && tracker->lover()) continue;
-      _tracking->increaseAchievementIdentifier(tracker->achievementId, tracker->amount);
+      tracking_->increaseAchievementIdentifier(tracker->achievementId, tracker->amount);
       queueUnlockedAchievements({tracker->achievementId});
     }
   }
@@ -93,7 +93,7 @@ void NinjaGame::deflectTrap(const std::shared_ptr<TrapSprite>& trap) {
       tracker->count = 0;
     } else {
       tracker->count += 1;
-      _tracking->reportAchievementIdentifier(tracker->achievementId, tracker->count);
+      tracking_->reportAchievementIdentifier(tracker->achievementId, tracker->count);
       queueUnlockedAchievements({tracker->achievementId});
     }
   }

@@ -10,7 +10,7 @@ void CustomShaderValues::lookUpCustomUniforms(const engine::ShaderProgram* progr
   _value4Loc = program->uniformLocation("u_customValue4");
   _maskLoc = program->uniformLocation("u_mask");
   _customDrawEnabled = true;
-  _customValuesSent = false;
+  customValuesSent_ = false;
 }
 
 void CustomShaderValues::sendCustomValues(engine::ShaderProgram* program) {

@@ -44,9 +44,9 @@ class CustomShaderValues {
   // Draws the node through `drawSelf` with the program, then sends the values.
   template <class DrawSelf>
   void drawWithCustomValues(engine::ShaderProgram* program, DrawSelf&& drawSelf) {
-    if (!_customValuesSent) {
+    if (!customValuesSent_) {
       sendCustomValues(program);
-      _customValuesSent = true;
+      customValuesSent_ = true;
     }
     drawSelf();
     sendCustomValues(program);
@@ -58,7 +58,7 @@ class CustomShaderValues {
   void sendCustomValues(engine::ShaderProgram* program);
 
   bool _customDrawEnabled = false;
-  bool _customValuesSent = false;
+  bool customValuesSent_ = false;
   // -1 for a uniform the program does not declare: setting it does nothing.
   GLint _value1Loc = -1, _value2Loc = -1, _value3Loc = -1, _value4Loc = -1, _maskLoc = -1;
   float _value1x = 0, _value1y = 0;

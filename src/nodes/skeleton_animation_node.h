@@ -25,13 +25,13 @@ class SkeletonAnimationNode : public SkeletonNode, private skeleton::AnimationSt
 
   bool initWithFile(const std::string& file, float scale) override;
 
-  skeleton::AnimationState& state() { return *_state; }
+  skeleton::AnimationState& state() { return *state_; }
   // The state's set and queue (see skeleton/animation_state.h); false for an unknown animation.
   bool setAnimation(int track, const std::string& name, bool loop);
   bool addAnimation(int track, const std::string& name, bool loop, float delay);
 
   // Held weakly: a delegate that is gone is not called.
-  void setDelegate(std::weak_ptr<SkeletonAnimationDelegate> delegate) { _delegate = std::move(delegate); }
+  void setDelegate(std::weak_ptr<SkeletonAnimationDelegate> delegate) { delegate_ = std::move(delegate); }
 
   bool paused() const { return _paused; }
   void setPaused(bool paused) { _paused = paused; }
@@ -43,7 +43,7 @@ class SkeletonAnimationNode : public SkeletonNode, private skeleton::AnimationSt
  private:
   void animationDidComplete(int track, int loopCount) override;
 
-  std::unique_ptr<skeleton::AnimationState> _state;
-  std::weak_ptr<SkeletonAnimationDelegate> _delegate;
+  std::unique_ptr<skeleton::AnimationState> state_;
+  std::weak_ptr<SkeletonAnimationDelegate> delegate_;
   std::atomic<bool> _paused{false};
 };

@@ -33,35 +33,35 @@ bool SkeletonNode::initWithFile(const std::string& file, float scale) {
     os::logf("#Error: Skeleton not loaded from %s: %s", file.c_str(), reason.c_str());
     return false;
   }
-  _skeletonData = std::move(data);
-  _skeleton = std::make_unique<skeleton::Skeleton>(_skeletonData);
+  skeletonData_ = std::move(data);
+  skeleton_ = std::make_unique<skeleton::Skeleton>(skeletonData_);
   scheduleUpdate();
   return true;
 }
 
 void SkeletonNode::update(float dt) {
-  if (_skeleton) _skeleton->update(dt * _timeScale);
+  if (skeleton_) skeleton_->update(dt * timeScale_);
 }
 
 void SkeletonNode::draw(engine::Renderer& renderer) {
-  if (!_skeleton) return;
-  engine::ShaderProgram* program = _shaderProgram.get();
+  if (!skeleton_) return;
+  engine::ShaderProgram* program = shaderProgram_.get();
   if (program == nullptr) program = engine::ShaderCache::instance().programForKey(engine::kShaderPositionTextureColor).get();
   if (program == nullptr) return;
   const engine::Color3B color = displayedColor();
-  _skeleton->setColor({color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, displayedOpacity() / 255.0f});
+  skeleton_->setColor({color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, displayedOpacity() / 255.0f});
 
   skeleton::Quad quad;
   // The setup order of the file, whatever draw order an animation keys. Attachments of one atlas in a row
   // share a draw call.
-  for (const skeleton::Slot& slot : _skeleton->slots()) {
+  for (const skeleton::Slot& slot : skeleton_->slots()) {
     const auto* attachment = dynamic_cast<const TexturedRegionAttachment*>(slot.attachment());
     if (attachment == nullptr || !attachment->texture()) continue;
     const GLuint texture = attachment->texture()->name();
     if (texture == 0) continue;
-    attachment->updateQuad(slot, _premultipliedAlpha, quad);
+    attachment->updateQuad(slot, premultipliedAlpha_, quad);
     const engine::QuadVertex strip[4] = {engineVertex(quad.tl), engineVertex(quad.bl), engineVertex(quad.tr),
                                          engineVertex(quad.br)};
-    engine::gl::drawQuads(strip, renderer.currentMatrix(), {program, texture, _blendFunc});
+    engine::gl::drawQuads(strip, renderer.currentMatrix(), {program, texture, blendFunc_});
   }
 }

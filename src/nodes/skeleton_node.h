@@ -21,18 +21,18 @@ class SkeletonNode : public engine::Node {
   // device's ipadRatio. False, with one "#Error: " log line naming the file and the reason, when it cannot.
   virtual bool initWithFile(const std::string& file, float scale);
 
-  skeleton::Skeleton& skeleton() { return *_skeleton; }
-  const std::shared_ptr<const skeleton::SkeletonData>& skeletonData() const { return _skeletonData; }
+  skeleton::Skeleton& skeleton() { return *skeleton_; }
+  const std::shared_ptr<const skeleton::SkeletonData>& skeletonData() const { return skeletonData_; }
 
-  engine::BlendFunc blendFunc() const { return _blendFunc; }
-  void setBlendFunc(engine::BlendFunc blendFunc) { _blendFunc = blendFunc; }
-  bool premultipliedAlpha() const { return _premultipliedAlpha; }
-  void setPremultipliedAlpha(bool premultiplied) { _premultipliedAlpha = premultiplied; }
-  float timeScale() const { return _timeScale; }
-  void setTimeScale(float timeScale) { _timeScale = timeScale; }
+  engine::BlendFunc blendFunc() const { return blendFunc_; }
+  void setBlendFunc(engine::BlendFunc blendFunc) { blendFunc_ = blendFunc; }
+  bool premultipliedAlpha() const { return premultipliedAlpha_; }
+  void setPremultipliedAlpha(bool premultiplied) { premultipliedAlpha_ = premultiplied; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float timeScale) { timeScale_ = timeScale; }
   // Null until one is given: the engine's standard position-texture-colour program draws.
-  const std::shared_ptr<engine::ShaderProgram>& shaderProgram() const { return _shaderProgram; }
-  void setShaderProgram(std::shared_ptr<engine::ShaderProgram> program) { _shaderProgram = std::move(program); }
+  const std::shared_ptr<engine::ShaderProgram>& shaderProgram() const { return shaderProgram_; }
+  void setShaderProgram(std::shared_ptr<engine::ShaderProgram> program) { shaderProgram_ = std::move(program); }
 
   // Advances the skeleton's clock by dt x time scale.
   void update(float dt) override;
@@ -48,10 +48,10 @@ class SkeletonNode : public engine::Node {
   }
 
  private:
-  std::shared_ptr<const skeleton::SkeletonData> _skeletonData;
-  std::unique_ptr<skeleton::Skeleton> _skeleton;
-  engine::BlendFunc _blendFunc = engine::BlendFunc::premultiplied();
-  bool _premultipliedAlpha = true;
-  float _timeScale = 1;
-  std::shared_ptr<engine::ShaderProgram> _shaderProgram;
+  std::shared_ptr<const skeleton::SkeletonData> skeletonData_;
+  std::unique_ptr<skeleton::Skeleton> skeleton_;
+  engine::BlendFunc blendFunc_ = engine::BlendFunc::premultiplied();
+  bool premultipliedAlpha_ = true;
+  float timeScale_ = 1;
+  std::shared_ptr<engine::ShaderProgram> shaderProgram_;
 };

@@ -11,11 +11,11 @@ class TexturedRegionAttachment : public skeleton::RegionAttachment {
  public:
   explicit TexturedRegionAttachment(std::string name) : skeleton::RegionAttachment(std::move(name)) {}
 
-  const std::shared_ptr<engine::Texture2D>& texture() const { return _texture; }
-  void setTexture(std::shared_ptr<engine::Texture2D> texture) { _texture = std::move(texture); }
+  const std::shared_ptr<engine::Texture2D>& texture() const { return texture_; }
+  void setTexture(std::shared_ptr<engine::Texture2D> texture) { texture_ = std::move(texture); }
 
  private:
-  std::shared_ptr<engine::Texture2D> _texture;
+  std::shared_ptr<engine::Texture2D> texture_;
 };
 
 std::unique_ptr<TexturedRegionAttachment> texturedRegionAttachmentCreate(const std::string& name);

@@ -30,7 +30,7 @@ std::shared_ptr<ItemsScroller> ItemsScroller::itemsScrollerWithItems(
 
 ItemsScroller::ItemsScroller(const std::vector<std::shared_ptr<engine::Node>>& items, int32_t orientation,
                              engine::Rect rect)
-    : _rect(rect), _orientation(orientation), _clock(mediaTime) {
+    : _rect(rect), _orientation(orientation), clock_(mediaTime) {
   updateItems(items);
   scheduleUpdate();
 }
@@ -109,7 +109,7 @@ bool ItemsScroller::touchBegan(const engine::Touch& touch) {
   _activatedEvent = taken;
   _startSwipe = _offset - p;
   _isFingerMoved = false;
-  _startTime = _clock();
+  _startTime = clock_();
   _clickedPoint = p;
   if (taken) {
     // A new touch measures its moves from itself, and a running spring-back gives way to the finger.
@@ -123,7 +123,7 @@ bool ItemsScroller::touchBegan(const engine::Touch& touch) {
 void ItemsScroller::touchMoved(const engine::Touch& touch) {
   const engine::Point p = touch.location;
   _distMov = p - _prevMovPos;
-  _endTime = _clock();
+  _endTime = clock_();
   _timeDiff = std::max(kShortestMoveInterval, _endTime - _startTime);
   velMul = std::clamp(static_cast<float>(_distMov.lengthSquared() / (_timeDiff * _timeDiff) / 10000), 1.0f, 5.0f);
   if (_isDragging) {

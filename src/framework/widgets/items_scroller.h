@@ -62,7 +62,7 @@ class ItemsScroller : public engine::Layer {
   void setOrientation(int32_t orientation) { _orientation = orientation; }
   bool isSwallowTouches() const { return _isSwallowTouches; }
   void setIsSwallowTouches(bool swallow);
-  void setClock(Clock clock) { _clock = std::move(clock); }
+  void setClock(Clock clock) { clock_ = std::move(clock); }
 
   engine::Rect rect() const { return _rect; }
   engine::Point offset() const { return _offset; }
@@ -105,5 +105,5 @@ class ItemsScroller : public engine::Layer {
   bool _isAnimationEnabled = false;
   bool _activatedEvent = false;
   int32_t _lastSelectedIndex = 0;
-  Clock _clock;
+  Clock clock_;
 };
