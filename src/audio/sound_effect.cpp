@@ -9,10 +9,10 @@ void SoundEffect::setFileName(const std::string& fileName) {
 }
 
 void SoundEffect::setType(const std::string& type) {
-  if (effect_.empty()) {
+  if (_effect.empty()) {
     os::log("#Error: sound effect string must be set before type in audioeffects.xml");
     return;
   }
-  type_ = type;
-  key_ = effect_ + type;
+  _type = type;
+  key_ = _effect + type;
 }

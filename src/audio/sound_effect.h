@@ -39,9 +39,9 @@ class SoundEffect {
   bool loops() const { return loops_; }
   void setLoops(bool loops) { loops_ = loops; }
 
-  const std::string& effect() const { return effect_; }
-  void setEffect(std::string effect) { effect_ = std::move(effect); }
-  const std::string& type() const { return type_; }
+  const std::string& effect() const { return _effect; }
+  void setEffect(std::string effect) { _effect = std::move(effect); }
+  const std::string& type() const { return _type; }
   // Needs the effect name first: stores the type and sets key = effect + type; without an effect name it logs and
   // stores nothing, leaving the record without key.
   void setType(const std::string& type);
@@ -55,8 +55,8 @@ class SoundEffect {
   int pitchMode_ = SoundPitchModeRandom;
   int variations_ = 1;
   bool loops_ = false;
-  std::string effect_;
-  std::string type_;
+  std::string _effect;
+  std::string _type;
 };
 
 // The effect table: key to effect.

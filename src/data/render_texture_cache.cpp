@@ -6,21 +6,21 @@
 
 std::shared_ptr<engine::RenderTexture> RenderTextureCache::getUnusedTexture() {
   std::shared_ptr<engine::RenderTexture> texture;
-  if (!unusedTextures_.empty()) {
+  if (!_unusedTextures.empty()) {
     // Taken out of the free ones, so it is never handed out twice.
-    texture = unusedTextures_.extract(unusedTextures_.begin()).value();
+    texture = _unusedTextures.extract(_unusedTextures.begin()).value();
   } else {
     texture = engine::RenderTexture::create(static_cast<int>(textureSize_.width), static_cast<int>(textureSize_.height));
     if (!texture) return nullptr;
   }
-  usedTextures_.insert(texture);
+  _usedTextures.insert(texture);
   return texture;
 }
 
 void RenderTextureCache::setTexture(const std::shared_ptr<engine::RenderTexture>& texture, bool used) {
   if (!texture) return;
-  auto& to = used ? usedTextures_ : unusedTextures_;
-  auto& from = used ? unusedTextures_ : usedTextures_;
+  auto& to = used ? _usedTextures : _unusedTextures;
+  auto& from = used ? _unusedTextures : _usedTextures;
   if (from.erase(texture) > 0) {
     to.insert(texture);
     return;
@@ -33,6 +33,6 @@ void RenderTextureCache::setTexture(const std::shared_ptr<engine::RenderTexture>
 }
 
 void RenderTextureCache::clear() {
-  usedTextures_.clear();
-  unusedTextures_.clear();
+  _usedTextures.clear();
+  _unusedTextures.clear();
 }

@@ -22,11 +22,11 @@ class RenderTextureCache {
 
   engine::Size textureSize() const { return textureSize_; }
   void setTextureSize(engine::Size size) { textureSize_ = size; }
-  size_t usedCount() const { return usedTextures_.size(); }
-  size_t unusedCount() const { return unusedTextures_.size(); }
+  size_t usedCount() const { return _usedTextures.size(); }
+  size_t unusedCount() const { return _unusedTextures.size(); }
 
  private:
-  std::set<std::shared_ptr<engine::RenderTexture>> usedTextures_;
-  std::set<std::shared_ptr<engine::RenderTexture>> unusedTextures_;
+  std::set<std::shared_ptr<engine::RenderTexture>> _usedTextures;
+  std::set<std::shared_ptr<engine::RenderTexture>> _unusedTextures;
   engine::Size textureSize_;
 };

@@ -62,33 +62,33 @@ std::optional<std::string_view> XMLAttributes::valueFor(std::string_view name) c
 SimpleXMLParser::SimpleXMLParser(const std::filesystem::path& fileURL) {
   auto bytes = os::readFile(fileURL);
   if (!bytes) {
-    parseError_ = ParseError{"file", 1, "Could not read file " + fileURL.string()};
+    _parseError = ParseError{"file", 1, "Could not read file " + fileURL.string()};
     return;
   }
-  data_ = std::make_unique<const std::string>(std::move(*bytes));
-  if (auto bad = firstNonTextByte(*data_)) {
+  _data = std::make_unique<const std::string>(std::move(*bytes));
+  if (auto bad = firstNonTextByte(*_data)) {
     Position at = positionOf(*bad);
-    parseError_ = ParseError{"file", 1,
+    _parseError = ParseError{"file", 1,
                              os::format("Not 7-bit ASCII text: byte 0x%02X at line %d, column %d of %s",
-                                    static_cast<unsigned char>((*data_)[*bad]), at.line, at.column,
+                                    static_cast<unsigned char>((*_data)[*bad]), at.line, at.column,
                                     fileURL.string().c_str())};
-    data_.reset();
+    _data.reset();
   }
 }
 
 SimpleXMLParser SimpleXMLParser::withText(std::string text) {
   SimpleXMLParser parser;
-  parser.data_ = std::make_unique<const std::string>(std::move(text));
+  parser._data = std::make_unique<const std::string>(std::move(text));
   return parser;
 }
 
 std::string_view SimpleXMLParser::stringFrom(size_t start, size_t end) const {
-  return std::string_view(*data_).substr(start, end + 1 - start);
+  return std::string_view(*_data).substr(start, end + 1 - start);
 }
 
 size_t SimpleXMLParser::findPreviousNonSpaceFrom(size_t position) const {
   if (position < 2) return kNoPosition;
-  const char* d = data_->c_str();
+  const char* d = _data->c_str();
   for (size_t j = position; j-- > 0;) {
     if (!isBlank(d[j])) return j;
   }
@@ -96,29 +96,29 @@ size_t SimpleXMLParser::findPreviousNonSpaceFrom(size_t position) const {
 }
 
 void SimpleXMLParser::sendText(size_t start, size_t end) {
-  if (delegate_) delegate_->parserFoundCharacters(*this, stringFrom(start, end));
+  if (_delegate) _delegate->parserFoundCharacters(*this, stringFrom(start, end));
 }
 
 void SimpleXMLParser::addElementToStack(std::string_view name, const XMLAttributes* attributes) {
-  elementStack_.push_back(name);
-  if (delegate_) delegate_->parserDidStartElement(*this, name, attributes);
+  _elementStack.push_back(name);
+  if (_delegate) _delegate->parserDidStartElement(*this, name, attributes);
 }
 
 bool SimpleXMLParser::removeElementFromStack(std::string_view name) {
-  if (elementStack_.empty() || elementStack_.back() != name) return false;
-  elementStack_.pop_back();
-  if (delegate_) delegate_->parserDidEndElement(*this, name);
+  if (_elementStack.empty() || _elementStack.back() != name) return false;
+  _elementStack.pop_back();
+  if (_delegate) _delegate->parserDidEndElement(*this, name);
   return true;
 }
 
 SimpleXMLParser::Position SimpleXMLParser::positionOf(size_t index) const {
   // Counted only when asked (errors and diagnostics), so the byte loop carries no line bookkeeping; the count goes
   // on from the last position asked for, so asking at every event stays linear.
-  if (!data_) return {};
-  index = std::min(index, data_->size());
+  if (!_data) return {};
+  index = std::min(index, _data->size());
   if (index + 1 < lineCursor_.index) lineCursor_ = {};
-  const char* d = data_->c_str();
-  for (size_t j = lineCursor_.index; j <= index && j < data_->size(); ++j) {
+  const char* d = _data->c_str();
+  for (size_t j = lineCursor_.index; j <= index && j < _data->size(); ++j) {
     if (d[j] == '\n') {
       ++lineCursor_.line;
       lineCursor_.lineFeed = static_cast<long>(j);
@@ -129,8 +129,8 @@ SimpleXMLParser::Position SimpleXMLParser::positionOf(size_t index) const {
 }
 
 void SimpleXMLParser::fail(ParseError error) {
-  parseError_ = std::move(error);
-  if (delegate_) delegate_->parserParseErrorOccurred(*this, *parseError_);
+  _parseError = std::move(error);
+  if (_delegate) _delegate->parserParseErrorOccurred(*this, *_parseError);
 }
 
 void SimpleXMLParser::failSyntax(const std::string& message, size_t at) {
@@ -139,17 +139,17 @@ void SimpleXMLParser::failSyntax(const std::string& message, size_t at) {
 }
 
 void SimpleXMLParser::abortParsing() {
-  aborted_ = true;
+  _aborted = true;
   fail(ParseError{"syntax", 1, "User aborted parsing"});
 }
 
 bool SimpleXMLParser::parse() {
   if (!readyToParse()) return false;
-  const char* d = data_->c_str();
+  const char* d = _data->c_str();
   size_t i = 0;
-  while (d[i] != '\0' && !aborted_) {
+  while (d[i] != '\0' && !_aborted) {
     position_ = i;
-    const Step next = (this->*state_)(i);
+    const Step next = (this->*_state)(i);
     if (!next) return false;
     i = *next;
   }
@@ -163,58 +163,58 @@ bool SimpleXMLParser::readyToParse() {
     return false;
   }
   parsed_ = true;
-  if (parseError_) {
-    if (delegate_) delegate_->parserParseErrorOccurred(*this, *parseError_);
+  if (_parseError) {
+    if (_delegate) _delegate->parserParseErrorOccurred(*this, *_parseError);
     return false;
   }
   return true;
 }
 
 bool SimpleXMLParser::finishDocument() {
-  if (!elementStack_.empty()) {
+  if (!_elementStack.empty()) {
     fail(ParseError{"syntax", 1, "All elements were not closed"});
     return false;
   }
-  return !aborted_;
+  return !_aborted;
 }
 
 SimpleXMLParser::Step SimpleXMLParser::betweenTags(size_t i) {
-  const char b = (*data_)[i];
+  const char b = (*_data)[i];
   if (b == '<') return openTag(i);
-  if (isBlank(b)) return skipTo(data_->c_str(), i + 1, kNonBlank);
+  if (isBlank(b)) return skipTo(_data->c_str(), i + 1, kNonBlank);
   tokenStart_ = i;
-  state_ = &SimpleXMLParser::inText;
+  _state = &SimpleXMLParser::inText;
   return i + 1;
 }
 
 SimpleXMLParser::Step SimpleXMLParser::inText(size_t i) {
-  const char b = (*data_)[i];
-  if (b != '\n' && b != '<') return skipTo(data_->c_str(), i + 1, kTextStops);
+  const char b = (*_data)[i];
+  if (b != '\n' && b != '<') return skipTo(_data->c_str(), i + 1, kTextStops);
   const size_t last = findPreviousNonSpaceFrom(i);
   if (last != kNoPosition) sendText(tokenStart_, last);
   if (b == '<') return openTag(i);
-  state_ = &SimpleXMLParser::betweenTags;
+  _state = &SimpleXMLParser::betweenTags;
   return i + 1;
 }
 
 SimpleXMLParser::Step SimpleXMLParser::openTag(size_t i) {
-  const char* d = data_->c_str();
+  const char* d = _data->c_str();
   if (d[i + 1] == '-' && d[i + 2] == '-') {
-    state_ = &SimpleXMLParser::inComment;
+    _state = &SimpleXMLParser::inComment;
     return i + 3;
   }
   if (d[i + 1] == '/') {
-    state_ = &SimpleXMLParser::inEndTagName;
+    _state = &SimpleXMLParser::inEndTagName;
     tokenStart_ = i + 2;
     return i + 2;
   }
-  state_ = &SimpleXMLParser::inElementName;
+  _state = &SimpleXMLParser::inElementName;
   tokenStart_ = i + 1;
   return i + 1;
 }
 
 SimpleXMLParser::Step SimpleXMLParser::inElementName(size_t i) {
-  const char b = (*data_)[i];
+  const char b = (*_data)[i];
   if (isBlank(b)) {
     if (i == tokenStart_) {
       failSyntax("Element starts with empty character", i);
@@ -222,37 +222,37 @@ SimpleXMLParser::Step SimpleXMLParser::inElementName(size_t i) {
     }
     elementName_ = stringFrom(tokenStart_, i - 1);
     attributes_.attributes_.clear();
-    state_ = &SimpleXMLParser::insideStartTag;
+    _state = &SimpleXMLParser::insideStartTag;
     return i + 1;
   }
   if (b == '>') {
-    state_ = &SimpleXMLParser::betweenTags;
+    _state = &SimpleXMLParser::betweenTags;
     addElementToStack(stringFrom(tokenStart_, i - 1), nullptr);
     return i + 1;
   }
-  return skipTo(data_->c_str(), i + 1, kElementNameStops);
+  return skipTo(_data->c_str(), i + 1, kElementNameStops);
 }
 
 SimpleXMLParser::Step SimpleXMLParser::insideStartTag(size_t i) {
-  const char b = (*data_)[i];
-  if (isBlank(b)) return skipTo(data_->c_str(), i + 1, kNonBlank);
+  const char b = (*_data)[i];
+  if (isBlank(b)) return skipTo(_data->c_str(), i + 1, kNonBlank);
   if (b == '>') {
-    state_ = &SimpleXMLParser::betweenTags;
+    _state = &SimpleXMLParser::betweenTags;
     addElementToStack(elementName_, &attributes_);
     return i + 1;
   }
   if (b == '/') return closeEmptyElement(i);
   tokenStart_ = i;
-  state_ = &SimpleXMLParser::inAttributeName;
+  _state = &SimpleXMLParser::inAttributeName;
   return i + 1;
 }
 
 SimpleXMLParser::Step SimpleXMLParser::closeEmptyElement(size_t i) {
-  if ((*data_)[i + 1] != '>') {
+  if ((*_data)[i + 1] != '>') {
     failSyntax("Extra / character inside element tag", i);
     return std::nullopt;
   }
-  state_ = &SimpleXMLParser::betweenTags;
+  _state = &SimpleXMLParser::betweenTags;
   addElementToStack(elementName_, &attributes_);
   if (!removeElementFromStack(elementName_)) {
     failSyntax("Element name mismatch", i + 1);
@@ -262,13 +262,13 @@ SimpleXMLParser::Step SimpleXMLParser::closeEmptyElement(size_t i) {
 }
 
 SimpleXMLParser::Step SimpleXMLParser::inAttributeName(size_t i) {
-  const char b = (*data_)[i];
+  const char b = (*_data)[i];
   if (b == '=') return endAttributeName(i);
   if (b == '/' || b == '<' || b == '>') {
     failSyntax("Attribute name error", i);
     return std::nullopt;
   }
-  return skipTo(data_->c_str(), i + 1, kAttributeNameStops);
+  return skipTo(_data->c_str(), i + 1, kAttributeNameStops);
 }
 
 SimpleXMLParser::Step SimpleXMLParser::endAttributeName(size_t i) {
@@ -282,46 +282,46 @@ SimpleXMLParser::Step SimpleXMLParser::endAttributeName(size_t i) {
     failSyntax("Non-unique attribute name " + std::string(attributeName_), i);
     return std::nullopt;
   }
-  state_ = &SimpleXMLParser::afterEquals;
+  _state = &SimpleXMLParser::afterEquals;
   return i + 1;
 }
 
 SimpleXMLParser::Step SimpleXMLParser::afterEquals(size_t i) {
-  const char b = (*data_)[i];
-  if (isBlank(b)) return skipTo(data_->c_str(), i + 1, kNonBlank);
+  const char b = (*_data)[i];
+  if (isBlank(b)) return skipTo(_data->c_str(), i + 1, kNonBlank);
   if (b != '"') {
     failSyntax("Attribute value error", i);
     return std::nullopt;
   }
   tokenStart_ = i + 1;
-  state_ = &SimpleXMLParser::inAttributeValue;
+  _state = &SimpleXMLParser::inAttributeValue;
   return i + 1;
 }
 
 SimpleXMLParser::Step SimpleXMLParser::inAttributeValue(size_t i) {
-  if ((*data_)[i] != '"') return skipTo(data_->c_str(), i + 1, kQuote);
+  if ((*_data)[i] != '"') return skipTo(_data->c_str(), i + 1, kQuote);
   attributes_.attributes_.push_back({attributeName_, stringFrom(tokenStart_, i - 1)});
-  state_ = &SimpleXMLParser::insideStartTag;
+  _state = &SimpleXMLParser::insideStartTag;
   return i + 1;
 }
 
 SimpleXMLParser::Step SimpleXMLParser::inEndTagName(size_t i) {
-  if ((*data_)[i] != '>') return skipTo(data_->c_str(), i + 1, kGreaterThan);
+  if ((*_data)[i] != '>') return skipTo(_data->c_str(), i + 1, kGreaterThan);
   if (!removeElementFromStack(stringFrom(tokenStart_, i - 1))) {
     failSyntax("Element name mismatch", i);
     return std::nullopt;
   }
-  state_ = &SimpleXMLParser::betweenTags;
+  _state = &SimpleXMLParser::betweenTags;
   return i + 1;
 }
 
 SimpleXMLParser::Step SimpleXMLParser::inComment(size_t i) {
-  const char* d = data_->c_str();
+  const char* d = _data->c_str();
   if (d[i] != '-' || d[i + 1] != '-') return skipTo(d, i + 1, kDash);
   if (d[i + 2] != '>') {
     failSyntax("Syntax error inside comment", i);
     return std::nullopt;
   }
-  state_ = &SimpleXMLParser::betweenTags;
+  _state = &SimpleXMLParser::betweenTags;
   return i + 3;
 }

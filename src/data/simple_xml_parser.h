@@ -67,15 +67,15 @@ class SimpleXMLParser {
   SimpleXMLParser(SimpleXMLParser&&) = default;
   SimpleXMLParser& operator=(SimpleXMLParser&&) = default;
 
-  SimpleXMLParserDelegate* delegate() const { return delegate_; }
-  void setDelegate(SimpleXMLParserDelegate* delegate) { delegate_ = delegate; }
+  SimpleXMLParserDelegate* delegate() const { return _delegate; }
+  void setDelegate(SimpleXMLParserDelegate* delegate) { _delegate = delegate; }
 
   // Runs the whole document. True when it was read to its end without error and every element was closed. A parser
   // parses its document once; a second call fails.
   bool parse();
   // Stops the parse before the next byte and reports "User aborted parsing" at once.
   void abortParsing();
-  const std::optional<ParseError>& parserError() const { return parseError_; }
+  const std::optional<ParseError>& parserError() const { return _parseError; }
 
   // Line and column (from 0) of the byte being handled; for messages about the current event.
   struct Position {
@@ -128,13 +128,13 @@ class SimpleXMLParser {
   // A syntax error at the byte `at`: the message, then its line and column.
   void failSyntax(const std::string& message, size_t at);
 
-  SimpleXMLParserDelegate* delegate_ = nullptr;
-  bool aborted_ = false;
+  SimpleXMLParserDelegate* _delegate = nullptr;
+  bool _aborted = false;
   bool parsed_ = false;
-  std::optional<ParseError> parseError_;
-  std::unique_ptr<const std::string> data_;  // held apart, so views stay valid when the parser moves
-  std::vector<std::string_view> elementStack_;
-  State state_ = &SimpleXMLParser::betweenTags;
+  std::optional<ParseError> _parseError;
+  std::unique_ptr<const std::string> _data;  // held apart, so views stay valid when the parser moves
+  std::vector<std::string_view> _elementStack;
+  State _state = &SimpleXMLParser::betweenTags;
   size_t tokenStart_ = 0;  // the first byte of the name, value or text being read
   std::string_view elementName_;
   std::string_view attributeName_;

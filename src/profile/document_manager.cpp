@@ -12,26 +12,26 @@ namespace fs = std::filesystem;
 
 void DocumentManager::setCurrentDocument(std::shared_ptr<MultiPurposeDocument> document) {
   // Only the previous document stops being observed; other observations of the store stay.
-  if (currentDocument_) currentDocument_->setStateChangedHandler(nullptr);
-  currentDocument_ = std::move(document);
-  if (currentDocument_) currentDocument_->setStateChangedHandler([this] { documentStateChanged(); });
+  if (_currentDocument) _currentDocument->setStateChangedHandler(nullptr);
+  _currentDocument = std::move(document);
+  if (_currentDocument) _currentDocument->setStateChangedHandler([this] { documentStateChanged(); });
 }
 
 void DocumentManager::documentStateChanged() {
-  if (!currentDocument_) return;
-  std::string extension = currentDocument_->fileURL().extension().string();
+  if (!_currentDocument) return;
+  std::string extension = _currentDocument->fileURL().extension().string();
   if (!extension.empty()) extension.erase(0, 1);
   refreshFilesWithExtension(extension);
 }
 
 fs::path DocumentManager::localRoot() {
-  if (!localRoot_) localRoot_ = os::Paths::documentsDir();
-  return *localRoot_;
+  if (!_localRoot) _localRoot = os::Paths::documentsDir();
+  return *_localRoot;
 }
 
 fs::path DocumentManager::getDocURL(const std::string& fileName) {
   // Without a container (not found yet, or gone) the local folder keeps the document rather than losing the save.
-  if (iCloudOn() && iCloudRoot_) return *iCloudRoot_ / "Documents" / fileName;
+  if (iCloudOn() && _iCloudRoot) return *_iCloudRoot / "Documents" / fileName;
   return localRoot() / fileName;
 }
 
@@ -76,7 +76,7 @@ void DocumentManager::loadDataAtURL(const fs::path& url) {
     const fs::path openedURL = document->fileURL();
     std::shared_ptr<platform::Codable> data = document->data();
     document->closeWithCompletionHandler([this, data, openedURL](bool) {
-      if (delegate_) delegate_->foundData(data, openedURL);
+      if (_delegate) _delegate->foundData(data, openedURL);
     });
   });
 }
@@ -97,47 +97,47 @@ void DocumentManager::refreshFilesWithExtension(const std::string& extension) {
     os::MainQueue::instance().post([this, extension] { refreshFilesWithExtension(extension); });
     return;
   }
-  currentExtension_ = extension;
-  iCloudURLsReady_ = false;
-  iCloudURLs_.clear();
-  objects_.clear();
-  if (delegate_) delegate_->disableFileChanges();
+  _currentExtension = extension;
+  _iCloudURLsReady = false;
+  _iCloudURLs.clear();
+  _objects.clear();
+  if (_delegate) _delegate->disableFileChanges();
   initializeiCloudAccessWithCompletion([this, extension](bool available) {
     applyiCloudChoice(available);
     if (!iCloudOn()) loadLocalFilesWithExtension(extension);
-    if (delegate_) {
-      delegate_->enableFileChanges();
-      delegate_->documentsUpdated();
+    if (_delegate) {
+      _delegate->enableFileChanges();
+      _delegate->documentsUpdated();
     }
   });
 }
 
 int32_t DocumentManager::indexOfEntryWithFileURL(const fs::path& url) const {
-  for (size_t i = 0; i < objects_.size(); ++i)
-    if (objects_[i]->fileURL == url) return static_cast<int32_t>(i);
+  for (size_t i = 0; i < _objects.size(); ++i)
+    if (_objects[i]->fileURL == url) return static_cast<int32_t>(i);
   return -1;
 }
 
 void DocumentManager::addOrUpdateEntryWithURL(const fs::path& url, uint32_t state, FileVersion version) {
   const int32_t index = indexOfEntryWithFileURL(url);
   if (index < 0) {
-    objects_.push_back(std::make_shared<DocumentEntry>(url, state, version));
+    _objects.push_back(std::make_shared<DocumentEntry>(url, state, version));
   } else {
-    objects_[index]->state = state;
-    objects_[index]->version = version;
+    _objects[index]->state = state;
+    _objects[index]->version = version;
   }
-  if (delegate_) delegate_->documentsUpdated();
+  if (_delegate) _delegate->documentsUpdated();
 }
 
 void DocumentManager::removeEntryWithURL(const fs::path& url) {
   const int32_t index = indexOfEntryWithFileURL(url);
   if (index < 0) return;
-  objects_.erase(objects_.begin() + index);
-  if (delegate_) delegate_->documentsUpdated();
+  _objects.erase(_objects.begin() + index);
+  if (_delegate) _delegate->documentsUpdated();
 }
 
 bool DocumentManager::docNameExistsInObjects(const std::string& fileName) const {
-  return std::any_of(objects_.begin(), objects_.end(),
+  return std::any_of(_objects.begin(), _objects.end(),
                      [&](const auto& entry) { return entry->fileURL.filename() == fileName; });
 }
 

@@ -21,13 +21,13 @@
 class DocumentManager : public os::Service<DocumentManager> {
  public:
   // Not owned: the delegate is a service that lives as long as the process.
-  void setDelegate(DocumentManagerDelegate* delegate) { delegate_ = delegate; }
+  void setDelegate(DocumentManagerDelegate* delegate) { _delegate = delegate; }
 
   // The entries, in the order they were added. Main thread only.
-  const std::vector<std::shared_ptr<DocumentEntry>>& objects() const { return objects_; }
+  const std::vector<std::shared_ptr<DocumentEntry>>& objects() const { return _objects; }
 
   // The document saved last; the store refreshes itself whenever its state changes.
-  const std::shared_ptr<MultiPurposeDocument>& currentDocument() const { return currentDocument_; }
+  const std::shared_ptr<MultiPurposeDocument>& currentDocument() const { return _currentDocument; }
   void setCurrentDocument(std::shared_ptr<MultiPurposeDocument> document);
   void documentStateChanged();
 
@@ -64,8 +64,8 @@ class DocumentManager : public os::Service<DocumentManager> {
 
   // The container's documents that the running query found, in name order, and whether it has reported since the
   // last refresh. Main thread only.
-  const std::vector<std::filesystem::path>& iCloudURLs() const { return iCloudURLs_; }
-  bool iCloudURLsReady() const { return iCloudURLsReady_; }
+  const std::vector<std::filesystem::path>& iCloudURLs() const { return _iCloudURLs; }
+  bool iCloudURLsReady() const { return _iCloudURLsReady; }
   bool docNameExistsIniCloudURLs(const std::string& fileName) const;
   // The container's documents may have changed: the running query scans again, and reports when what it finds is
   // not what the store knows. The query's own watch on the container calls it whenever anyone changes a file there.
@@ -97,19 +97,19 @@ class DocumentManager : public os::Service<DocumentManager> {
   void iCloudToLocal();
   void iCloudToLocalImpl();
 
-  std::optional<std::filesystem::path> localRoot_;
-  std::shared_ptr<MultiPurposeDocument> currentDocument_;
-  std::vector<std::shared_ptr<DocumentEntry>> objects_;
-  DocumentManagerDelegate* delegate_ = nullptr;
-  std::optional<std::filesystem::path> iCloudRoot_;
-  bool moveLocalToiCloud_ = false;
-  bool copyiCloudToLocal_ = false;
+  std::optional<std::filesystem::path> _localRoot;
+  std::shared_ptr<MultiPurposeDocument> _currentDocument;
+  std::vector<std::shared_ptr<DocumentEntry>> _objects;
+  DocumentManagerDelegate* _delegate = nullptr;
+  std::optional<std::filesystem::path> _iCloudRoot;
+  bool _moveLocalToiCloud = false;
+  bool _copyiCloudToLocal = false;
   // The running query (0: none) and its extension; a scan reported for an older query is dropped.
-  uint64_t query_ = 0;
+  uint64_t _query = 0;
   uint64_t lastQuery_ = 0;
   std::unique_ptr<os::FolderWatcher> queryWatch_;
   std::string queryExtension_;
-  bool iCloudURLsReady_ = false;
-  std::vector<std::filesystem::path> iCloudURLs_;
-  std::string currentExtension_;
+  bool _iCloudURLsReady = false;
+  std::vector<std::filesystem::path> _iCloudURLs;
+  std::string _currentExtension;
 };

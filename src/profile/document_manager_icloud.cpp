@@ -54,7 +54,7 @@ void DocumentManager::initializeiCloudAccessWithCompletion(std::function<void(bo
   os::OperationQueue::instance().addOperation([this, completion = std::move(completion)] {
     std::optional<fs::path> container = platform::ubiquityContainerURL();
     os::MainQueue::instance().post([this, container, completion] {
-      iCloudRoot_ = container;
+      _iCloudRoot = container;
       completion(container.has_value());
     });
   });
@@ -68,7 +68,7 @@ void DocumentManager::applyiCloudChoice(bool available) {
     }
     if (iCloudOn() && !iCloudWasOn()) localToiCloud();
     if (!iCloudOn() && iCloudWasOn()) iCloudToLocal();
-    startQueryForFilesWithExtension(currentExtension_);
+    startQueryForFilesWithExtension(_currentExtension);
     if (iCloudWasOn() != iCloudOn()) setiCloudWasOn(iCloudOn());
     return;
   }
@@ -97,7 +97,7 @@ void DocumentManager::showiCloudPrompt() {
 void DocumentManager::answeriCloudPrompt(int button) {
   if (button != kPromptUseiCloud) return;  // "Later"
   setiCloudOn(true);
-  refreshFilesWithExtension(currentExtension_);
+  refreshFilesWithExtension(_currentExtension);
 }
 
 void DocumentManager::iCloudToLocal() {
@@ -115,35 +115,35 @@ void DocumentManager::iCloudToLocal() {
 void DocumentManager::answeriCloudTurnedOff(int button) {
   if (button == kTurnedOffContinueUsingiCloud) {
     setiCloudOn(true);
-    refreshFilesWithExtension(currentExtension_);
+    refreshFilesWithExtension(_currentExtension);
   } else if (button == kTurnedOffKeepLocalCopy) {
-    if (iCloudURLsReady_) {
+    if (_iCloudURLsReady) {
       iCloudToLocalImpl();
     } else {
-      copyiCloudToLocal_ = true;  // done by the query's next report
+      _copyiCloudToLocal = true;  // done by the query's next report
     }
   }
   // "Keep on iCloud Only": the documents stay in the container and the store goes on with the local folder.
 }
 
 bool DocumentManager::docNameExistsIniCloudURLs(const std::string& fileName) const {
-  return std::any_of(iCloudURLs_.begin(), iCloudURLs_.end(),
+  return std::any_of(_iCloudURLs.begin(), _iCloudURLs.end(),
                      [&](const fs::path& url) { return url.filename() == fileName; });
 }
 
 void DocumentManager::startQueryForFilesWithExtension(const std::string& extension) {
   stopQuery();
-  query_ = ++lastQuery_;
+  _query = ++lastQuery_;
   queryExtension_ = extension;
   // The container holds Documents, which holds packages and their versions folders, which hold versions.
-  if (iCloudRoot_)
-    queryWatch_ = std::make_unique<os::FolderWatcher>(*iCloudRoot_, 3, [this] { iCloudContainerChanged(); });
+  if (_iCloudRoot)
+    queryWatch_ = std::make_unique<os::FolderWatcher>(*_iCloudRoot, 3, [this] { iCloudContainerChanged(); });
   scanQuery();
 }
 
 void DocumentManager::stopQuery() {
   queryWatch_.reset();
-  query_ = 0;
+  _query = 0;
 }
 
 void DocumentManager::iCloudContainerChanged() {
@@ -151,13 +151,13 @@ void DocumentManager::iCloudContainerChanged() {
     os::MainQueue::instance().post([this] { iCloudContainerChanged(); });
     return;
   }
-  if (query_ != 0) scanQuery();
+  if (_query != 0) scanQuery();
 }
 
 void DocumentManager::scanQuery() {
-  if (!iCloudRoot_) return;
+  if (!_iCloudRoot) return;
   os::OperationQueue::instance().addOperation(
-      [this, query = query_, folder = *iCloudRoot_ / "Documents", extension = queryExtension_] {
+      [this, query = _query, folder = *_iCloudRoot / "Documents", extension = queryExtension_] {
         std::vector<FoundDocument> found = documentsMatchingExtension(folder, extension);
         os::MainQueue::instance().post(
             [this, query, found = std::move(found)]() mutable { processiCloudFiles(query, std::move(found)); });
@@ -165,47 +165,47 @@ void DocumentManager::scanQuery() {
 }
 
 bool DocumentManager::knowsAlready(const std::vector<FoundDocument>& found) const {
-  if (!iCloudURLsReady_ || moveLocalToiCloud_ || copyiCloudToLocal_ || found.size() != iCloudURLs_.size()) return false;
+  if (!_iCloudURLsReady || _moveLocalToiCloud || _copyiCloudToLocal || found.size() != _iCloudURLs.size()) return false;
   for (size_t i = 0; i < found.size(); ++i) {
-    if (found[i].url != iCloudURLs_[i]) return false;
+    if (found[i].url != _iCloudURLs[i]) return false;
     if (!iCloudOn()) continue;  // the entries are the local folder's
     const int32_t entry = indexOfEntryWithFileURL(found[i].url);
-    if (found[i].inConflict || entry < 0 || objects_[entry]->version != found[i].version) return false;
+    if (found[i].inConflict || entry < 0 || _objects[entry]->version != found[i].version) return false;
   }
   return true;
 }
 
 void DocumentManager::processiCloudFiles(uint64_t query, std::vector<FoundDocument> found) {
-  if (query != query_) return;  // a scan of a query stopped since
+  if (query != _query) return;  // a scan of a query stopped since
   // Reloading a profile that has not changed could only undo what was played since it was read.
   if (knowsAlready(found)) return;
-  iCloudURLs_.clear();
-  for (const FoundDocument& document : found) iCloudURLs_.push_back(document.url);
-  iCloudURLsReady_ = true;
+  _iCloudURLs.clear();
+  for (const FoundDocument& document : found) _iCloudURLs.push_back(document.url);
+  _iCloudURLsReady = true;
   if (iCloudOn()) {
     // Removing calls the delegate, which may look at the entries: take the URLs first.
     std::vector<fs::path> gone;
-    for (auto entry = objects_.rbegin(); entry != objects_.rend(); ++entry)
-      if (std::find(iCloudURLs_.begin(), iCloudURLs_.end(), (*entry)->fileURL) == iCloudURLs_.end())
+    for (auto entry = _objects.rbegin(); entry != _objects.rend(); ++entry)
+      if (std::find(_iCloudURLs.begin(), _iCloudURLs.end(), (*entry)->fileURL) == _iCloudURLs.end())
         gone.push_back((*entry)->fileURL);
     for (const fs::path& url : gone) removeEntryWithURL(url);
-    for (const fs::path& url : iCloudURLs_) loadDocAtURL(url);
+    for (const fs::path& url : _iCloudURLs) loadDocAtURL(url);
   }
-  if (moveLocalToiCloud_) {
-    moveLocalToiCloud_ = false;
+  if (_moveLocalToiCloud) {
+    _moveLocalToiCloud = false;
     localToiCloudImpl();
-  } else if (copyiCloudToLocal_) {
-    copyiCloudToLocal_ = false;
+  } else if (_copyiCloudToLocal) {
+    _copyiCloudToLocal = false;
     iCloudToLocalImpl();
   }
-  if (delegate_) delegate_->enableFileChanges();
+  if (_delegate) _delegate->enableFileChanges();
 }
 
 void DocumentManager::localToiCloud() {
-  if (iCloudURLsReady_) {
+  if (_iCloudURLsReady) {
     localToiCloudImpl();
   } else {
-    moveLocalToiCloud_ = true;  // done by the query's first report
+    _moveLocalToiCloud = true;  // done by the query's first report
   }
 }
 
@@ -218,7 +218,7 @@ void DocumentManager::localToiCloudImpl() {
     if (docNameExistsIniCloudURLs(name)) continue;
     // Every item moves; only the store's own documents are then listed, since opening anything else as a document
     // would set it aside as damaged.
-    const bool listed = item.path().extension() == "." + currentExtension_;
+    const bool listed = item.path().extension() == "." + _currentExtension;
     os::OperationQueue::instance().addOperation(
         [this, item = item.path(), destination = getDocURL(name), listed] {
           if (moveItem(item, destination) && listed) loadDocAtURL(destination);
@@ -227,7 +227,7 @@ void DocumentManager::localToiCloudImpl() {
 }
 
 void DocumentManager::iCloudToLocalImpl() {
-  for (const fs::path& url : iCloudURLs_) {
+  for (const fs::path& url : _iCloudURLs) {
     const std::string name = url.filename().string();
     if (docNameExistsInObjects(name)) continue;
     os::OperationQueue::instance().addOperation([this, url, destination = getDocURL(name)] {

@@ -18,7 +18,7 @@ std::string joined(const std::vector<std::string>& problems) {
 
 namespace fs = std::filesystem;
 
-MultiPurposeDocument::MultiPurposeDocument(std::filesystem::path fileURL) : fileURL_(std::move(fileURL)) {}
+MultiPurposeDocument::MultiPurposeDocument(std::filesystem::path fileURL) : _fileURL(std::move(fileURL)) {}
 
 void MultiPurposeDocument::setDocumentState(uint32_t state) {
   if (state == documentState_) return;
@@ -27,7 +27,7 @@ void MultiPurposeDocument::setDocumentState(uint32_t state) {
 }
 
 void MultiPurposeDocument::openWithCompletionHandler(Completion completion) {
-  os::OperationQueue::instance().addOperation([self = shared_from_this(), url = fileURL_,
+  os::OperationQueue::instance().addOperation([self = shared_from_this(), url = _fileURL,
                                                    completion = std::move(completion)] {
     std::optional<FileWrapper> contents = readPackage(url, {kMemberName});
     FileVersion version = FileVersion::currentVersionOfItemAtURL(url);
@@ -62,7 +62,7 @@ void MultiPurposeDocument::saveToURL(const std::filesystem::path& url, Completio
             completion(false);
             return;
           }
-          self->fileURL_ = url;
+          self->_fileURL = url;
           self->fileVersion_ = version;
           self->setDocumentState(DocumentStateNormal);
           completion(true);
@@ -78,15 +78,15 @@ void MultiPurposeDocument::closeWithCompletionHandler(Completion completion) {
 }
 
 std::optional<FileWrapper> MultiPurposeDocument::contentsForType() const {
-  if (!data_) return std::nullopt;
+  if (!_data) return std::nullopt;
   FileWrapper wrappers;
-  encodeObject(*data_, wrappers, kMemberName);
+  encodeObject(*_data, wrappers, kMemberName);
   return wrappers;
 }
 
 bool MultiPurposeDocument::loadFromContents(FileWrapper contents) {
-  fileWrapper_ = std::move(contents);
-  data_.reset();
+  _fileWrapper = std::move(contents);
+  _data.reset();
   return true;
 }
 
@@ -100,8 +100,8 @@ void MultiPurposeDocument::encodeObject(const platform::Codable& object, FileWra
 std::shared_ptr<platform::Codable> MultiPurposeDocument::decodeObjectFromWrapperWithPreferredFilename(
     const std::string& name) {
   const std::string* bytes = nullptr;
-  if (fileWrapper_) {
-    if (auto member = fileWrapper_->find(name); member != fileWrapper_->end()) bytes = &member->second;
+  if (_fileWrapper) {
+    if (auto member = _fileWrapper->find(name); member != _fileWrapper->end()) bytes = &member->second;
   }
   if (bytes == nullptr) {
     os::logf("#Error: DocumentManager cannot find file %s", name.c_str());
@@ -111,7 +111,7 @@ std::shared_ptr<platform::Codable> MultiPurposeDocument::decodeObjectFromWrapper
   std::unique_ptr<platform::KeyedUnarchiver> unarchiver = platform::KeyedUnarchiver::forReadingWithData(*bytes, &why);
   std::shared_ptr<platform::Codable> object =
       unarchiver ? unarchiver->decodeObject<platform::Codable>(kRootKey) : nullptr;
-  const fs::path member = fileURL_ / name;
+  const fs::path member = _fileURL / name;
   if (unarchiver) why = joined(unarchiver->problems());
   if (object && !why.empty()) {
     os::logf("#Error: DocumentManager read %s without the parts it could not decode (%s)", member.c_str(),
@@ -128,6 +128,6 @@ std::shared_ptr<platform::Codable> MultiPurposeDocument::decodeObjectFromWrapper
 }
 
 std::shared_ptr<platform::Codable> MultiPurposeDocument::data() {
-  if (!data_ && fileWrapper_) data_ = decodeObjectFromWrapperWithPreferredFilename(kMemberName);
-  return data_;
+  if (!_data && _fileWrapper) _data = decodeObjectFromWrapperWithPreferredFilename(kMemberName);
+  return _data;
 }

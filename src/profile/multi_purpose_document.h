@@ -19,7 +19,7 @@ class MultiPurposeDocument : public std::enable_shared_from_this<MultiPurposeDoc
 
   explicit MultiPurposeDocument(std::filesystem::path fileURL);
 
-  const std::filesystem::path& fileURL() const { return fileURL_; }
+  const std::filesystem::path& fileURL() const { return _fileURL; }
   uint32_t documentState() const { return documentState_; }
   // The version of the package as last read or written here.
   FileVersion fileVersion() const { return fileVersion_; }
@@ -43,19 +43,19 @@ class MultiPurposeDocument : public std::enable_shared_from_this<MultiPurposeDoc
 
   // The document's object: as set, or decoded from the read contents on first use (a failed decode is tried again).
   std::shared_ptr<platform::Codable> data();
-  void setData(std::shared_ptr<platform::Codable> data) { data_ = std::move(data); }
+  void setData(std::shared_ptr<platform::Codable> data) { _data = std::move(data); }
 
   // The file name without its extension.
-  std::string description() const { return fileURL_.stem().string(); }
+  std::string description() const { return _fileURL.stem().string(); }
 
  private:
   void setDocumentState(uint32_t state);
 
-  std::filesystem::path fileURL_;
+  std::filesystem::path _fileURL;
   uint32_t documentState_ = DocumentStateClosed;
   FileVersion fileVersion_;
-  std::shared_ptr<platform::Codable> data_;
-  std::optional<FileWrapper> fileWrapper_;
+  std::shared_ptr<platform::Codable> _data;
+  std::optional<FileWrapper> _fileWrapper;
   bool damagedMemberSetAside_ = false;
   std::function<void()> stateChanged_;
 };

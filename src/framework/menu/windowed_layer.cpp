@@ -30,7 +30,7 @@ std::string withoutExtension(const std::string& name) {
 
 WindowedLayer::WindowedLayer() {
   areaButtons_.reserve(3);
-  subWindows_.reserve(3);
+  _subWindows.reserve(3);
   generalButtons_.reserve(4);
 }
 
@@ -163,7 +163,7 @@ void WindowedLayer::unregisterSubwindowsForWindow(const std::shared_ptr<MenuWind
     const auto& area = entry->subWindow;
     if (!area) continue;
     if (router_.currentArea() == area) router_.setCurrentArea(nullptr);
-    if (erase(subWindows_, area)) entry->enabled = false;
+    if (erase(_subWindows, area)) entry->enabled = false;
   }
 }
 
@@ -171,9 +171,9 @@ void WindowedLayer::registerSubwindowsForWindow(const std::shared_ptr<MenuWindow
   if (!window) return;
   for (const auto& entry : window->subWindows) {
     const auto& area = entry->subWindow;
-    if (!area || contains(subWindows_, area)) continue;
+    if (!area || contains(_subWindows, area)) continue;
     entry->enabled = true;
-    subWindows_.push_back(area);
+    _subWindows.push_back(area);
   }
 }
 
@@ -208,7 +208,7 @@ void WindowedLayer::unregisterAtlas(const std::string& name) {
 }
 
 std::optional<bool> WindowedLayer::routeTouchBegan(engine::Point glPoint) {
-  return router_.touchBegan(subWindows_, glPoint);
+  return router_.touchBegan(_subWindows, glPoint);
 }
 
 bool WindowedLayer::routeTouchMoved(engine::Point glPoint) { return router_.touchMoved(glPoint); }

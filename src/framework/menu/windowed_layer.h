@@ -67,7 +67,7 @@ class WindowedLayer : public BasicLayer {
   std::vector<std::shared_ptr<MenuWindow>> windowStack() const;
   const std::shared_ptr<MenuWindow>& topWindowObject() const { return topWindowObject_; }
   const std::vector<std::shared_ptr<MenuWindowButton>>& areaButtons() const { return areaButtons_; }
-  const std::vector<std::shared_ptr<SubWindowWithTouch>>& subWindows() const { return subWindows_; }
+  const std::vector<std::shared_ptr<SubWindowWithTouch>>& subWindows() const { return _subWindows; }
   const std::shared_ptr<SubWindowWithTouch>& currentSubWindow() const { return router_.currentArea(); }
   void setCurrentSubWindow(std::shared_ptr<SubWindowWithTouch> area) { router_.setCurrentArea(std::move(area)); }
   std::vector<std::shared_ptr<MenuWindowButton>>& generalButtons() { return generalButtons_; }
@@ -98,7 +98,7 @@ class WindowedLayer : public BasicLayer {
   std::shared_ptr<MenuWindow> topWindowObject_;
   std::vector<std::shared_ptr<MenuWindowButton>> areaButtons_;
   TouchAreaRouter router_;  // holds currentSubWindow
-  std::vector<std::shared_ptr<SubWindowWithTouch>> subWindows_;
+  std::vector<std::shared_ptr<SubWindowWithTouch>> _subWindows;
   std::vector<std::shared_ptr<MenuWindowButton>> generalButtons_;
   // Whether the general buttons are on: their record is taken only when they go off, whichever window
   // switches them, so two generalButtons windows cannot overwrite each other's record.

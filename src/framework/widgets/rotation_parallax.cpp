@@ -21,7 +21,7 @@ std::shared_ptr<RotationParallax> RotationParallax::create(const GuiManager& dev
 }
 
 RotationParallax::RotationParallax(const GuiManager& device)
-    : windowSize_(device.windowSize()), ipadRatio_(device.ipadRatio()) {
+    : _windowSize(device.windowSize()), _ipadRatio(device.ipadRatio()) {
   // The pool hands out a batch node that is not on stage, so each one joins the backdrop before the next is asked
   // for; asking for all three first would give the same node three times.
   AssetManager& assets = AssetManager::instance();
@@ -45,13 +45,13 @@ std::shared_ptr<engine::Sprite> RotationParallax::addSprite(const std::shared_pt
 
 void RotationParallax::drawSky(const std::string& frameName, bool useGradient, engine::Color4B skyStartColor,
                                engine::Color4B skyEndColor, int numberOfClouds, engine::Color3B cloudColor) {
-  const float w = windowSize_.width, h = windowSize_.height;
+  const float w = _windowSize.width, h = _windowSize.height;
   if (useGradient) {
     auto sky = engine::LayerGradient::create(skyEndColor, skyStartColor, {0, h});
     sky->changeWidthAndHeight(w, h);
     addChild(sky, -10);
   } else if (auto sky = addSprite(bgNode_, frameName, -10)) {
-    sky->setPosition(w / 2, h - sky->boundingBox().size.height / 2 + 30 * ipadRatio_);
+    sky->setPosition(w / 2, h - sky->boundingBox().size.height / 2 + 30 * _ipadRatio);
   }
   // One cloud more than the number given: 0 makes one.
   for (int i = 0; i <= numberOfClouds; ++i) makeCloudsWithColor(cloudColor);
@@ -66,15 +66,15 @@ void RotationParallax::replaceStreet(const std::string& frameName, float y, bool
   street_ = addSprite(fgNode_, frameName, frameName == kGrass ? -2 : 2);
   if (!street_) return;
   const float centreY = fromBottom ? y + street_->boundingBox().size.height / 2 : y;
-  street_->setPosition(windowSize_.width / 2, centreY);
+  street_->setPosition(_windowSize.width / 2, centreY);
 }
 
-void RotationParallax::drawStreet(const std::string& frameName) { replaceStreet(frameName, 330 * ipadRatio_, false); }
+void RotationParallax::drawStreet(const std::string& frameName) { replaceStreet(frameName, 330 * _ipadRatio, false); }
 
 void RotationParallax::drawSea(const std::string& frameName, float height) { replaceStreet(frameName, height, true); }
 
 void RotationParallax::drawBgStreet(const std::string& frameName) {
-  const float y = (street_ ? street_->boundingBox().size.height : 0) - 20 * ipadRatio_;
+  const float y = (street_ ? street_->boundingBox().size.height : 0) - 20 * _ipadRatio;
   const bool tarmac = frameName == kTarmac;
   bgStreet_ = tarmac ? addSprite(fgNode_, frameName, 3) : addSprite(middleNode_, frameName, -2);
   if (!bgStreet_) return;
@@ -85,7 +85,7 @@ void RotationParallax::drawBgStreet(const std::string& frameName) {
   bgStreet2_ = addSprite(fgNode_, frameName, 3);
   if (!bgStreet2_) return;
   bgStreet2_->setAnchorPoint({0, 0});
-  bgStreet2_->setPosition(windowSize_.width, y);
+  bgStreet2_->setPosition(_windowSize.width, y);
 }
 
 float RotationParallax::getStreetHeight() const {
@@ -105,7 +105,7 @@ std::shared_ptr<engine::Sprite> RotationParallax::makePiece(PieceTag tag, const 
   if (!piece) return nullptr;
   piece->setTag(tag);
   piece->setScale(scale);
-  piece->setPosition(windowSize_.width / 2, y);
+  piece->setPosition(_windowSize.width / 2, y);
   piece->setRotation(rotation);
   // Far below the piece: turning moves it along the wheel's rim, at one distance for every piece of its kind.
   piece->setAnchorPoint({0.5f, anchorY / scale});
@@ -114,21 +114,21 @@ std::shared_ptr<engine::Sprite> RotationParallax::makePiece(PieceTag tag, const 
 }
 
 void RotationParallax::makeTree() {
-  makePiece(PieceSmallIsland, "bg-smallisland", getStreetHeight() - 450 * ipadRatio_, -11, -5);
+  makePiece(PieceSmallIsland, "bg-smallisland", getStreetHeight() - 450 * _ipadRatio, -11, -5);
 }
 
-void RotationParallax::makeHouses() { makePiece(PieceCity, "bg-city", getStreetHeight() - 620 * ipadRatio_, -10, -4); }
+void RotationParallax::makeHouses() { makePiece(PieceCity, "bg-city", getStreetHeight() - 620 * _ipadRatio, -10, -4); }
 
 void RotationParallax::makeSmallHouses() {
-  makePiece(PiecePyramids, "bg-pyramids", getStreetHeight() - 640 * ipadRatio_, -10, -4);
+  makePiece(PiecePyramids, "bg-pyramids", getStreetHeight() - 640 * _ipadRatio, -10, -4);
 }
 
-void RotationParallax::makeGreek() { makePiece(PieceGreek, "bg-greek", getStreetHeight() - 495 * ipadRatio_, -10, -5); }
+void RotationParallax::makeGreek() { makePiece(PieceGreek, "bg-greek", getStreetHeight() - 495 * _ipadRatio, -10, -5); }
 
 void RotationParallax::makeCloudsWithColor(engine::Color3B color) {
   os::Random& random = os::Random::instance();
   const char* frame = (random.next32() & 1) ? "MainMenu_WhiteCloud2" : "MainMenu_WhiteCloud1";
-  const float y = static_cast<float>(static_cast<int>(random.next32() % 120) - 50) * ipadRatio_;
+  const float y = static_cast<float>(static_cast<int>(random.next32() % 120) - 50) * _ipadRatio;
   const PieceTag tag = (random.next32() & 1) ? PieceCloud : PieceCloudTurningBack;
   if (auto cloud = makePiece(tag, frame, y, -4, -9)) cloud->setColor(color);
 }

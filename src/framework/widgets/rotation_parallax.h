@@ -99,8 +99,8 @@ class RotationParallax : public engine::Node {
   std::shared_ptr<engine::Sprite> street_;
   std::shared_ptr<engine::Sprite> bgStreet_;
   std::shared_ptr<engine::Sprite> bgStreet2_;
-  GuiManager::Size windowSize_;
-  float ipadRatio_;
+  GuiManager::Size _windowSize;
+  float _ipadRatio;
   bool rotateTrees_ = true;
   bool rotateHouses_ = true;
   bool rotateSmallHouses_ = true;
