@@ -12,6 +12,7 @@ PACKAGES=(
   libpng-dev libstb-dev zlib1g-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   libexpat1-dev nlohmann-json3-dev libcurl4-openssl-dev librsvg2-bin
   clang libclang-rt-dev
+  xvfb xdotool imagemagick libx11-dev
 )
 
 missing=()
