@@ -1,12 +1,14 @@
-# zorpa_test(NAME <name> [LONG] [THREADS] [TIMEOUT <seconds>] SOURCES <files...> LIBS <targets...>)
+# zorpa_test(NAME <name> [LONG] [THREADS] [TIMEOUT <seconds>] [SHARDS <n>] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable registered with CTest. Its label is its folder's path under tests/ ("engine",
 # "framework/menu"), so `ctest -L '^engine$'` runs one room and `ctest -L '^framework'` a room with its sub-rooms.
 # LONG adds the label "long", which ./test leaves out. THREADS marks a test of code that runs on several threads:
 # it gets the label "threads" and belongs to the target "thread_tests", which ./test builds with ThreadSanitizer.
+# SHARDS splits a long executable's tests into n CTest tests (<name>_shard_<i>, GoogleTest's own sharding), so a
+# slow build on few cores runs them side by side, each within the timeout, instead of one long process.
 add_custom_target(thread_tests)
 add_dependencies(thread_tests bundle)  # most of them read the baked bundle
 function(zorpa_test)
-  cmake_parse_arguments(T "LONG;THREADS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "LONG;THREADS" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
   file(RELATIVE_PATH labels ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   if(T_LONG)
     list(APPEND labels long)
@@ -25,9 +27,18 @@ function(zorpa_test)
   if(T_THREADS)
     add_dependencies(thread_tests ${T_NAME})
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   # llvmpipe renders on the calling thread (LP_NUM_THREADS=0): the suite runs programs in parallel anyway.
   set(environment LP_NUM_THREADS=0 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_odr_violation=0
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
-  set_tests_properties(${T_NAME} PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+  if(NOT T_SHARDS)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+    return()
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${T_NAME}_shard_${shard} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME}_shard_${shard} PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
