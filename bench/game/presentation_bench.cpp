@@ -2,7 +2,8 @@
 // shell's headless GLES2 context (llvmpipe):
 //   - BM_DrawHighScores: settling a run on the score screen (five high-score rows, the best combo, the
 //     your-score panel with a medal, the next tip), all labels baked into render textures; it runs once per run,
-//     in one frame, so it should stay well under a frame (16.7 ms);
+//     in one frame, so it should stay well under a frame (16.7 ms); "waits" counts the main thread's voluntary
+//     context switches per settling, where it waits on the GL's threads (or a lock);
 //   - BM_UpdateCloudsFullSky: the cloud step when the sky has no free band for the wanted clouds, the costliest
 //     case (500 height draws every frame);
 //   - BM_ScoreScreenFrame: a whole director frame of the score screen (scenery, panels, buttons, pulsing texts,
@@ -12,6 +13,8 @@
 //   - BM_RunFrame: a whole frame of a quiet run (no traps), the rate the score screen is to match, measured in
 //     the same process under the same load.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <memory>
 
@@ -98,10 +101,15 @@ void BM_DrawHighScores(benchmark::State& state) {
   if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
   auto game = startGame();
   game->layer->showScoreScreen();
+  rusage before{}, after{};
+  getrusage(RUSAGE_THREAD, &before);
   for (auto _ : state) {
     game->layer->settleRun();
     glFinish();
   }
+  getrusage(RUSAGE_THREAD, &after);
+  state.counters["waits"] =
+      static_cast<double>(after.ru_nvcsw - before.ru_nvcsw) / static_cast<double>(state.iterations());
   stopGame();
 }
 

@@ -21,18 +21,15 @@ constexpr engine::Color3B kScoreTextColor{252, 72, 76};
 constexpr engine::Color3B kHighlightedScoreColor{245, 205, 83};
 constexpr engine::Color3B kNewScoreMarkerColor{96, 167, 224};
 
-// A number of the score screen, measured with a thick outer outline before it is given its final colour.
-std::shared_ptr<DoubleStrokedLabel> scoreLabel(int value, float fontSize) {
-  auto label = DoubleStrokedLabel::labelWithString(std::to_string(value), "Gomo", fontSize, 1, engine::Color3B::white(),
-                                                   4, engine::Color3B::black());
-  label->setTextColor(kScoreTextColor);
+// The score screen's numbers are placed, and their markers hung, by the size they would have with this outer
+// outline, thicker than the one they are drawn with.
+constexpr float kMeasuringOutline = 4;
+
+// A number of the score screen in its colour, outlined 1 white / 3 black.
+std::shared_ptr<DoubleStrokedLabel> scoreLabel(int value, float fontSize, engine::Color3B color) {
+  auto label = colouredLabel(std::to_string(value), fontSize, color, 1, 3);
   label->setAnchorPoint({0.5f, 1});
   return label;
-}
-
-// Bakes the number again with its final colour and outlines.
-void finishScoreLabel(DoubleStrokedLabel& label) {
-  label.setString(label.string(), 1, engine::Color3B::white(), 3, engine::Color3B::black());
 }
 
 }  // namespace
@@ -71,24 +68,22 @@ bool NinjaGame::drawHighScores() {
   const float rowFontSize = (r < 2 ? 22 : 24) * r;
   bool marked = false;
   for (size_t i = 0; i < highScores.size(); ++i) {
-    auto row = scoreLabel(highScores[i]->score, rowFontSize);
-    row->setPosition(0.745f * W, 0.91f * H - static_cast<float>(i) * row->contentSize().height * 1.1f);
-    if (highScores[i]->score == _score && !marked) {
+    const bool marks = highScores[i]->score == _score && !marked;
+    auto row = scoreLabel(highScores[i]->score, rowFontSize, marks ? kHighlightedScoreColor : kScoreTextColor);
+    const engine::Size measured = row->sizeWithOuterOutline(kMeasuringOutline);
+    row->setPosition(0.745f * W, 0.91f * H - static_cast<float>(i) * measured.height * 1.1f);
+    if (marks) {
       marked = true;
-      addNewScoreMarker(*highScorePanel, *row);
-      row->setTextColor(kHighlightedScoreColor);
+      addNewScoreMarker(*highScorePanel, row->position(), measured);
     }
-    finishScoreLabel(*row);
     highScorePanel->addChild(row);
   }
 
-  auto combo = scoreLabel(player->longestCombo, 34 * r);
+  auto combo = scoreLabel(player->longestCombo, 34 * r, newBestCombo ? kHighlightedScoreColor : kScoreTextColor);
   combo->setPosition(0.745f * W, 0.19f * H);
   if (newBestCombo) {
-    combo->setTextColor(kHighlightedScoreColor);
-    addNewScoreMarker(*highScorePanel, *combo);
+    addNewScoreMarker(*highScorePanel, combo->position(), combo->sizeWithOuterOutline(kMeasuringOutline));
   }
-  finishScoreLabel(*combo);
   highScorePanel->addChild(combo);
 
   // The your-score panel: the run's score, then its medal.
@@ -114,13 +109,11 @@ bool NinjaGame::drawHighScores() {
   return changed;
 }
 
-// "NEW!" hanging just below the right end of the marked number, pulsing for ever.
-void NinjaGame::addNewScoreMarker(engine::Node& panel, const engine::Node& marked) {
+// "NEW!" hanging just below the right end of the marked number, at `at` and measuring `size`, pulsing for ever.
+void NinjaGame::addNewScoreMarker(engine::Node& panel, engine::Vec2 at, engine::Size size) {
   const float r = _ipadRatio;
   auto marker = colouredLabel(os::localizedString("new_score"), 17 * r, kNewScoreMarkerColor, 1, 3);
   marker->setAnchorPoint({0, 1});
-  const engine::Vec2 at = marked.position();
-  const engine::Size size = marked.contentSize();
   marker->setPosition(at.x + size.width / 2 - 5 * r, at.y - 0.4f * size.height);
   panel.addChild(marker, 3);
   marker->runAction(engine::RepeatForever::create(

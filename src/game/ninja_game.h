@@ -355,7 +355,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   bool drawHighScores();
   void getCurrentRank();
   void showNewTip();
-  void addNewScoreMarker(engine::Node& panel, const engine::Node& marked);
+  void addNewScoreMarker(engine::Node& panel, engine::Vec2 at, engine::Size size);
   std::shared_ptr<Medal> medalForScore(int score) const;
   void showMedal(engine::Node& panel, const Medal& medal);
 

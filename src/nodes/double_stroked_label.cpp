@@ -30,6 +30,13 @@ void DoubleStrokedLabel::setString(const std::string& text, float outline1Size, 
   redraw();
 }
 
+engine::Size DoubleStrokedLabel::sizeWithOuterOutline(float outline2Size) const {
+  if (!_textImage) return {};
+  const engine::Size plain = _textImage->textureRect().size;
+  return {static_cast<float>(static_cast<int>(plain.width + 2 * outline2Size)),
+          static_cast<float>(static_cast<int>(plain.height + 2 * outline2Size))};
+}
+
 void DoubleStrokedLabel::updateTexture() {
   engine::LabelTTF::updateTexture();
   setFlipY(false);

@@ -32,6 +32,10 @@ class DoubleStrokedLabel : public engine::LabelTTF {
 
   void setFontSizeWithoutRedraw(float fontSize) { setFontSizeWithoutRendering(fontSize); }
 
+  // The content size a redraw with this outer outline would give (the stamp's plain text with the outline on
+  // every side, in whole points), without drawing anything. Zero without a stamp.
+  engine::Size sizeWithOuterOutline(float outline2Size) const;
+
   // The plain setters store without redrawing.
   float outline1Size() const { return _outline1Size; }
   void setOutline1Size(float size) { _outline1Size = size; }

@@ -2,7 +2,9 @@
 // the label atlas, against the reference fixtures/score_screen_phone_tall.png: the same screen drawn by the
 // engine when every label owned a texture of its own. The pixels must be the same, in at most 15 draw calls.
 // On a difference the frame drawn is left beside the test executable (score_screen_drawn.png); when the screen
-// is meant to look different, that file becomes the new reference.
+// is meant to look different, that file becomes the new reference. Text drawn squeezed (the tip) samples its page
+// between texels, so where its image lies on the page can move a channel by one: storing other images before it
+// may call for a new reference too.
 #include <filesystem>
 
 #include "engine/batching_comparison.h"

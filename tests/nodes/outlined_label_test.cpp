@@ -60,6 +60,14 @@ TEST_F(OutlinedLabels, ImageGrowsByTheOutlineOnEachSideAndStaysUpright) {
   }
   auto doubled = DoubleStrokedLabel::labelWithString("Ag", "Gomo", 14, 1, {255, 255, 255}, 2.5f, {0, 0, 0});
   EXPECT_EQ(doubled->contentSize(), engine::Size(std::floor(plain.width + 5), std::floor(plain.height + 5)));
+  // Foretold without drawing, the size is the one the redraw with that outer outline then gives.
+  for (float outer : {3.5f, 4.0f, 0.75f}) {
+    const int redraws = doubled->redrawCount();
+    const engine::Size foretold = doubled->sizeWithOuterOutline(outer);
+    EXPECT_EQ(doubled->redrawCount(), redraws);
+    doubled->setString("Ag", 1, {255, 255, 255}, outer, {0, 0, 0});
+    EXPECT_EQ(doubled->contentSize(), foretold) << outer;
+  }
 
   // Upright: the glyph "T" has its bar at the top of the image.
   auto label = StrokedLabel::labelWithString("T", "Gomo", 24, 1, {0, 0, 0});
