@@ -22,12 +22,12 @@ void setUp() {
 }
 
 std::shared_ptr<SaveObject> decode(std::string_view bytes) {
-  auto unarchiver = platform::KeyedUnarchiver::forReadingWithData(bytes);
+  auto unarchiver = archive::KeyedUnarchiver::forReadingWithData(bytes);
   return unarchiver ? unarchiver->decodeObject<SaveObject>("data") : nullptr;
 }
 
 std::string encode(const SaveObject& saved) {
-  platform::KeyedArchiver archiver;
+  archive::KeyedArchiver archiver;
   archiver.encodeObject(&saved, "data");
   return archiver.finishEncoding();
 }

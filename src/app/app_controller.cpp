@@ -97,7 +97,7 @@ bool AppController::didFinishLaunching() {
 void AppController::recordUbiquityIdentity() {
   os::UserDefaults& defaults = os::UserDefaults::instance();
   if (auto token = platform::ubiquityIdentityToken()) {
-    platform::KeyedArchiver archiver;
+    archive::KeyedArchiver archiver;
     archiver.encodeString(*token, "root");
     const std::string archive = archiver.finishEncoding();
     defaults.setData(kUbiquityIdentityTokenKey, std::vector<uint8_t>(archive.begin(), archive.end()));

@@ -22,7 +22,7 @@
 //   {"$class": "Name", "$entries": <entries>}   an object of a registered class
 // A null <object> stands for nothing.
 
-namespace platform {
+namespace archive {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -346,4 +346,4 @@ std::optional<std::vector<std::pair<std::string, std::shared_ptr<Codable>>>> Key
   return items;
 }
 
-}  // namespace platform
+}  // namespace archive

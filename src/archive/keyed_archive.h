@@ -7,15 +7,15 @@
 //   32-bit integer -> 0     boolean -> false     object -> nothing
 // Objects are strings, unsigned numbers, dates, arrays, string-keyed dictionaries and objects of registered classes.
 //
-//   class ScoreItem : public platform::Codable {
+//   class ScoreItem : public archive::Codable {
 //    public:
-//     void encodeWithCoder(platform::KeyedArchiver& coder) const override {
+//     void encodeWithCoder(archive::KeyedArchiver& coder) const override {
 //       coder.encodeInt32(score, "s");
 //       coder.encodeDate(date, "d");
 //     }
-//     static std::shared_ptr<ScoreItem> initWithCoder(platform::KeyedUnarchiver& coder);
+//     static std::shared_ptr<ScoreItem> initWithCoder(archive::KeyedUnarchiver& coder);
 //   };
-//   platform::registerArchivedClass<ScoreItem>("ScoreItem");
+//   archive::registerArchivedClass<ScoreItem>("ScoreItem");
 //
 // Byte form: one JSON document (format note in keyed_archive.cpp).
 #include <chrono>
@@ -30,7 +30,7 @@
 #include <typeinfo>
 #include <vector>
 
-namespace platform {
+namespace archive {
 
 class KeyedArchiver;
 class KeyedUnarchiver;
@@ -143,7 +143,7 @@ const std::type_info* wantedType() {
 
 template <class T>
 void registerArchivedClass(std::string className) {
-  static_assert(std::is_base_of_v<Codable, T>, "archived classes derive from platform::Codable");
+  static_assert(std::is_base_of_v<Codable, T>, "archived classes derive from archive::Codable");
   keyed_archive_detail::registerClass(typeid(T), std::move(className),
                                       [](KeyedUnarchiver& coder) -> std::shared_ptr<Codable> {
                                         return T::initWithCoder(coder);
@@ -192,4 +192,4 @@ std::optional<std::map<std::string, std::shared_ptr<T>, std::less<>>> KeyedUnarc
   return items;
 }
 
-}  // namespace platform
+}  // namespace archive

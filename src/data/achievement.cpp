@@ -9,7 +9,7 @@
 namespace {
 
 // Runs whenever the game uses achievements, so a profile can always decode them.
-const bool registeredForArchiving = (platform::registerArchivedClass<Achievement>("Achievement"), true);
+const bool registeredForArchiving = (archive::registerArchivedClass<Achievement>("Achievement"), true);
 
 // Every save is read back, so an achievement missing from the catalogue would be reported at each save: once is
 // enough.
@@ -39,14 +39,14 @@ AchievementType Achievement::typeFromString(std::string_view word) {
   return AchievementTypeNone;
 }
 
-void Achievement::encodeWithCoder(platform::KeyedArchiver& coder) const {
+void Achievement::encodeWithCoder(archive::KeyedArchiver& coder) const {
   coder.encodeString(identifier, "identifier");
   coder.encodeBool(achieved, "achieved");
   coder.encodeBool(shown, "shown");
   coder.encodeInt32(value, "value");
 }
 
-std::shared_ptr<Achievement> Achievement::initWithCoder(platform::KeyedUnarchiver& coder) {
+std::shared_ptr<Achievement> Achievement::initWithCoder(archive::KeyedUnarchiver& coder) {
   (void)registeredForArchiving;
   const std::optional<std::string> identifier = coder.decodeString("identifier");
   const AchievementCatalogue& catalogue = AssetManager::instance().achievements();

@@ -24,7 +24,7 @@ enum AchievementType : int32_t {
   AchievementTypeSpaceNinja = 9,
 };
 
-class Achievement : public platform::Codable {
+class Achievement : public archive::Codable {
  public:
   std::string identifier;       // catalogue key, Game Center id and the popup icon's sprite-frame name
   std::string name;             // popup title
@@ -42,12 +42,12 @@ class Achievement : public platform::Codable {
   static AchievementType typeFromString(std::string_view word);
 
   // Archives only the progress: "identifier", "achieved", "shown" and "value".
-  void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+  void encodeWithCoder(archive::KeyedArchiver& coder) const override;
   // Answers the asset service's own catalogue object for the archived identifier, with the archived value,
   // achieved and shown written into it, so a decoded profile updates the shared achievements. An identifier the
   // catalogue lacks is logged (once per identifier) and gives a new achievement, not the catalogue's, that carries
   // the archived identifier and progress. Registered for archiving as "Achievement".
-  static std::shared_ptr<Achievement> initWithCoder(platform::KeyedUnarchiver& coder);
+  static std::shared_ptr<Achievement> initWithCoder(archive::KeyedUnarchiver& coder);
 };
 
 // The catalogue: identifier to the shared achievement.

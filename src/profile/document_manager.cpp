@@ -35,7 +35,7 @@ fs::path DocumentManager::getDocURL(const std::string& fileName) {
   return localRoot() / fileName;
 }
 
-void DocumentManager::saveData(std::shared_ptr<platform::Codable> data, const std::string& fileName) {
+void DocumentManager::saveData(std::shared_ptr<archive::Codable> data, const std::string& fileName) {
   const fs::path url = getDocURL(fileName);
   auto document = std::make_shared<MultiPurposeDocument>(url);
   document->setData(std::move(data));
@@ -74,7 +74,7 @@ void DocumentManager::loadDataAtURL(const fs::path& url) {
   document->openWithCompletionHandler([this, document](bool success) {
     if (!success) return;
     const fs::path openedURL = document->fileURL();
-    std::shared_ptr<platform::Codable> data = document->data();
+    std::shared_ptr<archive::Codable> data = document->data();
     document->closeWithCompletionHandler([this, data, openedURL](bool) {
       if (_delegate) _delegate->foundData(data, openedURL);
     });

@@ -36,7 +36,7 @@ class DocumentManager : public os::Service<DocumentManager> {
   std::filesystem::path getDocURL(const std::string& fileName);
 
   // Saves the object as the package of that full file name; its entry is added or updated once the save succeeded.
-  void saveData(std::shared_ptr<platform::Codable> data, const std::string& fileName);
+  void saveData(std::shared_ptr<archive::Codable> data, const std::string& fileName);
   // Opens the package to add or update its entry.
   void loadDocAtURL(const std::filesystem::path& url);
   // Opens the package to hand its decoded object to the delegate.

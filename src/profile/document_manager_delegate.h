@@ -11,7 +11,7 @@ class DocumentManagerDelegate {
   // The entry list has changed: an entry was added or updated, or a refresh ended.
   virtual void documentsUpdated() = 0;
   // A document opened by loadDataAtURL has been read and closed; `data` is its decoded object or nothing.
-  virtual void foundData(std::shared_ptr<platform::Codable> data, const std::filesystem::path& fileURL) = 0;
+  virtual void foundData(std::shared_ptr<archive::Codable> data, const std::filesystem::path& fileURL) = 0;
   virtual void enableFileChanges() = 0;   // at the end of every refresh, just before documentsUpdated
   virtual void disableFileChanges() = 0;  // a refresh begins
 };

@@ -100,7 +100,7 @@ std::optional<FileWrapper> readPackage(const fs::path& url, const std::vector<st
       continue;
     }
     std::optional<std::string> bytes =
-        os::readFile(member, platform::KeyedUnarchiver::kMaximumArchiveSize, ec);
+        os::readFile(member, archive::KeyedUnarchiver::kMaximumArchiveSize, ec);
     if (!bytes && os::isDamaged(ec)) {
       setAside(member, ec.message().c_str());
       continue;
@@ -116,7 +116,7 @@ std::optional<FileWrapper> readPackage(const fs::path& url, const std::vector<st
 
 void moveMemberAsideIfUnchanged(const fs::path& member, const std::string& bytes, const std::string& why) {
   const std::string reason = "not a readable archive: " + why;
-  if (os::readFile(member, platform::KeyedUnarchiver::kMaximumArchiveSize) == bytes) {
+  if (os::readFile(member, archive::KeyedUnarchiver::kMaximumArchiveSize) == bytes) {
     setAside(member, reason.c_str());
   } else {
     os::logf("#Error: DocumentManager cannot read %s (%s); it has changed since it was read and is left as it is",

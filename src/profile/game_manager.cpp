@@ -69,7 +69,7 @@ void GameManager::documentsUpdated() {
   }
 }
 
-void GameManager::foundData(std::shared_ptr<platform::Codable> data, const std::filesystem::path& fileURL) {
+void GameManager::foundData(std::shared_ptr<archive::Codable> data, const std::filesystem::path& fileURL) {
   if (conflictedURLs_.count(fileURL) != 0) {
     collectConflictedVersions(fileURL);
     return;
@@ -106,7 +106,7 @@ void GameManager::collectConflictedVersions(const fs::path& fileURL, std::vector
     document->openWithCompletionHandler([this, document, fileURL, collection](bool success) {
       if (collection != collection_) return;
       // Decoding writes the version's achievement progress into the shared catalogue: take it at once.
-      std::shared_ptr<platform::Codable> data = success ? document->data() : nullptr;
+      std::shared_ptr<archive::Codable> data = success ? document->data() : nullptr;
       AchievementProgressByIdentifier progress = progressOfCatalogue(AssetManager::instance().achievements());
       if (success) document->closeWithCompletionHandler([](bool) {});
       os::MainQueue::instance().post([this, collection, data, progress = std::move(progress), fileURL] {
@@ -116,7 +116,7 @@ void GameManager::collectConflictedVersions(const fs::path& fileURL, std::vector
   }
 }
 
-void GameManager::addConflictedData(std::shared_ptr<platform::Codable> data,
+void GameManager::addConflictedData(std::shared_ptr<archive::Codable> data,
                                     const AchievementProgressByIdentifier& progress, const fs::path& fileURL) {
   auto saved = std::dynamic_pointer_cast<SaveObject>(data);
   if (saved && saved->player) {

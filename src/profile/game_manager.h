@@ -34,13 +34,13 @@ class GameManager : public os::Service<GameManager>, public DocumentManagerDeleg
   void setLocalPlayer(std::shared_ptr<Player> player);
 
   void documentsUpdated() override;
-  void foundData(std::shared_ptr<platform::Codable> data, const std::filesystem::path& fileURL) override;
+  void foundData(std::shared_ptr<archive::Codable> data, const std::filesystem::path& fileURL) override;
   void enableFileChanges() override {}
   void disableFileChanges() override {}
 
   // One step of the merge of a document's conflicting versions: the profile of one version, with the achievement
   // progress it carried. The merge runs once every version of the conflict has arrived. Main thread only.
-  void addConflictedData(std::shared_ptr<platform::Codable> data, const AchievementProgressByIdentifier& progress,
+  void addConflictedData(std::shared_ptr<archive::Codable> data, const AchievementProgressByIdentifier& progress,
                          const std::filesystem::path& fileURL);
 
  private:

@@ -90,14 +90,14 @@ bool MultiPurposeDocument::loadFromContents(FileWrapper contents) {
   return true;
 }
 
-void MultiPurposeDocument::encodeObject(const platform::Codable& object, FileWrapper& wrappers,
+void MultiPurposeDocument::encodeObject(const archive::Codable& object, FileWrapper& wrappers,
                                         const std::string& preferredFilename) {
-  platform::KeyedArchiver archiver;
+  archive::KeyedArchiver archiver;
   archiver.encodeObject(&object, kRootKey);
   wrappers[preferredFilename] = archiver.finishEncoding();
 }
 
-std::shared_ptr<platform::Codable> MultiPurposeDocument::decodeObjectFromWrapperWithPreferredFilename(
+std::shared_ptr<archive::Codable> MultiPurposeDocument::decodeObjectFromWrapperWithPreferredFilename(
     const std::string& name) {
   const std::string* bytes = nullptr;
   if (_fileWrapper) {
@@ -108,9 +108,9 @@ std::shared_ptr<platform::Codable> MultiPurposeDocument::decodeObjectFromWrapper
     return nullptr;
   }
   std::string why;
-  std::unique_ptr<platform::KeyedUnarchiver> unarchiver = platform::KeyedUnarchiver::forReadingWithData(*bytes, &why);
-  std::shared_ptr<platform::Codable> object =
-      unarchiver ? unarchiver->decodeObject<platform::Codable>(kRootKey) : nullptr;
+  std::unique_ptr<archive::KeyedUnarchiver> unarchiver = archive::KeyedUnarchiver::forReadingWithData(*bytes, &why);
+  std::shared_ptr<archive::Codable> object =
+      unarchiver ? unarchiver->decodeObject<archive::Codable>(kRootKey) : nullptr;
   const fs::path member = _fileURL / name;
   if (unarchiver) why = joined(unarchiver->problems());
   if (object && !why.empty()) {
@@ -127,7 +127,7 @@ std::shared_ptr<platform::Codable> MultiPurposeDocument::decodeObjectFromWrapper
   return object;
 }
 
-std::shared_ptr<platform::Codable> MultiPurposeDocument::data() {
+std::shared_ptr<archive::Codable> MultiPurposeDocument::data() {
   if (!_data && _fileWrapper) _data = decodeObjectFromWrapperWithPreferredFilename(kMemberName);
   return _data;
 }

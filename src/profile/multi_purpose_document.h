@@ -36,14 +36,14 @@ class MultiPurposeDocument : public std::enable_shared_from_this<MultiPurposeDoc
   std::optional<FileWrapper> contentsForType() const;
   // Keeps the read contents and forgets any decoded data.
   bool loadFromContents(FileWrapper contents);
-  static void encodeObject(const platform::Codable& object, FileWrapper& wrappers,
+  static void encodeObject(const archive::Codable& object, FileWrapper& wrappers,
                            const std::string& preferredFilename);
   // The object archived in the named member; nothing (logged) when the member is missing or unreadable.
-  std::shared_ptr<platform::Codable> decodeObjectFromWrapperWithPreferredFilename(const std::string& name);
+  std::shared_ptr<archive::Codable> decodeObjectFromWrapperWithPreferredFilename(const std::string& name);
 
   // The document's object: as set, or decoded from the read contents on first use (a failed decode is tried again).
-  std::shared_ptr<platform::Codable> data();
-  void setData(std::shared_ptr<platform::Codable> data) { _data = std::move(data); }
+  std::shared_ptr<archive::Codable> data();
+  void setData(std::shared_ptr<archive::Codable> data) { _data = std::move(data); }
 
   // The file name without its extension.
   std::string description() const { return _fileURL.stem().string(); }
@@ -54,7 +54,7 @@ class MultiPurposeDocument : public std::enable_shared_from_this<MultiPurposeDoc
   std::filesystem::path _fileURL;
   uint32_t documentState_ = DocumentStateClosed;
   FileVersion fileVersion_;
-  std::shared_ptr<platform::Codable> _data;
+  std::shared_ptr<archive::Codable> _data;
   std::optional<FileWrapper> _fileWrapper;
   bool damagedMemberSetAside_ = false;
   std::function<void()> stateChanged_;

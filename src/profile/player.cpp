@@ -16,7 +16,7 @@ Player::Player() {
   if (const AchievementCatalogue* catalogue = loadedCatalogue()) achievements = *catalogue;
 }
 
-void Player::encodeWithCoder(platform::KeyedArchiver& coder) const {
+void Player::encodeWithCoder(archive::KeyedArchiver& coder) const {
   if (userName) coder.encodeString(*userName, "userName");
   if (gcName) coder.encodeString(*gcName, "gcName");
   coder.encodeArray(highScores, "highScores");
@@ -39,7 +39,7 @@ void Player::encodeWithCoder(platform::KeyedArchiver& coder) const {
   coder.encodeBool(runBefore, "runBefore");
 }
 
-std::shared_ptr<Player> Player::initWithCoder(platform::KeyedUnarchiver& coder) {
+std::shared_ptr<Player> Player::initWithCoder(archive::KeyedUnarchiver& coder) {
   auto player = std::make_shared<Player>();
   player->userName = coder.decodeString("userName");
   player->gcName = coder.decodeString("gcName");

@@ -10,7 +10,7 @@
 #include "data/achievement.h"
 #include "profile/score_item.h"
 
-class Player : public platform::Codable {
+class Player : public archive::Codable {
  public:
   // A new profile. Its achievements are the catalogue's own objects, or none while the catalogue is not loaded.
   Player();
@@ -30,8 +30,8 @@ class Player : public platform::Codable {
   // kept as they were read so that every save writes them back: what the player earned is never dropped.
   AchievementCatalogue uncataloguedAchievements;
 
-  void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+  void encodeWithCoder(archive::KeyedArchiver& coder) const override;
   // Decoding writes the archived progress into the catalogue's shared achievements; the decoded profile always holds
   // the whole catalogue. Archived achievements the catalogue lacks are logged and kept aside, unchanged.
-  static std::shared_ptr<Player> initWithCoder(platform::KeyedUnarchiver& coder);
+  static std::shared_ptr<Player> initWithCoder(archive::KeyedUnarchiver& coder);
 };

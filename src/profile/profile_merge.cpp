@@ -5,8 +5,8 @@
 
 namespace {
 
-std::optional<platform::Date> newestScoreDate(const Player& player) {
-  std::optional<platform::Date> newest;
+std::optional<archive::Date> newestScoreDate(const Player& player) {
+  std::optional<archive::Date> newest;
   for (const auto& item : player.highScores)
     if (item && (!newest || item->date > *newest)) newest = item->date;
   return newest;
@@ -60,12 +60,12 @@ std::vector<std::shared_ptr<ScoreItem>> mergedHighScores(const std::vector<std::
 
 void mergeVersionsInto(Player& into, const std::vector<std::shared_ptr<SaveObject>>& versions, size_t limit) {
   const Player* lastPlayed = &into;
-  std::optional<platform::Date> newest = newestScoreDate(into);
+  std::optional<archive::Date> newest = newestScoreDate(into);
   int32_t largestTip = into.currentTip;
   for (const auto& version : versions) {
     if (!version || !version->player) continue;
     const Player& player = *version->player;
-    const std::optional<platform::Date> played = newestScoreDate(player);
+    const std::optional<archive::Date> played = newestScoreDate(player);
     if (played && (!newest || *played > *newest)) {
       newest = played;
       lastPlayed = &player;

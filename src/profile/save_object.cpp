@@ -4,12 +4,12 @@
 
 #include "profile/score_item.h"
 
-void SaveObject::encodeWithCoder(platform::KeyedArchiver& coder) const {
+void SaveObject::encodeWithCoder(archive::KeyedArchiver& coder) const {
   coder.encodeInt32(version, "version");
   coder.encodeObject(player, "player");
 }
 
-std::shared_ptr<SaveObject> SaveObject::initWithCoder(platform::KeyedUnarchiver& coder) {
+std::shared_ptr<SaveObject> SaveObject::initWithCoder(archive::KeyedUnarchiver& coder) {
   auto saved = std::make_shared<SaveObject>();
   saved->version = coder.decodeInt32("version");
   saved->player = coder.decodeObject<Player>("player");
@@ -20,9 +20,9 @@ std::shared_ptr<SaveObject> SaveObject::initWithCoder(platform::KeyedUnarchiver&
 void registerProfileArchiveClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
-    platform::registerArchivedClass<SaveObject>("SaveObject");
-    platform::registerArchivedClass<Player>("Player");
-    platform::registerArchivedClass<ScoreItem>("ScoreItem");
-    platform::registerArchivedClass<Achievement>("Achievement");
+    archive::registerArchivedClass<SaveObject>("SaveObject");
+    archive::registerArchivedClass<Player>("Player");
+    archive::registerArchivedClass<ScoreItem>("ScoreItem");
+    archive::registerArchivedClass<Achievement>("Achievement");
   });
 }

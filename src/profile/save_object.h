@@ -6,16 +6,16 @@
 #include "archive/keyed_archive.h"
 #include "profile/player.h"
 
-class SaveObject : public platform::Codable {
+class SaveObject : public archive::Codable {
  public:
   static constexpr int32_t kCurrentVersion = 100;  // written by every save, never checked on reading
 
   int32_t version = 0;
   std::shared_ptr<Player> player;
 
-  void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+  void encodeWithCoder(archive::KeyedArchiver& coder) const override;
   // An archive without a readable player reads as nothing: such a root could only replace a profile with a blank.
-  static std::shared_ptr<SaveObject> initWithCoder(platform::KeyedUnarchiver& coder);
+  static std::shared_ptr<SaveObject> initWithCoder(archive::KeyedUnarchiver& coder);
 };
 
 // Registers the classes a profile archive holds under their archived names ("SaveObject", "Player", "ScoreItem",

@@ -9,14 +9,14 @@ std::shared_ptr<ScoreItem> ScoreItem::scoreWithInt(int32_t score) {
   return item;
 }
 
-void ScoreItem::encodeWithCoder(platform::KeyedArchiver& coder) const {
+void ScoreItem::encodeWithCoder(archive::KeyedArchiver& coder) const {
   coder.encodeInt32(score, "s");
   coder.encodeDate(date, "d");
 }
 
-std::shared_ptr<ScoreItem> ScoreItem::initWithCoder(platform::KeyedUnarchiver& coder) {
+std::shared_ptr<ScoreItem> ScoreItem::initWithCoder(archive::KeyedUnarchiver& coder) {
   auto item = std::make_shared<ScoreItem>();
   item->score = coder.decodeInt32("s");
-  item->date = coder.decodeDate("d").value_or(platform::Date{});
+  item->date = coder.decodeDate("d").value_or(archive::Date{});
   return item;
 }

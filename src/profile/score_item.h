@@ -6,10 +6,10 @@
 
 #include "archive/keyed_archive.h"
 
-class ScoreItem : public platform::Codable {
+class ScoreItem : public archive::Codable {
  public:
   int32_t score = 0;
-  platform::Date date{};
+  archive::Date date{};
 
   // A new entry with the score and the current date and time.
   static std::shared_ptr<ScoreItem> scoreWithInt(int32_t score);
@@ -20,6 +20,6 @@ class ScoreItem : public platform::Codable {
   // Orders by score alone, ascending; entries with equal scores compare as equivalent whatever their dates.
   std::strong_ordering compare(const ScoreItem& other) const { return score <=> other.score; }
 
-  void encodeWithCoder(platform::KeyedArchiver& coder) const override;
-  static std::shared_ptr<ScoreItem> initWithCoder(platform::KeyedUnarchiver& coder);
+  void encodeWithCoder(archive::KeyedArchiver& coder) const override;
+  static std::shared_ptr<ScoreItem> initWithCoder(archive::KeyedUnarchiver& coder);
 };

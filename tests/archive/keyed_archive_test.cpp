@@ -7,10 +7,10 @@
 
 #include "support/log_capture.h"
 
-using platform::Codable;
-using platform::Date;
-using platform::KeyedArchiver;
-using platform::KeyedUnarchiver;
+using archive::Codable;
+using archive::Date;
+using archive::KeyedArchiver;
+using archive::KeyedUnarchiver;
 
 namespace {
 
@@ -61,8 +61,8 @@ struct Unregistered : Codable {
 class KeyedArchive : public testing::Test {
  protected:
   void SetUp() override {
-    platform::registerArchivedClass<Sample>("Sample");
-    platform::registerArchivedClass<Other>("Other");
+    archive::registerArchivedClass<Sample>("Sample");
+    archive::registerArchivedClass<Other>("Other");
   }
 
   static std::string archive(const Codable& root) {

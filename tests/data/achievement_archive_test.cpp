@@ -21,13 +21,13 @@ std::shared_ptr<Achievement> achievement(const std::string& identifier, int valu
 }
 
 std::string archive(const std::shared_ptr<Achievement>& a) {
-  platform::KeyedArchiver coder;
+  archive::KeyedArchiver coder;
   coder.encodeObject(a, "achievement");
   return coder.finishEncoding();
 }
 
 std::shared_ptr<Achievement> unarchive(const std::string& bytes) {
-  auto coder = platform::KeyedUnarchiver::forReadingWithData(bytes);
+  auto coder = archive::KeyedUnarchiver::forReadingWithData(bytes);
   return coder ? coder->decodeObject<Achievement>("achievement") : nullptr;
 }
 

@@ -42,7 +42,7 @@ std::vector<std::shared_ptr<ScoreItem>> scoresOf(int32_t n) {
   for (int32_t k = 0; k < 5; ++k) {
     auto item = std::make_shared<ScoreItem>();
     item->score = n * 10 - k;
-    item->date = platform::Date(std::chrono::nanoseconds(1700000000000000000LL + n * 1000LL + k));
+    item->date = archive::Date(std::chrono::nanoseconds(1700000000000000000LL + n * 1000LL + k));
     scores.push_back(item);
   }
   return scores;

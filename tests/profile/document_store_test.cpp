@@ -19,7 +19,7 @@ namespace {
 // thread.
 struct RecordingDelegate : DocumentManagerDelegate {
   std::vector<std::string> calls;
-  std::vector<std::shared_ptr<platform::Codable>> found;
+  std::vector<std::shared_ptr<archive::Codable>> found;
   bool allOnMainThread = true;
 
   void record(std::string call) {
@@ -29,7 +29,7 @@ struct RecordingDelegate : DocumentManagerDelegate {
   void documentsUpdated() override {
     record("documentsUpdated " + std::to_string(DocumentManager::instance().objects().size()));
   }
-  void foundData(std::shared_ptr<platform::Codable> data, const fs::path& fileURL) override {
+  void foundData(std::shared_ptr<archive::Codable> data, const fs::path& fileURL) override {
     record(std::string("foundData ") + (data ? "object" : "none") + " " + fileURL.filename().string());
     found.push_back(std::move(data));
   }
@@ -195,7 +195,7 @@ TEST_F(DocumentStore, DamagedPackagesAreSetAsideAndNeverOverwritten) {
       {"archive without a root", Member, archiveHead + "{}}"},
       {"root of an unknown class", Member, archiveHead + R"({"data":{"obj":{"$class":"Mystery","$entries":{}}}}})"},
       {"save without a player", Member, archiveHead + R"({"data":{"obj":{"$class":"SaveObject","$entries":{}}}}})"},
-      {"oversized member", Member, std::string(platform::KeyedUnarchiver::kMaximumArchiveSize + 1, '{')},
+      {"oversized member", Member, std::string(archive::KeyedUnarchiver::kMaximumArchiveSize + 1, '{')},
       {"member that is a folder", MemberFolder, ""},
       {"package that is a file", PackageFile, good},
   };

@@ -37,7 +37,7 @@ std::shared_ptr<Player> playerWith(std::vector<std::pair<int32_t, int>> scores, 
   for (const auto& [score, day] : scores) {
     auto item = std::make_shared<ScoreItem>();
     item->score = score;
-    item->date = platform::Date{} + std::chrono::hours(24 * day);
+    item->date = archive::Date{} + std::chrono::hours(24 * day);
     player->highScores.push_back(item);
   }
   return player;

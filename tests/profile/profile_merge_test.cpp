@@ -14,7 +14,7 @@ std::shared_ptr<SaveObject> versionWith(const Scores& scores) {
   for (const auto& [score, day] : scores) {
     auto item = std::make_shared<ScoreItem>();
     item->score = score;
-    item->date = platform::Date{} + std::chrono::hours(24 * day);
+    item->date = archive::Date{} + std::chrono::hours(24 * day);
     saved->player->highScores.push_back(item);
   }
   return saved;

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 
 const AchievementCatalogue& catalogue() { return AssetManager::instance().achievements(); }
 
-std::shared_ptr<ScoreItem> scoreAt(int32_t score, platform::Date date) {
+std::shared_ptr<ScoreItem> scoreAt(int32_t score, archive::Date date) {
   auto item = std::make_shared<ScoreItem>();
   item->score = score;
   item->date = date;
@@ -30,7 +30,7 @@ std::shared_ptr<Player> fullProfile() {
   player->highScore = 0;
   player->longestCombo = 23;
   // Dates to the nanosecond, so a rounding archive would fail the exact comparison.
-  const platform::Date base = platform::Date(1712345678901234567ns);
+  const archive::Date base = archive::Date(1712345678901234567ns);
   for (int32_t score : {980, 640, 640, 120, -3}) player->highScores.push_back(scoreAt(score, base + score * 1ns));
   return player;
 }
@@ -105,12 +105,12 @@ TEST(ProfileRecords, ASaveWithoutAPlayerReadsAsNothing) {
 }
 
 TEST(ProfileRecords, ScoreItemsCompareByScoreAndAreEqualOnlyWithTheSameDate) {
-  const platform::Date day = platform::Date(1700000000s);
+  const archive::Date day = archive::Date(1700000000s);
   struct Case {
     int32_t score;
-    platform::Date date;
+    archive::Date date;
     int32_t otherScore;
-    platform::Date otherDate;
+    archive::Date otherDate;
     std::strong_ordering order;
     bool equal;
   };

@@ -54,14 +54,14 @@ std::string archivedSave(const std::shared_ptr<Player>& player, int32_t version)
   SaveObject saved;
   saved.version = version;
   saved.player = player;
-  platform::KeyedArchiver archiver;
+  archive::KeyedArchiver archiver;
   archiver.encodeObject(&saved, "data");
   return archiver.finishEncoding();
 }
 
 std::shared_ptr<SaveObject> decodedSave(const std::string& bytes) {
   registerProfileArchiveClasses();
-  auto unarchiver = platform::KeyedUnarchiver::forReadingWithData(bytes);
+  auto unarchiver = archive::KeyedUnarchiver::forReadingWithData(bytes);
   return unarchiver ? unarchiver->decodeObject<SaveObject>("data") : nullptr;
 }
 

@@ -42,8 +42,8 @@ TEST(SaveFormat, APackageWrittenByAnEarlierBuildLoadsWithEveryField) {
   EXPECT_EQ(player->longestCombo, 23);
 
   // 2026-12-12 21:00:00.123456789 UTC and around it, to the nanosecond.
-  const platform::Date base(1797109200123456789ns);
-  const std::pair<int32_t, platform::Date> scores[] = {{512, base + 1h}, {300, base}, {12, base - 24h + 1ns}};
+  const archive::Date base(1797109200123456789ns);
+  const std::pair<int32_t, archive::Date> scores[] = {{512, base + 1h}, {300, base}, {12, base - 24h + 1ns}};
   ASSERT_EQ(player->highScores.size(), std::size(scores));
   for (size_t i = 0; i < std::size(scores); ++i) {
     EXPECT_EQ(player->highScores[i]->score, scores[i].first) << i;
