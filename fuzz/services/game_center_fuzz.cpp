@@ -8,17 +8,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::silenceLog();
-  platform::GameCenterOptions options;
+  services::GameCenterOptions options;
   options.store = fuzz::writeInputFile(fuzz::asText(data, size), "gamecenter.json");
   options.clock = [] { return 1.0e9; };
   size_t seen = 0;
   {
-    platform::GameCenter service(options);
+    services::GameCenter service(options);
     for (const auto& progress : service.achievements()) seen += progress.completed();
     seen += service.leaderboard("zorpa_global").size();
     service.waitUntilSaved();
   }
-  platform::GameCenter again(options);
+  services::GameCenter again(options);
   seen += again.achievements().size();
   return seen == static_cast<size_t>(-1);
 }

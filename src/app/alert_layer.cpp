@@ -47,7 +47,7 @@ std::shared_ptr<AlertLayer> AlertLayer::install() {
   layer->addChild(layer->completionBanner_, kCompletionBannerZOrder);
   engine::Director::instance().setNotificationNode(layer);
   std::weak_ptr<AlertLayer> weak = layer;
-  platform::AlertCenter::instance().setPresenter([weak](const platform::Alert& alert) {
+  services::AlertCenter::instance().setPresenter([weak](const services::Alert& alert) {
     // Alerts may be shown from any thread; the layer lives on the main one.
     auto show = [weak, alert] {
       if (auto self = weak.lock()) self->present(alert);
@@ -62,14 +62,14 @@ std::shared_ptr<AlertLayer> AlertLayer::install() {
 }
 
 void AlertLayer::uninstall() {
-  platform::AlertCenter::instance().setPresenter(nullptr);
+  services::AlertCenter::instance().setPresenter(nullptr);
   clear();
   unregisterTouches();
   engine::Director& director = engine::Director::instance();
   if (director.notificationNode().get() == this) director.setNotificationNode(nullptr);
 }
 
-void AlertLayer::present(const platform::Alert& alert) {
+void AlertLayer::present(const services::Alert& alert) {
   clear();
   build(alert);
   showing_ = true;
@@ -83,7 +83,7 @@ void AlertLayer::present(const platform::Alert& alert) {
   }
 }
 
-void AlertLayer::build(const platform::Alert& alert) {
+void AlertLayer::build(const services::Alert& alert) {
   const engine::Size window = contentSize();
   const float r = GuiManager::instance().ipadRatio();
   const float width = std::min(window.width - 2 * kMargin * r, kPanelWidth * r);
@@ -212,7 +212,7 @@ void AlertLayer::answer(size_t button) {
   // The answer may present the next alert at once, so this one is gone first.
   const std::string text = text_;
   clear();
-  platform::AlertCenter::instance().answer(static_cast<int>(button), text);
+  services::AlertCenter::instance().answer(static_cast<int>(button), text);
 }
 
 void AlertLayer::clear() {

@@ -33,7 +33,7 @@ class AlertLayer : public engine::Layer {
   void uninstall();
 
   // Shows the alert (on the main thread; posted there when called from another one).
-  void present(const platform::Alert& alert);
+  void present(const services::Alert& alert);
   bool isShowing() const { return showing_; }
   const std::shared_ptr<CompletionBanner>& completionBanner() const { return completionBanner_; }
 
@@ -50,7 +50,7 @@ class AlertLayer : public engine::Layer {
   void touchEnded(const engine::Touch& touch) override;
 
  private:
-  void build(const platform::Alert& alert);
+  void build(const services::Alert& alert);
   void layOutButtons(const std::vector<std::string>& titles, bool row, float left, float width, float bottom);
   void showFieldText();
   void answer(size_t button);

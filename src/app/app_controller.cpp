@@ -49,24 +49,24 @@ bool AppController::didFinishLaunching() {
   // The product's store identifier and analytics key are deployment settings, never built in.
   const std::string storeId = os::Settings::value("store_id");
 
-  platform::RatingPromptConfiguration rating;
+  services::RatingPromptConfiguration rating;
   rating.appId = storeId;
   rating.daysUntilPrompt = 1.0;
   rating.usesUntilPrompt = 10;
   rating.significantEventsUntilPrompt = -1;
   rating.timeBeforeReminding = 2.0;
   rating.debug = false;
-  platform::RatingPrompt::instance().configure(rating);
+  services::RatingPrompt::instance().configure(rating);
 
-  platform::reportAppOpenConversion(storeId);
+  services::reportAppOpenConversion(storeId);
 
   // Shares are saved on this machine at once, so there is no offline queue to flush after installing this.
-  platform::Sharing::instance().setSharedConfiguration(std::make_shared<LocalShareConfigurator>());
+  services::Sharing::instance().setSharedConfiguration(std::make_shared<LocalShareConfigurator>());
 
   recordUbiquityIdentity();
 
-  platform::Analytics::instance().enableCrashReporting();
-  platform::Analytics::instance().startSession(os::Settings::value("analytics_api_key"));
+  services::Analytics::instance().enableCrashReporting();
+  services::Analytics::instance().startSession(os::Settings::value("analytics_api_key"));
 
   // The shell has made the window and the GL context; the director draws into it at 60 frames a second.
   engine::Director& director = engine::Director::instance();
@@ -87,16 +87,16 @@ bool AppController::didFinishLaunching() {
   director.setRenderer(&_bannerViewController->renderer());
   // Alerts shown so far waited for a presenter; from here on they are drawn over every scene.
   alertLayer_ = AlertLayer::install();
-  alertLayer_->completionBanner()->showBannersOf(platform::GameCenter::instance());
+  alertLayer_->completionBanner()->showBannersOf(services::GameCenter::instance());
 
-  platform::RatingPrompt::instance().appLaunched(true);
+  services::RatingPrompt::instance().appLaunched(true);
   director.runWithScene(StartupLoadingLayer::scene(gameScene_));
   return true;
 }
 
 void AppController::recordUbiquityIdentity() {
   os::UserDefaults& defaults = os::UserDefaults::instance();
-  if (auto token = platform::ubiquityIdentityToken()) {
+  if (auto token = services::ubiquityIdentityToken()) {
     archive::KeyedArchiver archiver;
     archiver.encodeString(*token, "root");
     const std::string archive = archiver.finishEncoding();
@@ -125,7 +125,7 @@ void AppController::didBecomeActive() {
 void AppController::didEnterBackground() { engine::Director::instance().stopAnimation(); }
 
 void AppController::willEnterForeground() {
-  platform::RatingPrompt::instance().appEnteredForeground(true);
+  services::RatingPrompt::instance().appEnteredForeground(true);
   engine::Director::instance().startAnimation();
 }
 

@@ -11,7 +11,7 @@ namespace {
 constexpr engine::Color4F kAdColor{0, 0, 0, 0.25f};
 
 // Every banner, requested or loaded, stands centred on the top edge.
-void placeCentredAtTop(platform::BannerView& banner, platform::BannerSize size, float viewWidth) {
+void placeCentredAtTop(services::BannerView& banner, services::BannerSize size, float viewWidth) {
   banner.x = (viewWidth - size.width) / 2;
   banner.y = 0;
   banner.width = size.width;
@@ -23,16 +23,16 @@ void placeCentredAtTop(platform::BannerView& banner, platform::BannerSize size, 
 BannerViewController::BannerViewController(float viewWidth) : viewWidth_(viewWidth) {}
 
 void BannerViewController::viewDidLoad() {
-  const bool wide = viewWidth_ >= platform::kBannerSizeTablet.width;
-  const platform::BannerSize size = wide ? platform::kBannerSizeTablet : platform::kBannerSizePhone;
-  _adView = std::make_unique<platform::BannerView>(
+  const bool wide = viewWidth_ >= services::kBannerSizeTablet.width;
+  const services::BannerSize size = wide ? services::kBannerSizeTablet : services::kBannerSizePhone;
+  _adView = std::make_unique<services::BannerView>(
       os::Settings::value(wide ? kTabletAdUnitSetting : kPhoneAdUnitSetting), size);
   placeCentredAtTop(*_adView, size, viewWidth_);
   _adView->setDelegate(this);
   _adView->loadRequest();
 }
 
-void BannerViewController::adViewDidReceiveAd(platform::BannerView& banner) {
+void BannerViewController::adViewDidReceiveAd(services::BannerView& banner) {
   placeCentredAtTop(banner, banner.adSize(), viewWidth_);
   adLoaded_ = true;
 }
@@ -41,7 +41,7 @@ void BannerViewController::RootViewRenderer::endFrame() {
   // The game's frame is finished first (whatever it still holds back is drawn), so the banner lies over it.
   engine::GLRenderer::endFrame();
   // A banner without an ad shows nothing: the slot keeps its place but the game shows through untouched.
-  const platform::BannerView* banner = owner_.adView();
+  const services::BannerView* banner = owner_.adView();
   if (!banner || !owner_.hasAd()) return;
   // The banner's frame is in view points from the top-left; the frame's matrix is back at the identity here.
   const float top = engine::Director::instance().winSize().height - banner->y;

@@ -13,7 +13,7 @@
 #include "engine/gl_renderer.h"
 #include "services/ad_client.h"
 
-class BannerViewController : public platform::BannerViewDelegate {
+class BannerViewController : public services::BannerViewDelegate {
  public:
   // The settings that name the two ad units (deployment values, never built in).
   static constexpr const char* kPhoneAdUnitSetting = "ad_unit_phone";
@@ -25,10 +25,10 @@ class BannerViewController : public platform::BannerViewDelegate {
   // Creates the banner for the view's width, places it, becomes its delegate and asks it for an ad.
   void viewDidLoad();
   // Centres the banner at the top edge at the size of the ad it now holds.
-  void adViewDidReceiveAd(platform::BannerView& banner) override;
+  void adViewDidReceiveAd(services::BannerView& banner) override;
 
   // Null until the view has loaded.
-  platform::BannerView* adView() const { return _adView.get(); }
+  services::BannerView* adView() const { return _adView.get(); }
   // Whether an ad has arrived in the banner; until then it shows nothing.
   bool hasAd() const { return adLoaded_; }
   float viewWidth() const { return viewWidth_; }
@@ -47,7 +47,7 @@ class BannerViewController : public platform::BannerViewDelegate {
   };
 
   float viewWidth_;
-  std::unique_ptr<platform::BannerView> _adView;
+  std::unique_ptr<services::BannerView> _adView;
   bool adLoaded_ = false;
   RootViewRenderer renderer_{*this};
 };

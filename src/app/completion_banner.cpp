@@ -31,7 +31,7 @@ CompletionBanner::CompletionBanner(engine::Size window, float ratio)
       ratio_(ratio),
       panelSize_{std::min(window.width - 2 * kMargin * ratio, kWidth * ratio), kHeight * ratio} {}
 
-void CompletionBanner::showBannersOf(platform::GameCenter& center) {
+void CompletionBanner::showBannersOf(services::GameCenter& center) {
   std::weak_ptr<CompletionBanner> weak = std::static_pointer_cast<CompletionBanner>(shared_from_this());
   center.setCompletionBannerPresenter([weak](const std::string& identifier) {
     if (auto banner = weak.lock()) banner->presentAchievement(identifier);

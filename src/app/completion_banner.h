@@ -10,7 +10,7 @@
 #include "engine/geometry.h"
 #include "engine/node.h"
 
-namespace platform {
+namespace services {
 class GameCenter;
 }
 
@@ -24,7 +24,7 @@ class CompletionBanner : public engine::Node {
   CompletionBanner(engine::Size window, float ratio);
 
   // From now on the service's completion banners are shown here (on the main queue, where it calls them).
-  void showBannersOf(platform::GameCenter& center);
+  void showBannersOf(services::GameCenter& center);
   // The banner of the achievement with this identifier: its catalogue name and first description line, or the
   // identifier alone when the catalogue does not hold it.
   void presentAchievement(const std::string& identifier);

@@ -7,7 +7,7 @@
 
 #include "services/sharing.h"
 
-class LocalShareConfigurator : public platform::ShareConfigurator {
+class LocalShareConfigurator : public services::ShareConfigurator {
  public:
   // The setting that holds the product's store page link, shared with the score screen's share item.
   static constexpr const char* kAppLinkSetting = "app_link";

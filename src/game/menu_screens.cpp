@@ -33,7 +33,7 @@ void addTitle(engine::Node& screen, const std::string& key, int fontSize, engine
 std::function<void()> withEvent(std::function<void()> action, std::string event) {
   return [action = std::move(action), event = std::move(event)] {
     action();
-    platform::Analytics::instance().logEvent(event);
+    services::Analytics::instance().logEvent(event);
   };
 }
 

@@ -101,7 +101,7 @@ void NinjaGame::init() {
 void NinjaGame::startNewGame() {
   const float r = _ipadRatio;
   if (_score == -1) playMusic(GameMusicRun);
-  platform::Analytics::instance().logTimedEvent("game_length_and_score");
+  services::Analytics::instance().logTimedEvent("game_length_and_score");
 
   _startGameFromTutorial = false;
   if (_menuNode) _menuNode->setVisible(false);
@@ -269,7 +269,7 @@ void NinjaGame::runEnd(float dt) {
   setParallaxFollow(y);
 
   if (!_splahed && y < -20 * r) {
-    platform::Analytics::instance().endTimedEvent("game_length_and_score", {{"Score", std::to_string(_score)}});
+    services::Analytics::instance().endTimedEvent("game_length_and_score", {{"Score", std::to_string(_score)}});
     int best = 0;
     if (auto player = GameManager::instance().localPlayer())
       for (const auto& item : player->highScores) best = std::max(best, item->score);

@@ -388,13 +388,13 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void achievementViewControllerDidFinish();
   void leaderboardViewControllerDidFinish();
   // Logs the outcome of composing the feedback mail.
-  void mailComposeController(platform::MailComposeResult result);
+  void mailComposeController(services::MailComposeResult result);
   // The game layer drawn into a window-sized render texture; null when none can be made.
   std::shared_ptr<engine::RenderTexture> takeScreenshot();
   void showShareSheet(engine::RenderTexture& screenshot);
   // The Game Center screens over the store's data; null when Game Center is not available.
-  std::shared_ptr<SystemScreen> achievementsScreen(const platform::GameCenter& gameCenter);
-  std::shared_ptr<SystemScreen> leaderboardScreen(const platform::GameCenter& gameCenter);
+  std::shared_ptr<SystemScreen> achievementsScreen(const services::GameCenter& gameCenter);
+  std::shared_ptr<SystemScreen> leaderboardScreen(const services::GameCenter& gameCenter);
   SystemScreen::PanelMaker systemScreenPanels();
   // One screen at a time lies over the running scene, as the director presents a view controller.
   void presentScreen(std::shared_ptr<SystemScreen> screen);

@@ -78,14 +78,14 @@ void NinjaGame::showShareSheet(engine::RenderTexture& screenshot) {
   std::optional<engine::Image> image = screenshot.newImage();
   if (!image) return;
   image->unpremultiply();
-  auto item = std::make_shared<platform::ShareItem>();
+  auto item = std::make_shared<services::ShareItem>();
   item->width = image->width;
   item->height = image->height;
   item->pixels.assign(image->pixels.begin(), image->pixels.end());
   item->title = kShareTitle;
   // The link is the product's page as the sharing configuration answers it; the text leads to it, so without a
   // link there is no text either.
-  const auto configuration = platform::Sharing::instance().configuration();
+  const auto configuration = services::Sharing::instance().configuration();
   item->url = configuration ? configuration->appURL() : "";
   item->text = item->url.empty() ? "" : kShareText;
 
@@ -99,7 +99,7 @@ void NinjaGame::showShareSheet(engine::RenderTexture& screenshot) {
        [this, item, weakSheet] {
          auto shown = weakSheet.lock();
          if (!shown) return;
-         const auto saved = platform::Sharing::instance().share(*item);
+         const auto saved = services::Sharing::instance().share(*item);
          shown->setCaption(saved ? os::localizedString("share_saved") + " " + saved->filename().string()
                                  : os::localizedString("share_not_saved"));
          shown->setButtons({{os::localizedString("system_done"), [this] { dismissScreen(); }}});
@@ -109,7 +109,7 @@ void NinjaGame::showShareSheet(engine::RenderTexture& screenshot) {
   presentScreen(sheet);
 }
 
-std::shared_ptr<SystemScreen> NinjaGame::achievementsScreen(const platform::GameCenter& gameCenter) {
+std::shared_ptr<SystemScreen> NinjaGame::achievementsScreen(const services::GameCenter& gameCenter) {
   if (!gameCenter.isAvailable()) return nullptr;
   std::map<std::string, double> reported;
   for (const auto& progress : gameCenter.achievements()) reported[progress.identifier] = progress.percentComplete;
@@ -127,7 +127,7 @@ std::shared_ptr<SystemScreen> NinjaGame::achievementsScreen(const platform::Game
   return screen;
 }
 
-std::shared_ptr<SystemScreen> NinjaGame::leaderboardScreen(const platform::GameCenter& gameCenter) {
+std::shared_ptr<SystemScreen> NinjaGame::leaderboardScreen(const services::GameCenter& gameCenter) {
   if (!gameCenter.isAvailable()) return nullptr;
   std::vector<SystemScreen::Row> rows;
   for (const auto& entry : gameCenter.leaderboard(kLeaderboard))
@@ -142,11 +142,11 @@ std::shared_ptr<SystemScreen> NinjaGame::leaderboardScreen(const platform::GameC
 }
 
 void NinjaGame::openGameCenterAchievements() {
-  if (auto screen = achievementsScreen(platform::GameCenter::instance())) presentScreen(std::move(screen));
+  if (auto screen = achievementsScreen(services::GameCenter::instance())) presentScreen(std::move(screen));
 }
 
 void NinjaGame::openGameCenterLeaderboards() {
-  if (auto screen = leaderboardScreen(platform::GameCenter::instance())) presentScreen(std::move(screen));
+  if (auto screen = leaderboardScreen(services::GameCenter::instance())) presentScreen(std::move(screen));
 }
 
 void NinjaGame::achievementViewControllerDidFinish() { dismissScreen(); }
@@ -161,24 +161,24 @@ void NinjaGame::composeFeedbackMail() {
   const std::string address = os::Settings::value("support_email");
   if (address.empty())
     os::logOnce("Feedback mail: the setting support_email is not set; the mail goes out without a recipient");
-  if (platform::openWithDesktop(platform::percentEscape("mailto:" + address + "?&subject=" + kFeedbackSubject)))
+  if (services::openWithDesktop(services::percentEscape("mailto:" + address + "?&subject=" + kFeedbackSubject)))
     return;
   mailComposeController(
-      platform::saveMailDraft(address.empty() ? std::vector<std::string>{} : std::vector{address}, kFeedbackSubject));
+      services::saveMailDraft(address.empty() ? std::vector<std::string>{} : std::vector{address}, kFeedbackSubject));
 }
 
-void NinjaGame::mailComposeController(platform::MailComposeResult result) {
+void NinjaGame::mailComposeController(services::MailComposeResult result) {
   switch (result) {
-    case platform::MailComposeResultCancelled:
+    case services::MailComposeResultCancelled:
       os::log("Mail cancelled: you cancelled the operation and no email message was queued.");
       break;
-    case platform::MailComposeResultSaved:
+    case services::MailComposeResultSaved:
       os::log("Mail saved: you saved the email message in the drafts folder.");
       break;
-    case platform::MailComposeResultSent:
+    case services::MailComposeResultSent:
       os::log("Mail send: the email message is queued in the outbox. It is ready to send.");
       break;
-    case platform::MailComposeResultFailed:
+    case services::MailComposeResultFailed:
       os::log("Mail failed: the email message was not saved or queued, possibly due to an error.");
       break;
     default:

@@ -52,7 +52,7 @@ void DocumentManager::setiCloudPrompted(bool prompted) {
 
 void DocumentManager::initializeiCloudAccessWithCompletion(std::function<void(bool available)> completion) {
   os::OperationQueue::instance().addOperation([this, completion = std::move(completion)] {
-    std::optional<fs::path> container = platform::ubiquityContainerURL();
+    std::optional<fs::path> container = services::ubiquityContainerURL();
     os::MainQueue::instance().post([this, container, completion] {
       _iCloudRoot = container;
       completion(container.has_value());
@@ -75,23 +75,23 @@ void DocumentManager::applyiCloudChoice(bool available) {
   // Each flag write syncs the defaults file to disk; flags already clear are left alone.
   if (iCloudPrompted()) setiCloudPrompted(false);
   if (iCloudWasOn()) {
-    platform::Alert unavailable;
+    services::Alert unavailable;
     unavailable.title = kiCloudUnavailableTitle;
     unavailable.message = kiCloudUnavailableMessage;
     unavailable.buttons = {kiCloudUnavailableButtonOK};
-    platform::AlertCenter::instance().show(std::move(unavailable));
+    services::AlertCenter::instance().show(std::move(unavailable));
   }
   if (iCloudOn()) setiCloudOn(false);
   if (iCloudWasOn()) setiCloudWasOn(false);
 }
 
 void DocumentManager::showiCloudPrompt() {
-  platform::Alert prompt;
+  services::Alert prompt;
   prompt.title = kiCloudPromptTitle;
   prompt.message = kiCloudPromptMessage;
   prompt.buttons = {kiCloudPromptButtonNo, kiCloudPromptButtonYes};
   prompt.onDismiss = [this](int button, const std::string&) { answeriCloudPrompt(button); };
-  platform::AlertCenter::instance().show(std::move(prompt));
+  services::AlertCenter::instance().show(std::move(prompt));
 }
 
 void DocumentManager::answeriCloudPrompt(int button) {
@@ -101,7 +101,7 @@ void DocumentManager::answeriCloudPrompt(int button) {
 }
 
 void DocumentManager::iCloudToLocal() {
-  platform::Alert turnedOff;
+  services::Alert turnedOff;
   turnedOff.title = kiCloudTurnedOffTitle;
   // The question names the device the player holds.
   turnedOff.message =
@@ -109,7 +109,7 @@ void DocumentManager::iCloudToLocal() {
   turnedOff.buttons = {kiCloudTurnedOffButtonUseiCloud, kiCloudTurnedOffButtonKeepLocal,
                        kiCloudTurnedOffButtonKeepiCloudOnly};
   turnedOff.onDismiss = [this](int button, const std::string&) { answeriCloudTurnedOff(button); };
-  platform::AlertCenter::instance().show(std::move(turnedOff));
+  services::AlertCenter::instance().show(std::move(turnedOff));
 }
 
 void DocumentManager::answeriCloudTurnedOff(int button) {

@@ -44,13 +44,13 @@ double TrackingManager::averagePlayTime() const {
 }
 
 void TrackingManager::showEmailRequest() {
-  platform::Alert alert;
+  services::Alert alert;
   alert.title = os::localizedString("email_request_title");
   alert.message = os::localizedString("email_request_message");
   alert.buttons = {os::localizedString("email_request_cancel"), os::localizedString("email_request_ok")};
   alert.hasTextField = true;
   alert.onDismiss = [this](int button, const std::string& text) { alertView(kEmailRequestTag, button, text); };
-  platform::AlertCenter::instance().show(std::move(alert));
+  services::AlertCenter::instance().show(std::move(alert));
 }
 
 void TrackingManager::alertView(int tag, int buttonIndex, const std::string& text) {
@@ -60,7 +60,7 @@ void TrackingManager::alertView(int tag, int buttonIndex, const std::string& tex
     return;
   }
   // The address goes out exactly as typed; whatever the service answers is kept and not read.
-  platform::httpPutAsync(*newsletterEndpoint_, text, [buffer = _responseData](const platform::HttpResponse& response) {
+  services::httpPutAsync(*newsletterEndpoint_, text, [buffer = _responseData](const services::HttpResponse& response) {
     if (response.status > 0) *buffer = response.body;
   });
 }

@@ -23,9 +23,9 @@ int32_t saturatingAdd(int32_t value, int32_t increment) {
 
 }  // namespace
 
-TrackingManager::TrackingManager() : TrackingManager(platform::GameCenter::instance(), secondsSince1970) {}
+TrackingManager::TrackingManager() : TrackingManager(services::GameCenter::instance(), secondsSince1970) {}
 
-TrackingManager::TrackingManager(platform::GameCenter& gameCenter, Clock clock)
+TrackingManager::TrackingManager(services::GameCenter& gameCenter, Clock clock)
     : gameCenter_(gameCenter), clock_(std::move(clock)), _gameCenterAvailable(isGameCenterAvailable()) {
   if (_gameCenterAvailable)
     authenticationObserver_ = gameCenter_.addAuthenticationObserver([this] { authenticationChanged(); });
@@ -33,7 +33,7 @@ TrackingManager::TrackingManager(platform::GameCenter& gameCenter, Clock clock)
   // The address is a deployment setting; it may carry credentials, so it is never logged.
   const std::string service = os::Settings::value("newsletter_url");
   if (!service.empty()) {
-    newsletterEndpoint_ = platform::serviceEndpoint(service, kNewsletterPath);
+    newsletterEndpoint_ = services::serviceEndpoint(service, kNewsletterPath);
     if (!newsletterEndpoint_) os::log("#Error: the setting newsletter_url is not a web address");
   }
 }
@@ -47,7 +47,7 @@ bool TrackingManager::isGameCenterAvailable() const { return gameCenter_.isAvail
 void TrackingManager::authenticateLocalUser() {
   if (!_gameCenterAvailable || gameCenter_.isAuthenticated()) return;
   gameCenter_.setAuthenticateHandler(
-      [this](std::shared_ptr<platform::SignInView> view, const std::optional<std::string>& error) {
+      [this](std::shared_ptr<services::SignInView> view, const std::optional<std::string>& error) {
         if (view && !error) view->present();
         else checkLocalPlayer();
       });

@@ -25,7 +25,7 @@ class TrackingManager : public os::Service<TrackingManager> {
   static constexpr const char* kNewsletterPath = "/emails.php";
 
   // A service apart from the shared one (tests): over its own Game Center and clock.
-  TrackingManager(platform::GameCenter& gameCenter, Clock clock);
+  TrackingManager(services::GameCenter& gameCenter, Clock clock);
   ~TrackingManager();
 
   // Game Center can be used here; asked once, at creation, and kept in gameCenterAvailable().
@@ -81,7 +81,7 @@ class TrackingManager : public os::Service<TrackingManager> {
   void raiseMatching(const std::function<bool(const Achievement&)>& matches,
                      const std::function<void(Achievement&)>& raise);
 
-  platform::GameCenter& gameCenter_;
+  services::GameCenter& gameCenter_;
   const Clock clock_;
   std::optional<std::string> newsletterEndpoint_;
   int authenticationObserver_ = 0;

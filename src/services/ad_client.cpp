@@ -2,7 +2,7 @@
 
 #include "os/log.h"
 
-namespace platform {
+namespace services {
 
 void BannerView::loadRequest() {
   os::logf("Ad banner: %gx%g requested%s; no ad network is reached", adSize_.width, adSize_.height,
@@ -13,4 +13,4 @@ void reportAppOpenConversion(const std::string& appId) {
   os::logf("Ad conversion: application open reported%s", appId.empty() ? " (no store id set)" : "");
 }
 
-}  // namespace platform
+}  // namespace services

@@ -4,7 +4,7 @@
 // with and shows nothing.
 #include <string>
 
-namespace platform {
+namespace services {
 
 struct BannerSize {
   float width = 0;
@@ -46,4 +46,4 @@ class BannerView {
 
 void reportAppOpenConversion(const std::string& appId);
 
-}  // namespace platform
+}  // namespace services

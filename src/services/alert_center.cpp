@@ -1,6 +1,6 @@
 #include "services/alert_center.h"
 
-namespace platform {
+namespace services {
 
 void AlertCenter::show(Alert alert) {
   std::unique_lock lock(mutex_);
@@ -48,4 +48,4 @@ void AlertCenter::presentNext(std::unique_lock<std::mutex>& lock) {
   lock.lock();
 }
 
-}  // namespace platform
+}  // namespace services

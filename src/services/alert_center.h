@@ -11,7 +11,7 @@
 
 #include "os/service.h"
 
-namespace platform {
+namespace services {
 
 struct Alert {
   std::string title;
@@ -46,4 +46,4 @@ class AlertCenter : public os::Service<AlertCenter> {
   Presenter presenter_;
 };
 
-}  // namespace platform
+}  // namespace services

@@ -14,7 +14,7 @@
 #include "os/log.h"
 #include "os/paths.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 double steadySeconds() {
@@ -123,4 +123,4 @@ void Analytics::write(const std::string& kind, const std::string& name, const Pa
   ::close(fd);
 }
 
-}  // namespace platform
+}  // namespace services

@@ -9,7 +9,7 @@
 
 #include "os/service.h"
 
-namespace platform {
+namespace services {
 
 class Analytics : public os::Service<Analytics> {
  public:
@@ -35,4 +35,4 @@ class Analytics : public os::Service<Analytics> {
   bool checkedLastLine_ = false;
 };
 
-}  // namespace platform
+}  // namespace services

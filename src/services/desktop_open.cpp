@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace platform {
+namespace services {
 
 bool openWithDesktop(const std::string& target, std::function<void(int)> finished) {
   if (target.empty() || target.front() == '-') {
@@ -55,4 +55,4 @@ std::string percentEscape(const std::string& text) {
   return escaped;
 }
 
-}  // namespace platform
+}  // namespace services

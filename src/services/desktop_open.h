@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace platform {
+namespace services {
 
 // Starts the opener for the target (a URL or an absolute file path). `finished`, when given, gets the opener's
 // exit status (or -1 when it did not end normally) on the waiting thread. False, with one log line, when the
@@ -15,4 +15,4 @@ bool openWithDesktop(const std::string& target, std::function<void(int exitStatu
 // %XX (upper-case hex); the URL's own delimiters stay as they are.
 std::string percentEscape(const std::string& text);
 
-}  // namespace platform
+}  // namespace services

@@ -17,7 +17,7 @@
 #include "os/settings.h"
 #include "services/alert_center.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 constexpr int kStoreVersion = 1;
@@ -390,4 +390,4 @@ std::vector<LeaderboardEntry> GameCenter::leaderboard(const std::string& leaderb
 
 void GameCenter::waitUntilSaved() const { impl_->writer.waitUntilAllOperationsAreFinished(); }
 
-}  // namespace platform
+}  // namespace services

@@ -19,7 +19,7 @@
 
 #include "os/service.h"
 
-namespace platform {
+namespace services {
 
 struct GameCenterOptions {
   std::filesystem::path store;
@@ -104,4 +104,4 @@ class GameCenter : public os::Service<GameCenter> {
   std::shared_ptr<Impl> impl_;
 };
 
-}  // namespace platform
+}  // namespace services

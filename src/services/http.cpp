@@ -11,7 +11,7 @@
 #include "os/main_queue.h"
 #include "os/operation_queue.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 struct CurlDeleter {
@@ -139,4 +139,4 @@ void httpPutAsync(std::string url, std::string body, std::function<void(const Ht
   });
 }
 
-}  // namespace platform
+}  // namespace services

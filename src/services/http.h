@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace services {
 
 struct HttpTimeouts {
   std::chrono::milliseconds connect{10'000};
@@ -33,4 +33,4 @@ HttpResponse httpPut(const std::string& url, std::string_view body, HttpTimeouts
 void httpPutAsync(std::string url, std::string body, std::function<void(const HttpResponse&)> completion,
                   HttpTimeouts timeouts = {});
 
-}  // namespace platform
+}  // namespace services

@@ -4,7 +4,7 @@
 #include "os/log.h"
 #include "os/paths.h"
 
-namespace platform {
+namespace services {
 
 std::filesystem::path draftsFolder() { return os::Paths::dataDir() / "Drafts"; }
 
@@ -34,4 +34,4 @@ MailComposeResult saveMailDraft(const std::vector<std::string>& recipients, cons
   return MailComposeResultSaved;
 }
 
-}  // namespace platform
+}  // namespace services

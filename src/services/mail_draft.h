@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace services {
 
 // The outcomes a mail composer reports.
 enum MailComposeResult : int {
@@ -24,4 +24,4 @@ MailComposeResult saveMailDraft(const std::vector<std::string>& recipients, cons
 
 std::filesystem::path draftsFolder();
 
-}  // namespace platform
+}  // namespace services

@@ -5,7 +5,7 @@
 #include "os/user_defaults.h"
 #include "services/alert_center.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 constexpr const char* kUsesKey = "ratingUses";
@@ -53,4 +53,4 @@ void RatingPrompt::countUse(bool canPromptForRating) {
   AlertCenter::instance().show(std::move(alert));
 }
 
-}  // namespace platform
+}  // namespace services

@@ -5,7 +5,7 @@
 
 #include "os/service.h"
 
-namespace platform {
+namespace services {
 
 struct RatingPromptConfiguration {
   std::string appId;
@@ -34,4 +34,4 @@ class RatingPrompt : public os::Service<RatingPrompt> {
   RatingPromptConfiguration configuration_;
 };
 
-}  // namespace platform
+}  // namespace services

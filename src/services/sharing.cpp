@@ -10,7 +10,7 @@
 #include "os/settings.h"
 #include "services/desktop_open.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 // "zorpa-share-" for the application "Zorpa": the name's letters and digits in lower case.
@@ -70,4 +70,4 @@ std::optional<std::filesystem::path> Sharing::share(const ShareItem& item) {
   return picture;
 }
 
-}  // namespace platform
+}  // namespace services

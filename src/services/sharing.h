@@ -16,7 +16,7 @@
 
 #include "os/service.h"
 
-namespace platform {
+namespace services {
 
 // The questions the sharing service may ask about the product; a configurator answers those it knows. Unset
 // answers are empty, off or 0.
@@ -75,4 +75,4 @@ class Sharing : public os::Service<Sharing> {
   std::shared_ptr<const ShareConfigurator> configurator_;
 };
 
-}  // namespace platform
+}  // namespace services

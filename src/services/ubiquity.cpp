@@ -3,7 +3,7 @@
 #include "os/log.h"
 #include "os/settings.h"
 
-namespace platform {
+namespace services {
 
 std::optional<std::string> ubiquityIdentityToken() {
   const std::string container = os::Settings::value("icloud_container");
@@ -25,4 +25,4 @@ std::optional<std::filesystem::path> ubiquityContainerURL() {
   return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace services

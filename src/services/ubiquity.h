@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace services {
 
 // An opaque token naming the signed-in cloud identity, or nothing when signed out.
 std::optional<std::string> ubiquityIdentityToken();
@@ -14,4 +14,4 @@ std::optional<std::string> ubiquityIdentityToken();
 // (logged once); it is never created here.
 std::optional<std::filesystem::path> ubiquityContainerURL();
 
-}  // namespace platform
+}  // namespace services

@@ -63,7 +63,7 @@ class AlertLayerTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    EXPECT_EQ(platform::AlertCenter::instance().pending(), 0u) << "a test left an alert unanswered";
+    EXPECT_EQ(services::AlertCenter::instance().pending(), 0u) << "a test left an alert unanswered";
     layer_->uninstall();
     engine::Director& director = engine::Director::instance();
     director.end();
@@ -74,14 +74,14 @@ class AlertLayerTest : public ::testing::Test {
   // Shows an alert whose answer lands in `answer`.
   static void show(std::vector<std::string> buttons, std::optional<Answer>& answer, bool textField = false,
                    std::string title = "Title") {
-    platform::Alert alert;
+    services::Alert alert;
     alert.title = std::move(title);
     alert.message = "A message long enough to be wrapped over more than one line of the panel.";
     alert.buttons = std::move(buttons);
     alert.hasTextField = textField;
     alert.textFieldPlaceholder = "you@example.com";
     alert.onDismiss = [&answer](int button, const std::string& text) { answer = Answer{button, text}; };
-    platform::AlertCenter::instance().show(std::move(alert));
+    services::AlertCenter::instance().show(std::move(alert));
   }
 
   void frame(double dt = 0) {
@@ -244,7 +244,7 @@ TEST_F(AlertLayerTest, QueuedAlertsAppearOneAfterAnother) {
   show({"No", "Yes"}, second, false, "Second");
   frame();
   ASSERT_EQ(layer_->buttonAreas().size(), 1u);
-  EXPECT_EQ(platform::AlertCenter::instance().current()->title, "First");
+  EXPECT_EQ(services::AlertCenter::instance().current()->title, "First");
 
   tap({layer_->buttonAreas()[0].midX(), layer_->buttonAreas()[0].midY()});
   ASSERT_TRUE(first);
@@ -252,7 +252,7 @@ TEST_F(AlertLayerTest, QueuedAlertsAppearOneAfterAnother) {
   frame();
   ASSERT_TRUE(layer_->isShowing());
   ASSERT_EQ(layer_->buttonAreas().size(), 2u);
-  EXPECT_EQ(platform::AlertCenter::instance().current()->title, "Second");
+  EXPECT_EQ(services::AlertCenter::instance().current()->title, "Second");
   EXPECT_NEAR(pixel({3, 3}).b, kSceneColour.b * (255 - 150) / 255, 3);
 
   tap({layer_->buttonAreas()[0].midX(), layer_->buttonAreas()[0].midY()});
@@ -287,12 +287,12 @@ TEST_F(AlertLayerTest, TheNewsletterRequestAndAnICloudChoiceAreSavedToLookAt) {
 
   // The choice offered when iCloud was turned off on this device.
   std::optional<Answer> answer;
-  platform::Alert choice;
+  services::Alert choice;
   choice.title = "You're Not Using iCloud";
   choice.message = "What would you like to do with the documents currently on this iPad?";
   choice.buttons = {"Continue Using iCloud", "Keep a Local Copy", "Keep on iCloud Only"};
   choice.onDismiss = [&answer](int button, const std::string&) { answer = Answer{button, {}}; };
-  platform::AlertCenter::instance().show(std::move(choice));
+  services::AlertCenter::instance().show(std::move(choice));
   frame();
   savePNG("alert-icloud-choice.png");
   tap({layer_->buttonAreas()[2].midX(), layer_->buttonAreas()[2].midY()});
@@ -302,10 +302,10 @@ TEST_F(AlertLayerTest, TheNewsletterRequestAndAnICloudChoiceAreSavedToLookAt) {
 
 TEST_F(AlertLayerTest, ACompletedAchievementShowsItsBannerOnceOverTheSceneAndTouchesPassBeneath) {
   AssetManager::instance().loadAchievements();
-  platform::GameCenterOptions options;
+  services::GameCenterOptions options;
   options.store = os::Paths::dataDir() / "banner-gamecenter.json";
-  platform::GameCenter center(options);
-  center.setAuthenticateHandler([](std::shared_ptr<platform::SignInView>, const std::optional<std::string>&) {});
+  services::GameCenter center(options);
+  center.setAuthenticateHandler([](std::shared_ptr<services::SignInView>, const std::optional<std::string>&) {});
   frame();
   ASSERT_TRUE(center.isAuthenticated());
   const auto& banner = layer_->completionBanner();

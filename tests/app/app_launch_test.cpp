@@ -45,7 +45,7 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
 
     // 1. The rating prompt: 1 day, 10 uses, no significant events, reminded after 2 days, no debug; the launch
     // counts as a use.
-    const auto& rating = platform::RatingPrompt::instance().configuration();
+    const auto& rating = services::RatingPrompt::instance().configuration();
     EXPECT_DOUBLE_EQ(rating.daysUntilPrompt, 1.0);
     EXPECT_EQ(rating.usesUntilPrompt, 10);
     EXPECT_EQ(rating.significantEventsUntilPrompt, -1);
@@ -60,11 +60,11 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
     ASSERT_LT(banner, lines.size());
     EXPECT_LT(conversion, banner);
     // 3. The sharing configuration.
-    EXPECT_TRUE(std::dynamic_pointer_cast<const LocalShareConfigurator>(platform::Sharing::instance().configuration()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<const LocalShareConfigurator>(services::Sharing::instance().configuration()));
     // 4. No identity token is kept.
     EXPECT_FALSE(os::UserDefaults::instance().dataForKey(AppController::kUbiquityIdentityTokenKey));
     // 5. The analytics session.
-    const std::string analytics = os::readFile(platform::Analytics::instance().logFile()).value_or("");
+    const std::string analytics = os::readFile(services::Analytics::instance().logFile()).value_or("");
     EXPECT_NE(analytics.find("session"), std::string::npos);
     // 9. The director: 60 frames a second, the retina value recorded by the device service.
     EXPECT_DOUBLE_EQ(director.animationInterval(), 1.0 / 60);

@@ -27,7 +27,7 @@ TEST(BannerViewController, ChoosesTheAdUnitAndSizeByTheViewWidthAndCentresTheBan
     BannerViewController controller(c.viewWidth);
     EXPECT_EQ(controller.adView(), nullptr);
     controller.viewDidLoad();
-    const platform::BannerView* banner = controller.adView();
+    const services::BannerView* banner = controller.adView();
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->adUnitId(), c.unit) << c.viewWidth;
     EXPECT_FLOAT_EQ(banner->x, c.x) << c.viewWidth;
@@ -55,7 +55,7 @@ TEST(BannerViewController, NoAdArrivesSoTheBannerKeepsItsPlaceAndNeverLogsItsUni
 TEST(BannerViewController, AnArrivedAdIsCentredAtTheTopAtItsOwnSize) {
   const struct {
     float viewWidth;
-    platform::BannerSize content;
+    services::BannerSize content;
     float x;
   } cases[] = {
       {320, {300, 40}, 10},
@@ -66,7 +66,7 @@ TEST(BannerViewController, AnArrivedAdIsCentredAtTheTopAtItsOwnSize) {
   for (const auto& c : cases) {
     BannerViewController controller(c.viewWidth);
     controller.viewDidLoad();
-    platform::BannerView ad(controller.adView()->adUnitId(), c.content);
+    services::BannerView ad(controller.adView()->adUnitId(), c.content);
     ad.y = 12;
     controller.adViewDidReceiveAd(ad);
     EXPECT_FLOAT_EQ(ad.x, c.x);

@@ -32,7 +32,7 @@ class LocalShareConfiguratorTest : public ::testing::Test {
  protected:
   void TearDown() override {
     for (const auto& [variable, value] : kSecrets) ::unsetenv(variable);
-    platform::Sharing::instance().setSharedConfiguration(nullptr);
+    services::Sharing::instance().setSharedConfiguration(nullptr);
   }
 };
 
@@ -71,13 +71,13 @@ TEST_F(LocalShareConfiguratorTest, DeploymentValuesComeFromTheSettingsAndAreEmpt
 TEST_F(LocalShareConfiguratorTest, NoSecretReachesTheLogOrASavedShare) {
   for (const auto& [variable, value] : kSecrets) ::setenv(variable, value, 1);
   testing_support::LogCapture log;
-  platform::Sharing::instance().setSharedConfiguration(std::make_shared<LocalShareConfigurator>());
-  platform::ShareItem item;
+  services::Sharing::instance().setSharedConfiguration(std::make_shared<LocalShareConfigurator>());
+  services::ShareItem item;
   item.width = item.height = 1;
   item.pixels = {1, 2, 3, 255};
   item.title = "My high scores on Zorpa!";
   item.text = "Get it from the App Store:";
-  const auto saved = platform::Sharing::instance().share(item);
+  const auto saved = services::Sharing::instance().share(item);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->filename(), "zorpa-share-1.png");
   auto note = saved->parent_path() / "zorpa-share-1.txt";

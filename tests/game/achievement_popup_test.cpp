@@ -41,7 +41,7 @@ int randomDrawsDuring(Work work) {
 }
 
 size_t analyticsLines() {
-  std::ifstream in(platform::Analytics::instance().logFile());
+  std::ifstream in(services::Analytics::instance().logFile());
   return static_cast<size_t>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
 }
 
@@ -66,7 +66,7 @@ class AchievementPopupTest : public PresentationTest {
   }
   void TearDown() override {
     // Signed out again: other tests' runs must not earn achievements.
-    platform::GameCenter::instance().signOut();
+    services::GameCenter::instance().signOut();
     os::MainQueue::instance().drain();
     PresentationTest::TearDown();
   }
@@ -304,7 +304,7 @@ TEST_F(AchievementPopupTest, LayoutOnThisDevice) {
 }
 
 TEST_F(AchievementPopupTest, GameCenterAndShareOpenTheirScreensOverThePopupAndSendNoEventOnlyOkMovesOn) {
-  platform::GameCenter& gameCenter = platform::GameCenter::instance();
+  services::GameCenter& gameCenter = services::GameCenter::instance();
   gameCenter.setAuthenticateHandler([](auto, const auto&) {});
   os::MainQueue::instance().drain();
   queue({"zorpa_lefty", "zorpa_space_ninja"});

@@ -292,17 +292,17 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   alerts->handleTextInput({platform::TextInput::Kind::Text, "a.rather.long.name@ninja-newsletter.example"});
   checkAlert("alert-newsletter", *alerts);
 
-  platform::RatingPromptConfiguration rating;
+  services::RatingPromptConfiguration rating;
   rating.debug = true;
-  platform::RatingPrompt::instance().configure(rating);
-  platform::RatingPrompt::instance().appLaunched(true);
+  services::RatingPrompt::instance().configure(rating);
+  services::RatingPrompt::instance().appLaunched(true);
   checkAlert("alert-rating", *alerts);
 
-  platform::GameCenterOptions options = platform::GameCenterOptions::fromSettings();
+  services::GameCenterOptions options = services::GameCenterOptions::fromSettings();
   options.store = os::Paths::dataDir() / "layout-gamecenter.json";
   options.signedInByDefault = false;
-  platform::GameCenter signIn(options);
-  signIn.setAuthenticateHandler([](std::shared_ptr<platform::SignInView> view, const std::optional<std::string>&) {
+  services::GameCenter signIn(options);
+  signIn.setAuthenticateHandler([](std::shared_ptr<services::SignInView> view, const std::optional<std::string>&) {
     if (view) view->present();
   });
   runUntil([&] { return alerts->isShowing(); }, 200);

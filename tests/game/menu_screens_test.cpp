@@ -246,7 +246,7 @@ TEST_F(MenuScreensTest, ButtonImagesAreUpright) {
 TEST_F(MenuScreensTest, ScoreScreenButtonsSendTheirEventAfterTheirWork) {
   const auto items = childrenOf<engine::MenuItemSprite>(*firstChildOf<engine::Menu>(*game->_scoreScreenNode));
   ASSERT_EQ(items.size(), 5u);
-  const auto log = platform::Analytics::instance().logFile();
+  const auto log = services::Analytics::instance().logFile();
   std::filesystem::remove(log);
   // The feedback button (index 3) is left out: it hands a mail link to the desktop.
   for (size_t i : {0, 1, 2, 4}) items[i]->activate();

@@ -179,10 +179,10 @@ class ReportChainTest : public RunAchievementsTest {
  protected:
   void SetUp() override {
     RunAchievementsTest::SetUp();
-    platform::GameCenterOptions options;
+    services::GameCenterOptions options;
     options.store = os::Paths::dataDir() /
                     (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
-    gameCenter = std::make_unique<platform::GameCenter>(options);
+    gameCenter = std::make_unique<services::GameCenter>(options);
     service = std::make_unique<TrackingManager>(*gameCenter, [] { return 0.0; });
     // Signed in as the loading scene signs in: from another thread, completed on the main queue.
     std::thread loading([this] { service->authenticateLocalUser(); });
@@ -209,7 +209,7 @@ class ReportChainTest : public RunAchievementsTest {
     ASSERT_EQ(game->_ninjaState, NinjaStateStanding);
   }
 
-  std::unique_ptr<platform::GameCenter> gameCenter;
+  std::unique_ptr<services::GameCenter> gameCenter;
   std::unique_ptr<TrackingManager> service;
 };
 

@@ -122,7 +122,7 @@ TEST_F(GameTest, DeadlyHitStopsTheRunThenTheNinjaSplashesOnceAndTheMenuReturns) 
       EXPECT_EQ(report.amount, 0);
     }
   EXPECT_EQ(scoreReports, 1);
-  const std::string analytics = os::readFile(platform::Analytics::instance().logFile()).value_or("");
+  const std::string analytics = os::readFile(services::Analytics::instance().logFile()).value_or("");
   EXPECT_NE(analytics.find("game_length_and_score"), std::string::npos);
   EXPECT_NE(analytics.find("\"Score\""), std::string::npos);
 

@@ -33,7 +33,7 @@ class ScreensGame : public PresentedGame {
   using NinjaGame::shareSocial;
 };
 
-struct LinkedProduct : platform::ShareConfigurator {
+struct LinkedProduct : services::ShareConfigurator {
   std::string appURL() const override { return "https://store.example/zorpa"; }
 };
 
@@ -48,8 +48,8 @@ class SystemScreensTest : public PresentationTest {
     engine::Director::instance().replaceScene(scene);
     game = screens;
     runFrames(1);
-    std::filesystem::remove_all(platform::Sharing::sharesFolder());
-    platform::Sharing::instance().setSharedConfiguration(nullptr);
+    std::filesystem::remove_all(services::Sharing::sharesFolder());
+    services::Sharing::instance().setSharedConfiguration(nullptr);
 
     auto player = GameManager::instance().localPlayer();
     player->highScores.clear();
@@ -62,9 +62,9 @@ class SystemScreensTest : public PresentationTest {
   void TearDown() override {
     ::unsetenv("ZORPA_SUPPORT_EMAIL");
     // Signed in, the next test's run would earn achievements whose popups hide the score screen.
-    platform::GameCenter::instance().signOut();
+    services::GameCenter::instance().signOut();
     os::MainQueue::instance().drain();
-    platform::Sharing::instance().setSharedConfiguration(nullptr);
+    services::Sharing::instance().setSharedConfiguration(nullptr);
     PresentationTest::TearDown();
   }
 
@@ -94,7 +94,7 @@ class SystemScreensTest : public PresentationTest {
     return screens->parent() ? firstChildOf<SystemScreen>(*screens->parent()) : nullptr;
   }
   static std::string lastAnalyticsLine() {
-    std::ifstream in(platform::Analytics::instance().logFile());
+    std::ifstream in(services::Analytics::instance().logFile());
     std::string line, last;
     while (std::getline(in, line)) last = line;
     return last;
@@ -122,7 +122,7 @@ TEST_F(SystemScreensTest, ShareShowsTheScreenshotSheetAndSavesThePictureWithTheT
   EXPECT_EQ(lastAnalyticsLine().find("game_center_achievements"), std::string::npos);
 
   tapScreenButton(0);  // save
-  const auto picture = platform::Sharing::sharesFolder() / "share-1.png";
+  const auto picture = services::Sharing::sharesFolder() / "share-1.png";
   const auto png = os::readFile(picture);
   ASSERT_TRUE(png);
   const auto word = [&](size_t at) {
@@ -130,7 +130,7 @@ TEST_F(SystemScreensTest, ShareShowsTheScreenshotSheetAndSavesThePictureWithTheT
   };
   EXPECT_EQ(word(18), static_cast<int>(w * engine::Director::instance().contentScaleFactor()));
   EXPECT_EQ(word(22), static_cast<int>(h * engine::Director::instance().contentScaleFactor()));
-  EXPECT_EQ(os::readFile(platform::Sharing::sharesFolder() / "share-1.txt"), "My high scores on Zorpa!\n")
+  EXPECT_EQ(os::readFile(services::Sharing::sharesFolder() / "share-1.txt"), "My high scores on Zorpa!\n")
       << "without a link the line that leads to it is left out";
   runFrames(2);
   ASSERT_EQ(sheet->buttonAreas().size(), 1u) << "after saving only Done is left";
@@ -140,17 +140,17 @@ TEST_F(SystemScreensTest, ShareShowsTheScreenshotSheetAndSavesThePictureWithTheT
 }
 
 TEST_F(SystemScreensTest, TheSharedTextCarriesTheConfiguredLinkAndCancelSavesNothing) {
-  platform::Sharing::instance().setSharedConfiguration(std::make_shared<LinkedProduct>());
+  services::Sharing::instance().setSharedConfiguration(std::make_shared<LinkedProduct>());
   tapScoreScreenButton(0);
   tapScreenButton(0);
-  EXPECT_EQ(os::readFile(platform::Sharing::sharesFolder() / "share-1.txt"),
+  EXPECT_EQ(os::readFile(services::Sharing::sharesFolder() / "share-1.txt"),
             "My high scores on Zorpa!\nGet it from the App Store: https://store.example/zorpa\n");
   tapScreenButton(0);
 
   tapScoreScreenButton(0);
   tapScreenButton(1);  // cancel
   EXPECT_EQ(screenOnStage(), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(platform::Sharing::sharesFolder() / "share-2.png"));
+  EXPECT_FALSE(std::filesystem::exists(services::Sharing::sharesFolder() / "share-2.png"));
 }
 
 TEST_F(SystemScreensTest, WithoutAScreenshotNoSheetShows) {
@@ -165,7 +165,7 @@ TEST_F(SystemScreensTest, WithoutAScreenshotNoSheetShows) {
 }
 
 TEST_F(SystemScreensTest, TheAchievementScreenListsTheCatalogueWithTheStoresProgressAPageAtATime) {
-  platform::GameCenter& gameCenter = platform::GameCenter::instance();
+  services::GameCenter& gameCenter = services::GameCenter::instance();
   gameCenter.setAuthenticateHandler([](auto, const auto&) {});
   os::MainQueue::instance().drain();
   ASSERT_TRUE(gameCenter.isAuthenticated());
@@ -210,7 +210,7 @@ TEST_F(SystemScreensTest, TheAchievementScreenListsTheCatalogueWithTheStoresProg
 }
 
 TEST_F(SystemScreensTest, TheLeaderboardScreenShowsTheStoredScores) {
-  platform::GameCenter& gameCenter = platform::GameCenter::instance();
+  services::GameCenter& gameCenter = services::GameCenter::instance();
   gameCenter.setAuthenticateHandler([](auto, const auto&) {});
   os::MainQueue::instance().drain();
   gameCenter.reportScore("zorpa_global", 420, 0, {});
@@ -252,16 +252,16 @@ TEST_F(SystemScreensTest, TheGameCenterScreensHideTheScoreScreenBeneathThem) {
 }
 
 TEST_F(SystemScreensTest, WithoutGameCenterNoScreenIsMadeAndAnEmptyLeaderboardSaysSo) {
-  platform::GameCenterOptions off;
+  services::GameCenterOptions off;
   off.store = os::Paths::dataDir() / "gamecenter-off.json";
   off.available = false;
-  const platform::GameCenter unavailable(off);
+  const services::GameCenter unavailable(off);
   EXPECT_EQ(screens->achievementsScreen(unavailable), nullptr);
   EXPECT_EQ(screens->leaderboardScreen(unavailable), nullptr);
 
-  platform::GameCenterOptions empty;
+  services::GameCenterOptions empty;
   empty.store = os::Paths::dataDir() / "gamecenter-empty.json";
-  const platform::GameCenter fresh(empty);
+  const services::GameCenter fresh(empty);
   auto board = screens->leaderboardScreen(fresh);
   ASSERT_NE(board, nullptr);
   ASSERT_EQ(board->rows().size(), 1u);
@@ -298,7 +298,7 @@ TEST_F(SystemScreensTest, WithoutAMailProgramTheFeedbackIsKeptAsADraft) {
   tapScoreScreenButton(3);
   ::setenv("PATH", previous.c_str(), 1);
   EXPECT_EQ(log.lines().back(), "Mail saved: you saved the email message in the drafts folder.");
-  EXPECT_EQ(os::readFile(platform::draftsFolder() / "feedback-1.eml"),
+  EXPECT_EQ(os::readFile(services::draftsFolder() / "feedback-1.eml"),
             "To: help@example.org\r\nSubject: Feedback on Zorpa\r\nMIME-Version: 1.0\r\n"
             "Content-Type: text/plain; charset=UTF-8\r\n\r\n");
   EXPECT_NE(lastAnalyticsLine().find("feedback_button_clicked"), std::string::npos);
@@ -310,7 +310,7 @@ TEST_F(SystemScreensTest, WithoutAMailProgramTheFeedbackIsKeptAsADraft) {
   tapScoreScreenButton(3);
   ::setenv("PATH", previous.c_str(), 1);
   EXPECT_EQ(log.lines().back(), "Mail saved: you saved the email message in the drafts folder.");
-  EXPECT_EQ(os::readFile(platform::draftsFolder() / "feedback-2.eml"),
+  EXPECT_EQ(os::readFile(services::draftsFolder() / "feedback-2.eml"),
             "Subject: Feedback on Zorpa\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n");
 
   // An address that would add headers of its own is not written.
@@ -320,21 +320,21 @@ TEST_F(SystemScreensTest, WithoutAMailProgramTheFeedbackIsKeptAsADraft) {
   tapScoreScreenButton(3);
   ::setenv("PATH", previous.c_str(), 1);
   EXPECT_EQ(log.lines().back(), "Mail failed: the email message was not saved or queued, possibly due to an error.");
-  EXPECT_FALSE(std::filesystem::exists(platform::draftsFolder() / "feedback-3.eml"));
+  EXPECT_FALSE(std::filesystem::exists(services::draftsFolder() / "feedback-3.eml"));
 }
 
 TEST_F(SystemScreensTest, EachMailOutcomeLogsItsLine) {
   const struct {
-    platform::MailComposeResult result;
+    services::MailComposeResult result;
     const char* line;
   } cases[] = {
-      {platform::MailComposeResultCancelled,
+      {services::MailComposeResultCancelled,
        "Mail cancelled: you cancelled the operation and no email message was queued."},
-      {platform::MailComposeResultSaved, "Mail saved: you saved the email message in the drafts folder."},
-      {platform::MailComposeResultSent, "Mail send: the email message is queued in the outbox. It is ready to send."},
-      {platform::MailComposeResultFailed,
+      {services::MailComposeResultSaved, "Mail saved: you saved the email message in the drafts folder."},
+      {services::MailComposeResultSent, "Mail send: the email message is queued in the outbox. It is ready to send."},
+      {services::MailComposeResultFailed,
        "Mail failed: the email message was not saved or queued, possibly due to an error."},
-      {static_cast<platform::MailComposeResult>(7), "Mail not sent."},
+      {static_cast<services::MailComposeResult>(7), "Mail not sent."},
   };
   for (const auto& c : cases) {
     testing_support::LogCapture log;

@@ -186,27 +186,27 @@ int32_t counterIn(const char* file) {
 // The child: writes number first+1, first+2, ... into every file, reporting each once all of them are written.
 [[noreturn]] void writeEveryFileForever(int report, int32_t first) {
   os::UserDefaults& defaults = os::UserDefaults::instance();
-  platform::GameCenterOptions options;
+  services::GameCenterOptions options;
   options.store = dataFile("gamecenter.json");
-  platform::GameCenter center(options);
+  services::GameCenter center(options);
   center.setAuthenticateHandler([](auto, const auto&) {});
   os::MainQueue::instance().drain();
-  platform::ShareItem picture;
+  services::ShareItem picture;
   picture.width = picture.height = 8;
   picture.pixels.assign(8 * 8 * 4, 0x7f);
   picture.title = "Zorpa";
   for (int32_t n = first + 1;; ++n) {
     defaults.setInteger(kCounter, n);
-    platform::RatingPrompt::instance().appEnteredForeground(false);
+    services::RatingPrompt::instance().appEnteredForeground(false);
     center.reportScore(kCounter, n, 0, nullptr);
     center.reportAchievements({{kCounter, static_cast<double>(n % 100), false}}, nullptr);
     center.waitUntilSaved();
-    platform::Analytics::instance().logEvent(kCounter, {{"n", std::to_string(n)}});
+    services::Analytics::instance().logEvent(kCounter, {{"n", std::to_string(n)}});
     if (n % 5 == 0) {
       picture.text = "Score " + std::to_string(n);
-      if (!platform::Sharing::instance().share(picture)) ::_exit(3);
-      if (platform::saveMailDraft({"support@zorpa.invalid"}, "Kill " + std::to_string(n)) !=
-          platform::MailComposeResultSaved)
+      if (!services::Sharing::instance().share(picture)) ::_exit(3);
+      if (services::saveMailDraft({"support@zorpa.invalid"}, "Kill " + std::to_string(n)) !=
+          services::MailComposeResultSaved)
         ::_exit(4);
     }
     if (::write(report, &n, sizeof n) != sizeof n) ::_exit(5);
@@ -242,7 +242,7 @@ bool isHidden(const fs::path& path) { return path.filename().string().starts_wit
 void expectWholeSharesAndDrafts() {
   const std::string pngEnd("\0\0\0\0IEND\xae\x42\x60\x82", 12);
   std::error_code ec;
-  for (const auto& item : fs::directory_iterator(platform::Sharing::sharesFolder(), ec)) {
+  for (const auto& item : fs::directory_iterator(services::Sharing::sharesFolder(), ec)) {
     if (isHidden(item.path())) continue;
     const std::string bytes = os::readFile(item.path()).value_or("");
     if (item.path().extension() == ".png") {
@@ -251,7 +251,7 @@ void expectWholeSharesAndDrafts() {
       EXPECT_TRUE(bytes.starts_with("Zorpa\nScore ") && bytes.ends_with("\n")) << item.path();
     }
   }
-  for (const auto& item : fs::directory_iterator(platform::draftsFolder(), ec)) {
+  for (const auto& item : fs::directory_iterator(services::draftsFolder(), ec)) {
     if (isHidden(item.path())) continue;
     const std::string bytes = os::readFile(item.path()).value_or("");
     EXPECT_TRUE(bytes.starts_with("To: support@zorpa.invalid\r\nSubject: Kill ") && bytes.ends_with("\r\n\r\n"))

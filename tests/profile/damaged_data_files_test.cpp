@@ -78,11 +78,11 @@ TEST(DamagedDataFiles, UserDefaultsSetThemAsideAndStartEmpty) {
 TEST(DamagedDataFiles, TheGameCenterStoreIsSetAsideAndScoresAreSavedAnew) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.what);
-    platform::GameCenterOptions options;
+    services::GameCenterOptions options;
     options.store = placed("gamecenter", "gamecenter.json", kind);
     {
       testing_support::LogCapture log;
-      platform::GameCenter center(options);
+      services::GameCenter center(options);
       EXPECT_TRUE(oneLine(log, "#Error: the Game Center store " + options.store.string() + " is damaged ("));
       EXPECT_TRUE(kind.isWhole(asideOf(options.store)));
       center.setAuthenticateHandler([](auto, const auto&) {});
@@ -90,7 +90,7 @@ TEST(DamagedDataFiles, TheGameCenterStoreIsSetAsideAndScoresAreSavedAnew) {
       center.reportScore("zorpa_global", 50, 0, nullptr);
       center.waitUntilSaved();
     }
-    EXPECT_EQ(platform::GameCenter(options).leaderboard("zorpa_global").size(), 1u);
+    EXPECT_EQ(services::GameCenter(options).leaderboard("zorpa_global").size(), 1u);
   }
 }
 
@@ -127,12 +127,12 @@ TEST(DamagedDataFiles, TheSaveMemberIsSetAsideAndTheNextSaveWritesANewOne) {
 
 TEST(DamagedDataFiles, TemporariesOfInterruptedWritesAreRemovedAtTheNextStart) {
   const fs::path folder = os::Paths::dataDir() / "interrupted";
-  platform::GameCenterOptions options;
+  services::GameCenterOptions options;
   options.store = folder / "gamecenter.json";
   const fs::path leftovers[] = {folder / ".defaults.json.k3Jx9Q", folder / ".gamecenter.json.Zt81bA"};
   for (const fs::path& leftover : leftovers) ASSERT_TRUE(os::writeFileAtomically(leftover, "half written"));
   os::UserDefaults defaults(folder / "defaults.json");
-  platform::GameCenter center(options);
+  services::GameCenter center(options);
   for (const fs::path& leftover : leftovers) EXPECT_FALSE(fs::exists(leftover)) << leftover;
 }
 

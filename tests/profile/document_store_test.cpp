@@ -148,9 +148,9 @@ TEST_F(DocumentStore, WithoutACloudARefreshClearsTheChoiceAndTellsAFormerCloudUs
   auto& defaults = os::UserDefaults::instance();
   for (const char* flag : {"iCloudOn", "iCloudWasOn", "iCloudPrompted"}) defaults.setBool(flag, true);
   std::vector<std::string> shown;
-  platform::AlertCenter::instance().setPresenter([&](const platform::Alert& alert) {
+  services::AlertCenter::instance().setPresenter([&](const services::Alert& alert) {
     shown.push_back(alert.title + " / " + alert.message + " / " + alert.buttons.at(0));
-    platform::AlertCenter::instance().answer(0);
+    services::AlertCenter::instance().answer(0);
   });
   ASSERT_TRUE(os::writeFileAtomically(package / "data.data", profile_test::archivedSave(saveOf(3)->player)));
 
@@ -158,7 +158,7 @@ TEST_F(DocumentStore, WithoutACloudARefreshClearsTheChoiceAndTellsAFormerCloudUs
     store().refreshFilesWithExtension("ktz");
     profile_test::settle();
   }
-  platform::AlertCenter::instance().setPresenter({});
+  services::AlertCenter::instance().setPresenter({});
   EXPECT_EQ(shown, (std::vector<std::string>{"You are not using iCloud / Your documents were removed from this device "
                                              "but remain stored in iCloud. / OK"}));
   EXPECT_FALSE(store().iCloudOn());

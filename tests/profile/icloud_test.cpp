@@ -60,7 +60,7 @@ class ICloud : public testing::Test {
     cloud = cloudDocuments / "zorpa.ktz";
     setFlags({false, false, false});
     profile_test::loadFixtureCatalogue();
-    platform::AlertCenter::instance().setPresenter([this](const platform::Alert& alert) {
+    services::AlertCenter::instance().setPresenter([this](const services::Alert& alert) {
       shown.push_back(alert.title);
       if (autoAnswer) answer(*autoAnswer);
     });
@@ -70,8 +70,8 @@ class ICloud : public testing::Test {
 
   void TearDown() override {
     autoAnswer.reset();
-    while (platform::AlertCenter::instance().current()) platform::AlertCenter::instance().answer(0);
-    platform::AlertCenter::instance().setPresenter({});
+    while (services::AlertCenter::instance().current()) services::AlertCenter::instance().answer(0);
+    services::AlertCenter::instance().setPresenter({});
     setContainerReachable(false);
     setFlags({false, false, false});
   }
@@ -96,11 +96,11 @@ class ICloud : public testing::Test {
 
   // Presses the button of that title on the alert on screen.
   static void answer(const std::string& button) {
-    auto alert = platform::AlertCenter::instance().current();
+    auto alert = services::AlertCenter::instance().current();
     ASSERT_TRUE(alert);
     const auto found = std::find(alert->buttons.begin(), alert->buttons.end(), button);
     ASSERT_NE(found, alert->buttons.end()) << button;
-    platform::AlertCenter::instance().answer(static_cast<int>(found - alert->buttons.begin()));
+    services::AlertCenter::instance().answer(static_cast<int>(found - alert->buttons.begin()));
   }
 
   void refresh() {
@@ -145,7 +145,7 @@ TEST_F(ICloud, EachRefreshAsksOrTellsWhatTheFlagsCallForAndUpdatesThem) {
     shown.clear();
     refresh();
     // Alerts come one at a time; answers that change nothing bring on the next.
-    while (auto alert = platform::AlertCenter::instance().current())
+    while (auto alert = services::AlertCenter::instance().current())
       answer(alert->title == kTurnedOff ? "Keep on iCloud Only" : alert->buttons.front());
     profile_test::settle();
     EXPECT_EQ(shown, c.alerts) << c.what;
@@ -292,7 +292,7 @@ TEST_F(ICloud, TheTurnedOffQuestionNamesTheDeviceInHand) {
     os::setCurrentDevice(*os::deviceProfileNamed(device));
     setFlags({false, true, true});
     refresh();
-    const auto alert = platform::AlertCenter::instance().current();
+    const auto alert = services::AlertCenter::instance().current();
     ASSERT_TRUE(alert) << device;
     EXPECT_EQ(alert->message, std::string("What would you like to do with the documents currently on this ") + name +
                                   "?")

@@ -21,14 +21,14 @@ namespace {
 class ServiceTest : public testing::Test {
  protected:
   void SetUp() override {
-    platform::GameCenterOptions options;
+    services::GameCenterOptions options;
     options.store = os::Paths::dataDir() / "play_time_and_newsletter.json";
-    gameCenter = std::make_unique<platform::GameCenter>(options);
-    platform::AlertCenter::instance().setPresenter([this](const platform::Alert& alert) { alerts.push_back(alert); });
+    gameCenter = std::make_unique<services::GameCenter>(options);
+    services::AlertCenter::instance().setPresenter([this](const services::Alert& alert) { alerts.push_back(alert); });
   }
   void TearDown() override {
-    while (platform::AlertCenter::instance().current()) platform::AlertCenter::instance().answer(0);
-    platform::AlertCenter::instance().setPresenter(nullptr);
+    while (services::AlertCenter::instance().current()) services::AlertCenter::instance().answer(0);
+    services::AlertCenter::instance().setPresenter(nullptr);
     ::unsetenv("ZORPA_NEWSLETTER_URL");
   }
 
@@ -44,12 +44,12 @@ class ServiceTest : public testing::Test {
     alerts.clear();
     tracking.showEmailRequest();
     ASSERT_EQ(alerts.size(), 1u);
-    platform::AlertCenter::instance().answer(button, typed);
+    services::AlertCenter::instance().answer(button, typed);
   }
 
   double now = 0;
-  std::unique_ptr<platform::GameCenter> gameCenter;
-  std::vector<platform::Alert> alerts;
+  std::unique_ptr<services::GameCenter> gameCenter;
+  std::vector<services::Alert> alerts;
 };
 
 }  // namespace
@@ -80,7 +80,7 @@ TEST_F(ServiceTest, TheEmailRequestAsksWithTheLocalizedTextsAndATextField) {
   auto tracking = makeService();
   tracking->showEmailRequest();
   ASSERT_EQ(alerts.size(), 1u);
-  const platform::Alert& alert = alerts[0];
+  const services::Alert& alert = alerts[0];
   EXPECT_EQ(alert.title, os::localizedString("email_request_title"));
   EXPECT_EQ(alert.message, os::localizedString("email_request_message"));
   EXPECT_EQ(alert.buttons, (std::vector<std::string>{os::localizedString("email_request_cancel"),

@@ -20,27 +20,27 @@ namespace {
 class TrackingTest : public testing::Test {
  protected:
   void SetUp() override {
-    platform::AlertCenter::instance().setPresenter([this](const platform::Alert& alert) { alerts.push_back(alert); });
+    services::AlertCenter::instance().setPresenter([this](const services::Alert& alert) { alerts.push_back(alert); });
     AssetManager::instance().setAchievements({});
   }
   void TearDown() override {
     settle();
-    while (platform::AlertCenter::instance().current()) platform::AlertCenter::instance().answer(0);
-    platform::AlertCenter::instance().setPresenter(nullptr);
+    while (services::AlertCenter::instance().current()) services::AlertCenter::instance().answer(0);
+    services::AlertCenter::instance().setPresenter(nullptr);
     tracking.reset();
     gameCenter.reset();
     AssetManager::instance().setAchievements({});
   }
 
   void makeService(bool available = true, bool signedInByDefault = true) {
-    platform::GameCenterOptions options;
+    services::GameCenterOptions options;
     options.store = os::Paths::dataDir() /
                     (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
     fs::remove(options.store);
     options.available = available;
     options.signedInByDefault = signedInByDefault;
     tracking.reset();
-    gameCenter = std::make_unique<platform::GameCenter>(options);
+    gameCenter = std::make_unique<services::GameCenter>(options);
     tracking = std::make_unique<TrackingManager>(*gameCenter, [] { return 0.0; });
   }
 
@@ -81,9 +81,9 @@ class TrackingTest : public testing::Test {
     return std::nullopt;
   }
 
-  std::unique_ptr<platform::GameCenter> gameCenter;
+  std::unique_ptr<services::GameCenter> gameCenter;
   std::unique_ptr<TrackingManager> tracking;
-  std::vector<platform::Alert> alerts;
+  std::vector<services::Alert> alerts;
 };
 
 enum class Report { amountByIdentifier, amountByType, increaseIdentifier, increaseType };
@@ -140,7 +140,7 @@ TEST_F(TrackingTest, SignInStates) {
     if (c.answer >= 0) {
       ASSERT_EQ(alerts.size(), 1u) << c.name << ": the sign-in view is presented";
       EXPECT_EQ(alerts[0].title, "Game Center");
-      platform::AlertCenter::instance().answer(c.answer);
+      services::AlertCenter::instance().answer(c.answer);
       settle();
     } else {
       EXPECT_TRUE(alerts.empty()) << c.name;

@@ -85,9 +85,9 @@ TEST(UnreadableFiles, TheGameCenterStoreKeepsItsScores) {
   placeUnreadable(file, bytes);
   EXPECT_EQ(inChildWithoutPrivileges([&] {
               testing_support::LogCapture log;
-              platform::GameCenterOptions options;
+              services::GameCenterOptions options;
               options.store = file;
-              platform::GameCenter center(options);
+              services::GameCenter center(options);
               if (!loggedOnce(log, "#Error: the Game Center store " + file.string() + " cannot be read")) return 1;
               center.setAuthenticateHandler([](auto, const auto&) {});
               os::MainQueue::instance().drain();

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   os::Paths::setDataDir(argv[2]);
   const rlimit noCoreDump{0, 0};  // the test wants the signal, not a core file
   ::setrlimit(RLIMIT_CORE, &noCoreDump);
-  platform::Analytics::instance().enableCrashReporting();
+  services::Analytics::instance().enableCrashReporting();
   if (how == "fault") {
     volatile std::uintptr_t unmapped = 16;  // volatile: neither the compiler nor UBSan sees this store coming
     *reinterpret_cast<volatile int*>(unmapped) = 1;

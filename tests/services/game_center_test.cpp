@@ -15,8 +15,8 @@
 #include "support/log_capture.h"
 
 namespace fs = std::filesystem;
-using platform::GameCenter;
-using platform::GameCenterOptions;
+using services::GameCenter;
+using services::GameCenterOptions;
 
 namespace {
 
@@ -32,13 +32,13 @@ class GameCenterTest : public testing::Test {
     store = os::Paths::dataDir() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
                                           ".json");
     fs::remove(store);
-    platform::AlertCenter::instance().setPresenter([this](const platform::Alert& alert) { alerts.push_back(alert); });
+    services::AlertCenter::instance().setPresenter([this](const services::Alert& alert) { alerts.push_back(alert); });
   }
   void TearDown() override {
     while (os::MainQueue::instance().drain() > 0) {
     }
-    while (platform::AlertCenter::instance().current()) platform::AlertCenter::instance().answer(0);
-    platform::AlertCenter::instance().setPresenter(nullptr);
+    while (services::AlertCenter::instance().current()) services::AlertCenter::instance().answer(0);
+    services::AlertCenter::instance().setPresenter(nullptr);
   }
 
   GameCenterOptions options(bool available = true, bool signedInByDefault = true, std::string alias = "Kaito") {
@@ -54,7 +54,7 @@ class GameCenterTest : public testing::Test {
   // Installs a handler that records its calls, and runs the sign-in.
   std::shared_ptr<std::vector<HandlerCall>> signIn(GameCenter& center) {
     auto calls = std::make_shared<std::vector<HandlerCall>>();
-    center.setAuthenticateHandler([calls, this](std::shared_ptr<platform::SignInView> view,
+    center.setAuthenticateHandler([calls, this](std::shared_ptr<services::SignInView> view,
                                                 const std::optional<std::string>& error) {
       calls->push_back({view != nullptr, error});
       if (view) lastView = view;
@@ -69,7 +69,7 @@ class GameCenterTest : public testing::Test {
   }
 
   // Reports and returns the completion's error after the main queue has run.
-  static std::optional<std::string> reported(GameCenter& center, const std::vector<platform::AchievementReport>& reports) {
+  static std::optional<std::string> reported(GameCenter& center, const std::vector<services::AchievementReport>& reports) {
     std::optional<std::string> outcome = "completion never ran";
     center.reportAchievements(reports, [&](const std::optional<std::string>& error) { outcome = error; });
     settle();
@@ -84,8 +84,8 @@ class GameCenterTest : public testing::Test {
 
   fs::path store;
   double now = 1000;
-  std::vector<platform::Alert> alerts;
-  std::shared_ptr<platform::SignInView> lastView;
+  std::vector<services::Alert> alerts;
+  std::shared_ptr<services::SignInView> lastView;
 };
 
 }  // namespace
@@ -120,7 +120,7 @@ TEST_F(GameCenterTest, SignInStates) {
       ASSERT_EQ(alerts.size(), 1u) << c.name;
       EXPECT_EQ(alerts[0].message, "Sign in as Kaito?");
       EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"Not Now", "Sign In"}));
-      platform::AlertCenter::instance().answer(c.answer);
+      services::AlertCenter::instance().answer(c.answer);
       settle();
     } else {
       EXPECT_TRUE(alerts.empty()) << c.name;

@@ -26,10 +26,10 @@ TEST(ServiceEndpoint, NamesThePathOnTheServiceHttpsUnlessTheServiceSaysOtherwise
       {"https://news.example.org/old/path?key=1#top", "https://news.example.org/emails.php"},
       {"http://127.0.0.1:8080", "http://127.0.0.1:8080/emails.php"},
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::serviceEndpoint(c.service, "/emails.php"), c.endpoint) << c.service;
+  for (const auto& c : cases) EXPECT_EQ(services::serviceEndpoint(c.service, "/emails.php"), c.endpoint) << c.service;
 
   for (const char* unusable : {"", "https://", "http://exa mple.org"})
-    EXPECT_FALSE(platform::serviceEndpoint(unusable, "/emails.php")) << unusable;
+    EXPECT_FALSE(services::serviceEndpoint(unusable, "/emails.php")) << unusable;
 }
 
 TEST(HttpPut, SendsThePutWithTheBodyExactlyAndNoHeadersOfItsOwn) {
@@ -37,7 +37,7 @@ TEST(HttpPut, SendsThePutWithTheBodyExactlyAndNoHeadersOfItsOwn) {
   ASSERT_TRUE(server.listening());
 
   for (const std::string body : {"player@example.org", "", "  not an address \xc3\xa9"}) {
-    const platform::HttpResponse response = platform::httpPut(server.url("/emails.php"), body);
+    const services::HttpResponse response = services::httpPut(server.url("/emails.php"), body);
     EXPECT_EQ(response.status, 201);
     EXPECT_EQ(response.body, "thanks");
     EXPECT_EQ(response.error, "");
@@ -58,7 +58,7 @@ TEST(HttpPut, AnErrorStatusIsStillAnAnswerAndRedirectsAreNotFollowed) {
     if (request.path == "/emails.php") return LoopbackHttpServer::reply(302, "moved", {"Location: /elsewhere"});
     return LoopbackHttpServer::reply(200, "followed");
   });
-  const platform::HttpResponse response = platform::httpPut(server.url("/emails.php"), "a@b.c");
+  const services::HttpResponse response = services::httpPut(server.url("/emails.php"), "a@b.c");
   EXPECT_EQ(response.status, 302);
   EXPECT_EQ(response.body, "moved");
   EXPECT_EQ(server.requests().size(), 1u);
@@ -77,7 +77,7 @@ TEST(HttpPut, FailuresAnswerNoStatusAndLogTheHostButNeverTheBodyOrPath) {
   struct Case {
     const char* name;
     std::string url;
-    platform::HttpTimeouts timeouts;
+    services::HttpTimeouts timeouts;
     const char* errorText;
   };
   const Case cases[] = {
@@ -93,7 +93,7 @@ TEST(HttpPut, FailuresAnswerNoStatusAndLogTheHostButNeverTheBodyOrPath) {
   for (const auto& c : cases) {
     testing_support::LogCapture log;
     const auto started = std::chrono::steady_clock::now();
-    const platform::HttpResponse response = platform::httpPut(c.url, "player@example.org", c.timeouts);
+    const services::HttpResponse response = services::httpPut(c.url, "player@example.org", c.timeouts);
     EXPECT_EQ(response.status, 0) << c.name;
     EXPECT_NE(response.error.find(c.errorText), std::string::npos) << c.name << ": " << response.error;
     // The stalling server would hold the request for its whole lifetime; the client gives up on its own.
@@ -113,7 +113,7 @@ TEST(HttpPutAsync, AnswersOnTheMainQueueInTheOrderOfTheRequests) {
   });
   std::vector<std::string> answers;
   for (const char* body : {"first", "second"})
-    platform::httpPutAsync(server.url("/emails.php"), body, [&](const platform::HttpResponse& response) {
+    services::httpPutAsync(server.url("/emails.php"), body, [&](const services::HttpResponse& response) {
       EXPECT_TRUE(os::MainQueue::instance().isMainThread());
       answers.push_back(response.body);
       ++answered;

@@ -16,7 +16,7 @@
 #include "services/ubiquity.h"
 #include "support/log_capture.h"
 
-using namespace platform;
+using namespace services;
 
 TEST(Ubiquity, NoContainerUnlessAFolderIsConfigured) {
   os::Settings::reload();
