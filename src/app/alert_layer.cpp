@@ -43,7 +43,7 @@ void removeLastCharacter(std::string& text) {
 std::shared_ptr<AlertLayer> AlertLayer::install() {
   auto layer = std::make_shared<AlertLayer>();
   layer->setContentSize(engine::Director::instance().winSize());
-  layer->completionBanner_ = CompletionBanner::create(layer->contentSize(), GuiManager::instance().ipadRatio());
+  layer->completionBanner_ = CompletionBanner::create(layer->contentSize(), device::GuiManager::instance().ipadRatio());
   layer->addChild(layer->completionBanner_, kCompletionBannerZOrder);
   engine::Director::instance().setNotificationNode(layer);
   std::weak_ptr<AlertLayer> weak = layer;
@@ -85,7 +85,7 @@ void AlertLayer::present(const services::Alert& alert) {
 
 void AlertLayer::build(const services::Alert& alert) {
   const engine::Size window = contentSize();
-  const float r = GuiManager::instance().ipadRatio();
+  const float r = device::GuiManager::instance().ipadRatio();
   const float width = std::min(window.width - 2 * kMargin * r, kPanelWidth * r);
   const float inner = width - 2 * kPadding * r;
 
@@ -153,7 +153,7 @@ void AlertLayer::build(const services::Alert& alert) {
 
 void AlertLayer::layOutButtons(const std::vector<std::string>& titles, bool row, float left, float width,
                                float bottom) {
-  const float r = GuiManager::instance().ipadRatio();
+  const float r = device::GuiManager::instance().ipadRatio();
   const float height = kButtonHeight * r, gap = kGap * r;
   const float count = static_cast<float>(titles.size());
   const float buttonWidth = row ? (width - gap * (count - 1)) / count : width;
@@ -177,7 +177,7 @@ void AlertLayer::showFieldText() {
   const bool placeholder = text_.empty() && !placeholder_.empty();
   fieldLabel_->setString(placeholder ? placeholder_ : text_ + "|");
   fieldLabel_->setColor(placeholder ? kPlaceholder : kFieldText);
-  fitWidth(*fieldLabel_, fieldArea_.size.width - 12 * GuiManager::instance().ipadRatio());
+  fitWidth(*fieldLabel_, fieldArea_.size.width - 12 * device::GuiManager::instance().ipadRatio());
 }
 
 void AlertLayer::handleTextInput(const platform::TextInput& input) {

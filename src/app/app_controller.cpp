@@ -72,7 +72,7 @@ bool AppController::didFinishLaunching() {
   engine::Director& director = engine::Director::instance();
   director.attachToShell();
   director.setAnimationInterval(1.0 / 60);
-  GuiManager::instance().setRetinaValue(os::currentDevice().retina());
+  device::GuiManager::instance().setRetinaValue(os::currentDevice().retina());
 
   opQueue_ = std::make_unique<os::OperationQueue>();
   {
@@ -117,7 +117,7 @@ void AppController::didBecomeActive() {
   engine::Director& director = engine::Director::instance();
   director.setNextDeltaTimeZero(true);
   director.resume();
-  GuiManager::instance().setTouchesReset(true);
+  device::GuiManager::instance().setTouchesReset(true);
   AudioManager::instance().resumeOpenALSession();
   TrackingManager::instance().playingStarted();
 }
@@ -149,16 +149,16 @@ void AppController::threadOperation(std::function<void()> operation) {
 }
 
 void AppController::deviceTypeTest() {
-  static const std::pair<DeviceType, const char*> kClasses[] = {
-      {DeviceTypeAnyDevice, "#Device Type: Any Device"},
-      {DeviceTypeTablet, "#Device Type: iPad"},
-      {DeviceTypePhone, "#Device Type: iPhone"},
-      {DeviceTypeShortPhone, "#Device Type: short iPhone"},
-      {DeviceTypeTallPhone, "#Device Type: tall iPhone"},
-      {DeviceTypeNotShortPhone, "#Device Type: not short iPhone"},
-      {DeviceTypeNotTallPhone, "#Device Type: not tall iPhone"},
-      {DeviceTypeNone, "#Device Type: none"},
+  static const std::pair<device::DeviceType, const char*> kClasses[] = {
+      {device::DeviceTypeAnyDevice, "#Device Type: Any Device"},
+      {device::DeviceTypeTablet, "#Device Type: iPad"},
+      {device::DeviceTypePhone, "#Device Type: iPhone"},
+      {device::DeviceTypeShortPhone, "#Device Type: short iPhone"},
+      {device::DeviceTypeTallPhone, "#Device Type: tall iPhone"},
+      {device::DeviceTypeNotShortPhone, "#Device Type: not short iPhone"},
+      {device::DeviceTypeNotTallPhone, "#Device Type: not tall iPhone"},
+      {device::DeviceTypeNone, "#Device Type: none"},
   };
   for (const auto& [type, line] : kClasses)
-    if (GuiManager::instance().deviceType(type)) os::log(line);
+    if (device::GuiManager::instance().deviceType(type)) os::log(line);
 }

@@ -4,6 +4,8 @@
 
 #include "os/device.h"
 
+namespace device {
+
 namespace {
 GuiManager::Size currentWindowSize() {
   const os::DeviceProfile& device = os::currentDevice();
@@ -36,3 +38,5 @@ bool GuiManager::deviceType(DeviceType type) const {
     default: return false;
   }
 }
+
+}  // namespace device

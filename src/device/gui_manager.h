@@ -5,6 +5,8 @@
 
 #include "os/service.h"
 
+namespace device {
+
 // The device classes of deviceType() and of the menu descriptions.
 enum DeviceType : int {
   DeviceTypeNone = 0,
@@ -50,3 +52,5 @@ class GuiManager : public os::Service<GuiManager> {
   const Size windowSize_;
   std::atomic<bool> touchesReset_{true};
 };
+
+}  // namespace device

@@ -6,7 +6,7 @@
 #include "profile/game_manager.h"
 
 bool NinjaGame::touchBegan(const engine::Touch& touch) {
-  GuiManager& gui = GuiManager::instance();
+  device::GuiManager& gui = device::GuiManager::instance();
   // During a run a new finger always takes over; elsewhere only after the touches were reset.
   if (_currentTouch && _state != GameStatePlaying && !gui.touchesReset()) return false;
   if (_achievementNode && _achievementNode->isVisible()) return false;

@@ -71,7 +71,7 @@ void NinjaGame::shareSocial() {
     os::log("#Error: Share sheet: no screenshot could be taken; nothing to share");
   }
   // The sheet may have taken the end of the touch the layer follows.
-  GuiManager::instance().setTouchesReset(true);
+  device::GuiManager::instance().setTouchesReset(true);
 }
 
 void NinjaGame::showShareSheet(engine::RenderTexture& screenshot) {

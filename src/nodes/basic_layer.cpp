@@ -10,7 +10,7 @@ std::shared_ptr<engine::Scene> BasicLayer::scene() {
 }
 
 BasicLayer::BasicLayer()
-    : _windowSize(engine::Director::instance().winSize()), _ipadRatio(GuiManager::instance().ipadRatio()) {}
+    : _windowSize(engine::Director::instance().winSize()), _ipadRatio(device::GuiManager::instance().ipadRatio()) {}
 
 void BasicLayer::enableTouch() {
   if (_touchStatus == 2) return;

@@ -24,7 +24,7 @@ std::shared_ptr<SkeletonNode> SkeletonNode::skeletonWithFile(const std::string& 
 
 bool SkeletonNode::initWithFile(const std::string& file, float scale) {
   std::unique_ptr<skeleton::SkeletonJson> reader = spriteFrameSkeletonReaderCreate();
-  reader->setScale(scale * GuiManager::instance().ipadRatio());
+  reader->setScale(scale * device::GuiManager::instance().ipadRatio());
   const std::optional<std::filesystem::path> path = os::Bundle::pathFor(file);
   std::shared_ptr<const skeleton::SkeletonData> data;
   if (path) data = reader->readSkeletonDataFile(*path);

@@ -19,7 +19,7 @@
 TEST(AppController, LifecycleHandlersDriveTheDirectorAndTheDeviceService) {
   AppController controller([] { return nullptr; });
   engine::Director& director = engine::Director::instance();
-  GuiManager& gui = GuiManager::instance();
+  device::GuiManager& gui = device::GuiManager::instance();
 
   controller.willResignActive();
   EXPECT_TRUE(director.isPaused());

@@ -68,7 +68,7 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
     EXPECT_NE(analytics.find("session"), std::string::npos);
     // 9. The director: 60 frames a second, the retina value recorded by the device service.
     EXPECT_DOUBLE_EQ(director.animationInterval(), 1.0 / 60);
-    EXPECT_FLOAT_EQ(GuiManager::instance().retinaRatio(), phone.retina() ? 2.0f : 1.0f);
+    EXPECT_FLOAT_EQ(device::GuiManager::instance().retinaRatio(), phone.retina() ? 2.0f : 1.0f);
     // 14. The root view draws the game; alerts and banners are drawn over every scene.
     EXPECT_NE(director.renderer(), nullptr);
     EXPECT_TRUE(std::dynamic_pointer_cast<AlertLayer>(director.notificationNode()));

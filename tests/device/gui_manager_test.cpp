@@ -6,7 +6,7 @@ TEST(GuiManager, DeviceClassesPerScreen) {
   struct Case {
     const char* device;
     bool ipad;
-    GuiManager::Size size;
+    device::GuiManager::Size size;
     bool expected[8];  // classes 0..7
   } cases[] = {
       //                                  0      1      2      3      4      5      6      7
@@ -17,22 +17,22 @@ TEST(GuiManager, DeviceClassesPerScreen) {
       {"480x320 landscape phone", false, {480, 320}, {false, true, true, false, false, false, true, true}},
   };
   for (const Case& c : cases) {
-    GuiManager gui(c.ipad, c.size);
+    device::GuiManager gui(c.ipad, c.size);
     for (int type = 0; type < 8; ++type)
-      EXPECT_EQ(gui.deviceType(DeviceType(type)), c.expected[type]) << c.device << " class " << type;
-    for (int outside : {-1, 8, 100}) EXPECT_FALSE(gui.deviceType(DeviceType(outside))) << c.device;
+      EXPECT_EQ(gui.deviceType(device::DeviceType(type)), c.expected[type]) << c.device << " class " << type;
+    for (int outside : {-1, 8, 100}) EXPECT_FALSE(gui.deviceType(device::DeviceType(outside))) << c.device;
   }
 }
 
 TEST(GuiManager, RatiosFollowTheIdiomAndTheRetinaValue) {
-  GuiManager tablet(true, {768, 1024});
+  device::GuiManager tablet(true, {768, 1024});
   EXPECT_FLOAT_EQ(tablet.ipadRatio(), 2.0f);
   EXPECT_FALSE(tablet.retina());
   EXPECT_FLOAT_EQ(tablet.retinaRatio(), 0.0f);
   tablet.setRetinaValue(true);
   EXPECT_FLOAT_EQ(tablet.ipadRatio(), 2.0f);
   EXPECT_FLOAT_EQ(tablet.retinaRatio(), 2.0f);
-  GuiManager phone(false, {320, 480});
+  device::GuiManager phone(false, {320, 480});
   EXPECT_FLOAT_EQ(phone.ipadRatio(), 1.0f);
   phone.setRetinaValue(false);
   EXPECT_FLOAT_EQ(phone.retinaRatio(), 1.0f);

@@ -155,9 +155,9 @@ TEST_F(GameTest, OutsideARunASecondFingerIsRefusedUntilTheTouchesAreReset) {
   first.location = second.location = {240, 240};
   EXPECT_TRUE(game->touchBegan(first));
   EXPECT_FALSE(game->touchBegan(second));
-  GuiManager::instance().setTouchesReset(true);
+  device::GuiManager::instance().setTouchesReset(true);
   EXPECT_TRUE(game->touchBegan(second));
-  EXPECT_FALSE(GuiManager::instance().touchesReset());
+  EXPECT_FALSE(device::GuiManager::instance().touchesReset());
   game->touchEnded(first);
   EXPECT_EQ(game->_state, GameStateMenu) << "the first finger is no longer followed";
   game->touchEnded(second);

@@ -106,10 +106,10 @@ class SystemScreensTest : public PresentationTest {
 TEST_F(SystemScreensTest, ShareShowsTheScreenshotSheetAndSavesThePictureWithTheText) {
   engine::Director& director = engine::Director::instance();
   director.setNextDeltaTimeZero(false);
-  GuiManager::instance().setTouchesReset(false);
+  device::GuiManager::instance().setTouchesReset(false);
   tapScoreScreenButton(0);
   EXPECT_TRUE(director.nextDeltaTimeZero()) << "the time in the sheet must not reach the game as one frame";
-  EXPECT_TRUE(GuiManager::instance().touchesReset());
+  EXPECT_TRUE(device::GuiManager::instance().touchesReset());
   EXPECT_NE(lastAnalyticsLine().find("share_button_clicked"), std::string::npos);
   auto sheet = screenOnStage();
   ASSERT_NE(sheet, nullptr);
@@ -155,12 +155,12 @@ TEST_F(SystemScreensTest, TheSharedTextCarriesTheConfiguredLinkAndCancelSavesNot
 
 TEST_F(SystemScreensTest, WithoutAScreenshotNoSheetShows) {
   testing_support::LogCapture log;
-  GuiManager::instance().setTouchesReset(false);
+  device::GuiManager::instance().setTouchesReset(false);
   screens->_windowSize = {0, 0};
   screens->shareSocial();
   EXPECT_EQ(screenOnStage(), nullptr);
   EXPECT_TRUE(log.contains("no screenshot could be taken"));
-  EXPECT_TRUE(GuiManager::instance().touchesReset());
+  EXPECT_TRUE(device::GuiManager::instance().touchesReset());
   EXPECT_TRUE(engine::Director::instance().nextDeltaTimeZero());
 }
 

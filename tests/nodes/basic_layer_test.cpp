@@ -48,7 +48,7 @@ class BasicLayerTest : public ::testing::Test {
 TEST_F(BasicLayerTest, KeepsWindowSizeAndRatioFromCreation) {
   auto layer = std::make_shared<TouchLayer>(false);
   EXPECT_EQ(layer->_windowSize, Director::instance().winSize());
-  EXPECT_EQ(layer->_ipadRatio, GuiManager::instance().ipadRatio());
+  EXPECT_EQ(layer->_ipadRatio, device::GuiManager::instance().ipadRatio());
   EXPECT_EQ(layer->touchStatus(), 0);
   layer->onEnter();
   EXPECT_FALSE(Director::instance().touchDispatcher().isRegistered(layer.get()));

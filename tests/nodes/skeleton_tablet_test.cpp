@@ -17,7 +17,7 @@ const auto* const tablet = ::testing::AddGlobalTestEnvironment(new TabletDevice)
 }  // namespace
 
 TEST(SkeletonNodeOnTablet, ScaleIsMultipliedByTheDeviceRatio) {
-  ASSERT_FLOAT_EQ(GuiManager::instance().ipadRatio(), 2);
+  ASSERT_FLOAT_EQ(device::GuiManager::instance().ipadRatio(), 2);
   skeleton_glue::registerTestFrames();
   const struct Case {
     float scale, bodyHeight, bodyY;

@@ -134,7 +134,7 @@ struct MenuContainer;
 struct MenuElement : MenuObjectWithPosition {
   virtual ~MenuElement() = default;
 
-  DeviceType deviceType = DeviceTypeAnyDevice;
+  device::DeviceType deviceType = device::DeviceTypeAnyDevice;
   std::string name;  // reusable elements are found by it; empty for none
   float rotation = 0;  // degrees
   // The enclosing container, which owns this element; none at the top level.

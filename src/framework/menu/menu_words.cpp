@@ -45,20 +45,20 @@ int menuTargetTypeFromString(std::string_view value) {
                     MenuTargetTypeNone, "menu target type");
 }
 
-DeviceType deviceTypeFromString(std::string_view value) {
+device::DeviceType deviceTypeFromString(std::string_view value) {
   const int code = firstMatch(value,
-                              {{"notiphoneshort", DeviceTypeNotShortPhone},
-                               {"iphoneshort", DeviceTypeShortPhone},
-                               {"notiphonetall", DeviceTypeNotTallPhone},
-                               {"notiphonelong", DeviceTypeNotTallPhone},
-                               {"iphonetall", DeviceTypeTallPhone},
-                               {"iphonelong", DeviceTypeTallPhone},
-                               {"ipad", DeviceTypeTablet},
-                               {"any", DeviceTypeAnyDevice},
-                               {"all", DeviceTypeAnyDevice},
-                               {"iphone", DeviceTypePhone}},
-                              DeviceTypeNone, "device type");
-  return static_cast<DeviceType>(code);
+                              {{"notiphoneshort", device::DeviceTypeNotShortPhone},
+                               {"iphoneshort", device::DeviceTypeShortPhone},
+                               {"notiphonetall", device::DeviceTypeNotTallPhone},
+                               {"notiphonelong", device::DeviceTypeNotTallPhone},
+                               {"iphonetall", device::DeviceTypeTallPhone},
+                               {"iphonelong", device::DeviceTypeTallPhone},
+                               {"ipad", device::DeviceTypeTablet},
+                               {"any", device::DeviceTypeAnyDevice},
+                               {"all", device::DeviceTypeAnyDevice},
+                               {"iphone", device::DeviceTypePhone}},
+                              device::DeviceTypeNone, "device type");
+  return static_cast<device::DeviceType>(code);
 }
 
 // The same words, order and message as the record files' booleans.

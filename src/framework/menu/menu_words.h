@@ -9,7 +9,7 @@
 
 int menuBackgroundTypeFromString(std::string_view value);   // MenuBackgroundType, fallback 0
 int menuTargetTypeFromString(std::string_view value);       // MenuTargetType, fallback 0
-DeviceType deviceTypeFromString(std::string_view value);    // fallback DeviceTypeNone
+device::DeviceType deviceTypeFromString(std::string_view value);    // fallback DeviceTypeNone
 bool menuBoolFromString(std::string_view value);            // "yes"/"true" or "no"/"false", fallback NO
 int verticalAlignmentFromString(std::string_view value);    // MenuTextVAlignment, fallback 1 (centre)
 int textAlignmentFromString(std::string_view value);        // MenuTextHAlignment, fallback 1 (centre)

@@ -36,7 +36,7 @@ float shortestAngleDifference(float current, float target) {
 }
 
 Camera::Camera(const std::shared_ptr<engine::Node>& targetLayer, const std::shared_ptr<engine::Node>& rotationLayer,
-               const GuiManager& device)
+               const device::GuiManager& device)
     : layer_(targetLayer), rotationLayer_(rotationLayer), ipadRatio_(device.ipadRatio()) {}
 
 void Camera::setPosition(engine::Point position) { position_ = position * scale_; }

@@ -20,7 +20,7 @@ class Camera {
  public:
   // initForLayers:rotation:
   Camera(const std::shared_ptr<engine::Node>& targetLayer, const std::shared_ptr<engine::Node>& rotationLayer,
-         const GuiManager& device = GuiManager::instance());
+         const device::GuiManager& device = device::GuiManager::instance());
 
   // One frame of dt seconds.
   void update(float dt);

@@ -16,11 +16,11 @@ constexpr float kCloudTurn = 0.5f;  // degrees per second
 
 }  // namespace
 
-std::shared_ptr<RotationParallax> RotationParallax::create(const GuiManager& device) {
+std::shared_ptr<RotationParallax> RotationParallax::create(const device::GuiManager& device) {
   return std::make_shared<RotationParallax>(device);
 }
 
-RotationParallax::RotationParallax(const GuiManager& device)
+RotationParallax::RotationParallax(const device::GuiManager& device)
     : _windowSize(device.windowSize()), _ipadRatio(device.ipadRatio()) {
   // The pool hands out a batch node that is not on stage, so each one joins the backdrop before the next is asked
   // for; asking for all three first would give the same node three times.

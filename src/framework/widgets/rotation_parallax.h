@@ -33,8 +33,8 @@ class RotationParallax : public engine::Node {
     PieceGreek = 5,
   };
 
-  static std::shared_ptr<RotationParallax> create(const GuiManager& device = GuiManager::instance());
-  explicit RotationParallax(const GuiManager& device);
+  static std::shared_ptr<RotationParallax> create(const device::GuiManager& device = device::GuiManager::instance());
+  explicit RotationParallax(const device::GuiManager& device);
 
   // The sky: a gradient from skyEndColor at the bottom to skyStartColor at the top (the frame is then unused), or
   // the picture of the frame at the top of the screen; then numberOfClouds + 1 clouds of the colour (none for a
@@ -99,7 +99,7 @@ class RotationParallax : public engine::Node {
   std::shared_ptr<engine::Sprite> street_;
   std::shared_ptr<engine::Sprite> bgStreet_;
   std::shared_ptr<engine::Sprite> bgStreet2_;
-  GuiManager::Size _windowSize;
+  device::GuiManager::Size _windowSize;
   float _ipadRatio;
   bool rotateTrees_ = true;
   bool rotateHouses_ = true;

@@ -29,11 +29,11 @@ void showContainer(const std::shared_ptr<StrokedLabel>& label, bool show) {
 
 }  // namespace
 
-std::shared_ptr<ScrollList> ScrollList::init(const GuiManager& device) {
+std::shared_ptr<ScrollList> ScrollList::init(const device::GuiManager& device) {
   return std::make_shared<ScrollList>(MadeByFactory{}, device);
 }
 
-ScrollList::ScrollList(MadeByFactory, const GuiManager& device)
+ScrollList::ScrollList(MadeByFactory, const device::GuiManager& device)
     : ipadRatio_(device.ipad() ? 2.0f : 1.0f),
       parent_(engine::Sprite::create()),
       currentPosition_(30 * ipadRatio_),
@@ -46,7 +46,7 @@ ScrollList::ScrollList(MadeByFactory, const GuiManager& device)
 
 std::shared_ptr<ScrollList> ScrollList::initWithArray(std::vector<std::shared_ptr<ScrollItem>> items, bool vertical,
                                                       bool clickable, float objectDistance,
-                                                      const GuiManager& device) {
+                                                      const device::GuiManager& device) {
   auto list = init(device);
   const float r = list->ipadRatio_;
   list->leftItems_ = StrokedLabel::create("", list->font_, 12 * r);
@@ -70,7 +70,7 @@ std::shared_ptr<ScrollList> ScrollList::initWithArray(std::vector<std::shared_pt
 }
 
 std::shared_ptr<ScrollList> ScrollList::initWithArray(std::vector<std::shared_ptr<ScrollItem>> items,
-                                                      const GuiManager& device) {
+                                                      const device::GuiManager& device) {
   return initWithArray(std::move(items), false, true, 70, device);
 }
 

@@ -75,18 +75,18 @@ class ScrollList : public SubWindowWithTouch, public std::enable_shared_from_thi
   static constexpr int kBadgeTag = 1001;
 
   // An empty list with every default and no count labels.
-  static std::shared_ptr<ScrollList> init(const GuiManager& device = GuiManager::instance());
+  static std::shared_ptr<ScrollList> init(const device::GuiManager& device = device::GuiManager::instance());
   // The designated initializer: the entries (possibly none), the axis, whether a tap on the middle item counts,
   // and the spacing. Makes the count labels (the owner gives each a container node of its own, which the list
   // shows and hides) and lays the entries out, or shows "none" for an empty list.
   static std::shared_ptr<ScrollList> initWithArray(std::vector<std::shared_ptr<ScrollItem>> items, bool vertical,
                                                    bool clickable, float objectDistance,
-                                                   const GuiManager& device = GuiManager::instance());
+                                                   const device::GuiManager& device = device::GuiManager::instance());
   // Horizontal, clickable, 70 points apart on every device.
   static std::shared_ptr<ScrollList> initWithArray(std::vector<std::shared_ptr<ScrollItem>> items,
-                                                   const GuiManager& device = GuiManager::instance());
+                                                   const device::GuiManager& device = device::GuiManager::instance());
 
-  ScrollList(MadeByFactory, const GuiManager& device);
+  ScrollList(MadeByFactory, const device::GuiManager& device);
   // Runs finish when the owner did not.
   ~ScrollList() override;
 

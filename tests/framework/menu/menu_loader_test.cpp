@@ -54,7 +54,7 @@ TEST(MenuLoaderTest, FullDescriptionBuildsEveryElementAndAttribute) {
   auto outer = as<MenuContainer>(main->elements[0]);
   EXPECT_EQ(outer->containerType, MenuContainerTypeVertical);
   EXPECT_EQ(outer->relativeSize, (engine::Size{0.5f, 0.8f}));
-  EXPECT_EQ(outer->deviceType, DeviceTypeTallPhone);
+  EXPECT_EQ(outer->deviceType, device::DeviceTypeTallPhone);
   EXPECT_FLOAT_EQ(outer->rotation, 15);
   EXPECT_EQ(outer->parent.lock(), nullptr);
   ASSERT_EQ(outer->children.size(), 1u);
@@ -78,7 +78,7 @@ TEST(MenuLoaderTest, FullDescriptionBuildsEveryElementAndAttribute) {
   EXPECT_EQ(play->target->position, (engine::Point{7, 8}));
 
   auto options = as<MenuButton>(row->children[1]);
-  EXPECT_EQ(options->deviceType, DeviceTypeTablet);
+  EXPECT_EQ(options->deviceType, device::DeviceTypeTablet);
   EXPECT_FLOAT_EQ(options->rotation, -5);
   EXPECT_EQ(options->anchorPoint, (engine::Point{1, 0}));
   EXPECT_EQ(options->relativePosition, (engine::Point{0.3f, 0.4f}));
@@ -185,16 +185,16 @@ TEST(MenuLoaderTest, DeviceWordsSelectElementsPerDevice) {
       "<image name=\"tablet\" device=\"ipad\"/><image name=\"notshort\" device=\"notiphoneshort\"/>"
       "<image name=\"nottall\" device=\"notiphonetall\"/><image name=\"phone\" device=\"iphone\"/>"
       "<image name=\"every\"/><image name=\"nowhere\" device=\"watch\"/>");
-  const auto shownOn = [&](const GuiManager& device) {
+  const auto shownOn = [&](const device::GuiManager& device) {
     std::string names;
     for (const auto& element : menu->elements) {
       if (device.deviceType(element->deviceType)) names += element->name + " ";
     }
     return names;
   };
-  EXPECT_EQ(shownOn(GuiManager(false, {320, 480})), "short nottall phone every ");
-  EXPECT_EQ(shownOn(GuiManager(false, {320, 568})), "tall notshort phone every ");
-  EXPECT_EQ(shownOn(GuiManager(true, {768, 1024})), "tablet notshort nottall every ");
+  EXPECT_EQ(shownOn(device::GuiManager(false, {320, 480})), "short nottall phone every ");
+  EXPECT_EQ(shownOn(device::GuiManager(false, {320, 568})), "tall notshort phone every ");
+  EXPECT_EQ(shownOn(device::GuiManager(true, {768, 1024})), "tablet notshort nottall every ");
   EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: No device type found for name: watch"});
 }
 
@@ -207,7 +207,7 @@ TEST(MenuLoaderTest, NewModelsHaveTheirDefaults) {
   EXPECT_EQ(text.secondaryColor, engine::Color3B::white());
   EXPECT_EQ(text.hAlignment, MenuTextHAlignmentLeft);
   EXPECT_EQ(text.vAlignment, MenuTextVAlignmentTop);
-  EXPECT_EQ(text.deviceType, DeviceTypeAnyDevice);
+  EXPECT_EQ(text.deviceType, device::DeviceTypeAnyDevice);
   EXPECT_EQ(text.anchorPoint, (engine::Point{0, 0}));
   EXPECT_EQ(MenuAreaButton().size, (engine::Size{-1, -1}));
   MenuScrollList list;

@@ -24,7 +24,7 @@ class MiniGameLayerTabletTest : public ::testing::Test {
     engine::Director::instance().setWinSize(engine::Size{768, 1024});
   }
   void SetUp() override {
-    ASSERT_FLOAT_EQ(GuiManager::instance().ipadRatio(), 2);
+    ASSERT_FLOAT_EQ(device::GuiManager::instance().ipadRatio(), 2);
     auto sharedType = std::make_shared<MiniGameType>();
     sharedType->name = "shared";
     auto shared = std::make_shared<MiniGame>();

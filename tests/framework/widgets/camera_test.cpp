@@ -44,7 +44,7 @@ class SpyNode : public engine::Node {
 
 TEST(CameraTest, TurnsThroughHalfARoundWithoutLeavingTheRange) {
   auto layer = std::make_shared<SpyNode>(), turner = std::make_shared<SpyNode>();
-  Camera camera(layer, turner, GuiManager(false, {320, 480}));
+  Camera camera(layer, turner, device::GuiManager(false, {320, 480}));
   camera.setTargetRotation(170);
   for (int i = 0; i < 40; ++i) camera.update(0.05f);
   ASSERT_FLOAT_EQ(camera.rotation(), 170);
@@ -60,7 +60,7 @@ TEST(CameraTest, TurnsThroughHalfARoundWithoutLeavingTheRange) {
 
 TEST(CameraTest, EasesAtMostTheRateLimits) {
   auto layer = std::make_shared<SpyNode>(), turner = std::make_shared<SpyNode>();
-  Camera camera(layer, turner, GuiManager(false, {320, 480}));
+  Camera camera(layer, turner, device::GuiManager(false, {320, 480}));
   camera.setTargetRotation(-90);
   camera.setTargetScale(0.5f);
   for (int i = 0; i < 5; ++i) camera.update(0.1f);
@@ -76,7 +76,7 @@ TEST(CameraTest, MovesTheLayerOppositeToItsPositionOnlyWhenSomethingChanged) {
   for (const bool tablet : {false, true}) {
     SCOPED_TRACE(tablet);
     auto layer = std::make_shared<SpyNode>(), turner = std::make_shared<SpyNode>();
-    Camera camera(layer, turner, GuiManager(tablet, {320, 480}));
+    Camera camera(layer, turner, device::GuiManager(tablet, {320, 480}));
     const float r = tablet ? 2 : 1;
     camera.update(0.1f);
     EXPECT_EQ(layer->scales + layer->positions + turner->rotations, 0);
@@ -101,7 +101,7 @@ TEST(CameraTest, MovesTheLayerOppositeToItsPositionOnlyWhenSomethingChanged) {
 
 TEST(CameraTest, LayersThatAreGoneAreLeftAlone) {
   auto layer = std::make_shared<SpyNode>(), turner = std::make_shared<SpyNode>();
-  Camera camera(layer, turner, GuiManager(false, {320, 480}));
+  Camera camera(layer, turner, device::GuiManager(false, {320, 480}));
   layer.reset();
   turner.reset();
   camera.setTargetRotation(30);

@@ -23,8 +23,8 @@ namespace {
 
 using render_testing::AtlasFrame;
 
-const GuiManager& device() {
-  static const GuiManager phone(false, {320, 480});
+const device::GuiManager& device() {
+  static const device::GuiManager phone(false, {320, 480});
   return phone;
 }
 
@@ -225,7 +225,7 @@ TEST_F(RotationParallaxTest, SkyIsAPictureOrAGradientWithOneCloudMoreThanAsked) 
 }
 
 TEST_F(RotationParallaxTest, OnATabletEveryLengthIsDoubled) {
-  static const GuiManager tablet(true, {768, 1024});
+  static const device::GuiManager tablet(true, {768, 1024});
   backdrop = RotationParallax::create(tablet);
   backdrop->drawStreet("Street_Front", "Street_Back");
   EXPECT_EQ(backdrop->street()->position(), (engine::Point{384, 660}));

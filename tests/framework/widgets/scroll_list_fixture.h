@@ -12,12 +12,12 @@
 
 namespace scroll_list_testing {
 
-inline const GuiManager& phone() {
-  static const GuiManager device(false, {320, 480});
+inline const device::GuiManager& phone() {
+  static const device::GuiManager device(false, {320, 480});
   return device;
 }
-inline const GuiManager& tablet() {
-  static const GuiManager device(true, {768, 1024});
+inline const device::GuiManager& tablet() {
+  static const device::GuiManager device(true, {768, 1024});
   return device;
 }
 

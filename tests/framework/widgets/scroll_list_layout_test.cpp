@@ -24,7 +24,7 @@ struct Shown {
 
 struct LayoutCase {
   const char* name;
-  const GuiManager* device;
+  const device::GuiManager* device;
   bool designated;  // the designated initializer with 70 r spacing, else initWithArray: (70 on every device)
   std::vector<Shown> shown;
   std::vector<int> hidden;
@@ -125,7 +125,7 @@ TEST(ScrollListLayoutTest, BadgesAreMadeOnceWhenTheItemFirstShows) {
   entries[1]->badges = {badge(ScrollItemBadgeCheck, -10, 10), number, count, text, picture, badge(9, 0, 0)};
   entries[0]->badges = {badge(ScrollItemBadgeText, 0, 0)};
 
-  for (const GuiManager* device : {&phone(), &tablet()}) {
+  for (const device::GuiManager* device : {&phone(), &tablet()}) {
     const float r = device->ipadRatio();
     for (auto& entry : entries) {
       entry->drawn = false;
@@ -197,7 +197,7 @@ TEST(ScrollListLayoutTest, CountLabelsShowTheItemsOnEitherSide) {
 }
 
 TEST(ScrollListLayoutTest, EmptyListShowsNoneAndFadesItBeyondHalfTheVisibleDistance) {
-  for (const GuiManager* device : {&phone(), &tablet()}) {
+  for (const device::GuiManager* device : {&phone(), &tablet()}) {
     const float r = device->ipadRatio();
     SCOPED_TRACE(r);
     auto list = ScrollList::initWithArray({}, false, true, 70, *device);
@@ -261,7 +261,7 @@ TEST(ScrollListLayoutTest, SpacingSpringAndPaddingSetTheRestingLimits) {
 TEST(ScrollListLayoutTest, TapAreasSitOnTheMiddleItemAndItsNeighbours) {
   struct Case {
     const char* name;
-    const GuiManager* device;
+    const device::GuiManager* device;
     bool vertical;
     engine::Point containerAt;
     engine::Rect button, next, prev;

@@ -609,7 +609,7 @@ TEST(ScrollListDelegateTest, HeldUntilFinishWhichFreesADelegateThatOwnsTheList) 
 }
 
 // Made only through its factories: a list made any other way could not keep itself alive while it calls out.
-static_assert(!std::is_constructible_v<ScrollList, const GuiManager&>);
+static_assert(!std::is_constructible_v<ScrollList, const device::GuiManager&>);
 static_assert(!std::is_default_constructible_v<ScrollList>);
 
 }  // namespace
