@@ -134,7 +134,7 @@ class Driver : public platform::ApplicationDelegate {
 
   static Payload payloadNow() {
     return Payload{double(engine::TextureCache::instance().pixelBytes()) / kMegabyte,
-                   double(AudioManager::instance().soundBytes()) / kMegabyte};
+                   double(audio::AudioManager::instance().soundBytes()) / kMegabyte};
   }
 
   const Events& events_;

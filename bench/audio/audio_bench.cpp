@@ -20,7 +20,7 @@ std::filesystem::path audioFile(const std::string& name) {
 void openNullDevice() {
   ::setenv("ALSOFT_DRIVERS", "null", 0);
   os::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
-  AudioManager::instance().initOpenAL();
+  audio::AudioManager::instance().initOpenAL();
 }
 
 void BM_ReadEffectCaf(benchmark::State& state) {
@@ -39,9 +39,9 @@ BENCHMARK(BM_DecodeMusicM4a)->Unit(benchmark::kMillisecond);
 void BM_LoadAudioFolder(benchmark::State& state) {
   for (auto _ : state) {
     openNullDevice();
-    AudioManager::instance().loadAudioEffects();
+    audio::AudioManager::instance().loadAudioEffects();
     state.PauseTiming();
-    AudioManager::instance().cleanUpOpenAL();
+    audio::AudioManager::instance().cleanUpOpenAL();
     state.ResumeTiming();
   }
 }
@@ -52,14 +52,14 @@ void BM_StartMusic(benchmark::State& state) {
   openNullDevice();
   const auto path = audioFile("bg_music.m4a");
   for (auto _ : state) benchmark::DoNotOptimize(audio::BackgroundMusic::instance().play(path));
-  AudioManager::instance().cleanUpOpenAL();
+  audio::AudioManager::instance().cleanUpOpenAL();
 }
 BENCHMARK(BM_StartMusic)->Unit(benchmark::kMillisecond);
 
 // One effect play with a full pool, so every play also steals a source.
 void BM_PlaySoundFullPool(benchmark::State& state) {
   openNullDevice();
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   audio.loadAudioFilePath(audioFile("jump1.caf"));
   const os::LogSink previous = os::setLogSink([](std::string_view) {});  // a steal logs every time
   for (auto _ : state) benchmark::DoNotOptimize(audio.playSound("jump1", 0.5f, 1.0f, false));

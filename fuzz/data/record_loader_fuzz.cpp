@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& shot : sequence->sequence) touched += shot->type.size();
   }
   for (const auto& achievement : records.records<Achievement>("Achievement")) touched += achievement->rewards.size();
-  for (const auto& effect : records.records<SoundEffect>("SoundEffect")) touched += effect->effectNames().size();
+  for (const auto& effect : records.records<audio::SoundEffect>("SoundEffect")) touched += effect->effectNames().size();
   touched += records.records<Medal>("Medal").size() + records.records<Rank>("Rank").size() +
              records.records<NinjaTip>("NinjaTip").size();
   return touched == static_cast<size_t>(-1);

@@ -109,7 +109,7 @@ void AppController::recordUbiquityIdentity() {
 
 void AppController::willResignActive() {
   engine::Director::instance().pause();
-  AudioManager::instance().haltOpenALSession();
+  audio::AudioManager::instance().haltOpenALSession();
   TrackingManager::instance().playingEnded();
 }
 
@@ -118,7 +118,7 @@ void AppController::didBecomeActive() {
   director.setNextDeltaTimeZero(true);
   director.resume();
   device::GuiManager::instance().setTouchesReset(true);
-  AudioManager::instance().resumeOpenALSession();
+  audio::AudioManager::instance().resumeOpenALSession();
   TrackingManager::instance().playingStarted();
 }
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zorpa: %s\n", error.c_str());
     return 1;
   }
-  AudioManager::silenceSoundLibraryErrors();
+  audio::AudioManager::silenceSoundLibraryErrors();
   int status = 0;
   {
     AppController controller([] { return NinjaGame::scene(); });

@@ -84,7 +84,7 @@ void StartupLoadingLayer::update(float dt) {
 void StartupLoadingLayer::dataLoading() {
   AssetManager& assets = AssetManager::instance();
   GameManager& game = GameManager::instance();
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
 
   game.setupNewGame();
   // The catalogue must exist before a saved profile is decoded: decoding writes progress into it.

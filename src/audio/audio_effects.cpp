@@ -6,6 +6,8 @@
 #include "audio/effect_choice.h"
 #include "os/log.h"
 
+namespace audio {
+
 namespace {
 constexpr float kPitchFromEffect = -1.0f;
 }
@@ -110,3 +112,5 @@ void AudioManager::setPitchForSound(const std::string& name, float value) {
   onSourcesOfSound(*state_, name, "Error Calling alSourcef with AL_PITCH: ",
                    [value](ALuint id) { alSourcef(id, AL_PITCH, value); });
 }
+
+}  // namespace audio

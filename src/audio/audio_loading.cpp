@@ -10,6 +10,8 @@
 #include "os/parallel.h"
 #include "os/paths.h"
 
+namespace audio {
+
 namespace {
 
 std::string lowercase(std::string text) {
@@ -150,3 +152,5 @@ void AudioManager::State::deleteReplacedBuffers() {
     return alGetError() == AL_NO_ERROR;  // refused while a source (or the music) still plays it
   });
 }
+
+}  // namespace audio

@@ -10,6 +10,8 @@
 #include "os/leak_checker.h"
 #include "os/log.h"
 
+namespace audio {
+
 using audio::AudioSession;
 using audio::AudioSessionCategory;
 using Session = AudioManager::State::Session;
@@ -240,3 +242,5 @@ void AudioManager::cleanUpOpenAL() {
   state.wantActive = true;
   state.effectsLoaded = false;
 }
+
+}  // namespace audio

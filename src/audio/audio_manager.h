@@ -15,8 +15,8 @@
 #include "os/service.h"
 
 namespace audio {
+
 class BackgroundMusic;
-}
 
 class AudioManager : public os::Service<AudioManager> {
  public:
@@ -85,3 +85,5 @@ class AudioManager : public os::Service<AudioManager> {
 
   std::unique_ptr<State> state_;
 };
+
+}  // namespace audio

@@ -30,8 +30,6 @@ struct MusicChannel {
   void release();
 };
 
-}  // namespace audio
-
 struct AudioManager::State {
   enum class Session { NotOpened, Opening, NoDevice, Active, Paused, Halted };
 
@@ -65,8 +63,6 @@ struct AudioManager::State {
   // The pool sources whose buffer is the one given.
   std::vector<ALuint> poolSourcesHolding(ALuint buffer) const;
 };
-
-namespace audio {
 
 // Makes the service's context current for the scope when a halt has left none current, so that buffers can be
 // created and sources changed while the application is inactive.

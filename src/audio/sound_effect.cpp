@@ -4,6 +4,8 @@
 
 #include "os/log.h"
 
+namespace audio {
+
 void SoundEffect::setFileName(const std::string& fileName) {
   effectNames_.push_back(std::filesystem::path(fileName).replace_extension().string());
 }
@@ -16,3 +18,5 @@ void SoundEffect::setType(const std::string& type) {
   _type = type;
   key_ = _effect + type;
 }
+
+}  // namespace audio

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace audio {
+
 // How an effect's pitch is chosen when the caller gives none. Any other value plays at pitch 1.0.
 enum SoundPitchMode : int {
   SoundPitchModeRandom = 1,  // uniform in [1 - modulation, 1 + modulation)
@@ -61,3 +63,5 @@ class SoundEffect {
 
 // The effect table: key to effect.
 using SoundEffectTable = std::map<std::string, std::shared_ptr<SoundEffect>>;
+
+}  // namespace audio

@@ -136,15 +136,15 @@ void AssetManager::loadGeneralData() {
 
 void AssetManager::loadSoundEffects() {
   if (isLoaded(LoadFlag::soundEffects)) return;
-  std::vector<std::shared_ptr<SoundEffect>> effects;
-  if (auto loaded = loadXML("audioeffects.xml")) effects = loaded->records<SoundEffect>("SoundEffect");
+  std::vector<std::shared_ptr<audio::SoundEffect>> effects;
+  if (auto loaded = loadXML("audioeffects.xml")) effects = loaded->records<audio::SoundEffect>("SoundEffect");
 
   const bool everyEffectHasAKey =
       std::all_of(effects.begin(), effects.end(), [](const auto& effect) { return !effect->key().empty(); });
   if (everyEffectHasAKey) {
-    SoundEffectTable table;
+    audio::SoundEffectTable table;
     for (const auto& effect : effects) table[effect->key()] = effect;
-    AudioManager::instance().setEffectNames(std::move(table));
+    audio::AudioManager::instance().setEffectNames(std::move(table));
   } else {
     os::log("#Error: could not load sound names");
   }

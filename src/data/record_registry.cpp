@@ -149,18 +149,18 @@ const RecordClass& achievementClass() {
 
 const RecordClass& soundEffectClass() {
   static const RecordClass recordClass =
-      RecordClass::make<SoundEffect>("SoundEffect", [](PropertyTable<SoundEffect>& t) {
-        t.text("filename", &SoundEffect::setFileName)
-            .text("effect", &SoundEffect::setEffect)
-            .text("type", &SoundEffect::setType)
-            .text("key", &SoundEffect::setKey)
-            .decimal("gain", &SoundEffect::setGain)
-            .decimal("modulation", &SoundEffect::setModulation)
-            .decimal("pitch", &SoundEffect::setPitch)
-            .integer("pitchmode", &SoundEffect::setPitchMode)
-            .integer("variations", &SoundEffect::setVariations)
-            .flag("loops", &SoundEffect::setLoops)
-            .list("effectnames", &SoundEffect::setEffectNames);
+      RecordClass::make<audio::SoundEffect>("SoundEffect", [](PropertyTable<audio::SoundEffect>& t) {
+        t.text("filename", &audio::SoundEffect::setFileName)
+            .text("effect", &audio::SoundEffect::setEffect)
+            .text("type", &audio::SoundEffect::setType)
+            .text("key", &audio::SoundEffect::setKey)
+            .decimal("gain", &audio::SoundEffect::setGain)
+            .decimal("modulation", &audio::SoundEffect::setModulation)
+            .decimal("pitch", &audio::SoundEffect::setPitch)
+            .integer("pitchmode", &audio::SoundEffect::setPitchMode)
+            .integer("variations", &audio::SoundEffect::setVariations)
+            .flag("loops", &audio::SoundEffect::setLoops)
+            .list("effectnames", &audio::SoundEffect::setEffectNames);
       });
   return recordClass;
 }

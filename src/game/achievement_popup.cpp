@@ -29,7 +29,7 @@ void NinjaGame::showNewAchievementFromStack() {
   }
   initAchievementNode(*_achievementsGotOnThisRun.back());
   _achievementsGotOnThisRun.pop_back();
-  AudioManager::instance().playAudioEffect("achievement", "normal");
+  audio::AudioManager::instance().playAudioEffect("achievement", "normal");
 }
 
 void NinjaGame::initAchievementNode(const Achievement& achievement) {

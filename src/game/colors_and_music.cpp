@@ -29,7 +29,7 @@ void NinjaGame::initGameColors() {
 
 std::optional<std::filesystem::path> NinjaGame::musicFile(GameMusic music) {
   const std::string key = std::string(music == GameMusicMenu ? "menu_music" : "bg_music") + "normal";
-  const SoundEffectTable table = AudioManager::instance().effectNames();
+  const audio::SoundEffectTable table = audio::AudioManager::instance().effectNames();
   const auto found = table.find(key);
   if (found == table.end() || !found->second || found->second->effectNames().empty()) {
     os::logf("#Error: no music effect %s", key.c_str());

@@ -73,7 +73,7 @@ void NinjaGame::addToDeflectSequence(const std::shared_ptr<TrapSprite>& trap) {
 
 void NinjaGame::showHitCounter(int n) {
   const float r = _ipadRatio;
-  AudioManager::instance().playAudioEffect(hitCounterSound(n), "normal", 0.3f);
+  audio::AudioManager::instance().playAudioEffect(hitCounterSound(n), "normal", 0.3f);
 
   auto hits = engine::Sprite::createWithSpriteFrameName("hits");
   if (!hits || !_ninjaNode->parent()) return;
@@ -138,7 +138,7 @@ void NinjaGame::deflectSequenceFinished() {
 
 void NinjaGame::celebrateSequence(const DeflectSequenceTier& tier) {
   showCheer(os::localizedString(tier.cheerKey), tier.fontSize, tier.cheerColor, false);
-  AudioManager::instance().playAudioEffect(tier.sound, "normal");
+  audio::AudioManager::instance().playAudioEffect(tier.sound, "normal");
 
   // The aura rises from the pole top; it has no delegate, so it keeps its last pose until the next one.
   if (_aura) _gameParallax->removeChild(_aura.get());

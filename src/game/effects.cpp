@@ -18,7 +18,7 @@ float puffSpin() { return U() < 0.5f ? -200 - 200 * U() : 200 + 200 * U(); }
 
 void NinjaGame::waterSplash() {
   const float r = _ipadRatio;
-  AudioManager::instance().playAudioEffect("death", "splash");
+  audio::AudioManager::instance().playAudioEffect("death", "splash");
   if (!_dropletType) {
     for (const auto& kind : AssetManager::instance().traps())
       if (kind->name == "Droplet") {
@@ -63,7 +63,7 @@ void NinjaGame::appearSmoke() {
     _gameParallax->addChild(puff, 2);
     _traps.push_back(puff);
   }
-  AudioManager::instance().playAudioEffect("appear", "smoke");
+  audio::AudioManager::instance().playAudioEffect("appear", "smoke");
 }
 
 void NinjaGame::appearRedSmoke() {

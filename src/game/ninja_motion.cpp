@@ -13,7 +13,7 @@ void NinjaGame::jumpStarted() {
   }
   char effect[16];
   std::snprintf(effect, sizeof effect, "jump%d", std::min(_jumpCounter + 1, 5));
-  AudioManager::instance().playAudioEffect(effect, "normal");
+  audio::AudioManager::instance().playAudioEffect(effect, "normal");
   // Jumps in overdrive mode are free.
   if (!_overdriveModeOn) _jumpCounter += 1;
 
@@ -121,7 +121,7 @@ void NinjaGame::landOnPole(float& y) {
   _ninjaState = NinjaStateStanding;
   _floatTimer = _maxFloatTime;
   _highAirBonus = false;
-  AudioManager::instance().playAudioEffect("landOnBamboo", "normal");
+  audio::AudioManager::instance().playAudioEffect("landOnBamboo", "normal");
   setOrQueueNinjaAnimation("idle2", _hitAnimationCounter < 0.3666f);
   deflectSequenceFinished();
   if (_gameNode) _gameNode->setParallaxY(0);

@@ -78,7 +78,7 @@ void NinjaGame::enterOverdriveMode() {
   _overdriveModeOn = true;
 
   showOverdriveTitle();
-  AudioManager::instance().playAudioEffect("overdrive", "normal");
+  audio::AudioManager::instance().playAudioEffect("overdrive", "normal");
   flashOverdriveColor();
   pauseFor(0.6f);
 

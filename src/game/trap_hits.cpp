@@ -114,7 +114,7 @@ void NinjaGame::deflectTrap(const std::shared_ptr<TrapSprite>& trap) {
                                                 engine::EaseOut::create(engine::FadeTo::create(0.3f, 0), 2),
                                                 callRemoveNodeFromParent()}));
   }
-  AudioManager::instance().playAudioEffect("whoosh", "sword");
+  audio::AudioManager::instance().playAudioEffect("whoosh", "sword");
 }
 
 void NinjaGame::hitByTrap(TrapSprite& t) {
@@ -133,7 +133,7 @@ void NinjaGame::hitByTrap(TrapSprite& t) {
     _ninjaAnimation->setAnimation(0, "fail2", true);
     _ninjaAnimation->update(0);
   }
-  AudioManager::instance().playAudioEffect("death", "normal");
+  audio::AudioManager::instance().playAudioEffect("death", "normal");
   pauseFor(0.6f);
 
   t.setColor({255, 0, 0});
@@ -162,13 +162,13 @@ void NinjaGame::deflectionCountdown(TrapSprite& t, float dt) {
     t.speedY = 100 * r;
     t.gravity = 225 * r;
     t.horizontalGravity = 0;
-    if (kind) AudioManager::instance().playAudioEffect("deflect", kind->audio);
+    if (kind) audio::AudioManager::instance().playAudioEffect("deflect", kind->audio);
     deflectAnimationForTrap(t);
     t.timeToDeflection = 100;
     return;
   }
   t.removeMe = true;
-  AudioManager::instance().playAudioEffect("collect", kind->audio);
+  audio::AudioManager::instance().playAudioEffect("collect", kind->audio);
   if (!kind->getEffect.empty()) fadingEffect(kind->getEffect, t.position(), 1.25f);
   activateCollectible(*kind);
 }

@@ -23,7 +23,7 @@ TEST(AppController, LifecycleHandlersDriveTheDirectorAndTheDeviceService) {
 
   controller.willResignActive();
   EXPECT_TRUE(director.isPaused());
-  EXPECT_FALSE(AudioManager::instance().active());
+  EXPECT_FALSE(audio::AudioManager::instance().active());
 
   gui.setTouchesReset(false);
   director.setNextDeltaTimeZero(false);

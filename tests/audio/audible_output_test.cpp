@@ -70,20 +70,20 @@ class AudibleOutput : public AudioBundleTest {
 
 TEST_F(AudibleOutput, EffectIsHeardUntilTheSessionHalts) {
   addCaf("tone.caf", 0.25);
-  auto effect = std::make_shared<SoundEffect>();
+  auto effect = std::make_shared<audio::SoundEffect>();
   effect->setEffect("overdrive");
   effect->setType("normal");
   effect->setFileName("tone.caf");
   effect->setLoops(true);
-  AudioManager::instance().setEffectNames({{effect->key(), effect}});
+  audio::AudioManager::instance().setEffectNames({{effect->key(), effect}});
   openAndLoad();
 
   std::this_thread::sleep_for(200ms);
-  ASSERT_NE(AudioManager::instance().playAudioEffect("overdrive", "normal"), 0u);
+  ASSERT_NE(audio::AudioManager::instance().playAudioEffect("overdrive", "normal"), 0u);
   std::this_thread::sleep_for(500ms);
-  AudioManager::instance().haltOpenALSession();
+  audio::AudioManager::instance().haltOpenALSession();
   std::this_thread::sleep_for(400ms);
-  AudioManager::instance().cleanUpOpenAL();
+  audio::AudioManager::instance().cleanUpOpenAL();
 
   const Recording recording = readRecording();
   const double start = recording.onset();
@@ -102,7 +102,7 @@ TEST_F(AudibleOutput, MusicLoopsAndFollowsItsVolume) {
   std::this_thread::sleep_for(600ms);
   music.setVolume(0.25f);
   std::this_thread::sleep_for(500ms);
-  AudioManager::instance().cleanUpOpenAL();
+  audio::AudioManager::instance().cleanUpOpenAL();
   music.setVolume(1.0f);
 
   const Recording recording = readRecording();

@@ -11,9 +11,9 @@ namespace {
 
 using audio_fixtures::AudioBundleTest;
 
-std::shared_ptr<SoundEffect> makeEffect(const std::string& effect, const std::string& type,
+std::shared_ptr<audio::SoundEffect> makeEffect(const std::string& effect, const std::string& type,
                                         std::vector<std::string> variations) {
-  auto record = std::make_shared<SoundEffect>();
+  auto record = std::make_shared<audio::SoundEffect>();
   record->setEffect(effect);
   record->setType(type);
   record->setEffectNames(std::move(variations));
@@ -29,10 +29,10 @@ class EffectPlayback : public AudioBundleTest {
     for (const char* name : {"v0", "v1", "v2"}) buffers_[name] = bufferOf(name);
   }
 
-  void install(std::vector<std::shared_ptr<SoundEffect>> effects) {
-    SoundEffectTable table;
+  void install(std::vector<std::shared_ptr<audio::SoundEffect>> effects) {
+    audio::SoundEffectTable table;
     for (auto& effect : effects) table[effect->key()] = effect;
-    AudioManager::instance().setEffectNames(std::move(table));
+    audio::AudioManager::instance().setEffectNames(std::move(table));
   }
 
   std::map<std::string, ALuint> buffers_;
@@ -40,7 +40,7 @@ class EffectPlayback : public AudioBundleTest {
 
 TEST_F(EffectPlayback, KeyIsEffectNameFollowedByType) {
   install({makeEffect("deflect", "arrow", {"v1"})});
-  const uint32_t source = AudioManager::instance().playAudioEffect("deflect", "arrow");
+  const uint32_t source = audio::AudioManager::instance().playAudioEffect("deflect", "arrow");
   ASSERT_NE(source, 0u);
   EXPECT_EQ(static_cast<ALuint>(sourceInt(source, AL_BUFFER)), buffers_["v1"]);
 }
@@ -79,7 +79,7 @@ TEST_P(EffectDraws, VariationAndPitchFollowTheRandomSource) {
   const float pitch = c.expectedPitch > 0 ? c.expectedPitch : static_cast<float>(0.8 + 0.4 * draws[used++]);
 
   random.seed(99);
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   uint32_t source = 0;
   switch (c.call) {
     case DrawCase::Call::Rule: source = audio.playAudioEffect("jump1", "normal"); break;
@@ -97,20 +97,20 @@ TEST_P(EffectDraws, VariationAndPitchFollowTheRandomSource) {
 using Call = DrawCase::Call;
 INSTANTIATE_TEST_SUITE_P(
     Rules, EffectDraws,
-    testing::Values(DrawCase{"randomPitchThreeVariations", 3, SoundPitchModeRandom, Call::Rule, 0.0f, 0.6f},
-                    DrawCase{"randomPitchOneVariation", 1, SoundPitchModeRandom, Call::Rule, 0.0f, 0.6f},
-                    DrawCase{"fixedPitch", 3, SoundPitchModeFixed, Call::Rule, 1.3f, 0.6f},
+    testing::Values(DrawCase{"randomPitchThreeVariations", 3, audio::SoundPitchModeRandom, Call::Rule, 0.0f, 0.6f},
+                    DrawCase{"randomPitchOneVariation", 1, audio::SoundPitchModeRandom, Call::Rule, 0.0f, 0.6f},
+                    DrawCase{"fixedPitch", 3, audio::SoundPitchModeFixed, Call::Rule, 1.3f, 0.6f},
                     DrawCase{"unknownModePlaysAtOne", 2, 5, Call::Rule, 1.0f, 0.6f},
-                    DrawCase{"givenPitch", 3, SoundPitchModeRandom, Call::GivenPitch, 0.8f, 0.6f},
+                    DrawCase{"givenPitch", 3, audio::SoundPitchModeRandom, Call::GivenPitch, 0.8f, 0.6f},
                     // A given gain plays at the effect's fixed pitch, never a random one.
-                    DrawCase{"givenGainIgnoresRandomMode", 3, SoundPitchModeRandom, Call::GivenGain, 1.3f, 0.3f}),
+                    DrawCase{"givenGainIgnoresRandomMode", 3, audio::SoundPitchModeRandom, Call::GivenGain, 1.3f, 0.3f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EffectPlayback, UnknownKeyIsLoggedOnceAndPlaysNothing) {
   install({makeEffect("jump1", "normal", {"v0"})});
   testing_support::LogCapture log;
-  EXPECT_EQ(AudioManager::instance().playAudioEffect("jump9", "normal"), 0u);
-  EXPECT_EQ(AudioManager::instance().playAudioEffect("jump9", "normal", 0.3f), 0u);
+  EXPECT_EQ(audio::AudioManager::instance().playAudioEffect("jump9", "normal"), 0u);
+  EXPECT_EQ(audio::AudioManager::instance().playAudioEffect("jump9", "normal", 0.3f), 0u);
   EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: no sound effect for key jump9normal"});
 }
 
@@ -120,9 +120,9 @@ TEST_F(EffectPlayback, EffectsWithoutPlayableVariationPlayNothing) {
   random.seed(5);
   const double first = random.uniform();
   random.seed(5);
-  EXPECT_EQ(AudioManager::instance().playAudioEffect("empty", "normal"), 0u);
+  EXPECT_EQ(audio::AudioManager::instance().playAudioEffect("empty", "normal"), 0u);
   EXPECT_EQ(random.uniform(), first) << "an effect without names draws nothing";
-  EXPECT_EQ(AudioManager::instance().playAudioEffect("unloaded", "normal"), 0u);
+  EXPECT_EQ(audio::AudioManager::instance().playAudioEffect("unloaded", "normal"), 0u);
 }
 
 // The game's random sequence must not depend on whether sound is on: a halted or silent service draws the same.
@@ -134,8 +134,8 @@ TEST_F(EffectPlayback, HaltedServiceDrawsLikeAPlayingOne) {
   random.uniform();
   const double third = random.uniform();
   random.seed(21);
-  AudioManager::instance().haltOpenALSession();
-  EXPECT_EQ(AudioManager::instance().playAudioEffect("combo1", "normal"), 0u);
+  audio::AudioManager::instance().haltOpenALSession();
+  EXPECT_EQ(audio::AudioManager::instance().playAudioEffect("combo1", "normal"), 0u);
   EXPECT_EQ(random.uniform(), third);
 }
 

@@ -33,7 +33,7 @@ TEST_F(AudioFolder, LoadsEachCafAndM4aOnceWithItsRealFormat) {
   std::ofstream(audioFolder() / "f.m4a") << "not audio";  // undecodable
   testing_support::LogCapture log;
   openAndLoad();
-  EXPECT_TRUE(AudioManager::instance().effectsLoaded());
+  EXPECT_TRUE(audio::AudioManager::instance().effectsLoaded());
 
   struct Expected {
     const char* name;
@@ -54,7 +54,7 @@ TEST_F(AudioFolder, LoadsEachCafAndM4aOnceWithItsRealFormat) {
     }
   }
   for (const char* missing : {"c", "e", "f", "a.caf", "b"})
-    EXPECT_EQ(AudioManager::instance().playSound(missing, 1, 1, false), 0u) << missing;
+    EXPECT_EQ(audio::AudioManager::instance().playSound(missing, 1, 1, false), 0u) << missing;
 
   const auto lines = log.lines();
   ASSERT_EQ(lines.size(), 2u);
@@ -66,14 +66,14 @@ TEST_F(AudioFolder, MissingFolderIsLoggedAndLoadsNothing) {
   std::filesystem::remove_all(audioFolder());
   testing_support::LogCapture log;
   openAndLoad();
-  EXPECT_TRUE(AudioManager::instance().effectsLoaded());
+  EXPECT_TRUE(audio::AudioManager::instance().effectsLoaded());
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].rfind("No files in Audio, error: ", 0), 0u);
 }
 
 TEST_F(AudioFolder, OneSoundLoadsByNameFromTheFolder) {
   addCaf("jump.caf", 0.1, 1, 22050);
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   audio.initOpenAL();
   testing_support::LogCapture log;
   EXPECT_EQ(audio.loadAudioFileName("jump"), 0);
@@ -94,7 +94,7 @@ TEST_F(AudioFolder, LoadingANameAgainReplacesItsSoundWithoutCuttingOffAPlayingOn
   addCaf("a.caf", 0.1);
   addCaf("b.caf", 0.1);
   openAndLoad();
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   const ALuint firstA = bufferOf("a");
   const ALuint firstB = bufferOf("b");
   const uint32_t playingB = audio.playSound("b", 1, 1, true);
@@ -161,7 +161,7 @@ class SourceStealing : public SourcePool, public testing::WithParamInterface<Ste
 
 TEST_P(SourceStealing, NinthSoundTakesTheRightSource) {
   const StealCase& c = GetParam();
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   std::vector<uint32_t> sources;
   for (Occupant occupant : c.pool) sources.push_back(audio.playSound("long", 1, 1, occupant == Occupant::Looping));
   ASSERT_EQ(std::set<uint32_t>(sources.begin(), sources.end()).size(), 8u) << "the first eight plays use the pool";
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SourcePool, PlaySetsGainPitchAndLoopOfTheSource) {
-  const uint32_t source = AudioManager::instance().playSound("long", 0.25f, 1.5f, true);
+  const uint32_t source = audio::AudioManager::instance().playSound("long", 0.25f, 1.5f, true);
   ASSERT_NE(source, 0u);
   EXPECT_FLOAT_EQ(sourceFloat(source, AL_GAIN), 0.25f);
   EXPECT_FLOAT_EQ(sourceFloat(source, AL_PITCH), 1.5f);
@@ -205,17 +205,17 @@ TEST_F(SourcePool, PlaySetsGainPitchAndLoopOfTheSource) {
 
 TEST_F(SourcePool, RefusedPlayAndStaleErrorAreLogged) {
   testing_support::LogCapture log;
-  EXPECT_EQ(AudioManager::instance().playSound("short", 1.0f, -2.0f, false), 0u);  // a negative pitch is refused
+  EXPECT_EQ(audio::AudioManager::instance().playSound("short", 1.0f, -2.0f, false), 0u);  // a negative pitch is refused
   EXPECT_EQ(log.lines(), std::vector<std::string>{"Error Playing Sound! " + std::to_string(AL_INVALID_VALUE)});
 
   log.clear();
   alSourcef(0, AL_GAIN, 1.0f);  // someone else's mistake left in OpenAL's error state
-  EXPECT_NE(AudioManager::instance().playSound("short", 1.0f, 1.0f, false), 0u);
+  EXPECT_NE(audio::AudioManager::instance().playSound("short", 1.0f, 1.0f, false), 0u);
   EXPECT_EQ(log.lines(), std::vector<std::string>{"Audio error log was not clean: " + std::to_string(AL_INVALID_NAME)});
 }
 
 TEST_F(SourcePool, SourceOperationsActOnPoolSourcesOnly) {
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   const uint32_t source = audio.playSound("long", 1.0f, 1.0f, true);
   EXPECT_EQ(audio.setEffectPitch(source, 0.5f), source);
   EXPECT_EQ(audio.setEffectGain(source, 0.75f), source);
@@ -228,7 +228,7 @@ TEST_F(SourcePool, SourceOperationsActOnPoolSourcesOnly) {
 }
 
 TEST_F(SourcePool, SoundOperationsReachEverySourcePlayingTheSound) {
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   const uint32_t first = audio.playSound("long", 1.0f, 1.0f, true);
   const uint32_t second = audio.playSound("long", 1.0f, 1.25f, true);
   const uint32_t other = audio.playSound("short", 1.0f, 1.0f, true);
@@ -265,7 +265,7 @@ class Session : public AudioBundleTest {
 
 TEST_F(Session, HaltingStopsEverySoundAndResumingLeavesThemStopped) {
   openAndLoad();
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   const uint32_t looping = audio.playSound("tone", 1, 1, true);
   const uint32_t once = audio.playSound("tone", 1, 1, false);
   ASSERT_NE(looping, 0u);
@@ -297,7 +297,7 @@ ALint offsetPast(ALuint source, ALint after) {
 
 TEST_F(Session, PausingFreezesEverySoundWhereItIsAndResumingGoesOn) {
   openAndLoad();
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   const uint32_t source = audio.playSound("tone", 1, 1, true);
   ASSERT_NE(source, 0u);
   ASSERT_NE(offsetPast(source, 0), 0) << "the sound plays";
@@ -328,7 +328,7 @@ class SessionSteps : public Session, public testing::WithParamInterface<StepsCas
 
 TEST_P(SessionSteps, EndInTheStateOfTheLastHaltOrResume) {
   const StepsCase& c = GetParam();
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   ASSERT_EQ(c.steps.size(), c.activeAfter.size());
   for (size_t i = 0; i < c.steps.size(); ++i) {
     switch (c.steps[i]) {
@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
 // third thread; whatever the interleaving, the last resume wins and the pool is whole.
 TEST_F(Session, StartUpRaceWithTheLoadingThread) {
   testing_support::LogCapture quiet;  // a full pool is reported on every steal
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   for (int round = 0; round < 20; ++round) {
     std::atomic<bool> loaded = false;
     std::thread loader([&] {
@@ -413,7 +413,7 @@ TEST_F(Session, StartUpRaceWithTheLoadingThread) {
 TEST_F(Session, PlayingWhileAnotherThreadHaltsAndResumes) {
   testing_support::LogCapture quiet;  // a full pool is reported on every steal
   openAndLoad();
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   std::atomic<bool> done = false;
   std::thread lifecycle([&] {
     while (!done) {

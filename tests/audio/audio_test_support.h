@@ -22,8 +22,8 @@ class AudioBundleTest : public testing::Test {
   }
 
   void TearDown() override {
-    AudioManager::instance().cleanUpOpenAL();
-    AudioManager::instance().setEffectNames({});
+    audio::AudioManager::instance().cleanUpOpenAL();
+    audio::AudioManager::instance().setEffectNames({});
   }
 
   std::filesystem::path audioFolder() const { return bundle_ / "Audio"; }
@@ -33,8 +33,8 @@ class AudioBundleTest : public testing::Test {
   }
 
   static void openAndLoad() {
-    AudioManager::instance().initOpenAL();
-    AudioManager::instance().loadAudioEffects();
+    audio::AudioManager::instance().initOpenAL();
+    audio::AudioManager::instance().loadAudioEffects();
   }
 
   static ALint sourceInt(ALuint source, ALenum parameter) {
@@ -54,9 +54,9 @@ class AudioBundleTest : public testing::Test {
   }
   // The buffer that the named sound plays from (played once, then stopped).
   static ALuint bufferOf(const std::string& name) {
-    const uint32_t source = AudioManager::instance().playSound(name, 1.0f, 1.0f, false);
+    const uint32_t source = audio::AudioManager::instance().playSound(name, 1.0f, 1.0f, false);
     if (source == 0) return 0;
-    AudioManager::instance().stopAudioEffect(source);
+    audio::AudioManager::instance().stopAudioEffect(source);
     return static_cast<ALuint>(sourceInt(source, AL_BUFFER));
   }
 

@@ -37,10 +37,10 @@ TEST_F(Music, LoopsOnASourceOutsideThePool) {
 
   testing_support::LogCapture log;
   std::set<uint32_t> pool;
-  for (int i = 0; i < 8; ++i) pool.insert(AudioManager::instance().playSound("effect", 1, 1, true));
+  for (int i = 0; i < 8; ++i) pool.insert(audio::AudioManager::instance().playSound("effect", 1, 1, true));
   EXPECT_EQ(pool.size(), 8u);
   EXPECT_TRUE(log.lines().empty()) << "eight effects fit beside the music";
-  AudioManager::instance().playSound("effect", 1, 1, false);  // steals a pool source, never the music's
+  audio::AudioManager::instance().playSound("effect", 1, 1, false);  // steals a pool source, never the music's
   EXPECT_TRUE(music.isPlaying());
 
   ASSERT_TRUE(music.play(audioFolder() / "run.m4a"));
@@ -57,14 +57,14 @@ size_t liveBuffers() {
 TEST_F(Music, ATrackIsDecodedAndHeldOnceHoweverOftenItStarts) {
   openAndLoad();  // the folder scan decodes both tracks with the effects
   const size_t buffers = liveBuffers();
-  const size_t bytes = AudioManager::instance().soundBytes();
+  const size_t bytes = audio::AudioManager::instance().soundBytes();
   EXPECT_EQ(buffers, 3u);
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(music.play(audioFolder() / "menu.m4a"));
     ASSERT_TRUE(music.play(audioFolder() / "run.m4a"));
   }
   EXPECT_EQ(liveBuffers(), buffers) << "no second copy of a scanned track";
-  EXPECT_EQ(AudioManager::instance().soundBytes(), bytes);
+  EXPECT_EQ(audio::AudioManager::instance().soundBytes(), bytes);
 
   // A track the scan did not see is decoded at its first start and kept for the next ones.
   audio_fixtures::writeM4a(audioFolder() / "late.m4a", 2, 44100, 1.0);
@@ -72,23 +72,23 @@ TEST_F(Music, ATrackIsDecodedAndHeldOnceHoweverOftenItStarts) {
   ASSERT_TRUE(music.play(audioFolder() / "menu.m4a"));
   ASSERT_TRUE(music.play(audioFolder() / "late.m4a"));
   EXPECT_EQ(liveBuffers(), buffers + 1);
-  EXPECT_GE(AudioManager::instance().soundBytes() - bytes, size_t{2 * 2 * 44100});  // one second of stereo
+  EXPECT_GE(audio::AudioManager::instance().soundBytes() - bytes, size_t{2 * 2 * 44100});  // one second of stereo
   EXPECT_TRUE(music.isPlaying());
 }
 
 TEST_F(Music, PausesWhileTheSessionIsHaltedAndGoesOnAfter) {
   openAndLoad();
   ASSERT_TRUE(music.play(audioFolder() / "menu.m4a"));
-  AudioManager::instance().haltOpenALSession();
+  audio::AudioManager::instance().haltOpenALSession();
   EXPECT_FALSE(music.isPlaying());
-  AudioManager::instance().resumeOpenALSession();
+  audio::AudioManager::instance().resumeOpenALSession();
   EXPECT_TRUE(music.isPlaying());
 
   // A track started while halted waits for the resume.
-  AudioManager::instance().haltOpenALSession();
+  audio::AudioManager::instance().haltOpenALSession();
   ASSERT_TRUE(music.play(audioFolder() / "run.m4a"));
   EXPECT_FALSE(music.isPlaying());
-  AudioManager::instance().resumeOpenALSession();
+  audio::AudioManager::instance().resumeOpenALSession();
   EXPECT_TRUE(music.isPlaying());
 }
 
@@ -96,8 +96,8 @@ TEST_F(Music, OwnersPauseOutlastsAHaltAndStopEndsTheTrack) {
   openAndLoad();
   ASSERT_TRUE(music.play(audioFolder() / "menu.m4a"));
   music.pause();
-  AudioManager::instance().haltOpenALSession();
-  AudioManager::instance().resumeOpenALSession();
+  audio::AudioManager::instance().haltOpenALSession();
+  audio::AudioManager::instance().resumeOpenALSession();
   EXPECT_FALSE(music.isPlaying());
   music.resume();
   EXPECT_TRUE(music.isPlaying());

@@ -34,8 +34,8 @@ TEST(EffectChoice, ModulatedPitchCoversOneMinusToOnePlusModulation) {
   EXPECT_FLOAT_EQ(audio::modulatedPitch(0.0f, 0.7), 1.0f);
 }
 
-SoundEffect effectWithPitchMode(int mode) {
-  SoundEffect effect;
+audio::SoundEffect effectWithPitchMode(int mode) {
+  audio::SoundEffect effect;
   effect.setPitchMode(mode);
   effect.setModulation(0.1f);
   effect.setPitch(1.3f);
@@ -53,11 +53,11 @@ struct PitchCase {
 
 TEST(EffectChoice, PitchFollowsTheGivenPitchOrTheEffectsRule) {
   const PitchCase cases[] = {
-      {"random", SoundPitchModeRandom, -1.0f, true, 0.0f},
-      {"fixed", SoundPitchModeFixed, -1.0f, false, 1.3f},
+      {"random", audio::SoundPitchModeRandom, -1.0f, true, 0.0f},
+      {"fixed", audio::SoundPitchModeFixed, -1.0f, false, 1.3f},
       {"unknown mode", 5, -1.0f, false, 1.0f},
-      {"given pitch", SoundPitchModeRandom, 0.8f, false, 0.8f},
-      {"zero asks the rule", SoundPitchModeFixed, 0.0f, false, 1.3f},
+      {"given pitch", audio::SoundPitchModeRandom, 0.8f, false, 0.8f},
+      {"zero asks the rule", audio::SoundPitchModeFixed, 0.0f, false, 1.3f},
   };
   os::Random& random = os::Random::instance();
   for (const PitchCase& c : cases) {

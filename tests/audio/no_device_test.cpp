@@ -24,11 +24,11 @@ class NoDevice : public AudioBundleTest {
 TEST_F(NoDevice, OneLineThenSilence) {
   addCaf("tone.caf", 0.2);
   audio_fixtures::writeM4a(audioFolder() / "menu.m4a", 1, 44100, 0.2);
-  auto effect = std::make_shared<SoundEffect>();
+  auto effect = std::make_shared<audio::SoundEffect>();
   effect->setEffect("jump1");
   effect->setType("normal");
   effect->setEffectNames({"tone", "tone"});
-  AudioManager& audio = AudioManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
   audio.setEffectNames({{effect->key(), effect}});
 
   testing_support::LogCapture log;

@@ -8,19 +8,19 @@
 namespace {
 
 TEST(SoundEffect, StartsWithTheDefaultsOfAFreshRecord) {
-  SoundEffect effect;
+  audio::SoundEffect effect;
   EXPECT_TRUE(effect.effectNames().empty());
   EXPECT_EQ(effect.key(), "");
   EXPECT_EQ(effect.gain(), 1.0f);
   EXPECT_EQ(effect.modulation(), 0.0f);
   EXPECT_EQ(effect.pitch(), 1.0f);
-  EXPECT_EQ(effect.pitchMode(), SoundPitchModeRandom);
+  EXPECT_EQ(effect.pitchMode(), audio::SoundPitchModeRandom);
   EXPECT_EQ(effect.variations(), 1);
   EXPECT_FALSE(effect.loops());
 }
 
 TEST(SoundEffect, FileNamesAppendVariationsWithoutTheirExtension) {
-  SoundEffect effect;
+  audio::SoundEffect effect;
   effect.setFileName("whoosh1.caf");
   effect.setFileName("whoosh.long.m4a");
   effect.setFileName("plain");
@@ -30,7 +30,7 @@ TEST(SoundEffect, FileNamesAppendVariationsWithoutTheirExtension) {
 }
 
 TEST(SoundEffect, TypeJoinsTheEffectNameIntoTheKey) {
-  SoundEffect effect;
+  audio::SoundEffect effect;
   effect.setEffect("deflect");
   effect.setType("arrow");
   EXPECT_EQ(effect.key(), "deflectarrow");
@@ -39,7 +39,7 @@ TEST(SoundEffect, TypeJoinsTheEffectNameIntoTheKey) {
 
 TEST(SoundEffect, TypeBeforeEffectNameIsLoggedAndLeavesNoKey) {
   testing_support::LogCapture log;
-  SoundEffect effect;
+  audio::SoundEffect effect;
   effect.setType("normal");
   effect.setEffect("jump1");
   EXPECT_EQ(effect.key(), "");

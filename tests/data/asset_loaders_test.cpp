@@ -17,7 +17,7 @@ using data_testing::TemporaryBundle;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-SoundEffectTable installedEffects() { return AudioManager::instance().effectNames(); }
+audio::SoundEffectTable installedEffects() { return audio::AudioManager::instance().effectNames(); }
 
 // ---- Bad input, for every loader ------------------------------------------------------------------------------
 
@@ -105,7 +105,7 @@ TEST_P(BadInputForEveryLoader, LogsKeepsWhatLoadedAndSetsItsFlag) {
   const auto& [loader, input] = GetParam();
   TemporaryBundle bundle;
   if (auto text = input.text(loader)) bundle.write(loader.file, *text);
-  AudioManager::instance().setEffectNames({});
+  audio::AudioManager::instance().setEffectNames({});
 
   AssetManager assets;
   testing_support::LogCapture log;
@@ -223,10 +223,10 @@ TEST(AssetLoaders, SoundEffectsGoToTheAudioServiceByKey) {
                "<data>\n<SoundEffect effect=\"jump1\" type=\"normal\" />\n"
                "<SoundEffect effect=\"deflect\">\n<type>metal</type>\n<filename>Audio/clang.caf</filename>\n"
                "</SoundEffect>\n</data>\n");
-  AudioManager::instance().setEffectNames({});
+  audio::AudioManager::instance().setEffectNames({});
   AssetManager assets;
   assets.loadSoundEffects();
-  const SoundEffectTable table = installedEffects();
+  const audio::SoundEffectTable table = installedEffects();
   ASSERT_EQ(table.size(), 2u);
   ASSERT_TRUE(table.count("deflectmetal"));
   EXPECT_THAT(table.at("deflectmetal")->effectNames(), ElementsAre("Audio/clang"));
@@ -238,8 +238,8 @@ TEST(AssetLoaders, OneEffectWithoutAKeyInstallsNoTable) {
   bundle.write("XML/audioeffects.xml",
                "<data>\n<SoundEffect effect=\"jump1\" type=\"normal\" />\n<SoundEffect effect=\"keyless\" />\n"
                "</data>\n");
-  SoundEffectTable before{{"kept", std::make_shared<SoundEffect>()}};
-  AudioManager::instance().setEffectNames(before);
+  audio::SoundEffectTable before{{"kept", std::make_shared<audio::SoundEffect>()}};
+  audio::AudioManager::instance().setEffectNames(before);
   AssetManager assets;
   testing_support::LogCapture log;
   assets.loadSoundEffects();

@@ -115,7 +115,7 @@ TEST(DataLint, AchievementsAreComplete) {
 TEST(DataLint, SoundEffectsAreComplete) {
   if (!ships("audioeffects.xml")) GTEST_SKIP() << "audioeffects.xml does not ship yet";
   std::set<std::string> keys;
-  for (const auto& effect : recordsOf("audioeffects.xml").records<SoundEffect>("SoundEffect")) {
+  for (const auto& effect : recordsOf("audioeffects.xml").records<audio::SoundEffect>("SoundEffect")) {
     EXPECT_FALSE(effect->key().empty()) << effect->effect() << ": without a key the whole game is silent";
     EXPECT_FALSE(effect->effectNames().empty()) << effect->key() << ": no variation to play";
     EXPECT_TRUE(keys.insert(effect->key()).second) << effect->key() << " twice";

@@ -144,7 +144,7 @@ TEST(XMLDataLoader, TextOverTwoLinesIsJoinedWithNothingBetween) {
 
 TEST(XMLDataLoader, ListsSplitAtCommasUntrimmed) {
   auto loaded = load(R"(<data><SoundEffect effectnames="a, b" /><Achievement rewards="x,y" /></data>)");
-  auto effects = loaded.records.records<SoundEffect>("SoundEffect");
+  auto effects = loaded.records.records<audio::SoundEffect>("SoundEffect");
   ASSERT_EQ(effects.size(), 1u);
   EXPECT_THAT(effects[0]->effectNames(), ElementsAre("a", " b"));
   auto achievements = loaded.records.records<Achievement>("Achievement");
@@ -158,7 +158,7 @@ TEST(XMLDataLoader, SoundEffectNeedsItsEffectBeforeItsType) {
   auto loaded = load(
       "<data>\n<SoundEffect effect=\"jump1\" type=\"normal\" gain=\"0.5\">\n<filename>Audio/jump1.caf</filename>\n"
       "<filename>jump1b.caf</filename>\n</SoundEffect>\n<SoundEffect type=\"normal\" effect=\"late\" />\n</data>\n");
-  auto effects = loaded.records.records<SoundEffect>("SoundEffect");
+  auto effects = loaded.records.records<audio::SoundEffect>("SoundEffect");
   ASSERT_EQ(effects.size(), 2u);
   EXPECT_EQ(effects[0]->key(), "jump1normal");
   EXPECT_EQ(effects[0]->gain(), 0.5f);

@@ -116,10 +116,10 @@ class AchievementPopupTest : public PresentationTest {
 
 TEST_F(AchievementPopupTest, QueuedAchievementsPopUpOneAtATimeLastQueuedFirstThenTheMenuReturns) {
   // The bundled "achievement" sound has a fixed pitch; this stand-in draws one random number per play.
-  AudioManager& sound = AudioManager::instance();
-  const SoundEffectTable bundled = sound.effectNames();
-  SoundEffectTable counted = bundled;
-  auto effect = std::make_shared<SoundEffect>();
+  audio::AudioManager& sound = audio::AudioManager::instance();
+  const audio::SoundEffectTable bundled = sound.effectNames();
+  audio::SoundEffectTable counted = bundled;
+  auto effect = std::make_shared<audio::SoundEffect>();
   effect->setEffectNames({"achievement"});
   effect->setModulation(0.1f);
   counted["achievementnormal"] = effect;

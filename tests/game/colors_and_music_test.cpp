@@ -45,9 +45,9 @@ TEST_F(ColorsAndMusicTest, MenuAndRunMusicAreTheFirstVariationOfTheirEffects) {
   EXPECT_TRUE(std::filesystem::exists(*PresentedGame::musicFile(GameMusicMenu)));
   EXPECT_TRUE(std::filesystem::exists(*PresentedGame::musicFile(GameMusicRun)));
 
-  AudioManager& sound = AudioManager::instance();
-  const SoundEffectTable bundled = sound.effectNames();
-  auto twoTunes = std::make_shared<SoundEffect>();
+  audio::AudioManager& sound = audio::AudioManager::instance();
+  const audio::SoundEffectTable bundled = sound.effectNames();
+  auto twoTunes = std::make_shared<audio::SoundEffect>();
   twoTunes->setEffectNames({"tune_a", "tune_b"});
   sound.setEffectNames({{"bg_musicnormal", twoTunes}});
   EXPECT_EQ(PresentedGame::musicFile(GameMusicRun), audio / "tune_a.m4a");
@@ -65,14 +65,14 @@ TEST_F(ColorsAndMusicTest, MusicPlaysAtHalfVolumeAndItsDecodingDoesNotCountAsGam
   game->playMusic(GameMusicMenu);
   EXPECT_TRUE(engine::Director::instance().nextDeltaTimeZero());
   audio::BackgroundMusic& music = audio::BackgroundMusic::instance();
-  if (!AudioManager::instance().active()) GTEST_SKIP() << "no audio device";
+  if (!audio::AudioManager::instance().active()) GTEST_SKIP() << "no audio device";
   EXPECT_TRUE(music.isPlaying());
   EXPECT_FLOAT_EQ(music.volume(), 0.5f);
 }
 
 TEST_F(ColorsAndMusicTest, TheFirstRunSwitchesToTheRunMusicWhichStaysFromThenOn) {
   audio::BackgroundMusic& music = audio::BackgroundMusic::instance();
-  if (!AudioManager::instance().active()) GTEST_SKIP() << "no audio device";
+  if (!audio::AudioManager::instance().active()) GTEST_SKIP() << "no audio device";
   const auto menuMusic = PresentedGame::musicFile(GameMusicMenu), runMusic = PresentedGame::musicFile(GameMusicRun);
   ASSERT_TRUE(menuMusic && runMusic);
   EXPECT_EQ(music.track(), *menuMusic) << "the title screen";

@@ -176,7 +176,7 @@ TEST(HitCounterSound, ClimbsWithTheCountAndStaysAtTheTopFromFifteenOn) {
 
 TEST_F(SequenceTest, EverySoundFrameAndStringOfTheSequencesIsInTheBundle) {
   // Reinstalling the sound table forgets the keys already reported missing, so each shows here again.
-  AudioManager::instance().setEffectNames(AudioManager::instance().effectNames());
+  audio::AudioManager::instance().setEffectNames(audio::AudioManager::instance().effectNames());
   testing_support::LogCapture log;
   startQuietRun();
   for (int length : {3, 6, 11, 25}) {

@@ -21,7 +21,7 @@ void PresentationTest::SetUpTestSuite() {
   ASSERT_TRUE(device);
   ASSERT_TRUE(platform::Shell::instance().openHeadless(*device));
   loadGameAssets();
-  AudioManager::instance().initOpenAL();
+  audio::AudioManager::instance().initOpenAL();
   loaded = true;
 }
 
