@@ -17,26 +17,26 @@
 namespace {
 
 // Counts events, touching every name, value and text the way a real consumer would.
-class CountingDelegate : public SimpleXMLParserDelegate {
+class CountingDelegate : public data::SimpleXMLParserDelegate {
  public:
   size_t events = 0;
   size_t bytes = 0;
 
-  void parserDidStartElement(SimpleXMLParser&, std::string_view name, const XMLAttributes* attributes) override {
+  void parserDidStartElement(data::SimpleXMLParser&, std::string_view name, const data::XMLAttributes* attributes) override {
     ++events;
     bytes += name.size();
     if (!attributes) return;
     for (const auto& attribute : *attributes) bytes += attribute.name.size() + attribute.value.size();
   }
-  void parserFoundCharacters(SimpleXMLParser&, std::string_view text) override {
+  void parserFoundCharacters(data::SimpleXMLParser&, std::string_view text) override {
     ++events;
     bytes += text.size();
   }
-  void parserDidEndElement(SimpleXMLParser&, std::string_view name) override {
+  void parserDidEndElement(data::SimpleXMLParser&, std::string_view name) override {
     ++events;
     bytes += name.size();
   }
-  void parserParseErrorOccurred(SimpleXMLParser&, const ParseError& error) override {
+  void parserParseErrorOccurred(data::SimpleXMLParser&, const data::ParseError& error) override {
     std::fprintf(stderr, "tokenizer: %s\n", error.description.c_str());
   }
 };
@@ -106,7 +106,7 @@ void BM_Tokenizer(benchmark::State& state) {
   if (text.empty()) return state.SkipWithError("document missing");
   state.SetLabel(kNames[state.range(0)]);
   for (auto _ : state) {
-    auto parser = SimpleXMLParser::withText(text);
+    auto parser = data::SimpleXMLParser::withText(text);
     CountingDelegate delegate;
     parser.setDelegate(&delegate);
     if (!parser.parse()) return state.SkipWithError("tokenizer failed");
@@ -139,8 +139,8 @@ void BM_RecordLoader(benchmark::State& state) {
   if (text.empty()) return state.SkipWithError("document missing");
   state.SetLabel(kNames[state.range(0)]);
   for (auto _ : state) {
-    auto parser = SimpleXMLParser::withText(text);
-    XMLDataLoader loader;
+    auto parser = data::SimpleXMLParser::withText(text);
+    data::XMLDataLoader loader;
     auto records = loader.loadData(parser);
     benchmark::DoNotOptimize(records);
   }

@@ -47,7 +47,7 @@ class BenchGame : public NinjaGame {
   void refillTraps() {
     for (const auto& trap : _traps) trap->removeFromParent();
     _traps.clear();
-    const auto& kinds = AssetManager::instance().traps();
+    const auto& kinds = data::AssetManager::instance().traps();
     for (int i = 0; i < kTraps; ++i) {
       auto trap = kinds[i % 4]->createSprite();
       const bool fromLeft = i % 2 == 0;

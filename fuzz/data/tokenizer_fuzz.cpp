@@ -10,12 +10,12 @@
 namespace {
 
 // Checks, event by event, that every end closes the innermost open element and that nothing follows an error.
-class NestingCheck : public SimpleXMLParserDelegate {
+class NestingCheck : public data::SimpleXMLParserDelegate {
  public:
   std::vector<std::string> open;
   bool failed = false;
 
-  void parserDidStartElement(SimpleXMLParser& parser, std::string_view name, const XMLAttributes* attributes) override {
+  void parserDidStartElement(data::SimpleXMLParser& parser, std::string_view name, const data::XMLAttributes* attributes) override {
     expect(!failed);
     open.emplace_back(name);
     if (attributes) {
@@ -23,16 +23,16 @@ class NestingCheck : public SimpleXMLParserDelegate {
     }
     parser.currentPosition();
   }
-  void parserFoundCharacters(SimpleXMLParser&, std::string_view text) override {
+  void parserFoundCharacters(data::SimpleXMLParser&, std::string_view text) override {
     expect(!failed);
     expect(!text.empty() && text.front() != ' ' && text.front() != '\n' && text.back() != ' ' && text.back() != '\n');
   }
-  void parserDidEndElement(SimpleXMLParser&, std::string_view name) override {
+  void parserDidEndElement(data::SimpleXMLParser&, std::string_view name) override {
     expect(!failed);
     expect(!open.empty() && open.back() == name);
     open.pop_back();
   }
-  void parserParseErrorOccurred(SimpleXMLParser&, const ParseError& error) override {
+  void parserParseErrorOccurred(data::SimpleXMLParser&, const data::ParseError& error) override {
     expect(!error.description.empty());
     failed = true;
   }
@@ -46,7 +46,7 @@ class NestingCheck : public SimpleXMLParserDelegate {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto parser = SimpleXMLParser::withText(std::string(reinterpret_cast<const char*>(data), size));
+  auto parser = data::SimpleXMLParser::withText(std::string(reinterpret_cast<const char*>(data), size));
   NestingCheck check;
   parser.setDelegate(&check);
   const bool ok = parser.parse();

@@ -18,7 +18,7 @@ void setUp() {
   fuzz::silenceLog();
   registerProfileArchiveClasses();
   os::Paths::setBundleDir(ZORPA_FUZZ_BUNDLE);
-  AssetManager::instance().loadAchievements();
+  data::AssetManager::instance().loadAchievements();
 }
 
 std::shared_ptr<SaveObject> decode(std::string_view bytes) {

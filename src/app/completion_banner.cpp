@@ -39,7 +39,7 @@ void CompletionBanner::showBannersOf(services::GameCenter& center) {
 }
 
 void CompletionBanner::presentAchievement(const std::string& identifier) {
-  const auto& catalogue = AssetManager::instance().achievements();
+  const auto& catalogue = data::AssetManager::instance().achievements();
   const auto found = catalogue.find(identifier);
   if (found == catalogue.end() || !found->second) {
     present(identifier, "");

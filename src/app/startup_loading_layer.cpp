@@ -33,7 +33,7 @@ void StartupLoadingLayer::init() {
   auto self = std::static_pointer_cast<StartupLoadingLayer>(shared_from_this());
   AppController::threadOperation([self] { self->dataLoading(); });
   // Shaders compile on the main thread, where the GL context is, while loading already runs.
-  AssetManager::instance().loadShaders();
+  data::AssetManager::instance().loadShaders();
 }
 
 void StartupLoadingLayer::onEnter() {
@@ -82,7 +82,7 @@ void StartupLoadingLayer::update(float dt) {
 }
 
 void StartupLoadingLayer::dataLoading() {
-  AssetManager& assets = AssetManager::instance();
+  data::AssetManager& assets = data::AssetManager::instance();
   GameManager& game = GameManager::instance();
   audio::AudioManager& audio = audio::AudioManager::instance();
 

@@ -6,6 +6,8 @@
 #include "data/asset_manager.h"
 #include "os/log.h"
 
+namespace data {
+
 namespace {
 
 // Runs whenever the game uses achievements, so a profile can always decode them.
@@ -72,3 +74,5 @@ std::shared_ptr<Achievement> Achievement::initWithCoder(archive::KeyedUnarchiver
   shared.shown = coder.decodeBool("shown");
   return it->second;
 }
+
+}  // namespace data

@@ -10,6 +10,8 @@
 
 #include "archive/keyed_archive.h"
 
+namespace data {
+
 // The achievement types, by their words in the achievement data.
 enum AchievementType : int32_t {
   AchievementTypeNone = 0,  // any other word; no report reaches it
@@ -52,3 +54,5 @@ class Achievement : public archive::Codable {
 
 // The catalogue: identifier to the shared achievement.
 using AchievementCatalogue = std::map<std::string, std::shared_ptr<Achievement>, std::less<>>;
+
+}  // namespace data

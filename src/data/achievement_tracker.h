@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+namespace data {
+
 class TrapType;
 
 class AchievementTracker {
@@ -27,3 +29,5 @@ class AchievementTracker {
   bool lover_ = false;  // counts consecutive deflections of its own kind
   std::weak_ptr<TrapType> trackedType_;
 };
+
+}  // namespace data

@@ -19,6 +19,8 @@
 #include "os/parallel.h"
 #include "os/paths.h"
 
+namespace data {
+
 namespace {
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
@@ -270,3 +272,5 @@ void AssetManager::setTexture(const std::shared_ptr<engine::RenderTexture>& text
 void AssetManager::clearRenderTextureCaches() {
   for (auto& [key, pool] : renderTextures_) pool.clear();
 }
+
+}  // namespace data

@@ -32,6 +32,8 @@ class RenderTexture;
 }  // namespace engine
 class MiniGame;
 
+namespace data {
+
 class AssetManager : public os::Service<AssetManager> {
  public:
   // Which loaders have run.
@@ -132,3 +134,5 @@ class AssetManager : public os::Service<AssetManager> {
   std::map<std::string, RenderTextureCache> renderTextures_;
   std::shared_ptr<MiniGame> sharedMinigameAssets_;
 };
+
+}  // namespace data

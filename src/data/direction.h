@@ -1,4 +1,7 @@
 #pragma once
+
+namespace data {
+
 // The side code of shooters, scripted shots, the ninja's facing and deflections.
 enum Direction : int {
   DirectionNone = 0,
@@ -6,3 +9,5 @@ enum Direction : int {
   DirectionLeft = 3,
   DirectionBoth = 4,
 };
+
+}  // namespace data

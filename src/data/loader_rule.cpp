@@ -5,6 +5,8 @@
 
 #include "os/log.h"
 
+namespace data {
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -120,3 +122,5 @@ LoaderRule::Converted<float> LoaderRule::floatFromString(std::string_view text) 
   }
   return {value, clean};
 }
+
+}  // namespace data

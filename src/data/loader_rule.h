@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace data {
+
 class RecordClass;
 struct RecordProperty;
 
@@ -46,3 +48,5 @@ class LoaderRule {
  private:
   std::map<std::string, std::unique_ptr<LoaderRule>, std::less<>> propertyRules_;
 };
+
+}  // namespace data

@@ -1,5 +1,7 @@
 #include "data/medal.h"
 
+namespace data {
+
 namespace {
 
 int hexDigit(char c) {
@@ -21,3 +23,5 @@ engine::Color3B colorFromHexString(std::string_view text) {
 }
 
 void Medal::setColor(std::string_view text) { textColor = colorFromHexString(text); }
+
+}  // namespace data

@@ -6,6 +6,8 @@
 
 #include "engine/geometry.h"
 
+namespace data {
+
 class Medal {
  public:
   std::string file;            // skeleton animation file
@@ -24,3 +26,5 @@ class Medal {
 // Six hex digits "RRGGBB" (either case; a byte that is no hex digit counts as 0) to a colour; any other length
 // gives white.
 engine::Color3B colorFromHexString(std::string_view text);
+
+}  // namespace data

@@ -1,5 +1,7 @@
 #include "data/record_class.h"
 
+namespace data {
+
 namespace record_class_detail {
 
 bool isTrimmed(std::string_view text) {
@@ -8,3 +10,5 @@ bool isTrimmed(std::string_view text) {
 }
 
 }  // namespace record_class_detail
+
+}  // namespace data

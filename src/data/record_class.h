@@ -18,6 +18,8 @@
 
 #include "data/loader_rule.h"
 
+namespace data {
+
 enum class PropertyKind {
   Word,     // the record's own word conversion ("FromString")
   Bool,
@@ -182,3 +184,5 @@ RecordClass RecordClass::make(std::string name, Build build) {
   build(table);
   return recordClass;
 }
+
+}  // namespace data

@@ -11,6 +11,8 @@
 #include "data/trap_sequence.h"
 #include "data/trap_type.h"
 
+namespace data {
+
 // The lists "achievementtrackers" and "sequence" would replace typed lists with plain names, and a "traptype"
 // element would make a kind that nothing keeps; the tags are known, so the data gives trackers, shots and kinds
 // the working way (nested elements and names), and never sets these.
@@ -177,3 +179,5 @@ const RecordClass* recordClassNamed(std::string_view name) {
   }
   return nullptr;
 }
+
+}  // namespace data

@@ -5,5 +5,9 @@
 
 #include "data/record_class.h"
 
+namespace data {
+
 // The record type of that name, or null.
 const RecordClass* recordClassNamed(std::string_view name);
+
+}  // namespace data

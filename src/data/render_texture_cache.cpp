@@ -4,6 +4,8 @@
 
 #include "engine/render_texture.h"
 
+namespace data {
+
 std::shared_ptr<engine::RenderTexture> RenderTextureCache::getUnusedTexture() {
   std::shared_ptr<engine::RenderTexture> texture;
   if (!_unusedTextures.empty()) {
@@ -36,3 +38,5 @@ void RenderTextureCache::clear() {
   _usedTextures.clear();
   _unusedTextures.clear();
 }
+
+}  // namespace data

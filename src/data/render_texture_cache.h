@@ -9,6 +9,8 @@ namespace engine {
 class RenderTexture;
 }
 
+namespace data {
+
 class RenderTextureCache {
  public:
   explicit RenderTextureCache(engine::Size size) : textureSize_(size) {}
@@ -30,3 +32,5 @@ class RenderTextureCache {
   std::set<std::shared_ptr<engine::RenderTexture>> _unusedTextures;
   engine::Size textureSize_;
 };
+
+}  // namespace data

@@ -6,6 +6,8 @@
 #include "os/files.h"
 #include "os/format.h"
 
+namespace data {
+
 namespace {
 
 // Bytes at which a state stops skipping ahead; NUL, the end of the text, always stops.
@@ -325,3 +327,5 @@ SimpleXMLParser::Step SimpleXMLParser::inComment(size_t i) {
   _state = &SimpleXMLParser::betweenTags;
   return i + 3;
 }
+
+}  // namespace data

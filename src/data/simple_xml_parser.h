@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace data {
+
 // A failure: read error, syntax error or abort. Syntax errors carry the line and column (from 0) in their text.
 struct ParseError {
   std::string domain;
@@ -148,3 +150,5 @@ class SimpleXMLParser {
   };
   mutable LineCursor lineCursor_;
 };
+
+}  // namespace data

@@ -2,6 +2,8 @@
 
 #include "data/loader_rule.h"
 
+namespace data {
+
 int SequenceTrap::directionFromString(std::string_view word) {
   if (word == "left") return DirectionLeft;
   if (word == "right") return DirectionRight;
@@ -18,3 +20,5 @@ void TrapSequence::setArea(std::string_view text) {
 void TrapSequence::setTrap(std::shared_ptr<SequenceTrap> trap) {
   if (trap) sequence.push_back(std::move(trap));
 }
+
+}  // namespace data

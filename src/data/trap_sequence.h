@@ -7,6 +7,8 @@
 
 #include "data/direction.h"
 
+namespace data {
+
 class TrapType;
 
 // One timed shot of a sequence.
@@ -44,3 +46,5 @@ class TrapSequence {
   // Appends a shot.
   void setTrap(std::shared_ptr<SequenceTrap> trap);
 };
+
+}  // namespace data

@@ -5,6 +5,8 @@
 
 #include "data/direction.h"
 
+namespace data {
+
 class TrapType;
 
 class TrapShooter {
@@ -20,3 +22,5 @@ class TrapShooter {
   bool enabled = false;
   bool sequenceShooter = false;  // shoots scripted sequences, with each kind's sequenceImage
 };
+
+}  // namespace data

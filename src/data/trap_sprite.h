@@ -5,6 +5,8 @@
 #include "data/direction.h"
 #include "engine/sprite.h"
 
+namespace data {
+
 class TrapType;
 
 class TrapSprite : public engine::Sprite {
@@ -23,3 +25,5 @@ class TrapSprite : public engine::Sprite {
   bool removeMe = false;         // leaves the scene at the end of the frame
   bool deadly = false;           // kills on contact from behind
 };
+
+}  // namespace data

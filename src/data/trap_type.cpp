@@ -5,6 +5,8 @@
 #include "engine/sprite_frame_cache.h"
 #include "os/random.h"
 
+namespace data {
+
 namespace {
 
 // Uniform in [base - spread/2, base + spread/2): the half spread is taken off in single precision, the drawn part
@@ -41,3 +43,5 @@ void TrapType::setAchievementTrack(std::shared_ptr<AchievementTracker> tracker) 
   tracker->assignTrackedType(weak_from_this());
   achievementTrackers.push_back(std::move(tracker));
 }
+
+}  // namespace data

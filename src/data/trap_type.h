@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace data {
+
 class AchievementTracker;
 class TrapSprite;
 
@@ -56,3 +58,5 @@ class TrapType : public std::enable_shared_from_this<TrapType> {
   // Appends the tracker and makes this kind its tracked type.
   void setAchievementTrack(std::shared_ptr<AchievementTracker> tracker);
 };
+
+}  // namespace data

@@ -3,6 +3,8 @@
 #include "data/record_registry.h"
 #include "os/log.h"
 
+namespace data {
+
 void LoadedRecords::append(const RecordClass& recordClass, std::shared_ptr<void> record) {
   auto it = arrays_.find(recordClass.name());
   if (it == arrays_.end()) it = arrays_.emplace(recordClass.name(), Array{&recordClass, {}}).first;
@@ -178,3 +180,5 @@ void XMLDataLoader::parserParseErrorOccurred(SimpleXMLParser&, const ParseError&
   os::logf("Error on XML Parse: %s%s", error.description.c_str(), where(false).c_str());
   report(LoaderIssue::ParseError, {}, error.description);
 }
+
+}  // namespace data

@@ -24,6 +24,8 @@
 #include "data/record_class.h"
 #include "data/simple_xml_parser.h"
 
+namespace data {
+
 // The loader's result: the top-level records of each type, in document order. A type without records has no entry.
 class LoadedRecords {
  public:
@@ -122,3 +124,5 @@ class XMLDataLoader : private SimpleXMLParserDelegate {
   std::string path_;  // the whole path, named in log lines; empty for text in memory
   IssueHook issueHook_;
 };
+
+}  // namespace data

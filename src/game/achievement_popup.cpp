@@ -32,7 +32,7 @@ void NinjaGame::showNewAchievementFromStack() {
   audio::AudioManager::instance().playAudioEffect("achievement", "normal");
 }
 
-void NinjaGame::initAchievementNode(const Achievement& achievement) {
+void NinjaGame::initAchievementNode(const data::Achievement& achievement) {
   const float r = _ipadRatio;
   auto popup = engine::Sprite::createWithSpriteFrameName("achievements_bg");
   if (!popup) {

@@ -3,19 +3,19 @@
 #include "game/ninja_game.h"
 #include "os/localized_strings.h"
 
-void NinjaGame::activateCollectible(const TrapType& type) {
+void NinjaGame::activateCollectible(const data::TrapType& type) {
   if (type.scoreValue > 0) getBonus("", type.scoreValue);
 
-  if (type.collectibleType == CollectibleTypeScroll) {
+  if (type.collectibleType == data::CollectibleTypeScroll) {
     // The next frame's meter step shows the gain and starts overdrive mode when the meter is full.
     _overdriveCounter += _redScrollOverdriveIncrease;
     showCheer(os::localizedString("scroll"), 25, {208, 54, 66}, false);
-  } else if (type.collectibleType == CollectibleTypeOverdrive) {
+  } else if (type.collectibleType == data::CollectibleTypeOverdrive) {
     const float meter = _overdriveCounter;
     enterOverdriveMode();
     _overdriveCounter = meter;
   }
-  if (type.collectibleType == CollectibleTypeRiceBall) {
+  if (type.collectibleType == data::CollectibleTypeRiceBall) {
     _riceBallTimer = 7;
     if (_greenFilter) _greenFilter->setVisible(true);
     auto riceBall = engine::SpriteFrameCache::instance().spriteFrameByName("oonigiri");

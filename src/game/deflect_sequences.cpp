@@ -60,7 +60,7 @@ engine::Color3B hitCounterColor(int n) {
   return {251, 253, 112};
 }
 
-void NinjaGame::addToDeflectSequence(const std::shared_ptr<TrapSprite>& trap) {
+void NinjaGame::addToDeflectSequence(const std::shared_ptr<data::TrapSprite>& trap) {
   _deflectSequence.push_back(trap);
   const int n = static_cast<int>(_deflectSequence.size());
   if (n >= 3) showHitCounter(n);
@@ -109,7 +109,7 @@ void NinjaGame::deflectSequenceFinished() {
     celebrateSequence(*tier);
   }
 
-  tracking_->reportAchievementType(AchievementTypeComboLength, n);
+  tracking_->reportAchievementType(data::AchievementTypeComboLength, n);
   queueUnlockedAchievements({"zorpa_10_hit_combo", "zorpa_20_hit_combo", "zorpa_30_hit_combo", "zorpa_40_hit_combo"});
 
   if (n < 3) {
@@ -119,19 +119,19 @@ void NinjaGame::deflectSequenceFinished() {
     _blinkBarAfterComboTimer = 1.5f;
     if (_comboCounter >= 2) {
       getBonus(std::to_string(_comboCounter) + os::localizedString("combo_streak"), _comboCounter);
-      tracking_->reportAchievementType(AchievementTypeComboStreak, _comboCounter);
+      tracking_->reportAchievementType(data::AchievementTypeComboStreak, _comboCounter);
       queueUnlockedAchievements({"zorpa_10_combo_streak", "zorpa_50_combo_streak"});
     }
   }
 
   _longestCombo = std::max(_longestCombo, n);
 
-  if (_comboDirection == DirectionLeft && n >= 3) {
-    tracking_->reportAchievementType(AchievementTypeLefty, n);
+  if (_comboDirection == data::DirectionLeft && n >= 3) {
+    tracking_->reportAchievementType(data::AchievementTypeLefty, n);
     queueUnlockedAchievements({"zorpa_lefty"});
   }
 
-  _comboDirection = DirectionNone;
+  _comboDirection = data::DirectionNone;
   _comboStartTimer = -101;
   _deflectSequence.clear();
 }
@@ -155,7 +155,7 @@ void NinjaGame::celebrateSequence(const DeflectSequenceTier& tier) {
   setNinjaTint(tier.tint);
 }
 
-void NinjaGame::addToCombo(const std::shared_ptr<TrapSprite>& trap) {
+void NinjaGame::addToCombo(const std::shared_ptr<data::TrapSprite>& trap) {
   _combo.push_back(trap);
   _comboTimer = _comboDeflectionTime;
 }
@@ -238,7 +238,7 @@ void NinjaGame::updateStandingSequence(float dt) {
     // Deflections while standing count only when a jump follows in time; the points already given stay. The
     // sides they were made facing go with them, so they cannot spoil the next sequence's lefty test.
     _comboStartTimer = -101;
-    _comboDirection = DirectionNone;
+    _comboDirection = data::DirectionNone;
     _deflectSequence.clear();
   }
 }

@@ -20,7 +20,7 @@ void NinjaGame::waterSplash() {
   const float r = _ipadRatio;
   audio::AudioManager::instance().playAudioEffect("death", "splash");
   if (!_dropletType) {
-    for (const auto& kind : AssetManager::instance().traps())
+    for (const auto& kind : data::AssetManager::instance().traps())
       if (kind->name == "Droplet") {
         _dropletType = kind;
         break;
@@ -30,7 +30,7 @@ void NinjaGame::waterSplash() {
 
   const int count = 25 + static_cast<int>(randomBelow(5));
   for (int i = 0; i < count; ++i) {
-    auto droplet = std::make_shared<TrapSprite>();
+    auto droplet = std::make_shared<data::TrapSprite>();
     if (frame) droplet->setDisplayFrame(frame);
     droplet->setPosition(_windowSize.width / 2, 0);
     // The first four rise almost straight up; the others spread to both sides.
@@ -81,8 +81,8 @@ void NinjaGame::appearRedSmoke() {
 }
 
 // A rising, turning puff that fades and then leaves the trap list through the trap step.
-std::shared_ptr<TrapSprite> NinjaGame::smokePuff(const std::string& frameName, engine::Vec2 position) {
-  auto puff = std::make_shared<TrapSprite>();
+std::shared_ptr<data::TrapSprite> NinjaGame::smokePuff(const std::string& frameName, engine::Vec2 position) {
+  auto puff = std::make_shared<data::TrapSprite>();
   if (auto frame = engine::SpriteFrameCache::instance().spriteFrameByName(frameName)) puff->setDisplayFrame(frame);
   puff->setPosition(position);
   puff->setRotation(360 * U());
@@ -93,7 +93,7 @@ std::shared_ptr<TrapSprite> NinjaGame::smokePuff(const std::string& frameName, e
       {engine::DelayTime::create(0.1f), engine::EaseOut::create(engine::FadeTo::create(0.4f, 0), 2),
        engine::CallFuncN::create([](engine::Node& node) {
          node.setVisible(false);
-         static_cast<TrapSprite&>(node).removeMe = true;
+         static_cast<data::TrapSprite&>(node).removeMe = true;
        })}));
   return puff;
 }

@@ -122,9 +122,9 @@ void NinjaGame::addNewScoreMarker(engine::Node& panel, engine::Vec2 at, engine::
 }
 
 // The earned medal with the highest threshold; the earlier one on equal thresholds.
-std::shared_ptr<Medal> NinjaGame::medalForScore(int score) const {
-  std::shared_ptr<Medal> best;
-  for (const auto& medal : AssetManager::instance().medals()) {
+std::shared_ptr<data::Medal> NinjaGame::medalForScore(int score) const {
+  std::shared_ptr<data::Medal> best;
+  for (const auto& medal : data::AssetManager::instance().medals()) {
     const int threshold = medal->score * medal->scoreMultiplier;
     if (score >= threshold && (!best || threshold > best->score * best->scoreMultiplier)) best = medal;
   }
@@ -132,7 +132,7 @@ std::shared_ptr<Medal> NinjaGame::medalForScore(int score) const {
 }
 
 // The medal's skeleton with its caption; its achievement advances and, once achieved, is queued for the popup.
-void NinjaGame::showMedal(engine::Node& panel, const Medal& medal) {
+void NinjaGame::showMedal(engine::Node& panel, const data::Medal& medal) {
   const float r = _ipadRatio;
   const float W = panel.contentSize().width, H = panel.contentSize().height;
   if (auto skeleton = SkeletonAnimationNode::skeletonWithFile(medal.file, 0.25f)) {
@@ -159,7 +159,7 @@ void NinjaGame::getCurrentRank() {
   _currentRank = nullptr;
   const auto player = GameManager::instance().localPlayer();
   if (!player) return;
-  for (const auto& rank : AssetManager::instance().ranks()) {
+  for (const auto& rank : data::AssetManager::instance().ranks()) {
     if (rank->comboLength <= player->longestCombo && (!_currentRank || rank->comboLength > _currentRank->comboLength))
       _currentRank = rank;
   }
@@ -170,7 +170,7 @@ void NinjaGame::showNewTip() {
   const auto player = GameManager::instance().localPlayer();
   if (!tipBar || !player) return;
   tipBar->removeAllChildren();
-  const auto& tips = AssetManager::instance().tips();
+  const auto& tips = data::AssetManager::instance().tips();
   // Without tips the bar stays empty.
   if (tips.empty()) return;
   // A saved index out of range (a hand-edited or damaged save may even hold a negative one) starts over.

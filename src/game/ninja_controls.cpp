@@ -15,7 +15,7 @@ bool NinjaGame::touchBegan(const engine::Touch& touch) {
   setCurrentTouch(touch);
   const engine::Vec2 p = touch.location;
   if (_state == GameStatePlaying) {
-    _selectedSide = p.x > _windowSize.width * 0.5f ? DirectionRight : DirectionLeft;
+    _selectedSide = p.x > _windowSize.width * 0.5f ? data::DirectionRight : data::DirectionLeft;
     jumpStarted();
   }
   return true;
@@ -46,7 +46,7 @@ void NinjaGame::touchEnded(const engine::Touch& touch) {
     }
   }
 
-  _selectedSide = DirectionNone;
+  _selectedSide = data::DirectionNone;
   if (_diveControl) {
     if (_ninjaState == NinjaStateDiving) fallingStarted();
     else if (_ninjaState == NinjaStateRising) jumpEnded();
@@ -64,7 +64,7 @@ void NinjaGame::menuTap(engine::Vec2 p) {
   }
   auto player = GameManager::instance().localPlayer();
   if (player && player->runBefore && !_testTutorial) {
-    faceSide(p.x > _windowSize.width * 0.5f ? DirectionRight : DirectionLeft);
+    faceSide(p.x > _windowSize.width * 0.5f ? data::DirectionRight : data::DirectionLeft);
     // Smoke hides the ninja's jump back onto the pole; the first run after start-up has him there already.
     if (_firstStart) _firstStart = false;
     else appearSmoke();

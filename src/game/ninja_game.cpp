@@ -47,7 +47,7 @@ void NinjaGame::init() {
   playMusic(GameMusicMenu);
   engine::Director::instance().setClearColor({0.14901961f, 0.27450982f, 0.39607844f, 1.0f});
 
-  _sequenceShooter = std::make_shared<TrapShooter>();
+  _sequenceShooter = std::make_shared<data::TrapShooter>();
   _sequenceShooter->sequenceShooter = true;
 
   _jumpSpeed = 800 * r;
@@ -116,7 +116,7 @@ void NinjaGame::startNewGame() {
   _flashNinjaAfterCombo = false;
   _bambooIsHurt = 0;
   _gameTime = 0;
-  _selectedSide = DirectionNone;
+  _selectedSide = data::DirectionNone;
 
   setScore(0, true);
   if (_hudNode) _hudNode->setVisible(true);
@@ -229,13 +229,13 @@ void NinjaGame::avoidTrapsCheck(float dt) {
   _avoidTrapsTimer += dt;
   const int t = static_cast<int>(_avoidTrapsTimer);
   if ((t == 10 && !isAchieved("zorpa_avoid_traps_10")) || (t == 25 && !isAchieved("zorpa_avoid_traps_25")))
-    tracking_->reportAchievementType(AchievementTypeAvoidTraps, t);
+    tracking_->reportAchievementType(data::AchievementTypeAvoidTraps, t);
   queueUnlockedAchievements({"zorpa_avoid_traps_10", "zorpa_avoid_traps_25"});
 }
 
 void NinjaGame::spaceNinjaCheck() {
   if (_ninjaNode->position().y > 7500 * _ipadRatio && !isAchieved("zorpa_space_ninja")) {
-    tracking_->reportAchievementType(AchievementTypeSpaceNinja, 1);
+    tracking_->reportAchievementType(data::AchievementTypeSpaceNinja, 1);
     queueUnlockedAchievements({"zorpa_space_ninja"});
   }
 }
@@ -245,7 +245,7 @@ void NinjaGame::highAirBonusCheck() {
   _highAirBonus = true;
   _highAirBonusHeight += 25 * _ipadRatio;
   _highAirCounter += 1;
-  tracking_->reportAchievementType(AchievementTypeHighAir, _highAirCounter);
+  tracking_->reportAchievementType(data::AchievementTypeHighAir, _highAirCounter);
   queueUnlockedAchievements({"zorpa_5_high_air", "zorpa_10_high_air"});
   getBonus(os::localizedString("high_air_bonus"), 5);
 }
@@ -333,8 +333,8 @@ std::shared_ptr<engine::CallFuncN> NinjaGame::callResetNodeScale() {
   return engine::CallFuncN::create([this](engine::Node& node) { resetNodeScale(node); });
 }
 
-std::shared_ptr<Achievement> NinjaGame::catalogueAchievement(const std::string& identifier) const {
-  const auto& catalogue = AssetManager::instance().achievements();
+std::shared_ptr<data::Achievement> NinjaGame::catalogueAchievement(const std::string& identifier) const {
+  const auto& catalogue = data::AssetManager::instance().achievements();
   auto found = catalogue.find(identifier);
   return found == catalogue.end() ? nullptr : found->second;
 }

@@ -46,8 +46,10 @@
 
 class CloudSprite;
 struct DeflectSequenceTier;
+namespace data {
 class Medal;
 class Rank;
+}  // namespace data
 
 enum GameState : int {
   GameStateInit = 1,      // the layer is being built
@@ -111,7 +113,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   std::shared_ptr<engine::CallFuncN> callRemoveNodeFromParent();
   std::shared_ptr<engine::CallFuncN> callHideNode();
   std::shared_ptr<engine::CallFuncN> callResetNodeScale();
-  std::shared_ptr<Achievement> catalogueAchievement(const std::string& identifier) const;
+  std::shared_ptr<data::Achievement> catalogueAchievement(const std::string& identifier) const;
   bool isAchieved(const std::string& identifier) const;
 
   GameState _state = GameStateInit;
@@ -132,15 +134,15 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   GameState loggedState_ = GameStateInit;
   std::shared_ptr<TrackingReports> tracking_;
   // Every trap, collectible and effect particle in flight, in the order added.
-  std::vector<std::shared_ptr<TrapSprite>> _traps;
-  std::vector<std::shared_ptr<TrapShooter>> _trapShooters;
-  std::shared_ptr<TrapShooter> _sequenceShooter;
-  std::vector<std::shared_ptr<TrapSprite>> _deflectSequence;
-  std::vector<std::shared_ptr<TrapSprite>> _combo;
-  std::vector<std::shared_ptr<TrapSequence>> _possibleSequences;
-  std::vector<std::shared_ptr<AchievementTracker>> _loverAchievementTrackers;
+  std::vector<std::shared_ptr<data::TrapSprite>> _traps;
+  std::vector<std::shared_ptr<data::TrapShooter>> _trapShooters;
+  std::shared_ptr<data::TrapShooter> _sequenceShooter;
+  std::vector<std::shared_ptr<data::TrapSprite>> _deflectSequence;
+  std::vector<std::shared_ptr<data::TrapSprite>> _combo;
+  std::vector<std::shared_ptr<data::TrapSequence>> _possibleSequences;
+  std::vector<std::shared_ptr<data::AchievementTracker>> _loverAchievementTrackers;
   std::vector<std::shared_ptr<CloudSprite>> _bushes;
-  std::vector<std::shared_ptr<Achievement>> _achievementsGotOnThisRun;
+  std::vector<std::shared_ptr<data::Achievement>> _achievementsGotOnThisRun;
   // Tuning, set once by init.
   float _jumpSpeed = 0, _diveSpeed = 0, _initialFallSpeed = 0, _maxJumpTime = 0, _jumpDeceleration = 0;
   float _fallAccelerationFloating = 0, _fallAccelerationRising = 0, _fallAccelerationFalling = 0;
@@ -163,7 +165,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void diveStarted();
   void fallingStarted();
   // Faces the side: DirectionLeft faces left (art unscaled), anything else right (mirrored).
-  void faceSide(Direction side);
+  void faceSide(data::Direction side);
   void updateNinja(float dt);
   void landOnPole(float& y);
   void updateOutOfJumpsTint(float dt);
@@ -181,8 +183,8 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   engine::Rect _hitBoxDeflect;  // relative to the ninja node, for a ninja facing left
   engine::Rect _hitBoxDeath;
   float _selectionTimer = 0;   // time since the current jump started
-  Direction _selectedSide = DirectionNone;   // side of the held touch
-  Direction _ninjaDirection = DirectionNone;  // side the ninja faces
+  data::Direction _selectedSide = data::DirectionNone;   // side of the held touch
+  data::Direction _ninjaDirection = data::DirectionNone;  // side the ninja faces
   int _jumpCounter = 0, _maxJumps = 0;  // jumps used since the last landing; jumps allowed
   float _ninjaSpeed = 0;  // vertical, upwards positive
   float _maxFloatSpeed = 0, _floatTimer = 0;
@@ -199,55 +201,55 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
 
   // ---- Trap shooting (trap_shooting.cpp) and flight (trap_flight.cpp) ----
   void createInitialTraps();
-  void shootTrap(TrapShooter& shooter);
+  void shootTrap(data::TrapShooter& shooter);
   void updateTraps(float dt, bool shooters);
   void runShooters(float dt);
-  void shootCollectible(TrapShooter& shooter);
-  void moveTrap(TrapSprite& trap, float dt);
-  bool trapLeftScreen(const TrapSprite& trap) const;
-  void watchSequenceArea(const TrapSprite& trap);
-  void spawnTrail(const TrapSprite& trap);
+  void shootCollectible(data::TrapShooter& shooter);
+  void moveTrap(data::TrapSprite& trap, float dt);
+  bool trapLeftScreen(const data::TrapSprite& trap) const;
+  void watchSequenceArea(const data::TrapSprite& trap);
+  void spawnTrail(const data::TrapSprite& trap);
 
   float _collectibleTimer = 0;  // time until a collectible may replace a normal shot
   int _currentDifficulty = 1;
   bool _sequenceAreaClear = false;
 
   // ---- Trap hit tests, deflection, hits and collection (trap_hits.cpp) ----
-  void hitTest(const std::shared_ptr<TrapSprite>& trap, float x0);
-  void deflectionCountdown(TrapSprite& trap, float dt);
-  void deflectTrap(const std::shared_ptr<TrapSprite>& trap);
-  void hitByTrap(TrapSprite& trap);
-  void collectItem(TrapSprite& trap);
-  void deflectAnimationForTrap(const TrapSprite& trap);
+  void hitTest(const std::shared_ptr<data::TrapSprite>& trap, float x0);
+  void deflectionCountdown(data::TrapSprite& trap, float dt);
+  void deflectTrap(const std::shared_ptr<data::TrapSprite>& trap);
+  void hitByTrap(data::TrapSprite& trap);
+  void collectItem(data::TrapSprite& trap);
+  void deflectAnimationForTrap(const data::TrapSprite& trap);
   // A turning, fading sprite behind the traps: the hurt and collect effects.
   void fadingEffect(const std::string& frame, engine::Vec2 position, float scale);
 
-  int _comboDirection = DirectionNone;  // sides faced by the deflections of the current sequence
+  int _comboDirection = data::DirectionNone;  // sides faced by the deflections of the current sequence
   float _comboStartTimer = -101;        // life of a sequence begun while standing; -101: not running
 
   // ---- Score, difficulty and collectibles (score.cpp, collectibles.cpp) ----
   void setScore(int score, bool reset);
   void addScore(int points);
   void difficultyUpdated();
-  void activateCollectible(const TrapType& type);
+  void activateCollectible(const data::TrapType& type);
   void updateRiceBall(float dt);
 
   float _riceBallTimer = 0;
   float _greenFilterAddition = 0;
-  std::map<std::shared_ptr<TrapType>, std::string> trailsBeforeRiceBall_;  // trails the rice ball replaced
+  std::map<std::shared_ptr<data::TrapType>, std::string> trailsBeforeRiceBall_;  // trails the rice ball replaced
 
   // ---- Splash and smoke effects (effects.cpp) ----
   void waterSplash();
   void appearSmoke();
   void appearRedSmoke();
-  std::shared_ptr<TrapSprite> smokePuff(const std::string& frame, engine::Vec2 position);
+  std::shared_ptr<data::TrapSprite> smokePuff(const std::string& frame, engine::Vec2 position);
 
-  std::shared_ptr<TrapType> _dropletType;
+  std::shared_ptr<data::TrapType> _dropletType;
 
   // ---- Deflect sequences, combo streaks and cheers (deflect_sequences.cpp) ----
-  void addToDeflectSequence(const std::shared_ptr<TrapSprite>& trap);
+  void addToDeflectSequence(const std::shared_ptr<data::TrapSprite>& trap);
   void deflectSequenceFinished();
-  void addToCombo(const std::shared_ptr<TrapSprite>& trap);
+  void addToCombo(const std::shared_ptr<data::TrapSprite>& trap);
   void comboFinished();
   void getBonus(const std::string& text, int score);
   void showCheer(const std::string& text, float fontSize, engine::Color3B color, bool animation);
@@ -306,13 +308,13 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void runSequence(float dt);
   // Starts the chosen wave when the run time, the ninja's height and his jumps left allow it.
   void startSequenceIfReady();
-  void fireSequenceTrap(const SequenceTrap& shot);
+  void fireSequenceTrap(const data::SequenceTrap& shot);
   void sequenceEnded();
   // The chosen wave's shooting area in layer heights: above the pole top, or above the ninja for a wave that
   // follows him.
   HeightBand sequenceShootingArea() const;
 
-  std::shared_ptr<TrapSequence> _nextTrapSequence;  // chosen, waiting or running; kept across runs
+  std::shared_ptr<data::TrapSequence> _nextTrapSequence;  // chosen, waiting or running; kept across runs
   bool _sequenceOn = false;         // the chosen wave has started
   bool _sequenceLaunched = false;   // its shots are timed: any wait for a clear area is over
   float _sequenceTimer = 0;         // time to the next shot
@@ -356,10 +358,10 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void getCurrentRank();
   void showNewTip();
   void addNewScoreMarker(engine::Node& panel, engine::Vec2 at, engine::Size size);
-  std::shared_ptr<Medal> medalForScore(int score) const;
-  void showMedal(engine::Node& panel, const Medal& medal);
+  std::shared_ptr<data::Medal> medalForScore(int score) const;
+  void showMedal(engine::Node& panel, const data::Medal& medal);
 
-  std::shared_ptr<Rank> _currentRank;  // the best combo's rank; nothing reads it
+  std::shared_ptr<data::Rank> _currentRank;  // the best combo's rank; nothing reads it
 
   // ---- Run HUD (hud.cpp) ----
   void initHUD();
@@ -373,7 +375,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   // The next queued achievement's popup, or with an empty queue the menu.
   void showNewAchievementFromStack();
   // Builds and shows the popup of the achievement, hiding the menu.
-  void initAchievementNode(const Achievement& achievement);
+  void initAchievementNode(const data::Achievement& achievement);
 
   // The popup queue is _achievementsGotOnThisRun (with the run's lists above): served last in, first out.
   std::shared_ptr<engine::Sprite> _achievementNode;         // the popup shown now or last

@@ -61,9 +61,9 @@ void NinjaGame::fallingStarted() {
   setOrQueueNinjaAnimation("fall2", _hitAnimationCounter < 0);
 }
 
-void NinjaGame::faceSide(Direction side) {
-  _ninjaDirection = side == DirectionLeft ? DirectionLeft : DirectionRight;
-  _ninjaNode->setScaleX(side == DirectionLeft ? 1.0f : -1.0f);
+void NinjaGame::faceSide(data::Direction side) {
+  _ninjaDirection = side == data::DirectionLeft ? data::DirectionLeft : data::DirectionRight;
+  _ninjaNode->setScaleX(side == data::DirectionLeft ? 1.0f : -1.0f);
 }
 
 void NinjaGame::updateNinja(float dt) {
@@ -81,7 +81,7 @@ void NinjaGame::updateNinja(float dt) {
       _ninjaSpeed -= _jumpDeceleration * dt;
       _selectionTimer += dt;
       if (_selectionTimer > _maxJumpTime) {
-        if (!_diveControl && _selectedSide != DirectionNone) {
+        if (!_diveControl && _selectedSide != data::DirectionNone) {
           _maxFloatSpeed = _jumpCounter >= _maxJumps ? _superFloatSpeed : _miniFloatSpeed;
           _ninjaState = NinjaStateFloating;
         } else {

@@ -72,7 +72,7 @@ void NinjaGame::enterOverdriveMode() {
   if (_jumpCounter >= _maxJumps) _jumpCounter -= 1;
   _overdriveCounter = 0;
   _overdriveAmount += 1;
-  tracking_->reportAchievementType(AchievementTypeOverdriveCount, _overdriveAmount);
+  tracking_->reportAchievementType(data::AchievementTypeOverdriveCount, _overdriveAmount);
   queueUnlockedAchievements({"zorpa_1_overdrive", "zorpa_2_overdrives", "zorpa_10_overdrives"});
   _overdriveTimer = _overdriveModeTime;
   _overdriveModeOn = true;

@@ -7,18 +7,18 @@
 #include "game/ninja_game.h"
 
 void NinjaGame::initAchievementCounters() {
-  for (const auto& kind : AssetManager::instance().traps())
+  for (const auto& kind : data::AssetManager::instance().traps())
     for (const auto& tracker : kind->achievementTrackers)
       if (tracker->lover()) _loverAchievementTrackers.push_back(tracker);
 }
 
 void NinjaGame::resetRunAchievements() {
   _highAirCounter = 0;
-  _comboDirection = DirectionNone;
+  _comboDirection = data::DirectionNone;
   _overdriveAmount = 0;
   _avoidTrapsTimer = 0;
   // One-run progress restarts; an achievement once achieved stays achieved and keeps its popup shown.
-  for (const auto& kind : AssetManager::instance().traps())
+  for (const auto& kind : data::AssetManager::instance().traps())
     for (const auto& tracker : kind->achievementTrackers) {
       if (!tracker->oneRun) continue;
       tracker->count = 0;

@@ -30,7 +30,7 @@ void NinjaGame::addScore(int points) {
 }
 
 void NinjaGame::difficultyUpdated() {
-  const AssetManager& assets = AssetManager::instance();
+  const data::AssetManager& assets = data::AssetManager::instance();
   const float a = static_cast<float>(_score) / 7000;
   const float speedIncrease = std::min(170 * a, 170.0f);
   const float meanTime = std::max(0.8f, 2 - 1.2f * a);

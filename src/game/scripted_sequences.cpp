@@ -16,8 +16,8 @@ void NinjaGame::updateSequences(float dt) {
 }
 
 bool NinjaGame::chooseNextSequence() {
-  std::vector<std::shared_ptr<TrapSequence>> allowed;
-  for (const auto& sequence : AssetManager::instance().trapSequences())
+  std::vector<std::shared_ptr<data::TrapSequence>> allowed;
+  for (const auto& sequence : data::AssetManager::instance().trapSequences())
     if (sequence->difficulty <= _currentDifficulty && sequence->minTime <= _gameTime) allowed.push_back(sequence);
   if (allowed.empty()) return false;
   _nextTrapSequence = allowed[randomBelow(static_cast<uint32_t>(allowed.size()))];
@@ -25,7 +25,7 @@ bool NinjaGame::chooseNextSequence() {
 }
 
 void NinjaGame::runSequence(float dt) {
-  const TrapSequence& wave = *_nextTrapSequence;
+  const data::TrapSequence& wave = *_nextTrapSequence;
   // Once launched, the wave no longer waits for traps in its way.
   if (!_sequenceLaunched && wave.waitForClear && !_sequenceAreaClear) return;
   _sequenceLaunched = true;
@@ -43,7 +43,7 @@ void NinjaGame::runSequence(float dt) {
   }
 }
 
-void NinjaGame::fireSequenceTrap(const SequenceTrap& shot) {
+void NinjaGame::fireSequenceTrap(const data::SequenceTrap& shot) {
   const float r = _ipadRatio;
   // A shot whose kind is missing from the data fires nothing.
   _sequenceShooter->types.clear();
@@ -65,7 +65,7 @@ void NinjaGame::sequenceEnded() {
 void NinjaGame::startSequenceIfReady() {
   if (_sequenceWaitTimer > 0) return;
   _sequenceWaitTimer = 0;
-  const TrapSequence& wave = *_nextTrapSequence;
+  const data::TrapSequence& wave = *_nextTrapSequence;
   const float r = _ipadRatio;
   const float y = _ninjaNode->position().y;
   const int jumpsLeft = _maxJumps - _jumpCounter;

@@ -115,7 +115,7 @@ std::shared_ptr<SystemScreen> NinjaGame::achievementsScreen(const services::Game
   for (const auto& progress : gameCenter.achievements()) reported[progress.identifier] = progress.percentComplete;
   std::vector<SystemScreen::Row> rows;
   // In the catalogue's own order, which groups and grades them (the medals from bronze up).
-  for (const auto& achievement : AssetManager::instance().achievementsInFileOrder()) {
+  for (const auto& achievement : data::AssetManager::instance().achievementsInFileOrder()) {
     const std::string& identifier = achievement->identifier;
     const double percent = reported.count(identifier) ? reported[identifier] : 0;
     rows.push_back({identifier, achievement->name, achievement->preDescription, percentText(percent), percent >= 100});

@@ -2,7 +2,7 @@
 
 #include "profile/tracking_manager.h"
 
-void GameCenterTracking::reportAchievementType(AchievementType type, int amountComplete) {
+void GameCenterTracking::reportAchievementType(data::AchievementType type, int amountComplete) {
   TrackingManager::instance().reportAchievementType(type, amountComplete);
 }
 

@@ -11,7 +11,7 @@ class TrackingReports {
  public:
   virtual ~TrackingReports() = default;
   // Every catalogue achievement of the type gets the amount as its progress.
-  virtual void reportAchievementType(AchievementType type, int amountComplete) = 0;
+  virtual void reportAchievementType(data::AchievementType type, int amountComplete) = 0;
   // The achievement's progress grows by the value.
   virtual void increaseAchievementIdentifier(const std::string& identifier, int value) = 0;
   // The achievement's progress becomes the amount.
@@ -22,7 +22,7 @@ class TrackingReports {
 // The reports go to the process's Game Center service.
 class GameCenterTracking : public TrackingReports {
  public:
-  void reportAchievementType(AchievementType type, int amountComplete) override;
+  void reportAchievementType(data::AchievementType type, int amountComplete) override;
   void increaseAchievementIdentifier(const std::string& identifier, int value) override;
   void reportAchievementIdentifier(const std::string& identifier, int amountComplete) override;
   void reportScore(int64_t score, const std::string& leaderboardID) override;

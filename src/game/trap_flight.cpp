@@ -17,7 +17,7 @@ void NinjaGame::updateTraps(float dt, bool shooters) {
   const size_t count = _traps.size();
   std::vector<bool> removal(count, false);
   for (size_t i = 0; i < count; ++i) {
-    const std::shared_ptr<TrapSprite> trap = _traps[i];
+    const std::shared_ptr<data::TrapSprite> trap = _traps[i];
     deflectionCountdown(*trap, dt);
     const float x0 = trap->position().x;
     moveTrap(*trap, dt);
@@ -39,7 +39,7 @@ void NinjaGame::updateTraps(float dt, bool shooters) {
   _traps.resize(kept);
 }
 
-void NinjaGame::moveTrap(TrapSprite& trap, float dt) {
+void NinjaGame::moveTrap(data::TrapSprite& trap, float dt) {
   // Speeds change first, then the position moves with the new speeds.
   trap.speedY -= trap.gravity * dt;
   trap.speedX -= trap.horizontalGravity * dt;
@@ -57,7 +57,7 @@ void NinjaGame::moveTrap(TrapSprite& trap, float dt) {
   }
 }
 
-bool NinjaGame::trapLeftScreen(const TrapSprite& trap) const {
+bool NinjaGame::trapLeftScreen(const data::TrapSprite& trap) const {
   const engine::Vec2 p = trap.position();
   const engine::Size size = trap.contentSize();
   return (trap.speedX < 0 && p.x < -size.width * 0.5f) ||
@@ -65,7 +65,7 @@ bool NinjaGame::trapLeftScreen(const TrapSprite& trap) const {
 }
 
 // The waiting scripted wave starts only once no trap still approaching the centre is inside its area.
-void NinjaGame::watchSequenceArea(const TrapSprite& trap) {
+void NinjaGame::watchSequenceArea(const data::TrapSprite& trap) {
   if (!_sequenceAreaClear || !trap.active || !_nextTrapSequence) return;
   const engine::Vec2 p = trap.position();
   const float centre = _windowSize.width * 0.5f;
@@ -75,7 +75,7 @@ void NinjaGame::watchSequenceArea(const TrapSprite& trap) {
   if (inArea && approaching) _sequenceAreaClear = false;
 }
 
-void NinjaGame::spawnTrail(const TrapSprite& trap) {
+void NinjaGame::spawnTrail(const data::TrapSprite& trap) {
   auto kind = trap.type.lock();
   if (!kind || kind->followParticle.empty() || randomUniform() >= 0.25) return;
   const float r = _ipadRatio;

@@ -22,15 +22,15 @@ Span spanOf(const engine::Rect& box, float c, bool facingRight) {
 
 }  // namespace
 
-void NinjaGame::hitTest(const std::shared_ptr<TrapSprite>& trap, float x0) {
-  TrapSprite& t = *trap;
+void NinjaGame::hitTest(const std::shared_ptr<data::TrapSprite>& trap, float x0) {
+  data::TrapSprite& t = *trap;
   const float Y = _ninjaNode->position().y;
   const float y = t.position().y;
   const float deflectTop = Y + _hitBoxDeflect.origin.y + _hitBoxDeflect.size.height;
   if (y < Y || y > deflectTop || _state != GameStatePlaying) return;
 
-  const bool facingRight = _ninjaDirection == DirectionRight;
-  const bool facingLeft = _ninjaDirection == DirectionLeft;
+  const bool facingRight = _ninjaDirection == data::DirectionRight;
+  const bool facingLeft = _ninjaDirection == data::DirectionLeft;
   const float c = _windowSize.width * 0.5f;
   const Span D = spanOf(_hitBoxDeflect, c, facingRight);
   const Span K = spanOf(_hitBoxDeath, c, facingRight);
@@ -59,16 +59,16 @@ void NinjaGame::hitTest(const std::shared_ptr<TrapSprite>& trap, float x0) {
   }
 }
 
-void NinjaGame::deflectTrap(const std::shared_ptr<TrapSprite>& trap) {
-  TrapSprite& t = *trap;
+void NinjaGame::deflectTrap(const std::shared_ptr<data::TrapSprite>& trap) {
+  data::TrapSprite& t = *trap;
   auto kind = t.type.lock();
   if (_ninjaState == NinjaStateStanding && kind && !kind->canHitStanding) return;
 
   t.active = false;
   t.timeToDeflection = _trapDeflectionTime;
   t.deflectDirection = _ninjaDirection;
-  if (_comboDirection == DirectionNone) _comboDirection = _ninjaDirection;
-  else if (_comboDirection != _ninjaDirection) _comboDirection = DirectionBoth;
+  if (_comboDirection == data::DirectionNone) _comboDirection = _ninjaDirection;
+  else if (_comboDirection != _ninjaDirection) _comboDirection = data::DirectionBoth;
 
   if (_jumpCounter > 0) {
     addToDeflectSequence(trap);
@@ -117,7 +117,7 @@ void NinjaGame::deflectTrap(const std::shared_ptr<TrapSprite>& trap) {
   audio::AudioManager::instance().playAudioEffect("whoosh", "sword");
 }
 
-void NinjaGame::hitByTrap(TrapSprite& t) {
+void NinjaGame::hitByTrap(data::TrapSprite& t) {
   const float r = _ipadRatio;
   // The trap bounces up and away.
   t.rotSpeed = r * (t.speedX < 0 ? -350 : 350);
@@ -141,12 +141,12 @@ void NinjaGame::hitByTrap(TrapSprite& t) {
   fadingEffect("hurteffect", t.position(), 1.0f);
 }
 
-void NinjaGame::collectItem(TrapSprite& t) {
+void NinjaGame::collectItem(data::TrapSprite& t) {
   t.active = false;
   t.timeToDeflection = 0.05f;
 }
 
-void NinjaGame::deflectionCountdown(TrapSprite& t, float dt) {
+void NinjaGame::deflectionCountdown(data::TrapSprite& t, float dt) {
   if (t.timeToDeflection >= 10) return;
   if (t.timeToDeflection > 0) {
     t.timeToDeflection -= dt;
@@ -156,7 +156,7 @@ void NinjaGame::deflectionCountdown(TrapSprite& t, float dt) {
   auto kind = t.type.lock();
   if (!kind || !kind->collectible) {
     // Flies off on the side the ninja faced.
-    const bool left = t.deflectDirection == DirectionLeft;
+    const bool left = t.deflectDirection == data::DirectionLeft;
     t.speedX = r * (left ? -175 : 175);
     t.rotSpeed = r * (left ? 350 : -350);
     t.speedY = 100 * r;
@@ -173,7 +173,7 @@ void NinjaGame::deflectionCountdown(TrapSprite& t, float dt) {
   activateCollectible(*kind);
 }
 
-void NinjaGame::deflectAnimationForTrap(const TrapSprite& t) {
+void NinjaGame::deflectAnimationForTrap(const data::TrapSprite& t) {
   const float rotation = static_cast<float>(360 * randomUniform());
   auto hit = SkeletonAnimationNode::skeletonWithFile("Animations/Hit01.json", 0.25f);
   if (!hit) return;

@@ -9,10 +9,10 @@
 void NinjaGame::createInitialTraps() {
   const float r = _ipadRatio;
   for (int i = 0; i < 4; ++i) {
-    auto shooter = std::make_shared<TrapShooter>();
+    auto shooter = std::make_shared<data::TrapShooter>();
     shooter->heightMin = _ninjaBasePosition + (100 * i + 10) * r;
     shooter->heightMax = _ninjaBasePosition + 100 * (i + 1) * r;
-    shooter->side = DirectionBoth;
+    shooter->side = data::DirectionBoth;
     shooter->meanTime = 2.0f;
     shooter->timeVariance = 0.5f;
     shooter->timer = static_cast<float>(0.5 + 0.5 * randomUniform());
@@ -33,28 +33,28 @@ void NinjaGame::runShooters(float dt) {
   }
 }
 
-void NinjaGame::shootCollectible(TrapShooter& shooter) {
+void NinjaGame::shootCollectible(data::TrapShooter& shooter) {
   // The shooter fires once from the collectibles the difficulty allows, then gets its own kinds back.
   auto ownTypes = std::move(shooter.types);
   shooter.types.clear();
-  for (const auto& kind : AssetManager::instance().traps())
+  for (const auto& kind : data::AssetManager::instance().traps())
     if (kind->collectible && kind->difficulty <= _currentDifficulty) shooter.types.push_back(kind);
   shootTrap(shooter);
   shooter.types = std::move(ownTypes);
   _collectibleTimer = static_cast<float>(_collectibleMinInterval + 10 * randomUniform());
 }
 
-void NinjaGame::shootTrap(TrapShooter& shooter) {
+void NinjaGame::shootTrap(data::TrapShooter& shooter) {
   const float r = _ipadRatio;
   const float W = _windowSize.width;
 
   int side = shooter.side;
-  if (side != DirectionRight && side != DirectionLeft) side = randomBelow(2) != 0 ? DirectionLeft : DirectionRight;
+  if (side != data::DirectionRight && side != data::DirectionLeft) side = randomBelow(2) != 0 ? data::DirectionLeft : data::DirectionRight;
 
   float total = 0;
   for (const auto& kind : shooter.types) total += kind->chance;
   const float target = static_cast<float>(total * randomUniform());
-  std::shared_ptr<TrapType> kind;
+  std::shared_ptr<data::TrapType> kind;
   float runningSum = 0;
   for (const auto& candidate : shooter.types) {
     if (target < runningSum + candidate->chance) {
@@ -91,7 +91,7 @@ void NinjaGame::shootTrap(TrapShooter& shooter) {
 
   const float w = trap->contentSize().width;
   float x;
-  if (side == DirectionLeft) {
+  if (side == data::DirectionLeft) {
     x = -w * 0.5f;
     if (kind->flipImage) trap->setFlipX(true);
     trap->setRotation(-trap->rotation());

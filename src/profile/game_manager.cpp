@@ -100,14 +100,14 @@ void GameManager::collectConflictedVersions(const fs::path& fileURL, std::vector
   conflictedData_.clear();
   conflictedDataCount_ = versions.size();
   // The progress made in this session counts as much as any version's.
-  conflictedProgress_ = progressOfCatalogue(AssetManager::instance().achievements());
+  conflictedProgress_ = progressOfCatalogue(data::AssetManager::instance().achievements());
   for (const fs::path& version : versions) {
     auto document = std::make_shared<MultiPurposeDocument>(version);
     document->openWithCompletionHandler([this, document, fileURL, collection](bool success) {
       if (collection != collection_) return;
       // Decoding writes the version's achievement progress into the shared catalogue: take it at once.
       std::shared_ptr<archive::Codable> data = success ? document->data() : nullptr;
-      AchievementProgressByIdentifier progress = progressOfCatalogue(AssetManager::instance().achievements());
+      AchievementProgressByIdentifier progress = progressOfCatalogue(data::AssetManager::instance().achievements());
       if (success) document->closeWithCompletionHandler([](bool) {});
       os::MainQueue::instance().post([this, collection, data, progress = std::move(progress), fileURL] {
         if (collection == collection_) addConflictedData(data, progress, fileURL);
@@ -134,7 +134,7 @@ void GameManager::addConflictedData(std::shared_ptr<archive::Codable> data,
   std::shared_ptr<Player> player = localPlayer();
   if (!player) return;
   mergeVersionsInto(*player, conflictedData_, kHighScoreLimit);
-  applyProgress(conflictedProgress_, AssetManager::instance().achievements());
+  applyProgress(conflictedProgress_, data::AssetManager::instance().achievements());
 
   // Resolved before the save is written (the same worker, in order), so the reload finds it out of conflict.
   os::OperationQueue::instance().addOperation([fileURL] { removeOtherVersionsOfItemAtURL(fileURL); });

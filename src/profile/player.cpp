@@ -5,15 +5,15 @@
 namespace {
 
 // The asset service's achievement catalogue, or nothing before it has been loaded.
-const AchievementCatalogue* loadedCatalogue() {
-  AssetManager& assets = AssetManager::instance();
-  return assets.isLoaded(AssetManager::LoadFlag::achievements) ? &assets.achievements() : nullptr;
+const data::AchievementCatalogue* loadedCatalogue() {
+  data::AssetManager& assets = data::AssetManager::instance();
+  return assets.isLoaded(data::AssetManager::LoadFlag::achievements) ? &assets.achievements() : nullptr;
 }
 
 }  // namespace
 
 Player::Player() {
-  if (const AchievementCatalogue* catalogue = loadedCatalogue()) achievements = *catalogue;
+  if (const data::AchievementCatalogue* catalogue = loadedCatalogue()) achievements = *catalogue;
 }
 
 void Player::encodeWithCoder(archive::KeyedArchiver& coder) const {
@@ -22,11 +22,11 @@ void Player::encodeWithCoder(archive::KeyedArchiver& coder) const {
   coder.encodeArray(highScores, "highScores");
   // A profile made before the catalogue was loaded has no dictionary of its own; it archives the catalogue's live
   // progress all the same, or a first session's achievements would be missing from its save.
-  const AchievementCatalogue* live = achievements ? &*achievements : loadedCatalogue();
+  const data::AchievementCatalogue* live = achievements ? &*achievements : loadedCatalogue();
   if (uncataloguedAchievements.empty()) {
     if (live) coder.encodeDictionary(*live, "achievements");
   } else {
-    AchievementCatalogue archived = uncataloguedAchievements;
+    data::AchievementCatalogue archived = uncataloguedAchievements;
     if (live) {
       for (const auto& [identifier, achievement] : *live) archived[identifier] = achievement;
     }
@@ -51,12 +51,12 @@ std::shared_ptr<Player> Player::initWithCoder(archive::KeyedUnarchiver& coder) {
   player->runBefore = coder.decodeBool("runBefore");
 
   // Always the whole catalogue, under each achievement's own identifier.
-  AchievementCatalogue dictionary;
-  for (const auto& [identifier, achievement] : AssetManager::instance().achievements())
+  data::AchievementCatalogue dictionary;
+  for (const auto& [identifier, achievement] : data::AssetManager::instance().achievements())
     dictionary[achievement->identifier] = achievement;
   // Each archived achievement decodes as the catalogue's own object with its progress written in; copying covers
   // an archived object that is not the catalogue's. Identifiers the catalogue lacks are kept aside as read.
-  if (auto archived = coder.decodeDictionary<Achievement>("achievements")) {
+  if (auto archived = coder.decodeDictionary<data::Achievement>("achievements")) {
     for (const auto& [key, decoded] : *archived) {
       if (decoded->identifier.empty()) continue;
       auto shared = dictionary.find(decoded->identifier);

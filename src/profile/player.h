@@ -24,11 +24,11 @@ class Player : public archive::Codable {
   std::vector<std::shared_ptr<ScoreItem>> highScores;  // highest first, at most five (kept so by its writers)
   // The achievement progress: the very objects of the asset service's catalogue, not copies, so whatever profile is
   // current archives the live progress.
-  std::optional<AchievementCatalogue> achievements;
+  std::optional<data::AchievementCatalogue> achievements;
   int32_t longestCombo = 0;               // the longest deflect sequence ever reached
   // Archived achievements that the catalogue does not hold (its file damaged or missing, or an older catalogue),
   // kept as they were read so that every save writes them back: what the player earned is never dropped.
-  AchievementCatalogue uncataloguedAchievements;
+  data::AchievementCatalogue uncataloguedAchievements;
 
   void encodeWithCoder(archive::KeyedArchiver& coder) const override;
   // Decoding writes the archived progress into the catalogue's shared achievements; the decoded profile always holds

@@ -16,16 +16,16 @@ AchievementProgress furthest(const AchievementProgress& a, const AchievementProg
   return {std::max(a.value, b.value), a.achieved || b.achieved, a.shown || b.shown};
 }
 
-AchievementProgress progressOf(const Achievement& achievement) {
+AchievementProgress progressOf(const data::Achievement& achievement) {
   return {achievement.value, achievement.achieved, achievement.shown};
 }
 
-void mergeUncatalogued(AchievementCatalogue& into, const AchievementCatalogue& other) {
+void mergeUncatalogued(data::AchievementCatalogue& into, const data::AchievementCatalogue& other) {
   for (const auto& [identifier, theirs] : other) {
     if (!theirs) continue;
-    std::shared_ptr<Achievement>& mine = into[identifier];
+    std::shared_ptr<data::Achievement>& mine = into[identifier];
     if (!mine) {
-      mine = std::make_shared<Achievement>(*theirs);
+      mine = std::make_shared<data::Achievement>(*theirs);
       continue;
     }
     const AchievementProgress kept = furthest(progressOf(*mine), progressOf(*theirs));
@@ -79,7 +79,7 @@ void mergeVersionsInto(Player& into, const std::vector<std::shared_ptr<SaveObjec
   into.highScores = mergedHighScores(versions, limit);
 }
 
-AchievementProgressByIdentifier progressOfCatalogue(const AchievementCatalogue& catalogue) {
+AchievementProgressByIdentifier progressOfCatalogue(const data::AchievementCatalogue& catalogue) {
   AchievementProgressByIdentifier progress;
   for (const auto& [identifier, achievement] : catalogue)
     if (achievement) progress[identifier] = progressOf(*achievement);
@@ -93,7 +93,7 @@ void mergeProgress(AchievementProgressByIdentifier& into, const AchievementProgr
   }
 }
 
-void applyProgress(const AchievementProgressByIdentifier& progress, const AchievementCatalogue& catalogue) {
+void applyProgress(const AchievementProgressByIdentifier& progress, const data::AchievementCatalogue& catalogue) {
   for (const auto& [identifier, achievement] : catalogue) {
     const auto found = progress.find(identifier);
     if (!achievement || found == progress.end()) continue;

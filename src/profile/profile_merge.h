@@ -33,8 +33,8 @@ using AchievementProgressByIdentifier = std::map<std::string, AchievementProgres
 // `into`, whose tip may have moved on since it was saved. Without any high score the larger tip is kept.
 void mergeVersionsInto(Player& into, const std::vector<std::shared_ptr<SaveObject>>& versions, size_t limit);
 
-AchievementProgressByIdentifier progressOfCatalogue(const AchievementCatalogue& catalogue);
+AchievementProgressByIdentifier progressOfCatalogue(const data::AchievementCatalogue& catalogue);
 // Keeps, for each achievement, the higher value and whatever either side has achieved or shown.
 void mergeProgress(AchievementProgressByIdentifier& into, const AchievementProgressByIdentifier& other);
 // Writes the progress into the catalogue's achievements of the same identifiers.
-void applyProgress(const AchievementProgressByIdentifier& progress, const AchievementCatalogue& catalogue);
+void applyProgress(const AchievementProgressByIdentifier& progress, const data::AchievementCatalogue& catalogue);

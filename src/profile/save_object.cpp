@@ -23,6 +23,6 @@ void registerProfileArchiveClasses() {
     archive::registerArchivedClass<SaveObject>("SaveObject");
     archive::registerArchivedClass<Player>("Player");
     archive::registerArchivedClass<ScoreItem>("ScoreItem");
-    archive::registerArchivedClass<Achievement>("Achievement");
+    archive::registerArchivedClass<data::Achievement>("Achievement");
   });
 }

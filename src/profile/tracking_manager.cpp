@@ -73,10 +73,10 @@ float TrackingManager::percentComplete(int32_t value, int32_t requirement) {
   return p < 100 ? p : 100;
 }
 
-void TrackingManager::raiseMatching(const std::function<bool(const Achievement&)>& matches,
-                                    const std::function<void(Achievement&)>& raise) {
+void TrackingManager::raiseMatching(const std::function<bool(const data::Achievement&)>& matches,
+                                    const std::function<void(data::Achievement&)>& raise) {
   if (!isPlayerLoggedInToGameCenter()) return;
-  for (const auto& [key, achievement] : AssetManager::instance().achievements()) {
+  for (const auto& [key, achievement] : data::AssetManager::instance().achievements()) {
     if (!achievement || !matches(*achievement)) continue;
     raise(*achievement);
     if (achievement->value >= achievement->requirement) achievement->achieved = true;
@@ -86,23 +86,23 @@ void TrackingManager::raiseMatching(const std::function<bool(const Achievement&)
 }
 
 void TrackingManager::reportAchievementIdentifier(const std::string& identifier, int32_t amountComplete) {
-  raiseMatching([&](const Achievement& a) { return a.identifier == identifier; },
-                [&](Achievement& a) { a.value = std::max(a.value, amountComplete); });
+  raiseMatching([&](const data::Achievement& a) { return a.identifier == identifier; },
+                [&](data::Achievement& a) { a.value = std::max(a.value, amountComplete); });
 }
 
-void TrackingManager::reportAchievementType(AchievementType type, int32_t amountComplete) {
-  raiseMatching([&](const Achievement& a) { return a.type == type; },
-                [&](Achievement& a) { a.value = std::max(a.value, amountComplete); });
+void TrackingManager::reportAchievementType(data::AchievementType type, int32_t amountComplete) {
+  raiseMatching([&](const data::Achievement& a) { return a.type == type; },
+                [&](data::Achievement& a) { a.value = std::max(a.value, amountComplete); });
 }
 
 void TrackingManager::increaseAchievementIdentifier(const std::string& identifier, int32_t value) {
-  raiseMatching([&](const Achievement& a) { return a.identifier == identifier; },
-                [&](Achievement& a) { a.value = saturatingAdd(a.value, value); });
+  raiseMatching([&](const data::Achievement& a) { return a.identifier == identifier; },
+                [&](data::Achievement& a) { a.value = saturatingAdd(a.value, value); });
 }
 
-void TrackingManager::increaseAchievementType(AchievementType type, int32_t value) {
+void TrackingManager::increaseAchievementType(data::AchievementType type, int32_t value) {
   if (!isPlayerLoggedInToGameCenter()) return;
-  for (const auto& [key, achievement] : AssetManager::instance().achievements()) {
+  for (const auto& [key, achievement] : data::AssetManager::instance().achievements()) {
     if (!achievement || achievement->type != type) continue;
     achievement->value = saturatingAdd(achievement->value, value);
     if (achievement->achieved) continue;

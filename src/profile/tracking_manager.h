@@ -47,10 +47,10 @@ class TrackingManager : public os::Service<TrackingManager> {
   void reportAchievementIdentifierPercentComplete(const std::string& identifier, float percentComplete);
   // Raise the value of the matching catalogue achievements to the amount (never lower it).
   void reportAchievementIdentifier(const std::string& identifier, int32_t amountComplete);
-  void reportAchievementType(AchievementType type, int32_t amountComplete);
+  void reportAchievementType(data::AchievementType type, int32_t amountComplete);
   // Add the value to the matching catalogue achievements' values.
   void increaseAchievementIdentifier(const std::string& identifier, int32_t value);
-  void increaseAchievementType(AchievementType type, int32_t value);
+  void increaseAchievementType(data::AchievementType type, int32_t value);
 
   // The percentage of value out of requirement in 32-bit float arithmetic: 0 when negative, at most 100, and 100
   // when undefined (a requirement of 0).
@@ -78,8 +78,8 @@ class TrackingManager : public os::Service<TrackingManager> {
 
   // The report by amount and the increase by identifier: each matching achievement's value is changed, marked
   // achieved at its requirement and reported.
-  void raiseMatching(const std::function<bool(const Achievement&)>& matches,
-                     const std::function<void(Achievement&)>& raise);
+  void raiseMatching(const std::function<bool(const data::Achievement&)>& matches,
+                     const std::function<void(data::Achievement&)>& raise);
 
   services::GameCenter& gameCenter_;
   const Clock clock_;

@@ -301,7 +301,7 @@ TEST_F(AlertLayerTest, TheNewsletterRequestAndAnICloudChoiceAreSavedToLookAt) {
 }
 
 TEST_F(AlertLayerTest, ACompletedAchievementShowsItsBannerOnceOverTheSceneAndTouchesPassBeneath) {
-  AssetManager::instance().loadAchievements();
+  data::AssetManager::instance().loadAchievements();
   services::GameCenterOptions options;
   options.store = os::Paths::dataDir() / "banner-gamecenter.json";
   services::GameCenter center(options);

@@ -69,9 +69,9 @@ TEST_F(StartupLoading, LoadsEverythingThenHandsOverOnTheNextUpdate) {
   EXPECT_EQ(director.runningScene(), gameScene);
   EXPECT_EQ(built, 1);
 
-  AssetManager& assets = AssetManager::instance();
-  for (auto flag : {AssetManager::LoadFlag::shaders, AssetManager::LoadFlag::achievements,
-                    AssetManager::LoadFlag::soundEffects, AssetManager::LoadFlag::traps})
+  data::AssetManager& assets = data::AssetManager::instance();
+  for (auto flag : {data::AssetManager::LoadFlag::shaders, data::AssetManager::LoadFlag::achievements,
+                    data::AssetManager::LoadFlag::soundEffects, data::AssetManager::LoadFlag::traps})
     EXPECT_TRUE(assets.isLoaded(flag));
   EXPECT_FALSE(assets.traps().empty());
   EXPECT_FALSE(assets.achievements().empty());

@@ -9,8 +9,8 @@
 
 namespace {
 
-std::shared_ptr<Achievement> achievement(const std::string& identifier, int value, bool achieved, bool shown) {
-  auto a = std::make_shared<Achievement>();
+std::shared_ptr<data::Achievement> achievement(const std::string& identifier, int value, bool achieved, bool shown) {
+  auto a = std::make_shared<data::Achievement>();
   a->identifier = identifier;
   a->name = "archived name";
   a->requirement = 99;
@@ -20,29 +20,29 @@ std::shared_ptr<Achievement> achievement(const std::string& identifier, int valu
   return a;
 }
 
-std::string archive(const std::shared_ptr<Achievement>& a) {
+std::string archive(const std::shared_ptr<data::Achievement>& a) {
   archive::KeyedArchiver coder;
   coder.encodeObject(a, "achievement");
   return coder.finishEncoding();
 }
 
-std::shared_ptr<Achievement> unarchive(const std::string& bytes) {
+std::shared_ptr<data::Achievement> unarchive(const std::string& bytes) {
   auto coder = archive::KeyedUnarchiver::forReadingWithData(bytes);
-  return coder ? coder->decodeObject<Achievement>("achievement") : nullptr;
+  return coder ? coder->decodeObject<data::Achievement>("achievement") : nullptr;
 }
 
 class AchievementArchive : public testing::Test {
  protected:
   void SetUp() override {
-    catalogued = std::make_shared<Achievement>();
+    catalogued = std::make_shared<data::Achievement>();
     catalogued->identifier = "zorpa_lefty";
     catalogued->name = "Lefty";
     catalogued->requirement = 3;
-    AssetManager::instance().setAchievements({{"zorpa_lefty", catalogued}});
+    data::AssetManager::instance().setAchievements({{"zorpa_lefty", catalogued}});
   }
-  void TearDown() override { AssetManager::instance().setAchievements({}); }
+  void TearDown() override { data::AssetManager::instance().setAchievements({}); }
 
-  std::shared_ptr<Achievement> catalogued;
+  std::shared_ptr<data::Achievement> catalogued;
 };
 
 TEST_F(AchievementArchive, DecodingWritesProgressIntoTheCatalogueObject) {

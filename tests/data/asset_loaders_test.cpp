@@ -28,24 +28,24 @@ struct LoaderUnderTest {
   const char* close;       // its end tag
   const char* longTag;     // a text property
   const char* wrongTyped;  // a whole record with values of the wrong kind
-  std::function<void(AssetManager&)> load;
-  std::function<size_t(AssetManager&)> count;
+  std::function<void(data::AssetManager&)> load;
+  std::function<size_t(data::AssetManager&)> count;
 };
 
 const LoaderUnderTest kLoaders[] = {
     {"GeneralData", "XML/data.xml", R"(<TrapType name="Star" speedx="100">)", "</TrapType>", "image",
      R"(<TrapType name="Bad" speedx="fast" difficulty="1.5e9x" deadly="maybe" />)",
-     [](AssetManager& assets) { assets.loadGeneralData(); },
-     [](AssetManager& assets) { return assets.traps().size(); }},
+     [](data::AssetManager& assets) { assets.loadGeneralData(); },
+     [](data::AssetManager& assets) { return assets.traps().size(); }},
     {"Achievements", "XML/achievements.xml", R"(<Achievement identifier="zorpa_a" type="lefty" requirement="3">)",
      "</Achievement>", "name",
      R"(<Achievement identifier="zorpa_bad" type="7" requirement="many" achieved="maybe" />)",
-     [](AssetManager& assets) { assets.loadAchievements(); },
-     [](AssetManager& assets) { return assets.achievements().size(); }},
+     [](data::AssetManager& assets) { assets.loadAchievements(); },
+     [](data::AssetManager& assets) { return assets.achievements().size(); }},
     {"SoundEffects", "XML/audioeffects.xml", R"(<SoundEffect effect="jump1" type="normal">)", "</SoundEffect>",
      "filename", R"(<SoundEffect effect="bad" type="normal" gain="loud" pitchmode="x" loops="maybe" />)",
-     [](AssetManager& assets) { assets.loadSoundEffects(); },
-     [](AssetManager&) { return installedEffects().size(); }},
+     [](data::AssetManager& assets) { assets.loadSoundEffects(); },
+     [](data::AssetManager&) { return installedEffects().size(); }},
 };
 
 struct BadInput {
@@ -107,7 +107,7 @@ TEST_P(BadInputForEveryLoader, LogsKeepsWhatLoadedAndSetsItsFlag) {
   if (auto text = input.text(loader)) bundle.write(loader.file, *text);
   audio::AudioManager::instance().setEffectNames({});
 
-  AssetManager assets;
+  data::AssetManager assets;
   testing_support::LogCapture log;
   loader.load(assets);
 
@@ -152,9 +152,9 @@ TEST(AssetLoaders, GeneralDataLinksShotsByNameAndWidensShootingAreas) {
                "<Medal name=\"Gold\" score=\"100\" scoremultiplier=\"5\" color=\"FFD700\" />\n"
                "<Rank combolength=\"10\" />\n<NinjaTip text=\"Jump!\" />\n<NinjaTip text=\"Float!\" />\n"
                "</data>\n");
-  AssetManager assets;
+  data::AssetManager assets;
   assets.loadGeneralData();
-  EXPECT_TRUE(assets.isLoaded(AssetManager::LoadFlag::traps));
+  EXPECT_TRUE(assets.isLoaded(data::AssetManager::LoadFlag::traps));
 
   ASSERT_EQ(assets.traps().size(), 4u);
   ASSERT_EQ(assets.trapSequences().size(), 4u);
@@ -185,7 +185,7 @@ TEST(AssetLoaders, EachLoaderRunsOnce) {
   TemporaryBundle bundle;
   bundle.write("XML/data.xml", "<data>\n<NinjaTip text=\"a\" />\n</data>\n");
   bundle.write("XML/achievements.xml", "<data>\n<Achievement identifier=\"zorpa_a\" />\n</data>\n");
-  AssetManager assets;
+  data::AssetManager assets;
   assets.loadGeneralData();
   assets.loadAchievements();
   bundle.write("XML/data.xml", "<data>\n<NinjaTip text=\"b\" />\n<NinjaTip text=\"c\" />\n</data>\n");
@@ -205,14 +205,14 @@ TEST(AssetLoaders, AchievementsAreKeyedByIdentifierAndOneWithoutIsSkipped) {
                "<data>\n<Achievement identifier=\"zorpa_lefty\" type=\"lefty\" requirement=\"3\" />\n"
                "<Achievement name=\"nameless\" />\n"
                "<Achievement identifier=\"zorpa_1_overdrive\" type=\"overdriveCount\" requirement=\"1\" />\n</data>\n");
-  AssetManager assets;
+  data::AssetManager assets;
   testing_support::LogCapture log;
   assets.loadAchievements();
   EXPECT_THAT(log.lines(), ElementsAre("#Error: Achievement without identifier skipped in achievements.xml"));
   ASSERT_EQ(assets.achievements().size(), 2u);
-  EXPECT_EQ(assets.achievements().at("zorpa_lefty")->type, AchievementTypeLefty);
+  EXPECT_EQ(assets.achievements().at("zorpa_lefty")->type, data::AchievementTypeLefty);
   EXPECT_EQ(assets.achievements().at("zorpa_1_overdrive")->requirement, 1);
-  EXPECT_TRUE(assets.isLoaded(AssetManager::LoadFlag::achievements));
+  EXPECT_TRUE(assets.isLoaded(data::AssetManager::LoadFlag::achievements));
 }
 
 // ---- Sound effects --------------------------------------------------------------------------------------------
@@ -224,7 +224,7 @@ TEST(AssetLoaders, SoundEffectsGoToTheAudioServiceByKey) {
                "<SoundEffect effect=\"deflect\">\n<type>metal</type>\n<filename>Audio/clang.caf</filename>\n"
                "</SoundEffect>\n</data>\n");
   audio::AudioManager::instance().setEffectNames({});
-  AssetManager assets;
+  data::AssetManager assets;
   assets.loadSoundEffects();
   const audio::SoundEffectTable table = installedEffects();
   ASSERT_EQ(table.size(), 2u);
@@ -240,13 +240,13 @@ TEST(AssetLoaders, OneEffectWithoutAKeyInstallsNoTable) {
                "</data>\n");
   audio::SoundEffectTable before{{"kept", std::make_shared<audio::SoundEffect>()}};
   audio::AudioManager::instance().setEffectNames(before);
-  AssetManager assets;
+  data::AssetManager assets;
   testing_support::LogCapture log;
   assets.loadSoundEffects();
   EXPECT_THAT(log.lines(), ElementsAre("#Error: could not load sound names"));
   EXPECT_EQ(installedEffects().size(), 1u);
   EXPECT_TRUE(installedEffects().count("kept"));
-  EXPECT_TRUE(assets.isLoaded(AssetManager::LoadFlag::soundEffects));
+  EXPECT_TRUE(assets.isLoaded(data::AssetManager::LoadFlag::soundEffects));
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ namespace {
 
 bool ships(const std::string& file) { return os::Bundle::pathFor("XML/" + file).has_value(); }
 
-LoadedRecords recordsOf(const std::string& file) {
-  XMLDataLoader loader;
+data::LoadedRecords recordsOf(const std::string& file) {
+  data::XMLDataLoader loader;
   auto loaded = loader.loadDataFromXML(os::Bundle::pathFor("XML/" + file));
-  return loaded ? std::move(*loaded) : LoadedRecords{};
+  return loaded ? std::move(*loaded) : data::LoadedRecords{};
 }
 
 // ---- Names the data gives to other bundle files ---------------------------------------------------------------
@@ -53,13 +53,13 @@ TEST(DataLint, FramesAndSkeletonsNamedByTheDataShip) {
   };
 
   if (ships("data.xml")) {
-    LoadedRecords data = recordsOf("data.xml");
-    for (const auto& kind : data.records<TrapType>("TrapType")) {
+    data::LoadedRecords data = recordsOf("data.xml");
+    for (const auto& kind : data.records<data::TrapType>("TrapType")) {
       for (const auto* name : {&kind->image, &kind->sequenceImage, &kind->getEffect, &kind->followParticle}) {
         expectFrame(*name, kind->name);
       }
     }
-    for (const auto& medal : data.records<Medal>("Medal")) {
+    for (const auto& medal : data.records<data::Medal>("Medal")) {
       auto text = os::Bundle::pathFor(medal->file) ? os::readFile(*os::Bundle::pathFor(medal->file))
                                                           : std::nullopt;
       if (!text) {
@@ -76,7 +76,7 @@ TEST(DataLint, FramesAndSkeletonsNamedByTheDataShip) {
     }
   }
   if (ships("achievements.xml")) {
-    for (const auto& achievement : recordsOf("achievements.xml").records<Achievement>("Achievement")) {
+    for (const auto& achievement : recordsOf("achievements.xml").records<data::Achievement>("Achievement")) {
       expectFrame(achievement->identifier, "achievement popup icon");
     }
   }

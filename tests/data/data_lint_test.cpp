@@ -21,22 +21,22 @@ namespace {
 
 struct RecordFile {
   const char* name;
-  std::function<void(AssetManager&)> load;
+  std::function<void(data::AssetManager&)> load;
 };
 
 const RecordFile kRecordFiles[] = {
-    {"achievements.xml", [](AssetManager& assets) { assets.loadAchievements(); }},
-    {"audioeffects.xml", [](AssetManager& assets) { assets.loadSoundEffects(); }},
-    {"data.xml", [](AssetManager& assets) { assets.loadGeneralData(); }},
+    {"achievements.xml", [](data::AssetManager& assets) { assets.loadAchievements(); }},
+    {"audioeffects.xml", [](data::AssetManager& assets) { assets.loadSoundEffects(); }},
+    {"data.xml", [](data::AssetManager& assets) { assets.loadGeneralData(); }},
 };
 
 bool ships(const std::string& file) { return os::Bundle::pathFor("XML/" + file).has_value(); }
 
 // The records of a shipped file, as the loader makes them.
-LoadedRecords recordsOf(const std::string& file) {
-  XMLDataLoader loader;
+data::LoadedRecords recordsOf(const std::string& file) {
+  data::XMLDataLoader loader;
   auto loaded = loader.loadDataFromXML(os::Bundle::pathFor("XML/" + file));
-  return loaded ? std::move(*loaded) : LoadedRecords{};
+  return loaded ? std::move(*loaded) : data::LoadedRecords{};
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -54,9 +54,9 @@ TEST(DataLint, EveryShippedXMLFileHasALoader) {
 }
 
 TEST(DataLint, RecordFilesLoadWithoutIssuesOrLoggedLines) {
-  AssetManager assets;
+  data::AssetManager assets;
   std::vector<std::string> problems;
-  assets.setLoaderIssueHook([&](const LoaderIssue& issue) { problems.push_back(issue.describe()); });
+  assets.setLoaderIssueHook([&](const data::LoaderIssue& issue) { problems.push_back(issue.describe()); });
   for (const auto& recordFile : kRecordFiles) {
     if (!ships(recordFile.name)) continue;
     problems.clear();
@@ -70,15 +70,15 @@ TEST(DataLint, RecordFilesLoadWithoutIssuesOrLoggedLines) {
 // ---- What the game code needs of the data ---------------------------------------------------------------------
 
 // Achievements the game layer reports by type, with the type each must have.
-const std::map<std::string, AchievementType> kReportedAchievements = {
-    {"zorpa_avoid_traps_10", AchievementTypeAvoidTraps},   {"zorpa_avoid_traps_25", AchievementTypeAvoidTraps},
-    {"zorpa_space_ninja", AchievementTypeSpaceNinja},      {"zorpa_5_high_air", AchievementTypeHighAir},
-    {"zorpa_10_high_air", AchievementTypeHighAir},         {"zorpa_10_hit_combo", AchievementTypeComboLength},
-    {"zorpa_20_hit_combo", AchievementTypeComboLength},    {"zorpa_30_hit_combo", AchievementTypeComboLength},
-    {"zorpa_40_hit_combo", AchievementTypeComboLength},    {"zorpa_10_combo_streak", AchievementTypeComboStreak},
-    {"zorpa_50_combo_streak", AchievementTypeComboStreak}, {"zorpa_lefty", AchievementTypeLefty},
-    {"zorpa_1_overdrive", AchievementTypeOverdriveCount},  {"zorpa_2_overdrives", AchievementTypeOverdriveCount},
-    {"zorpa_10_overdrives", AchievementTypeOverdriveCount},
+const std::map<std::string, data::AchievementType> kReportedAchievements = {
+    {"zorpa_avoid_traps_10", data::AchievementTypeAvoidTraps},   {"zorpa_avoid_traps_25", data::AchievementTypeAvoidTraps},
+    {"zorpa_space_ninja", data::AchievementTypeSpaceNinja},      {"zorpa_5_high_air", data::AchievementTypeHighAir},
+    {"zorpa_10_high_air", data::AchievementTypeHighAir},         {"zorpa_10_hit_combo", data::AchievementTypeComboLength},
+    {"zorpa_20_hit_combo", data::AchievementTypeComboLength},    {"zorpa_30_hit_combo", data::AchievementTypeComboLength},
+    {"zorpa_40_hit_combo", data::AchievementTypeComboLength},    {"zorpa_10_combo_streak", data::AchievementTypeComboStreak},
+    {"zorpa_50_combo_streak", data::AchievementTypeComboStreak}, {"zorpa_lefty", data::AchievementTypeLefty},
+    {"zorpa_1_overdrive", data::AchievementTypeOverdriveCount},  {"zorpa_2_overdrives", data::AchievementTypeOverdriveCount},
+    {"zorpa_10_overdrives", data::AchievementTypeOverdriveCount},
 };
 
 // Effects the game plays by fixed names (effect + type).
@@ -94,11 +94,11 @@ std::vector<std::string> playedEffectKeys() {
 
 TEST(DataLint, AchievementsAreComplete) {
   if (!ships("achievements.xml")) GTEST_SKIP() << "achievements.xml does not ship yet";
-  std::map<std::string, std::shared_ptr<Achievement>> byIdentifier;
-  for (const auto& achievement : recordsOf("achievements.xml").records<Achievement>("Achievement")) {
+  std::map<std::string, std::shared_ptr<data::Achievement>> byIdentifier;
+  for (const auto& achievement : recordsOf("achievements.xml").records<data::Achievement>("Achievement")) {
     EXPECT_FALSE(achievement->identifier.empty()) << "an achievement without identifier: " << achievement->name;
     EXPECT_GT(achievement->requirement, 0) << achievement->identifier << ": a requirement of 0 completes at once";
-    EXPECT_NE(achievement->type, AchievementTypeNone) << achievement->identifier << ": no report reaches type 0";
+    EXPECT_NE(achievement->type, data::AchievementTypeNone) << achievement->identifier << ": no report reaches type 0";
     EXPECT_TRUE(byIdentifier.emplace(achievement->identifier, achievement).second)
         << achievement->identifier << " twice";
   }
@@ -123,7 +123,7 @@ TEST(DataLint, SoundEffectsAreComplete) {
   for (const auto& key : playedEffectKeys()) EXPECT_TRUE(keys.count(key)) << key << " is played but missing";
 
   if (!ships("data.xml")) return;
-  for (const auto& kind : recordsOf("data.xml").records<TrapType>("TrapType")) {
+  for (const auto& kind : recordsOf("data.xml").records<data::TrapType>("TrapType")) {
     if (kind->audio.empty()) continue;
     const std::string key = (kind->collectible ? "collect" : "deflect") + kind->audio;
     EXPECT_TRUE(keys.count(key)) << kind->name << " plays " << key << ", which is missing";
@@ -132,19 +132,19 @@ TEST(DataLint, SoundEffectsAreComplete) {
 
 TEST(DataLint, GameDataIsConsistent) {
   if (!ships("data.xml")) GTEST_SKIP() << "data.xml does not ship yet";
-  LoadedRecords data = recordsOf("data.xml");
-  auto kinds = data.records<TrapType>("TrapType");
+  data::LoadedRecords data = recordsOf("data.xml");
+  auto kinds = data.records<data::TrapType>("TrapType");
 
-  std::map<std::string, std::shared_ptr<TrapType>> byName;
+  std::map<std::string, std::shared_ptr<data::TrapType>> byName;
   for (const auto& kind : kinds) {
     EXPECT_FALSE(kind->name.empty()) << "a trap kind without name (image " << kind->image << ")";
     EXPECT_TRUE(byName.emplace(kind->name, kind).second) << kind->name << " twice";
   }
   EXPECT_TRUE(byName.count("Droplet")) << "the pond splash needs a kind named Droplet";
-  EXPECT_FALSE(data.records<NinjaTip>("NinjaTip").empty()) << "the score screen needs at least one tip";
+  EXPECT_FALSE(data.records<data::NinjaTip>("NinjaTip").empty()) << "the score screen needs at least one tip";
 
   std::set<std::string> shotKinds;
-  for (const auto& sequence : data.records<TrapSequence>("TrapSequence")) {
+  for (const auto& sequence : data.records<data::TrapSequence>("TrapSequence")) {
     EXPECT_FALSE(sequence->sequence.empty()) << "sequence " << sequence->name << " has no shots";
     for (const auto& shot : sequence->sequence) {
       EXPECT_TRUE(byName.count(shot->type)) << "sequence " << sequence->name << " shoots unknown kind " << shot->type;
@@ -161,7 +161,7 @@ TEST(DataLint, GameDataIsConsistent) {
 
   if (!ships("achievements.xml")) return;
   std::set<std::string> identifiers;
-  for (const auto& achievement : recordsOf("achievements.xml").records<Achievement>("Achievement")) {
+  for (const auto& achievement : recordsOf("achievements.xml").records<data::Achievement>("Achievement")) {
     identifiers.insert(achievement->identifier);
   }
   for (const auto& kind : kinds) {
@@ -170,7 +170,7 @@ TEST(DataLint, GameDataIsConsistent) {
           << kind->name << " tracks unknown achievement " << tracker->achievementId;
     }
   }
-  for (const auto& medal : data.records<Medal>("Medal")) {
+  for (const auto& medal : data.records<data::Medal>("Medal")) {
     if (medal->achievementID.empty()) continue;
     EXPECT_TRUE(identifiers.count(medal->achievementID))
         << "medal " << medal->name << " names unknown achievement " << medal->achievementID;

@@ -54,12 +54,12 @@ class TrapSprites : public GLAssets {
       frames[name] = frame;
       engine::SpriteFrameCache::instance().addSpriteFrame(frame, name);
     }
-    kind = std::make_shared<TrapType>();
+    kind = std::make_shared<data::TrapType>();
     kind->image = "test_star";
   }
 
   std::map<std::string, std::shared_ptr<engine::SpriteFrame>> frames;
-  std::shared_ptr<TrapType> kind;
+  std::shared_ptr<data::TrapType> kind;
 };
 
 TEST_F(TrapSprites, ShowTheSequenceImageOnlyForTheSequenceShooterAndWhenSet) {
@@ -92,7 +92,7 @@ TEST_F(TrapSprites, CopyTheKindsMotionAndStartActive) {
   EXPECT_TRUE(sprite->rotateByDirection);
   EXPECT_FALSE(sprite->deadly);
   EXPECT_FALSE(sprite->removeMe);
-  EXPECT_EQ(sprite->deflectDirection, DirectionNone);
+  EXPECT_EQ(sprite->deflectDirection, data::DirectionNone);
   EXPECT_EQ(sprite->type.lock(), kind);
 }
 
@@ -157,9 +157,9 @@ TEST_F(GLAssets, ShadersPairByBaseNameAndOpenTheListedFiles) {
   bundle.write("Shaders/broken.fsh", "this is not GLSL");
   bundle.write("Shaders/broken.vsh", kVertexShader);
 
-  AssetManager assets;
+  data::AssetManager assets;
   assets.loadShaders();
-  EXPECT_TRUE(assets.isLoaded(AssetManager::LoadFlag::shaders));
+  EXPECT_TRUE(assets.isLoaded(data::AssetManager::LoadFlag::shaders));
 
   auto& cache = engine::ShaderCache::instance();
   auto glow = cache.programForKey("glow");
@@ -175,11 +175,11 @@ TEST_F(GLAssets, ShadersPairByBaseNameAndOpenTheListedFiles) {
 
 TEST_F(GLAssets, NoShaderFolderIsLoggedAndCountsAsLoaded) {
   TemporaryBundle bundle;
-  AssetManager assets;
+  data::AssetManager assets;
   testing_support::LogCapture log;
   assets.loadShaders();
   EXPECT_TRUE(log.contains("No files in Shaders, error: "));
-  EXPECT_TRUE(assets.isLoaded(AssetManager::LoadFlag::shaders));
+  EXPECT_TRUE(assets.isLoaded(data::AssetManager::LoadFlag::shaders));
 }
 
 // ---- Atlases, batch nodes, render textures -------------------------------------------------------------------
@@ -222,7 +222,7 @@ TEST_F(Atlases, LoadOnTheFirstRegistrationAndUnloadWithTheLastUser) {
       {false, "ghost", false, 0, "Error unregistering atlas Atlases/ghost.plist: Atlas not registered"},
       {true, "layers", true, 1, ""},
   };
-  AssetManager assets;
+  data::AssetManager assets;
   int index = 0;
   for (const auto& step : steps) {
     testing_support::LogCapture log;
@@ -246,7 +246,7 @@ TEST_F(Atlases, LoadOnTheFirstRegistrationAndUnloadWithTheLastUser) {
 }
 
 TEST_F(Atlases, UnregisterAllDropsEveryAtlasWhateverItsCount) {
-  AssetManager assets;
+  data::AssetManager assets;
   assets.registerAtlas("layers");
   assets.registerAtlas("layers");
   assets.registerAtlas("clouds");
@@ -258,7 +258,7 @@ TEST_F(Atlases, UnregisterAllDropsEveryAtlasWhateverItsCount) {
 }
 
 TEST_F(Atlases, BatchNodesAreReusedWhileOffStage) {
-  AssetManager assets;
+  data::AssetManager assets;
   const std::string image = "Atlases/layers.pvr.ccz";
   auto first = assets.batchNodeForAtlas(image);
   ASSERT_TRUE(first);
@@ -276,7 +276,7 @@ TEST_F(Atlases, BatchNodesAreReusedWhileOffStage) {
 }
 
 TEST_F(GLAssets, RenderTexturesComeBackToTheirPool) {
-  AssetManager assets;
+  data::AssetManager assets;
   auto first = assets.renderTextureOfSize(16, 8);
   auto second = assets.renderTextureOfSize(16, 8);
   ASSERT_TRUE(first && second);
@@ -296,7 +296,7 @@ TEST_F(GLAssets, RenderTexturesComeBackToTheirPool) {
 }
 
 TEST_F(GLAssets, APoolTakesInOnlyTexturesOfItsSize) {
-  RenderTextureCache pool(engine::Size(16, 8));
+  data::RenderTextureCache pool(engine::Size(16, 8));
   auto fitting = engine::RenderTexture::create(16, 8);
   auto other = engine::RenderTexture::create(8, 16);
   pool.setTexture(other, true);

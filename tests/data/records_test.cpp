@@ -20,11 +20,11 @@ TEST(Medal, ColorFromHexString) {
       {"#FF8000", {255, 255, 255}}, {"", {255, 255, 255}}, {"FF800", {255, 255, 255}},
       {"GG0000", {0, 0, 0}},     {"zz10z1", {0, 16, 1}},
   };
-  for (const auto& c : cases) EXPECT_EQ(colorFromHexString(c.text), c.color) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(data::colorFromHexString(c.text), c.color) << c.text;
 }
 
 TEST(Medal, EachColourTextReplacesTheCaptionColour) {
-  Medal medal;
+  data::Medal medal;
   EXPECT_EQ(medal.textColor, engine::Color3B::black()) << "a medal without a colour";
   const struct {
     const char* text;
@@ -44,7 +44,7 @@ TEST(TrapSequence, AreaSetsTheSpringAreaOnlyFromTwoPieces) {
       {"20-80", 20, 80}, {"20", 5, 6}, {"-20-80", 5, 6}, {"20-", 20, 0}, {"1.5-2.5", 1.5f, 2.5f}, {"a-b", 0, 0},
   };
   for (const auto& c : cases) {
-    TrapSequence sequence;
+    data::TrapSequence sequence;
     sequence.springAreaBottom = 5;
     sequence.springAreaTop = 6;
     sequence.setArea(c.text);
@@ -54,7 +54,7 @@ TEST(TrapSequence, AreaSetsTheSpringAreaOnlyFromTwoPieces) {
 }
 
 TEST(TrapSequence, Defaults) {
-  TrapSequence sequence;
+  data::TrapSequence sequence;
   EXPECT_EQ(sequence.maxJumpsLeft, 100);
   EXPECT_EQ(sequence.shootingAreaBottom, 999999.0f);
   EXPECT_EQ(sequence.shootingAreaTop, -999999.0f);
@@ -62,30 +62,30 @@ TEST(TrapSequence, Defaults) {
 }
 
 TEST(SequenceTrap, DirectionWords) {
-  EXPECT_EQ(SequenceTrap::directionFromString("left"), DirectionLeft);
-  EXPECT_EQ(SequenceTrap::directionFromString("right"), DirectionRight);
-  EXPECT_EQ(SequenceTrap::directionFromString("Left"), DirectionNone);
-  EXPECT_EQ(SequenceTrap::directionFromString("both"), DirectionNone);
-  EXPECT_EQ(SequenceTrap::directionFromString(""), DirectionNone);
+  EXPECT_EQ(data::SequenceTrap::directionFromString("left"), data::DirectionLeft);
+  EXPECT_EQ(data::SequenceTrap::directionFromString("right"), data::DirectionRight);
+  EXPECT_EQ(data::SequenceTrap::directionFromString("Left"), data::DirectionNone);
+  EXPECT_EQ(data::SequenceTrap::directionFromString("both"), data::DirectionNone);
+  EXPECT_EQ(data::SequenceTrap::directionFromString(""), data::DirectionNone);
 }
 
 TEST(Achievement, TypeWordsAreExact) {
   struct Case {
     const char* word;
-    AchievementType type;
+    data::AchievementType type;
   } cases[] = {
-      {"highAir", AchievementTypeHighAir},         {"lefty", AchievementTypeLefty},
-      {"trapDeflect", AchievementTypeTrapDeflect}, {"comboLength", AchievementTypeComboLength},
-      {"comboStreak", AchievementTypeComboStreak}, {"overdriveCount", AchievementTypeOverdriveCount},
-      {"medal", AchievementTypeMedal},             {"avoidTraps", AchievementTypeAvoidTraps},
-      {"spaceNinja", AchievementTypeSpaceNinja},   {"HighAir", AchievementTypeNone},
-      {"highAir ", AchievementTypeNone},           {"", AchievementTypeNone},
+      {"highAir", data::AchievementTypeHighAir},         {"lefty", data::AchievementTypeLefty},
+      {"trapDeflect", data::AchievementTypeTrapDeflect}, {"comboLength", data::AchievementTypeComboLength},
+      {"comboStreak", data::AchievementTypeComboStreak}, {"overdriveCount", data::AchievementTypeOverdriveCount},
+      {"medal", data::AchievementTypeMedal},             {"avoidTraps", data::AchievementTypeAvoidTraps},
+      {"spaceNinja", data::AchievementTypeSpaceNinja},   {"HighAir", data::AchievementTypeNone},
+      {"highAir ", data::AchievementTypeNone},           {"", data::AchievementTypeNone},
   };
-  for (const auto& c : cases) EXPECT_EQ(Achievement::typeFromString(c.word), c.type) << c.word;
+  for (const auto& c : cases) EXPECT_EQ(data::Achievement::typeFromString(c.word), c.type) << c.word;
 }
 
 TEST(AchievementTracker, ComboAndLoverAlsoMakeItOneRun) {
-  AchievementTracker tracker;
+  data::AchievementTracker tracker;
   EXPECT_EQ(tracker.amount, 1);
   EXPECT_FALSE(tracker.oneRun);
   tracker.setCombo(false);
@@ -102,9 +102,9 @@ TEST(AchievementTracker, ComboAndLoverAlsoMakeItOneRun) {
 }
 
 TEST(TrapType, TrackersAppendInOrderLinkedToTheirKind) {
-  auto kind = std::make_shared<TrapType>();
-  auto first = std::make_shared<AchievementTracker>();
-  auto second = std::make_shared<AchievementTracker>();
+  auto kind = std::make_shared<data::TrapType>();
+  auto first = std::make_shared<data::AchievementTracker>();
+  auto second = std::make_shared<data::AchievementTracker>();
   kind->setAchievementTrack(first);
   kind->setAchievementTrack(second);
   ASSERT_EQ(kind->achievementTrackers.size(), 2u);

@@ -11,12 +11,12 @@
 namespace {
 
 // Writes every event as a short token: "S:name" (no attributes), "S:name{a=1,b=2}", "T:text", "E:name", "!:error".
-class TraceDelegate : public SimpleXMLParserDelegate {
+class TraceDelegate : public data::SimpleXMLParserDelegate {
  public:
   std::string trace;
   std::string abortAtElement;
 
-  void parserDidStartElement(SimpleXMLParser& parser, std::string_view name, const XMLAttributes* attributes) override {
+  void parserDidStartElement(data::SimpleXMLParser& parser, std::string_view name, const data::XMLAttributes* attributes) override {
     std::string token = "S:" + std::string(name);
     if (attributes) {
       token += "{";
@@ -30,9 +30,9 @@ class TraceDelegate : public SimpleXMLParserDelegate {
     add(token);
     if (!abortAtElement.empty() && name == abortAtElement) parser.abortParsing();
   }
-  void parserFoundCharacters(SimpleXMLParser&, std::string_view text) override { add("T:" + std::string(text)); }
-  void parserDidEndElement(SimpleXMLParser&, std::string_view name) override { add("E:" + std::string(name)); }
-  void parserParseErrorOccurred(SimpleXMLParser&, const ParseError& error) override { add("!:" + error.description); }
+  void parserFoundCharacters(data::SimpleXMLParser&, std::string_view text) override { add("T:" + std::string(text)); }
+  void parserDidEndElement(data::SimpleXMLParser&, std::string_view name) override { add("E:" + std::string(name)); }
+  void parserParseErrorOccurred(data::SimpleXMLParser&, const data::ParseError& error) override { add("!:" + error.description); }
 
  private:
   void add(const std::string& token) { trace += (trace.empty() ? "" : " ") + token; }
@@ -49,7 +49,7 @@ class ParserDialect : public testing::TestWithParam<Case> {};
 
 TEST_P(ParserDialect, ReportsEventsAndErrors) {
   const Case& c = GetParam();
-  auto parser = SimpleXMLParser::withText(std::string(c.input));
+  auto parser = data::SimpleXMLParser::withText(std::string(c.input));
   TraceDelegate delegate;
   parser.setDelegate(&delegate);
   EXPECT_EQ(parser.parse(), c.result);
@@ -111,7 +111,7 @@ TEST(SimpleXMLParser, ReadsAFileAndRefusesWhatItCannotRead) {
       {"utf8.xml", false, "!:Not 7-bit ASCII text: byte 0xC3 at line 1, column 9 of "},
   };
   for (const auto& c : cases) {
-    SimpleXMLParser parser(folder / c.file);
+    data::SimpleXMLParser parser(folder / c.file);
     TraceDelegate delegate;
     parser.setDelegate(&delegate);
     EXPECT_EQ(parser.parse(), c.result) << c.file;
@@ -120,7 +120,7 @@ TEST(SimpleXMLParser, ReadsAFileAndRefusesWhatItCannotRead) {
 }
 
 TEST(SimpleXMLParser, ParsesItsDocumentOnce) {
-  auto parser = SimpleXMLParser::withText("<a></a>");
+  auto parser = data::SimpleXMLParser::withText("<a></a>");
   TraceDelegate delegate;
   parser.setDelegate(&delegate);
   EXPECT_TRUE(parser.parse());
@@ -129,7 +129,7 @@ TEST(SimpleXMLParser, ParsesItsDocumentOnce) {
 }
 
 TEST(SimpleXMLParser, AbortStopsBeforeTheNextByte) {
-  auto parser = SimpleXMLParser::withText("<a><b></b><c></c></a>");
+  auto parser = data::SimpleXMLParser::withText("<a><b></b><c></c></a>");
   TraceDelegate delegate;
   delegate.abortAtElement = "b";
   parser.setDelegate(&delegate);

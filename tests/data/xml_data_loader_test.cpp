@@ -21,11 +21,11 @@ namespace {
 using testing::ElementsAre;
 
 struct Loaded {
-  LoadedRecords records;
-  std::vector<LoaderIssue> issues;
-  std::optional<ParseError> error;
+  data::LoadedRecords records;
+  std::vector<data::LoaderIssue> issues;
+  std::optional<data::ParseError> error;
 
-  std::vector<std::string> issueNames(LoaderIssue::Kind kind) const {
+  std::vector<std::string> issueNames(data::LoaderIssue::Kind kind) const {
     std::vector<std::string> names;
     for (const auto& issue : issues)
       if (issue.kind == kind) names.push_back(issue.name);
@@ -35,18 +35,18 @@ struct Loaded {
 
 Loaded load(std::string text) {
   Loaded loaded;
-  XMLDataLoader loader;
-  loader.setIssueHook([&](const LoaderIssue& issue) { loaded.issues.push_back(issue); });
-  auto parser = SimpleXMLParser::withText(std::move(text));
+  data::XMLDataLoader loader;
+  loader.setIssueHook([&](const data::LoaderIssue& issue) { loaded.issues.push_back(issue); });
+  auto parser = data::SimpleXMLParser::withText(std::move(text));
   loaded.records = loader.loadData(parser, &loaded.error);
   return loaded;
 }
 
 TEST(XMLDataLoader, AttributesMakeARecordWithDefaultsForTheRest) {
   auto loaded = load(R"(<data><TrapType name="Star" speedx="120" deadly="yes"/></data>)");
-  auto traps = loaded.records.records<TrapType>("TrapType");
+  auto traps = loaded.records.records<data::TrapType>("TrapType");
   ASSERT_EQ(traps.size(), 1u);
-  const TrapType& star = *traps[0];
+  const data::TrapType& star = *traps[0];
   EXPECT_EQ(star.name, "Star");
   EXPECT_EQ(star.speedX, 120.0f);
   EXPECT_TRUE(star.deadly);
@@ -64,7 +64,7 @@ TEST(XMLDataLoader, ChildElementsFollowAttributesAndTheLastValueWins) {
   auto loaded = load(
       "<data>\n<TrapType name=\"a\" difficulty=\"3\">\n<name>b</name>\n<difficulty>5</difficulty>\n"
       "<gravity>1.5</gravity>\n<gravity>2.5</gravity>\n</TrapType>\n</data>\n");
-  auto traps = loaded.records.records<TrapType>("TrapType");
+  auto traps = loaded.records.records<data::TrapType>("TrapType");
   ASSERT_EQ(traps.size(), 1u);
   EXPECT_EQ(traps[0]->name, "b");
   EXPECT_EQ(traps[0]->difficulty, 5);
@@ -84,7 +84,7 @@ TEST(XMLDataLoader, TrackerFlagsApplyInDocumentOrder) {
   };
   for (const auto& c : cases) {
     auto loaded = load(std::string("<data><TrapType>") + c.tracker + "</TrapType></data>");
-    auto traps = loaded.records.records<TrapType>("TrapType");
+    auto traps = loaded.records.records<data::TrapType>("TrapType");
     ASSERT_EQ(traps.size(), 1u) << c.tracker;
     ASSERT_EQ(traps[0]->achievementTrackers.size(), 1u) << c.tracker;
     EXPECT_EQ(traps[0]->achievementTrackers[0]->oneRun, c.oneRun) << c.tracker;
@@ -98,7 +98,7 @@ TEST(XMLDataLoader, NestedRecordsAppendInOrderAndLinkTheirParent) {
       "<achievementtrack>\n<achievementid>second</achievementid>\n</achievementtrack>\n</TrapType>\n"
       "<TrapSequence area=\"20-80\">\n<trap time=\"0.5\" direction=\"left\" y=\"30\" type=\"Star\" />\n"
       "<trap direction=\"right\" y=\"90\" />\n<trap y=\"60\" />\n</TrapSequence>\n</data>\n");
-  auto traps = loaded.records.records<TrapType>("TrapType");
+  auto traps = loaded.records.records<data::TrapType>("TrapType");
   ASSERT_EQ(traps.size(), 1u);
   ASSERT_EQ(traps[0]->achievementTrackers.size(), 2u);
   EXPECT_EQ(traps[0]->achievementTrackers[0]->achievementId, "first");
@@ -106,15 +106,15 @@ TEST(XMLDataLoader, NestedRecordsAppendInOrderAndLinkTheirParent) {
   EXPECT_EQ(traps[0]->achievementTrackers[1]->achievementId, "second");
   for (const auto& tracker : traps[0]->achievementTrackers) EXPECT_EQ(tracker->trackedType(), traps[0]);
 
-  auto sequences = loaded.records.records<TrapSequence>("TrapSequence");
+  auto sequences = loaded.records.records<data::TrapSequence>("TrapSequence");
   ASSERT_EQ(sequences.size(), 1u);
   EXPECT_EQ(sequences[0]->springAreaBottom, 20.0f);
   EXPECT_EQ(sequences[0]->springAreaTop, 80.0f);
   ASSERT_EQ(sequences[0]->sequence.size(), 3u);
   EXPECT_EQ(sequences[0]->sequence[0]->time, 0.5f);
-  EXPECT_EQ(sequences[0]->sequence[0]->direction, DirectionLeft);
+  EXPECT_EQ(sequences[0]->sequence[0]->direction, data::DirectionLeft);
   EXPECT_EQ(sequences[0]->sequence[0]->type, "Star");
-  EXPECT_EQ(sequences[0]->sequence[1]->direction, DirectionRight);
+  EXPECT_EQ(sequences[0]->sequence[1]->direction, data::DirectionRight);
   EXPECT_EQ(sequences[0]->sequence[2]->y, 60.0f);
   EXPECT_FALSE(loaded.records.contains("AchievementTracker"));
   EXPECT_FALSE(loaded.records.contains("SequenceTrap"));
@@ -125,19 +125,19 @@ TEST(XMLDataLoader, RecordsOfEachTypeInDocumentOrderAndNoEntryForAbsentTypes) {
   auto loaded = load(
       "<data>\n<Rank combolength=\"3\" name=\"a\" />\n<NinjaTip text=\"tip\" />\n<Rank combolength=\"9\" />\n"
       "<NinjaTip />\n</data>\n");
-  auto ranks = loaded.records.records<Rank>("Rank");
+  auto ranks = loaded.records.records<data::Rank>("Rank");
   ASSERT_EQ(ranks.size(), 2u);
   EXPECT_EQ(ranks[0]->comboLength, 3);
   EXPECT_EQ(ranks[1]->comboLength, 9);
-  EXPECT_EQ(loaded.records.records<NinjaTip>("NinjaTip").size(), 2u);
+  EXPECT_EQ(loaded.records.records<data::NinjaTip>("NinjaTip").size(), 2u);
   EXPECT_FALSE(loaded.records.contains("Medal"));
   // The array is typed: asking for another class gives nothing rather than a wrong cast.
-  EXPECT_TRUE(loaded.records.records<NinjaTip>("Rank").empty());
+  EXPECT_TRUE(loaded.records.records<data::NinjaTip>("Rank").empty());
 }
 
 TEST(XMLDataLoader, TextOverTwoLinesIsJoinedWithNothingBetween) {
   auto loaded = load("<data><NinjaTip><text>one  line\n   and two</text></NinjaTip></data>");
-  auto tips = loaded.records.records<NinjaTip>("NinjaTip");
+  auto tips = loaded.records.records<data::NinjaTip>("NinjaTip");
   ASSERT_EQ(tips.size(), 1u);
   EXPECT_EQ(tips[0]->text, "one  lineand two");
 }
@@ -147,10 +147,10 @@ TEST(XMLDataLoader, ListsSplitAtCommasUntrimmed) {
   auto effects = loaded.records.records<audio::SoundEffect>("SoundEffect");
   ASSERT_EQ(effects.size(), 1u);
   EXPECT_THAT(effects[0]->effectNames(), ElementsAre("a", " b"));
-  auto achievements = loaded.records.records<Achievement>("Achievement");
+  auto achievements = loaded.records.records<data::Achievement>("Achievement");
   ASSERT_EQ(achievements.size(), 1u);
   EXPECT_THAT(achievements[0]->rewards, ElementsAre("x", "y"));
-  EXPECT_THAT(loaded.issueNames(LoaderIssue::ConversionError), ElementsAre("effectnames"));
+  EXPECT_THAT(loaded.issueNames(data::LoaderIssue::ConversionError), ElementsAre("effectnames"));
 }
 
 TEST(XMLDataLoader, SoundEffectNeedsItsEffectBeforeItsType) {
@@ -171,12 +171,12 @@ TEST(XMLDataLoader, WordsConvertThroughTheRecordsOwnConversion) {
   auto loaded = load(
       "<data><Achievement identifier=\"a\" type=\"highAir\" requirement=\"5\" />"
       "<Achievement identifier=\"b\" type=\"HighAir\" /></data>");
-  auto achievements = loaded.records.records<Achievement>("Achievement");
+  auto achievements = loaded.records.records<data::Achievement>("Achievement");
   ASSERT_EQ(achievements.size(), 2u);
-  EXPECT_EQ(achievements[0]->type, AchievementTypeHighAir);
+  EXPECT_EQ(achievements[0]->type, data::AchievementTypeHighAir);
   EXPECT_EQ(achievements[0]->requirement, 5);
-  EXPECT_EQ(achievements[1]->type, AchievementTypeNone);
-  EXPECT_THAT(loaded.issueNames(LoaderIssue::ConversionError), ElementsAre("type"));
+  EXPECT_EQ(achievements[1]->type, data::AchievementTypeNone);
+  EXPECT_THAT(loaded.issueNames(data::LoaderIssue::ConversionError), ElementsAre("type"));
 }
 
 TEST(XMLDataLoader, UnknownElementsAreLoggedBelowTheTopAndIgnoredAtIt) {
@@ -186,10 +186,10 @@ TEST(XMLDataLoader, UnknownElementsAreLoggedBelowTheTopAndIgnoredAtIt) {
   EXPECT_THAT(log.lines(), ElementsAre("#XML parser: No rule for tag bar within object (null)",
                                        "#XML parser: No rule for tag Name within object TrapType",
                                        "#XML parser: No rule for tag sparkle within object TrapType"));
-  auto traps = loaded.records.records<TrapType>("TrapType");
+  auto traps = loaded.records.records<data::TrapType>("TrapType");
   ASSERT_EQ(traps.size(), 1u);
   EXPECT_EQ(traps[0]->name, "a");
-  EXPECT_THAT(loaded.issueNames(LoaderIssue::UnknownElement), ElementsAre("Foo", "bar", "Name", "sparkle"));
+  EXPECT_THAT(loaded.issueNames(data::LoaderIssue::UnknownElement), ElementsAre("Foo", "bar", "Name", "sparkle"));
 }
 
 TEST(XMLDataLoader, ReportsWhatItPassesOverToTheIssueHook) {
@@ -197,18 +197,18 @@ TEST(XMLDataLoader, ReportsWhatItPassesOverToTheIssueHook) {
       "<data>\n<TrapType name=\"a\" speedX=\"5\" achievementtrack=\"x\" achievementtrackers=\"p,q\">\n"
       "stray words\n<name lang=\"en\">b</name>\n<speedx>12abc</speedx>\n<textcolor>1</textcolor>\n</TrapType>\n"
       "<Medal textcolor=\"FFFFFF\" />\n</data>\n");
-  auto traps = loaded.records.records<TrapType>("TrapType");
+  auto traps = loaded.records.records<data::TrapType>("TrapType");
   ASSERT_EQ(traps.size(), 1u);
   EXPECT_EQ(traps[0]->speedX, 12.0f);
   EXPECT_TRUE(traps[0]->achievementTrackers.empty());
-  EXPECT_THAT(loaded.issueNames(LoaderIssue::IgnoredAttribute), ElementsAre("speedX", "achievementtrack", "lang"));
-  EXPECT_THAT(loaded.issueNames(LoaderIssue::IgnoredProperty), ElementsAre("achievementtrackers", "textcolor"));
-  EXPECT_THAT(loaded.issueNames(LoaderIssue::ConversionError), ElementsAre("speedx"));
-  EXPECT_THAT(loaded.issueNames(LoaderIssue::UnknownElement), ElementsAre("textcolor"));
+  EXPECT_THAT(loaded.issueNames(data::LoaderIssue::IgnoredAttribute), ElementsAre("speedX", "achievementtrack", "lang"));
+  EXPECT_THAT(loaded.issueNames(data::LoaderIssue::IgnoredProperty), ElementsAre("achievementtrackers", "textcolor"));
+  EXPECT_THAT(loaded.issueNames(data::LoaderIssue::ConversionError), ElementsAre("speedx"));
+  EXPECT_THAT(loaded.issueNames(data::LoaderIssue::UnknownElement), ElementsAre("textcolor"));
   // "stray words", and the text of the element without a rule.
-  EXPECT_EQ(loaded.issueNames(LoaderIssue::IgnoredText).size(), 2u);
+  EXPECT_EQ(loaded.issueNames(data::LoaderIssue::IgnoredText).size(), 2u);
   for (const auto& issue : loaded.issues) {
-    if (issue.kind == LoaderIssue::ConversionError) {
+    if (issue.kind == data::LoaderIssue::ConversionError) {
       EXPECT_EQ(issue.record, "TrapType");
       EXPECT_EQ(issue.text, "12abc");
       EXPECT_EQ(issue.position.line, 4);
@@ -220,7 +220,7 @@ TEST(XMLDataLoader, ReportsWhatItPassesOverToTheIssueHook) {
 TEST(XMLDataLoader, ASyntaxErrorKeepsTheRecordsBeforeIt) {
   testing_support::LogCapture log;
   auto loaded = load("<data>\n<Rank combolength=\"3\" />\n<Rank combolength=4 />\n<Rank combolength=\"5\" />\n</data>\n");
-  auto ranks = loaded.records.records<Rank>("Rank");
+  auto ranks = loaded.records.records<data::Rank>("Rank");
   ASSERT_EQ(ranks.size(), 1u);
   EXPECT_EQ(ranks[0]->comboLength, 3);
   ASSERT_TRUE(loaded.error);
@@ -235,7 +235,7 @@ TEST(XMLDataLoader, SelfClosingRecordNeedsABlankBeforeTheSlash) {
   EXPECT_EQ(without.error->description, "Element name mismatch at line 2, column 6");
 
   auto with = load("<data>\n<NinjaTip />\n</data>\n");
-  EXPECT_EQ(with.records.records<NinjaTip>("NinjaTip").size(), 1u);
+  EXPECT_EQ(with.records.records<data::NinjaTip>("NinjaTip").size(), 1u);
 }
 
 TEST(XMLDataLoader, StrayEndTagsDoNotCloseTheWrongRecord) {
@@ -250,7 +250,7 @@ TEST(XMLDataLoader, StrayEndTagsDoNotCloseTheWrongRecord) {
   };
   for (const auto& c : cases) {
     auto loaded = load(c.text);
-    auto ranks = loaded.records.records<Rank>("Rank");
+    auto ranks = loaded.records.records<data::Rank>("Rank");
     ASSERT_EQ(ranks.size(), 1u) << c.name;
     EXPECT_EQ(ranks[0]->comboLength, 7) << c.name;
   }
@@ -258,7 +258,7 @@ TEST(XMLDataLoader, StrayEndTagsDoNotCloseTheWrongRecord) {
 
 TEST(XMLDataLoader, WithoutAFileLogsAndReturnsNothing) {
   testing_support::LogCapture log;
-  XMLDataLoader loader;
+  data::XMLDataLoader loader;
   EXPECT_FALSE(loader.loadDataFromXML(std::nullopt));
   EXPECT_THAT(log.lines(), ElementsAre("#Error: No file found for menu data"));
 }
@@ -275,7 +275,7 @@ TEST(LoaderRule, Booleans) {
   };
   for (const auto& c : cases) {
     testing_support::LogCapture log;
-    EXPECT_EQ(LoaderRule::boolFromString(c.text), c.value) << c.text;
+    EXPECT_EQ(data::LoaderRule::boolFromString(c.text), c.value) << c.text;
     EXPECT_EQ(log.contains(std::string("#Error: No boolean value found for name: ") + c.text), c.logged) << c.text;
   }
 }
@@ -292,7 +292,7 @@ TEST(LoaderRule, Integers) {
       {"-99999999999", INT_MIN, false}, {"-2147483648", INT_MIN, true}, {"2147483647", INT_MAX, true},
   };
   for (const auto& c : cases) {
-    auto converted = LoaderRule::intFromString(c.text);
+    auto converted = data::LoaderRule::intFromString(c.text);
     EXPECT_EQ(converted.value, c.value) << c.text;
     EXPECT_EQ(converted.clean, c.clean) << c.text;
   }
@@ -310,16 +310,16 @@ TEST(LoaderRule, Floats) {
       {"1e999", 3.40282347e38f, false}, {"-1e999", -3.40282347e38f, false}, {"1e-999", 0, false},
   };
   for (const auto& c : cases) {
-    auto converted = LoaderRule::floatFromString(c.text);
+    auto converted = data::LoaderRule::floatFromString(c.text);
     EXPECT_EQ(converted.value, c.value) << c.text;
     EXPECT_EQ(converted.clean, c.clean) << c.text;
   }
 }
 
 TEST(LoaderRule, ArraysSplitAtEveryComma) {
-  EXPECT_THAT(LoaderRule::arrayFromString(""), ElementsAre(""));
-  EXPECT_THAT(LoaderRule::arrayFromString("a"), ElementsAre("a"));
-  EXPECT_THAT(LoaderRule::arrayFromString("a,,b ,"), ElementsAre("a", "", "b ", ""));
+  EXPECT_THAT(data::LoaderRule::arrayFromString(""), ElementsAre(""));
+  EXPECT_THAT(data::LoaderRule::arrayFromString("a"), ElementsAre("a"));
+  EXPECT_THAT(data::LoaderRule::arrayFromString("a,,b ,"), ElementsAre("a", "", "b ", ""));
 }
 
 }  // namespace
@@ -328,12 +328,12 @@ TEST(XMLDataLoader, ADamagedFileIsNamedBesideTheParserText) {
   // The bundle's record file cut in half at a line end, inside a trap sequence.
   const std::string file = std::string(ZORPA_TEST_FIXTURES) + "/truncated/data.xml";
   testing_support::LogCapture log;
-  XMLDataLoader loader;
-  std::optional<ParseError> error;
+  data::XMLDataLoader loader;
+  std::optional<data::ParseError> error;
   const auto loaded = loader.loadDataFromXML(file, &error);
   ASSERT_TRUE(loaded);
   ASSERT_TRUE(error);
   EXPECT_TRUE(log.contains("Error on XML Parse: All elements were not closed (" + file + ")"))
       << testing::PrintToString(log.lines());
-  EXPECT_FALSE(loaded->records<TrapType>("TrapType").empty()) << "the records before the cut are kept";
+  EXPECT_FALSE(loaded->records<data::TrapType>("TrapType").empty()) << "the records before the cut are kept";
 }

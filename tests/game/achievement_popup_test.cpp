@@ -23,8 +23,8 @@ namespace {
 
 using engine::Vec2;
 
-std::shared_ptr<Achievement> catalogued(const std::string& identifier) {
-  return AssetManager::instance().achievements().at(identifier);
+std::shared_ptr<data::Achievement> catalogued(const std::string& identifier) {
+  return data::AssetManager::instance().achievements().at(identifier);
 }
 
 // How many numbers the shared random source gave out while the work ran (-1: more than 32).
@@ -48,7 +48,7 @@ size_t analyticsLines() {
 // The medals' reports go nowhere: the catalogue's progress stays as each test sets it.
 class NoReports : public TrackingReports {
  public:
-  void reportAchievementType(AchievementType, int) override {}
+  void reportAchievementType(data::AchievementType, int) override {}
   void increaseAchievementIdentifier(const std::string&, int) override {}
   void reportAchievementIdentifier(const std::string&, int) override {}
   void reportScore(int64_t, const std::string&) override {}
@@ -195,8 +195,8 @@ TEST_F(AchievementPopupTest, WithoutItsWindowFrameNoPopupStandsAndTheMenuComesBa
 
 TEST_F(AchievementPopupTest, LayoutOnThisDevice) {
   // Two copies of one achievement: with and without the second description line.
-  auto withLine = std::make_shared<Achievement>(*catalogued("zorpa_space_ninja"));
-  auto withoutLine = std::make_shared<Achievement>(*withLine);
+  auto withLine = std::make_shared<data::Achievement>(*catalogued("zorpa_space_ninja"));
+  auto withoutLine = std::make_shared<data::Achievement>(*withLine);
   withoutLine->postDescription = "";
   for (const auto& achievement : {withLine, withoutLine}) {
     SCOPED_TRACE(achievement->postDescription.empty() ? "without a second line" : "with a second line");

@@ -30,7 +30,7 @@ TEST_F(CheerRenderTest, ClosedSequenceShowsItsCheerInTheTiersColour) {
   game->startNewGame();
   runFrames(2);
   const engine::Image before = saveFrame("cheer-before");
-  const auto kind = AssetManager::instance().traps().front();
+  const auto kind = data::AssetManager::instance().traps().front();
   for (int i = 0; i < 12; ++i) game->addToDeflectSequence(kind->createSprite());
   game->deflectSequenceFinished();
   game->getBonus("2 streak", 2);

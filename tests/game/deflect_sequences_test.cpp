@@ -19,11 +19,11 @@ class SequenceTest : public GameTest {
   // A jump towards the side, then one deflection per facing given (each facing after the first is a new jump).
   void deflectInFlight(const std::vector<int>& facings, const char* kindName = "Shuriken") {
     for (size_t i = 0; i < facings.size(); ++i) {
-      if (i == 0 || facings[i] != facings[i - 1]) tap(facings[i] == DirectionLeft ? W() / 4 : W() * 3 / 4);
-      game->deflectTrap(launch(kindName, {c(), ninjaY() + 40}, facings[i] == DirectionLeft ? 100.0f : -100.0f));
+      if (i == 0 || facings[i] != facings[i - 1]) tap(facings[i] == data::DirectionLeft ? W() / 4 : W() * 3 / 4);
+      game->deflectTrap(launch(kindName, {c(), ninjaY() + 40}, facings[i] == data::DirectionLeft ? 100.0f : -100.0f));
     }
   }
-  void deflectInFlight(int count) { deflectInFlight(std::vector<int>(count, DirectionRight)); }
+  void deflectInFlight(int count) { deflectInFlight(std::vector<int>(count, data::DirectionRight)); }
 
   // Frames until the ninja stands on the pole again.
   void land() {
@@ -32,7 +32,7 @@ class SequenceTest : public GameTest {
   }
 
   // The reports of the achievement type, in order.
-  std::vector<int64_t> reportedAmounts(AchievementType type) const {
+  std::vector<int64_t> reportedAmounts(data::AchievementType type) const {
     std::vector<int64_t> amounts;
     for (const auto& report : reports->reports)
       if (report.kind == "type" && report.what == std::to_string(type)) amounts.push_back(report.amount);
@@ -76,9 +76,9 @@ TEST_P(TierTable, ClosedSequenceCheersByTierAndFillsTheMeter) {
 
   EXPECT_FLOAT_EQ(game->_overdriveCounter, expected.meterGain);
   EXPECT_EQ(game->_longestCombo, expected.length);
-  EXPECT_EQ(reportedAmounts(AchievementTypeComboLength), std::vector<int64_t>{expected.length});
+  EXPECT_EQ(reportedAmounts(data::AchievementTypeComboLength), std::vector<int64_t>{expected.length});
   EXPECT_TRUE(game->_deflectSequence.empty());
-  EXPECT_EQ(game->_comboDirection, DirectionNone);
+  EXPECT_EQ(game->_comboDirection, data::DirectionNone);
   EXPECT_FLOAT_EQ(game->_comboStartTimer, -101);
   const auto* tier = deflectSequenceTier(expected.length);
 
@@ -193,10 +193,10 @@ TEST_F(SequenceTest, LandingClosesTheSequenceAndLeftOnlySequencesReportLefty) {
     std::vector<int> facings;
     std::vector<int64_t> lefty;
   } cases[] = {
-      {"all left", {DirectionLeft, DirectionLeft, DirectionLeft}, {3}},
-      {"left then right", {DirectionLeft, DirectionLeft, DirectionRight}, {}},
-      {"all right", {DirectionRight, DirectionRight, DirectionRight}, {}},
-      {"two left are too short", {DirectionLeft, DirectionLeft}, {}},
+      {"all left", {data::DirectionLeft, data::DirectionLeft, data::DirectionLeft}, {3}},
+      {"left then right", {data::DirectionLeft, data::DirectionLeft, data::DirectionRight}, {}},
+      {"all right", {data::DirectionRight, data::DirectionRight, data::DirectionRight}, {}},
+      {"two left are too short", {data::DirectionLeft, data::DirectionLeft}, {}},
   };
   startQuietRun();
   for (const auto& sequence : cases) {
@@ -206,10 +206,10 @@ TEST_F(SequenceTest, LandingClosesTheSequenceAndLeftOnlySequencesReportLefty) {
     EXPECT_EQ(game->_deflectSequence.size(), sequence.facings.size());
     land();
     EXPECT_TRUE(game->_deflectSequence.empty());
-    EXPECT_EQ(game->_comboDirection, DirectionNone);
-    EXPECT_EQ(reportedAmounts(AchievementTypeComboLength),
+    EXPECT_EQ(game->_comboDirection, data::DirectionNone);
+    EXPECT_EQ(reportedAmounts(data::AchievementTypeComboLength),
               std::vector<int64_t>{static_cast<int64_t>(sequence.facings.size())});
-    EXPECT_EQ(reportedAmounts(AchievementTypeLefty), sequence.lefty);
+    EXPECT_EQ(reportedAmounts(data::AchievementTypeLefty), sequence.lefty);
   }
 }
 
@@ -232,7 +232,7 @@ TEST_F(SequenceTest, ConsecutiveLongSequencesBuildAStreakWorthABonus) {
     // The n-th deflection scores n, and the streak bonus its length.
     EXPECT_EQ(game->score() - before, sequence.length * (sequence.length + 1) / 2 + sequence.bonus);
     EXPECT_EQ(game->_bonusLabel->isVisible(), sequence.bonus > 0);
-    EXPECT_EQ(reportedAmounts(AchievementTypeComboStreak),
+    EXPECT_EQ(reportedAmounts(data::AchievementTypeComboStreak),
               sequence.bonus > 0 ? std::vector<int64_t>{sequence.streak} : std::vector<int64_t>{});
   }
   EXPECT_EQ(game->_longestCombo, 6);
@@ -279,7 +279,7 @@ TEST_F(SequenceTest, TintFlashFadesAtTwoPerSecondUnlessOverdriveDrivesTheTint) {
 }
 
 TEST_F(SequenceTest, StandingStartThatNoJumpFollowsVanishesWithoutClosingOrSpoilingTheNextSequence) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   game->deflectTrap(launch("Shuriken", {c() + 30, ninjaY() + 40}, -100));
   game->deflectTrap(launch("Shuriken", {c() + 30, ninjaY() + 40}, -100));
   game->deflectTrap(launch("Shuriken", {c() + 30, ninjaY() + 40}, -100));
@@ -288,22 +288,22 @@ TEST_F(SequenceTest, StandingStartThatNoJumpFollowsVanishesWithoutClosingOrSpoil
   EXPECT_TRUE(game->_deflectSequence.empty());
   EXPECT_EQ(game->_comboCounter, 0);
   EXPECT_FALSE(game->_cheerLabel->isVisible());
-  EXPECT_TRUE(reportedAmounts(AchievementTypeComboLength).empty()) << "nothing is reported";
+  EXPECT_TRUE(reportedAmounts(data::AchievementTypeComboLength).empty()) << "nothing is reported";
   EXPECT_FLOAT_EQ(game->_overdriveCounter, 0);
 
   // The sides of the vanished deflections are forgotten with them.
-  deflectInFlight({DirectionLeft, DirectionLeft, DirectionLeft});
+  deflectInFlight({data::DirectionLeft, data::DirectionLeft, data::DirectionLeft});
   land();
-  EXPECT_EQ(reportedAmounts(AchievementTypeLefty), std::vector<int64_t>{3});
+  EXPECT_EQ(reportedAmounts(data::AchievementTypeLefty), std::vector<int64_t>{3});
 }
 
 TEST_F(SequenceTest, StandingStartFollowedByAJumpGoesOnInTheAir) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   game->deflectTrap(launch("Shuriken", {c() + 30, ninjaY() + 40}, -100));
   frames(10);
   deflectInFlight(2);
   land();
-  EXPECT_EQ(reportedAmounts(AchievementTypeComboLength), std::vector<int64_t>{3});
+  EXPECT_EQ(reportedAmounts(data::AchievementTypeComboLength), std::vector<int64_t>{3});
   EXPECT_EQ(game->_comboCounter, 1);
 }
 

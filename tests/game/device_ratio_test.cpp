@@ -8,7 +8,7 @@
 #include "nodes/double_stroked_label.h"
 
 TEST_F(GameTest, TabletDoublesThePoleTheJumpTheShooterBandsAndTheBoxes) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   EXPECT_FLOAT_EQ(ninjaY(), 244);
   game->createInitialTraps();
   EXPECT_FLOAT_EQ(game->_trapShooters[0]->heightMin, 244 + 20);
@@ -39,19 +39,19 @@ TEST_F(GameTest, TabletPoleSinksTwiceAsFastButRisesBackOnTheMenuLikeAPhonePole) 
 
 TEST_F(GameTest, TabletShotsFlyTwiceAsFastWithTwiceTheGravityAndTheShootersSpeedIncrease) {
   startQuietRun();
-  auto steady = std::make_shared<TrapType>(*kind("Shuriken"));
+  auto steady = std::make_shared<data::TrapType>(*kind("Shuriken"));
   steady->speedXVariance = steady->speedYVariance = steady->angle = steady->angleVariance = 0;
   steady->speedX = 200;
   steady->speedY = 40;
   steady->gravity = 30;
   steady->horizontalGravity = 10;
-  TrapShooter shooter;
-  shooter.side = DirectionLeft;
+  data::TrapShooter shooter;
+  shooter.side = data::DirectionLeft;
   shooter.types = {steady};
   shooter.heightMin = shooter.heightMax = 400;
   shooter.speedIncrease = 50;
   game->shootTrap(shooter);
-  const TrapSprite& shot = *game->_traps.back();
+  const data::TrapSprite& shot = *game->_traps.back();
   // Speeds doubled (400, 80), then the increase of 2 x 50 flies the path 1.25 times as fast.
   EXPECT_FLOAT_EQ(shot.speedX, 500);
   EXPECT_FLOAT_EQ(shot.speedY, 100);
@@ -61,7 +61,7 @@ TEST_F(GameTest, TabletShotsFlyTwiceAsFastWithTwiceTheGravityAndTheShootersSpeed
 }
 
 TEST_F(GameTest, TabletDeflectedAndBouncingTrapsFlyOffTwiceAsFast) {
-  startQuietRun(DirectionLeft);
+  startQuietRun(data::DirectionLeft);
   auto deflected = launch("Shuriken", {c() - 90, 244 + 80}, 200);
   frames(1);
   ASSERT_FALSE(deflected->active);
@@ -86,7 +86,7 @@ TEST_F(GameTest, TabletSplashThrowsItsDropletsTwiceAsFast) {
     game->waterSplash();
     ASSERT_GE(game->_traps.size(), 25u);
     for (size_t i = 0; i < game->_traps.size(); ++i) {
-      const TrapSprite& droplet = *game->_traps[i];
+      const data::TrapSprite& droplet = *game->_traps[i];
       EXPECT_LE(std::fabs(droplet.speedX), i <= 3 ? 100 : 600);
       EXPECT_GE(droplet.speedY, i <= 3 ? 400 : 200);
       EXPECT_LE(droplet.speedY, i <= 3 ? 800 : 1400);

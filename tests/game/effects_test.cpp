@@ -11,7 +11,7 @@ TEST_F(GameTest, SplashThrowsTwentyFiveToTwentyNineDropletsTheFirstFourStraightU
     ASSERT_LE(game->_traps.size(), 29u);
     EXPECT_TRUE(game->_splahed);
     for (size_t i = 0; i < game->_traps.size(); ++i) {
-      const TrapSprite& droplet = *game->_traps[i];
+      const data::TrapSprite& droplet = *game->_traps[i];
       EXPECT_EQ(droplet.position(), engine::Vec2(160, 0));
       EXPECT_LE(std::fabs(droplet.speedX), i <= 3 ? 50 : 300);
       EXPECT_GE(droplet.speedY, i <= 3 ? 200 : 100);

@@ -26,7 +26,7 @@ class FrameStep : public GameTest {
   // The same run played twice, each step of it once as `step` says.
   RunAfterSteps play(const std::function<void()>& step) {
     os::Random::instance().seed(7);
-    startQuietRun(DirectionRight);
+    startQuietRun(data::DirectionRight);
     // A shuriken comes in from the right at chest height, its leading edge 70 points from his middle; it crosses
     // the deflect box's edge, 40 points out, within the step.
     auto trap = launch("Shuriken", {c() + 70, ninjaY() + 40}, -600);

@@ -4,7 +4,7 @@
 #include "data/asset_manager.h"
 
 inline void loadGameAssets() {
-  AssetManager& assets = AssetManager::instance();
+  data::AssetManager& assets = data::AssetManager::instance();
   assets.loadShaders();
   assets.loadAchievements();
   assets.loadSoundEffects();

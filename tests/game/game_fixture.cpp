@@ -57,21 +57,21 @@ void GameTest::touchEnded(float x, int id) {
 }
 
 void GameTest::startQuietRun(int facing) {
-  tap(facing == DirectionLeft ? W() / 4 : W() * 3 / 4);
+  tap(facing == data::DirectionLeft ? W() / 4 : W() * 3 / 4);
   ASSERT_EQ(game->_state, GameStatePlaying);
   game->_trapShooters.clear();
   // The first run starts the run music, and the wait for it makes the next frame's time zero: let it pass.
   if (engine::Director::instance().nextDeltaTimeZero()) frames(1);
 }
 
-std::shared_ptr<TrapType> GameTest::kind(const std::string& name) {
-  for (const auto& candidate : AssetManager::instance().traps())
+std::shared_ptr<data::TrapType> GameTest::kind(const std::string& name) {
+  for (const auto& candidate : data::AssetManager::instance().traps())
     if (candidate->name == name) return candidate;
   ADD_FAILURE() << "no trap kind " << name;
   return nullptr;
 }
 
-std::shared_ptr<TrapSprite> GameTest::launch(const std::string& kindName, engine::Vec2 position, float speedX) {
+std::shared_ptr<data::TrapSprite> GameTest::launch(const std::string& kindName, engine::Vec2 position, float speedX) {
   auto trap = kind(kindName)->createSprite();
   trap->speedX = speedX;
   trap->speedY = trap->gravity = trap->horizontalGravity = trap->rotSpeed = 0;

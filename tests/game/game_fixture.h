@@ -124,7 +124,7 @@ class RecordedReports : public TrackingReports {
     std::string what;  // the type number, identifier or leaderboard
     int64_t amount;
   };
-  void reportAchievementType(AchievementType type, int amount) override {
+  void reportAchievementType(data::AchievementType type, int amount) override {
     reports.push_back({"type", std::to_string(type), amount});
   }
   void increaseAchievementIdentifier(const std::string& identifier, int value) override {
@@ -168,12 +168,12 @@ class GameTest : public ::testing::Test {
     touchEnded(x, id);
   }
   // A run in progress with no shooters, the ninja standing on the full pole and facing the side.
-  void startQuietRun(int facing = DirectionRight);
+  void startQuietRun(int facing = data::DirectionRight);
   float ninjaY() const { return game->_ninjaNode->position().y; }
   // The kind of the catalogue with that name.
-  static std::shared_ptr<TrapType> kind(const std::string& name);
+  static std::shared_ptr<data::TrapType> kind(const std::string& name);
   // A trap of the kind in flight at the position with the horizontal speed, added like a shot.
-  std::shared_ptr<TrapSprite> launch(const std::string& kindName, engine::Vec2 position, float speedX);
+  std::shared_ptr<data::TrapSprite> launch(const std::string& kindName, engine::Vec2 position, float speedX);
 
   // The window width and its centre, where the ninja stands.
   float W() const;

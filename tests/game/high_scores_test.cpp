@@ -21,7 +21,7 @@ constexpr engine::Color3B kHighlighted{245, 205, 83};
 
 class RecordedTracking : public TrackingReports {
  public:
-  void reportAchievementType(AchievementType, int) override {}
+  void reportAchievementType(data::AchievementType, int) override {}
   void increaseAchievementIdentifier(const std::string& identifier, int value) override {
     increases.emplace_back(identifier, value);
   }
@@ -228,7 +228,7 @@ TEST_F(HighScoresTest, FontSizesFollowTheDevice) {
 }
 
 TEST_F(HighScoresTest, TheBestEarnedMedalShowsAndAdvancesItsAchievement) {
-  auto achievement = AssetManager::instance().achievements().at("zorpa_silver_medal");
+  auto achievement = data::AssetManager::instance().achievements().at("zorpa_silver_medal");
   achievement->achieved = true;
   achievement->shown = false;
   finishRun(260);
@@ -250,7 +250,7 @@ TEST_F(HighScoresTest, TheBestEarnedMedalShowsAndAdvancesItsAchievement) {
 }
 
 TEST_F(HighScoresTest, AnAchievementNotYetAchievedIsNotQueued) {
-  auto achievement = AssetManager::instance().achievements().at("zorpa_bronze_medal");
+  auto achievement = data::AssetManager::instance().achievements().at("zorpa_bronze_medal");
   achievement->achieved = false;
   achievement->shown = false;
   finishRun(120);
@@ -270,9 +270,9 @@ TEST_F(HighScoresTest, NoMedalBelowEveryThresholdAndTheEarlierOfEqualThresholds)
       noMedal = true;
   EXPECT_TRUE(noMedal);
 
-  AssetManager& assets = AssetManager::instance();
+  data::AssetManager& assets = data::AssetManager::instance();
   const auto bundled = assets.medals();
-  auto first = std::make_shared<Medal>(*bundled.at(0)), second = std::make_shared<Medal>(*bundled.at(1));
+  auto first = std::make_shared<data::Medal>(*bundled.at(0)), second = std::make_shared<data::Medal>(*bundled.at(1));
   first->name = "First";
   second->name = "Second";
   first->score = 2, first->scoreMultiplier = 30;
@@ -294,9 +294,9 @@ TEST_F(HighScoresTest, RankIsTheLongestReachedByTheBestCombo) {
     ASSERT_TRUE(game->_currentRank) << c.bestCombo;
     EXPECT_EQ(game->_currentRank->name, *c.rank);
   }
-  AssetManager& assets = AssetManager::instance();
+  data::AssetManager& assets = data::AssetManager::instance();
   const auto bundled = assets.ranks();
-  auto early = std::make_shared<Rank>(), late = std::make_shared<Rank>();
+  auto early = std::make_shared<data::Rank>(), late = std::make_shared<data::Rank>();
   early->comboLength = late->comboLength = 3;
   assets.setRanks({early, late});
   player()->longestCombo = 2;
@@ -309,7 +309,7 @@ TEST_F(HighScoresTest, RankIsTheLongestReachedByTheBestCombo) {
 }
 
 TEST_F(HighScoresTest, TipsCycleInDataOrderAndTheIndexIsKeptOnTheProfile) {
-  const auto& tips = AssetManager::instance().tips();
+  const auto& tips = data::AssetManager::instance().tips();
   ASSERT_GE(tips.size(), 2u);
   auto& bar = *game->_tipSprite;
   const struct {
@@ -332,9 +332,9 @@ TEST_F(HighScoresTest, TipsCycleInDataOrderAndTheIndexIsKeptOnTheProfile) {
 }
 
 TEST_F(HighScoresTest, ALongTipIsSqueezedWidthwiseOnly) {
-  AssetManager& assets = AssetManager::instance();
+  data::AssetManager& assets = data::AssetManager::instance();
   const auto bundled = assets.tips();
-  auto longTip = std::make_shared<NinjaTip>();
+  auto longTip = std::make_shared<data::NinjaTip>();
   longTip->text = "A tip far too long for the bar, going on and on about traps and poles and rice";
   assets.setTips({longTip});
   player()->currentTip = 0;

@@ -197,7 +197,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   // shooters wait meanwhile, so that no trap ends the run.
   auto shooters = game->_trapShooters;
   game->_trapShooters.clear();
-  const auto kind = AssetManager::instance().traps().front();
+  const auto kind = data::AssetManager::instance().traps().front();
   for (int i = 0; i < 4; ++i) {
     runFrames(18);
     game->addToDeflectSequence(kind->createSprite());
@@ -246,8 +246,8 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   check("score", *game);
 
   // Every achievement's popup, one at a time as the queue serves it; the one with the longest lines is kept.
-  const auto& catalogue = AssetManager::instance().achievements();
-  const auto lineLength = [](const Achievement& a) { return a.preDescription.size() + a.postDescription.size(); };
+  const auto& catalogue = data::AssetManager::instance().achievements();
+  const auto lineLength = [](const data::Achievement& a) { return a.preDescription.size() + a.postDescription.size(); };
   const auto longest = std::max_element(catalogue.begin(), catalogue.end(), [&](const auto& a, const auto& b) {
     return lineLength(*a.second) < lineLength(*b.second);
   });

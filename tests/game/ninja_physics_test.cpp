@@ -37,7 +37,7 @@ TEST_P(HoldTable, ReleaseSetsStateAndKeepsPartOfTheSpeed) {
   touchEnded(240);
   EXPECT_EQ(game->_ninjaState, hold.afterRelease);
   EXPECT_NEAR(game->_ninjaSpeed, speed * hold.speedFactor, 1e-2);
-  EXPECT_EQ(game->_selectedSide, DirectionNone);
+  EXPECT_EQ(game->_selectedSide, data::DirectionNone);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,7 +84,7 @@ TEST_F(GameTest, LandingBelowThePoleTopStandsHimThereAndGivesTheJumpsBack) {
   EXPECT_FLOAT_EQ(game->_ninjaSpeed, 0);
   EXPECT_FLOAT_EQ(game->_floatTimer, 2);
   EXPECT_FLOAT_EQ(game->_gameNode->parallaxY(), 0);
-  EXPECT_EQ(game->_ninjaDirection, DirectionLeft);
+  EXPECT_EQ(game->_ninjaDirection, data::DirectionLeft);
 }
 
 TEST_F(GameTest, FiveJumpsChainAndTheSixthTouchOnlyTurnsHimToFloatSlowlyForTheFloatTime) {
@@ -98,7 +98,7 @@ TEST_F(GameTest, FiveJumpsChainAndTheSixthTouchOnlyTurnsHimToFloatSlowlyForTheFl
   touchBegan(80);
   EXPECT_EQ(game->_jumpCounter, 5);
   EXPECT_EQ(game->_ninjaState, NinjaStateFloating);
-  EXPECT_EQ(game->_ninjaDirection, DirectionLeft);
+  EXPECT_EQ(game->_ninjaDirection, data::DirectionLeft);
   EXPECT_FLOAT_EQ(game->_maxFloatSpeed, 100);
   float reddest = 1;
   for (int frame = 0; frame < 60; ++frame) {
@@ -125,14 +125,14 @@ TEST_F(GameTest, JumpsInOverdriveModeAreFree) {
 }
 
 TEST_F(GameTest, TouchOnTheCentreLineSelectsTheLeftSide) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   touchBegan(c());
-  EXPECT_EQ(game->_selectedSide, DirectionLeft);
-  EXPECT_EQ(game->_ninjaDirection, DirectionLeft);
+  EXPECT_EQ(game->_selectedSide, data::DirectionLeft);
+  EXPECT_EQ(game->_ninjaDirection, data::DirectionLeft);
   EXPECT_FLOAT_EQ(game->_ninjaNode->scaleX(), 1.0f) << "the art faces left unscaled";
   touchEnded(c());
   touchBegan(c() + 1);
-  EXPECT_EQ(game->_ninjaDirection, DirectionRight);
+  EXPECT_EQ(game->_ninjaDirection, data::DirectionRight);
   EXPECT_FLOAT_EQ(game->_ninjaNode->scaleX(), -1.0f);
 }
 
@@ -143,7 +143,7 @@ TEST_F(GameTest, DuringARunASecondFingerTakesOverAndTheFirstFingersEndIsIgnored)
   EXPECT_EQ(game->_jumpCounter, 2);
   touchEnded(240, 1);
   EXPECT_EQ(game->_ninjaState, NinjaStateRising);
-  EXPECT_EQ(game->_selectedSide, DirectionLeft);
+  EXPECT_EQ(game->_selectedSide, data::DirectionLeft);
   touchEnded(80, 2);
   EXPECT_EQ(game->_ninjaState, NinjaStateFalling);
 }
@@ -182,7 +182,7 @@ TEST_F(GameTest, CancelledTouchLeavesTheFloatGoing) {
   frames(25);
   ASSERT_EQ(game->_ninjaState, NinjaStateFloating);
   game->touchCancelled(touch);
-  EXPECT_EQ(game->_selectedSide, DirectionRight);
+  EXPECT_EQ(game->_selectedSide, data::DirectionRight);
   frames(30);
   EXPECT_EQ(game->_ninjaState, NinjaStateFloating);
   game->touchEnded(touch);

@@ -36,8 +36,8 @@ class OverdriveTest : public GameTest {
     framesUntil([&] { return game->_pauseTimer <= 0; });
   }
   // The red smoke puffs in flight: the only particles that rise this fast.
-  std::vector<std::shared_ptr<TrapSprite>> redPuffs() const {
-    std::vector<std::shared_ptr<TrapSprite>> puffs;
+  std::vector<std::shared_ptr<data::TrapSprite>> redPuffs() const {
+    std::vector<std::shared_ptr<data::TrapSprite>> puffs;
     for (const auto& trap : game->_traps)
       if (trap->gravity == -450) puffs.push_back(trap);
     return puffs;
@@ -114,7 +114,7 @@ TEST_P(JumpBackTable, ModeGivesAJumpBackOnlyToANinjaOutOfJumps) {
   EXPECT_FLOAT_EQ(game->_overdriveTimer, 12);
   EXPECT_EQ(game->_overdriveAmount, 1);
   ASSERT_FALSE(reports->reports.empty());
-  EXPECT_EQ(reports->reports.back().what, std::to_string(AchievementTypeOverdriveCount));
+  EXPECT_EQ(reports->reports.back().what, std::to_string(data::AchievementTypeOverdriveCount));
   EXPECT_EQ(reports->reports.back().amount, 1);
   // The hit stop of the mode's start.
   EXPECT_FLOAT_EQ(game->_pauseTimer, 0.6f);
@@ -332,8 +332,8 @@ TEST_F(OverdriveTest, TintAndYellowFilterPulseInTheModeAndSettleAfterIt) {
 TEST_F(OverdriveTest, RedSmokeRisesFromTheEndOfTheHitStopUntilTheModeEnds) {
   startQuietRun();
   game->_bambooFalls = false;
-  std::vector<std::shared_ptr<TrapSprite>> seen;
-  std::set<const TrapSprite*> known;
+  std::vector<std::shared_ptr<data::TrapSprite>> seen;
+  std::set<const data::TrapSprite*> known;
   auto collect = [&] {
     for (const auto& puff : redPuffs())
       if (known.insert(puff.get()).second) seen.push_back(puff);

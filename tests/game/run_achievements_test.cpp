@@ -17,9 +17,9 @@ class RunAchievementsTest : public GameTest {
   // found them.
   void SetUp() override {
     GameTest::SetUp();
-    for (const auto& [identifier, a] : AssetManager::instance().achievements())
+    for (const auto& [identifier, a] : data::AssetManager::instance().achievements())
       savedAchievements.push_back({a, a->value, a->achieved, a->shown});
-    for (const auto& kind : AssetManager::instance().traps())
+    for (const auto& kind : data::AssetManager::instance().traps())
       for (const auto& tracker : kind->achievementTrackers) savedCounts.push_back({tracker, tracker->count});
   }
   void TearDown() override {
@@ -38,10 +38,10 @@ class RunAchievementsTest : public GameTest {
     }
   }
 
-  static Achievement& achievement(const std::string& identifier) {
-    return *AssetManager::instance().achievements().at(identifier);
+  static data::Achievement& achievement(const std::string& identifier) {
+    return *data::AssetManager::instance().achievements().at(identifier);
   }
-  static std::shared_ptr<AchievementTracker> tracker(const std::string& kindName, const std::string& identifier) {
+  static std::shared_ptr<data::AchievementTracker> tracker(const std::string& kindName, const std::string& identifier) {
     for (const auto& candidate : kind(kindName)->achievementTrackers)
       if (candidate->achievementId == identifier) return candidate;
     ADD_FAILURE() << "no tracker " << identifier << " on " << kindName;
@@ -54,12 +54,12 @@ class RunAchievementsTest : public GameTest {
   }
 
   struct Saved {
-    std::shared_ptr<Achievement> achievement;
+    std::shared_ptr<data::Achievement> achievement;
     int32_t value;
     bool achieved, shown;
   };
   std::vector<Saved> savedAchievements;
-  std::vector<std::pair<std::shared_ptr<AchievementTracker>, int>> savedCounts;
+  std::vector<std::pair<std::shared_ptr<data::AchievementTracker>, int>> savedCounts;
 };
 
 struct QueueCase {
@@ -74,7 +74,7 @@ class QueueTable : public RunAchievementsTest, public ::testing::WithParamInterf
 
 TEST_P(QueueTable, QueuesAchievedCompleteAndUnshownAchievements) {
   const QueueCase& c = GetParam();
-  Achievement& tenHits = achievement("zorpa_10_hit_combo");
+  data::Achievement& tenHits = achievement("zorpa_10_hit_combo");
   ASSERT_EQ(tenHits.requirement, 10);
   tenHits.achieved = c.achieved;
   tenHits.value = c.value;
@@ -132,8 +132,8 @@ TEST_F(RunAchievementsTest, RunStartRestartsOneRunProgressAndKeepsWhatWasAchieve
   game->_highAirCounter = 3;
   game->_overdriveAmount = 2;
   game->_avoidTrapsTimer = 5;
-  game->_comboDirection = DirectionLeft;
-  game->_achievementsGotOnThisRun.push_back(AssetManager::instance().achievements().at("zorpa_lefty"));
+  game->_comboDirection = data::DirectionLeft;
+  game->_achievementsGotOnThisRun.push_back(data::AssetManager::instance().achievements().at("zorpa_lefty"));
 
   game->startNewGame();
 
@@ -149,7 +149,7 @@ TEST_F(RunAchievementsTest, RunStartRestartsOneRunProgressAndKeepsWhatWasAchieve
   EXPECT_EQ(game->_highAirCounter, 0);
   EXPECT_EQ(game->_overdriveAmount, 0);
   EXPECT_FLOAT_EQ(game->_avoidTrapsTimer, 0);
-  EXPECT_EQ(game->_comboDirection, DirectionNone);
+  EXPECT_EQ(game->_comboDirection, data::DirectionNone);
   EXPECT_EQ(queued(), std::vector<std::string>{"zorpa_lefty"}) << "the queue waits for the score screen";
 }
 
@@ -158,7 +158,7 @@ TEST_F(RunAchievementsTest, RunStartRestartsOneRunProgressAndKeepsWhatWasAchieve
 class ServiceReports : public RecordedReports {
  public:
   explicit ServiceReports(TrackingManager& service) : service_(service) {}
-  void reportAchievementType(AchievementType type, int amount) override {
+  void reportAchievementType(data::AchievementType type, int amount) override {
     RecordedReports::reportAchievementType(type, amount);
     service_.reportAchievementType(type, amount);
   }
@@ -191,7 +191,7 @@ class ReportChainTest : public RunAchievementsTest {
     ASSERT_TRUE(service->isPlayerLoggedInToGameCenter());
     reports = std::make_shared<ServiceReports>(*service);
     game->setTracking(reports);
-    for (const auto& [identifier, a] : AssetManager::instance().achievements()) {
+    for (const auto& [identifier, a] : data::AssetManager::instance().achievements()) {
       a->value = 0;
       a->achieved = a->shown = false;
     }

@@ -42,7 +42,7 @@ TEST_F(GameTest, FirstTapEverOpensHowToPlayWhoseClosingTapStartsTheFirstRun) {
   tap(80);
   EXPECT_EQ(game->_state, GameStatePlaying);
   EXPECT_EQ(game->score(), 0);
-  EXPECT_EQ(game->_ninjaDirection, DirectionLeft);
+  EXPECT_EQ(game->_ninjaDirection, data::DirectionLeft);
   EXPECT_FALSE(game->_menuNode->isVisible());
   EXPECT_EQ(game->_menuNode->getChildByTag(201), nullptr);
   EXPECT_EQ(game->_menuNode->getChildByTag(202), nullptr);
@@ -52,7 +52,7 @@ TEST_F(GameTest, FirstTapEverOpensHowToPlayWhoseClosingTapStartsTheFirstRun) {
 TEST_F(GameTest, RunStartResetsTheRunAndMakesFourShootersFromThePoleTop) {
   tap(240);
   ASSERT_EQ(game->_state, GameStatePlaying);
-  EXPECT_EQ(game->_ninjaDirection, DirectionRight);
+  EXPECT_EQ(game->_ninjaDirection, data::DirectionRight);
   EXPECT_EQ(game->_maxJumps, 5);
   EXPECT_FLOAT_EQ(game->_bambooTimer, 2);
   EXPECT_GE(game->_collectibleTimer, 10);
@@ -75,7 +75,7 @@ TEST_F(GameTest, RunStartedWhileThePoleStillRisesTakesTheShooterBandsFromWhereTh
 }
 
 TEST_F(GameTest, DeadlyHitStopsTheRunThenTheNinjaSplashesOnceAndTheMenuReturns) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   frames(5);
   // A shuriken from the left reaches his back.
   auto trap = launch("Shuriken", {c() - 30, 122 + 40}, 300);
@@ -209,7 +209,7 @@ TEST_F(GameTest, AvoidTrapsIsReportedInTheWholeTenthSecondWhileTheScoreIsZero) {
   }
   int reportsAtTen = 0;
   for (const auto& report : reports->reports)
-    if (report.kind == "type" && report.what == std::to_string(AchievementTypeAvoidTraps)) {
+    if (report.kind == "type" && report.what == std::to_string(data::AchievementTypeAvoidTraps)) {
       EXPECT_EQ(report.amount, 10);
       ++reportsAtTen;
     }
@@ -226,7 +226,7 @@ TEST_F(GameTest, HighAirBonusOncePerFlightEachTime25PointsHigher) {
   framesUntil([&] { return game->_ninjaState == NinjaStateStanding; }, 1000);
   int bonuses = 0;
   for (const auto& report : reports->reports)
-    if (report.kind == "type" && report.what == std::to_string(AchievementTypeHighAir)) ++bonuses;
+    if (report.kind == "type" && report.what == std::to_string(data::AchievementTypeHighAir)) ++bonuses;
   ASSERT_EQ(bonuses, 1) << "five full jumps reach above 800 points once";
   EXPECT_EQ(game->score(), 5);
 }

@@ -51,23 +51,23 @@ TEST_F(GameTest, CrossingALevelRetunesTheShootersWithTheScoreReached) {
   game->setScore(7000, false);
   EXPECT_FLOAT_EQ(game->_trapShooters[3]->meanTime, 0.8f);
   EXPECT_FLOAT_EQ(game->_trapShooters[3]->speedIncrease, 170);
-  EXPECT_EQ(game->_possibleSequences.size(), AssetManager::instance().trapSequences().size());
+  EXPECT_EQ(game->_possibleSequences.size(), data::AssetManager::instance().trapSequences().size());
 }
 
 TEST_F(GameTest, KindWhoseBandTouchesAShootersBandAtOneHeightJoinsIt) {
   startQuietRun();
-  auto shooter = std::make_shared<TrapShooter>();
+  auto shooter = std::make_shared<data::TrapShooter>();
   shooter->heightMin = 300;
   shooter->heightMax = 400;
   game->_trapShooters = {shooter};
-  auto touching = std::make_shared<TrapType>();
+  auto touching = std::make_shared<data::TrapType>();
   touching->heightMin = 400;
-  auto below = std::make_shared<TrapType>();
+  auto below = std::make_shared<data::TrapType>();
   below->heightMax = 299;
-  auto kinds = AssetManager::instance().traps();
-  AssetManager::instance().setTraps({touching, below});
+  auto kinds = data::AssetManager::instance().traps();
+  data::AssetManager::instance().setTraps({touching, below});
   game->setScore(0, true);
-  AssetManager::instance().setTraps(kinds);
+  data::AssetManager::instance().setTraps(kinds);
   ASSERT_EQ(shooter->types.size(), 1u);
   EXPECT_EQ(shooter->types[0], touching);
 }
@@ -87,7 +87,7 @@ TEST_F(GameTest, ScrollFillsTheMeterAndOverdriveOrbStartsTheModeKeepingTheMeter)
 
 TEST_F(GameTest, PickUpWithoutPointsGivesNoBonus) {
   startQuietRun();
-  auto plain = std::make_shared<TrapType>();
+  auto plain = std::make_shared<data::TrapType>();
   plain->collectible = true;
   game->activateCollectible(*plain);
   EXPECT_EQ(game->score(), 0);

@@ -37,16 +37,16 @@ class ScriptedWaveTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    shipped_ = AssetManager::instance().trapSequences();
+    shipped_ = data::AssetManager::instance().trapSequences();
   }
   void TearDown() override {
-    AssetManager::instance().setTrapSequences(shipped_);
+    data::AssetManager::instance().setTrapSequences(shipped_);
     GameTest::TearDown();
   }
 
   // A wave as the loader leaves it: shots linked to their kinds, the shooting area spanning their heights.
-  static std::shared_ptr<TrapSequence> wave(const std::vector<Shot>& shots, const WaveShape& shape = {}) {
-    auto sequence = std::make_shared<TrapSequence>();
+  static std::shared_ptr<data::TrapSequence> wave(const std::vector<Shot>& shots, const WaveShape& shape = {}) {
+    auto sequence = std::make_shared<data::TrapSequence>();
     sequence->difficulty = shape.difficulty;
     sequence->minTime = shape.minTime;
     sequence->springAreaBottom = shape.springBottom;
@@ -56,7 +56,7 @@ class ScriptedWaveTest : public GameTest {
     sequence->relativePosition = shape.relativePosition;
     sequence->waitForClear = shape.waitForClear;
     for (const Shot& shot : shots) {
-      auto trap = std::make_shared<SequenceTrap>();
+      auto trap = std::make_shared<data::SequenceTrap>();
       trap->time = shot.time;
       trap->direction = shot.direction;
       trap->y = shot.y;
@@ -69,9 +69,9 @@ class ScriptedWaveTest : public GameTest {
   }
 
   // A run with only these waves in the catalogue and the pause before the first one over.
-  void startRunWith(std::vector<std::shared_ptr<TrapSequence>> waves) {
+  void startRunWith(std::vector<std::shared_ptr<data::TrapSequence>> waves) {
     startQuietRun();
-    AssetManager::instance().setTrapSequences(std::move(waves));
+    data::AssetManager::instance().setTrapSequences(std::move(waves));
     game->_sequenceWaitTimer = 0;
     game->_nextTrapSequence = nullptr;
   }
@@ -87,20 +87,20 @@ class ScriptedWaveTest : public GameTest {
     }
   }
   // Shots in flight, in the order fired (smoke puffs have no kind).
-  std::vector<std::shared_ptr<TrapSprite>> shots() const {
-    std::vector<std::shared_ptr<TrapSprite>> fired;
+  std::vector<std::shared_ptr<data::TrapSprite>> shots() const {
+    std::vector<std::shared_ptr<data::TrapSprite>> fired;
     for (const auto& trap : game->_traps)
       if (!trap->type.expired()) fired.push_back(trap);
     return fired;
   }
   // The side a shot came from: a shot from the left flies right.
-  static int sideOf(const TrapSprite& shot) { return shot.speedX > 0 ? DirectionLeft : DirectionRight; }
+  static int sideOf(const data::TrapSprite& shot) { return shot.speedX > 0 ? data::DirectionLeft : data::DirectionRight; }
   void placeNinja(float heightAbovePole) {
     game->_ninjaNode->setPosition(c(), game->_bambooTopPosition + heightAbovePole);
   }
 
  private:
-  std::vector<std::shared_ptr<TrapSequence>> shipped_;
+  std::vector<std::shared_ptr<data::TrapSequence>> shipped_;
 };
 
 }  // namespace
@@ -120,7 +120,7 @@ class StartTable : public ScriptedWaveTest, public ::testing::WithParamInterface
 
 TEST_P(StartTable, WaveStartsOnlyWhenItsConditionsHold) {
   const StartCase& start = GetParam();
-  startRunWith({wave({{0, DirectionLeft, 40, "Shuriken"}}, start.shape)});
+  startRunWith({wave({{0, data::DirectionLeft, 40, "Shuriken"}}, start.shape)});
   game->_currentDifficulty = 3;
   game->_sequenceWaitTimer = start.pauseLeft;
   game->_gameTime = start.runTime;
@@ -167,7 +167,7 @@ class PauseTable : public ScriptedWaveTest, public ::testing::WithParamInterface
 
 TEST_P(PauseTable, WavePausesTheShootersItsAreaOverlapsUntilItEnds) {
   const PauseCase& pause = GetParam();
-  startRunWith({wave({{0, DirectionLeft, pause.lowShot, "Shuriken"}, {0.11f, DirectionRight, pause.highShot, "Shuriken"}},
+  startRunWith({wave({{0, data::DirectionLeft, pause.lowShot, "Shuriken"}, {0.11f, data::DirectionRight, pause.highShot, "Shuriken"}},
                      {.relativePosition = pause.relativePosition})});
   game->createInitialTraps();
   steps(1);
@@ -201,10 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptedWaveTest, ShotsFireInOrderAfterTheirDelaysWithTheirKindsAndHeights) {
-  startRunWith({wave({{0, DirectionLeft, 10, "Shuriken"},
-                      {0.004f, DirectionRight, 20, "Kunai"},
-                      {0.004f, DirectionLeft, 30, "Shuriken"},
-                      {0.3f, DirectionRight, 40, "Kunai"}})});
+  startRunWith({wave({{0, data::DirectionLeft, 10, "Shuriken"},
+                      {0.004f, data::DirectionRight, 20, "Kunai"},
+                      {0.004f, data::DirectionLeft, 30, "Shuriken"},
+                      {0.3f, data::DirectionRight, 40, "Kunai"}})});
   steps(1);
   ASSERT_TRUE(game->_sequenceOn);
   game->_mirrorSequence = false;
@@ -213,7 +213,7 @@ TEST_F(ScriptedWaveTest, ShotsFireInOrderAfterTheirDelaysWithTheirKindsAndHeight
   auto fired = shots();
   ASSERT_EQ(fired.size(), 3u);
   const float heights[] = {132, 142, 152};
-  const int sides[] = {DirectionLeft, DirectionRight, DirectionLeft};
+  const int sides[] = {data::DirectionLeft, data::DirectionRight, data::DirectionLeft};
   const char* kinds[] = {"Shuriken", "Kunai", "Shuriken"};
   for (size_t i = 0; i < fired.size(); ++i) {
     EXPECT_FLOAT_EQ(fired[i]->position().y, heights[i]) << i;
@@ -244,7 +244,7 @@ class HeightTable : public ScriptedWaveTest, public ::testing::WithParamInterfac
 
 TEST_P(HeightTable, ShotHeightCountsFromThePoleTopOrTheNinja) {
   const HeightCase& height = GetParam();
-  startRunWith({wave({{0, DirectionLeft, 40, "Shuriken"}}, {.relativePosition = height.relativePosition})});
+  startRunWith({wave({{0, data::DirectionLeft, 40, "Shuriken"}}, {.relativePosition = height.relativePosition})});
   placeNinja(height.ninjaAbovePole);
   steps(2);
   ASSERT_EQ(shots().size(), 1u);
@@ -270,7 +270,7 @@ class ClearTable : public ScriptedWaveTest, public ::testing::WithParamInterface
 
 TEST_P(ClearTable, WaveWaitsForApproachingTrapsInItsArea) {
   const ClearCase& trap = GetParam();
-  startRunWith({wave({{0, DirectionLeft, 50, "Shuriken"}, {0, DirectionRight, 150, "Shuriken"}},
+  startRunWith({wave({{0, data::DirectionLeft, 50, "Shuriken"}, {0, data::DirectionRight, 150, "Shuriken"}},
                      {.waitForClear = true})});
   auto inFlight = launch("Shuriken", {trap.x, trap.y}, trap.speedX);
   inFlight->active = trap.active;
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptedWaveTest, LaunchedWaveNoLongerWaitsForAClearArea) {
-  startRunWith({wave({{0, DirectionLeft, 50, "Shuriken"}, {0.2f, DirectionRight, 150, "Shuriken"}},
+  startRunWith({wave({{0, data::DirectionLeft, 50, "Shuriken"}, {0.2f, data::DirectionRight, 150, "Shuriken"}},
                      {.waitForClear = true})});
   trapAndSequenceSteps(2);
   ASSERT_TRUE(game->_sequenceLaunched);
@@ -309,7 +309,7 @@ TEST_F(ScriptedWaveTest, LaunchedWaveNoLongerWaitsForAClearArea) {
 }
 
 TEST_F(ScriptedWaveTest, MirroringSwapsEverySideOfAWaveAndASeedReplaysIt) {
-  const int listed[] = {DirectionLeft, DirectionRight, DirectionLeft};
+  const int listed[] = {data::DirectionLeft, data::DirectionRight, data::DirectionLeft};
   startRunWith({wave({{0, listed[0], 10, "Shuriken"}, {0, listed[1], 20, "Shuriken"}, {0, listed[2], 30, "Shuriken"}})});
   // The sides one wave came from, for a seed.
   auto playWithSeed = [&](uint64_t seed) {
@@ -325,7 +325,7 @@ TEST_F(ScriptedWaveTest, MirroringSwapsEverySideOfAWaveAndASeedReplaysIt) {
     return sides;
   };
   const std::vector<int> asListed(std::begin(listed), std::end(listed));
-  const std::vector<int> mirrored = {DirectionRight, DirectionLeft, DirectionRight};
+  const std::vector<int> mirrored = {data::DirectionRight, data::DirectionLeft, data::DirectionRight};
   std::set<bool> outcomes;
   for (uint64_t seed = 1; seed <= 16; ++seed) {
     const std::vector<int> sides = playWithSeed(seed);
@@ -337,7 +337,7 @@ TEST_F(ScriptedWaveTest, MirroringSwapsEverySideOfAWaveAndASeedReplaysIt) {
 }
 
 TEST_F(ScriptedWaveTest, ShotOfAMissingKindFiresNothingAndTheWaveGoesOn) {
-  startRunWith({wave({{0, DirectionLeft, 10, nullptr}, {0, DirectionRight, 20, "Shuriken"}})});
+  startRunWith({wave({{0, data::DirectionLeft, 10, nullptr}, {0, data::DirectionRight, 20, "Shuriken"}})});
   steps(2);
   ASSERT_EQ(shots().size(), 1u);
   EXPECT_FLOAT_EQ(shots()[0]->position().y, 142);
@@ -354,8 +354,8 @@ TEST_F(ScriptedWaveTest, WaveWithoutShotsEndsAtItsFirstRunningFrame) {
 }
 
 TEST_F(ScriptedWaveTest, ChosenWaveStaysChosenWhenTheLevelRises) {
-  auto easy = wave({{0, DirectionLeft, 10, "Shuriken"}}, {.difficulty = 1, .springBottom = 500});
-  auto hard = wave({{0, DirectionLeft, 10, "Kunai"}}, {.difficulty = 5});
+  auto easy = wave({{0, data::DirectionLeft, 10, "Shuriken"}}, {.difficulty = 1, .springBottom = 500});
+  auto hard = wave({{0, data::DirectionLeft, 10, "Kunai"}}, {.difficulty = 5});
   startRunWith({easy, hard});
   game->_currentDifficulty = 1;
   steps(1);
@@ -373,14 +373,14 @@ TEST_F(ScriptedWaveTest, ChosenWaveStaysChosenWhenTheLevelRises) {
 
 // Every wave of the game data fires all its shots once its conditions hold and the sky is clear.
 TEST_F(ScriptedWaveTest, EveryShippedWaveFiresAllItsShots) {
-  const auto shipped = AssetManager::instance().trapSequences();
+  const auto shipped = data::AssetManager::instance().trapSequences();
   ASSERT_GE(shipped.size(), 5u);
   startRunWith({});
   for (const auto& sequence : shipped) {
     SCOPED_TRACE(sequence->name);
     for (const auto& trap : game->_traps) trap->removeFromParent(true);
     game->_traps.clear();
-    AssetManager::instance().setTrapSequences({sequence});
+    data::AssetManager::instance().setTrapSequences({sequence});
     game->_sequenceWaitTimer = 0;
     game->_sequenceAreaClear = true;
     game->_currentDifficulty = sequence->difficulty;

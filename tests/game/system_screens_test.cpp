@@ -169,7 +169,7 @@ TEST_F(SystemScreensTest, TheAchievementScreenListsTheCatalogueWithTheStoresProg
   gameCenter.setAuthenticateHandler([](auto, const auto&) {});
   os::MainQueue::instance().drain();
   ASSERT_TRUE(gameCenter.isAuthenticated());
-  const auto& catalogue = AssetManager::instance().achievementsInFileOrder();
+  const auto& catalogue = data::AssetManager::instance().achievementsInFileOrder();
   ASSERT_GT(catalogue.size(), static_cast<size_t>(SystemScreen::kRowsPerPage));
   const std::string done = catalogue[0]->identifier, half = catalogue[1]->identifier;
   gameCenter.reportAchievements({{done, 100, false}, {half, 40, false}}, {});

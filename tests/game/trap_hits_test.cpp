@@ -46,38 +46,38 @@ TEST_P(HitTable, TrapMeetsTheBoxesOfTheSideTheNinjaFaces) {
 INSTANTIATE_TEST_SUITE_P(
     Hits, HitTable,
     ::testing::Values(
-        HitCase{"from_the_right_into_the_box_at_40", "Shuriken", true, DirectionRight, true, 40, 41, 39,
+        HitCase{"from_the_right_into_the_box_at_40", "Shuriken", true, data::DirectionRight, true, 40, 41, 39,
                 Outcome::deflect},
-        HitCase{"from_the_right_short_of_the_box", "Shuriken", true, DirectionRight, true, 40, 43, 41, Outcome::none},
-        HitCase{"from_behind_kills_past_15", "Shuriken", true, DirectionLeft, true, 40, 16, 14, Outcome::death},
-        HitCase{"from_behind_short_of_15", "Shuriken", true, DirectionLeft, true, 40, 18, 16, Outcome::none},
-        HitCase{"harmless_from_behind_deflected_by_its_trailing_edge", "Shuriken", false, DirectionLeft, true, 40, -5,
+        HitCase{"from_the_right_short_of_the_box", "Shuriken", true, data::DirectionRight, true, 40, 43, 41, Outcome::none},
+        HitCase{"from_behind_kills_past_15", "Shuriken", true, data::DirectionLeft, true, 40, 16, 14, Outcome::death},
+        HitCase{"from_behind_short_of_15", "Shuriken", true, data::DirectionLeft, true, 40, 18, 16, Outcome::none},
+        HitCase{"harmless_from_behind_deflected_by_its_trailing_edge", "Shuriken", false, data::DirectionLeft, true, 40, -5,
                 -7, Outcome::deflect},
-        HitCase{"harmless_from_behind_trailing_edge_not_in", "Shuriken", false, DirectionLeft, true, 40, -3, -5,
+        HitCase{"harmless_from_behind_trailing_edge_not_in", "Shuriken", false, data::DirectionLeft, true, 40, -3, -5,
                 Outcome::none},
-        HitCase{"above_the_deflect_box", "Shuriken", true, DirectionRight, true, 91, 41, 39, Outcome::none},
-        HitCase{"below_his_feet", "Shuriken", true, DirectionRight, true, -1, 41, 39, Outcome::none},
-        HitCase{"deadly_from_behind_below_the_death_band", "Shuriken", true, DirectionLeft, true, 2, -5, -7,
+        HitCase{"above_the_deflect_box", "Shuriken", true, data::DirectionRight, true, 91, 41, 39, Outcome::none},
+        HitCase{"below_his_feet", "Shuriken", true, data::DirectionRight, true, -1, 41, 39, Outcome::none},
+        HitCase{"deadly_from_behind_below_the_death_band", "Shuriken", true, data::DirectionLeft, true, 2, -5, -7,
                 Outcome::deflect},
-        HitCase{"deadly_from_behind_above_the_death_band", "Shuriken", true, DirectionLeft, true, 87, -5, -7,
+        HitCase{"deadly_from_behind_above_the_death_band", "Shuriken", true, data::DirectionLeft, true, 87, -5, -7,
                 Outcome::deflect},
-        HitCase{"tunnels_through_the_deflect_box", "Shuriken", true, DirectionRight, true, 40, 100, -100,
+        HitCase{"tunnels_through_the_deflect_box", "Shuriken", true, data::DirectionRight, true, 40, 100, -100,
                 Outcome::deflect},
-        HitCase{"tunnels_through_his_back", "Shuriken", true, DirectionLeft, true, 40, 100, -100, Outcome::death},
-        HitCase{"from_the_left_into_the_box_at_minus_40", "Shuriken", true, DirectionLeft, false, 40, -41, -39,
+        HitCase{"tunnels_through_his_back", "Shuriken", true, data::DirectionLeft, true, 40, 100, -100, Outcome::death},
+        HitCase{"from_the_left_into_the_box_at_minus_40", "Shuriken", true, data::DirectionLeft, false, 40, -41, -39,
                 Outcome::deflect},
-        HitCase{"from_the_left_behind_him_kills_past_minus_15", "Shuriken", true, DirectionRight, false, 40, -16, -14,
+        HitCase{"from_the_left_behind_him_kills_past_minus_15", "Shuriken", true, data::DirectionRight, false, 40, -16, -14,
                 Outcome::death},
-        HitCase{"harmless_from_the_left_deflected_by_its_trailing_edge", "Shuriken", false, DirectionRight, false, 40,
+        HitCase{"harmless_from_the_left_deflected_by_its_trailing_edge", "Shuriken", false, data::DirectionRight, false, 40,
                 5, 7, Outcome::deflect},
-        HitCase{"pick_up_from_the_right_facing_away", "Coin", false, DirectionLeft, true, 40, 19, 17, Outcome::collect},
-        HitCase{"pick_up_from_the_right_facing_it", "Coin", false, DirectionRight, true, 40, 39, 37, Outcome::collect},
-        HitCase{"pick_up_from_the_left", "Coin", false, DirectionLeft, false, 40, -41, -39, Outcome::collect},
-        HitCase{"pick_up_not_yet_in", "Coin", false, DirectionLeft, true, 40, 23, 21, Outcome::none}),
+        HitCase{"pick_up_from_the_right_facing_away", "Coin", false, data::DirectionLeft, true, 40, 19, 17, Outcome::collect},
+        HitCase{"pick_up_from_the_right_facing_it", "Coin", false, data::DirectionRight, true, 40, 39, 37, Outcome::collect},
+        HitCase{"pick_up_from_the_left", "Coin", false, data::DirectionLeft, false, 40, -41, -39, Outcome::collect},
+        HitCase{"pick_up_not_yet_in", "Coin", false, data::DirectionLeft, true, 40, 23, 21, Outcome::none}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, HitTestsNeedARun) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   game->_state = GameStateLost;
   auto trap = launch("Shuriken", {c() + 52, 162}, -100);
   game->hitTest(trap, c() + 54);
@@ -85,7 +85,7 @@ TEST_F(GameTest, HitTestsNeedARun) {
 }
 
 TEST_F(GameTest, TheNthDeflectionOfAJumpScoresNAndOneOutsideASequenceScoresOne) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   tap(240);  // airborne with one jump used
   for (int i = 0; i < 3; ++i) game->deflectTrap(launch("Shuriken", {200, 300}, -100));
   EXPECT_EQ(game->score(), 1 + 2 + 3);
@@ -101,7 +101,7 @@ TEST_F(GameTest, TheNthDeflectionOfAJumpScoresNAndOneOutsideASequenceScoresOne) 
 }
 
 TEST_F(GameTest, DeflectionsWhileStandingVanishUnlessAJumpFollowsWithinFourTenths) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   game->deflectTrap(launch("Shuriken", {200, 150}, -100));
   game->deflectTrap(launch("Shuriken", {200, 150}, -100));
   EXPECT_EQ(game->score(), 3);
@@ -114,7 +114,7 @@ TEST_F(GameTest, DeflectionsWhileStandingVanishUnlessAJumpFollowsWithinFourTenth
 }
 
 TEST_F(GameTest, KindThatCannotHitStandingPassesAStandingNinja) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   auto spear = launch("Spear", {c() + 60, 162}, -100);
   game->deflectTrap(spear);
   EXPECT_TRUE(spear->active);
@@ -124,12 +124,12 @@ TEST_F(GameTest, KindThatCannotHitStandingPassesAStandingNinja) {
 }
 
 TEST_F(GameTest, DeflectedTrapFliesOffTheFacedSideAFewHundredthsLater) {
-  startQuietRun(DirectionLeft);
+  startQuietRun(data::DirectionLeft);
   auto trap = launch("Shuriken", {c() - 45, 162}, 100);
   const size_t children = game->_gameParallax->childrenCount();
   frames(1);
   ASSERT_FALSE(trap->active);
-  EXPECT_EQ(trap->deflectDirection, DirectionLeft);
+  EXPECT_EQ(trap->deflectDirection, data::DirectionLeft);
   EXPECT_FLOAT_EQ(trap->speedX, 100) << "still on its way during the pause";
   EXPECT_GE(game->_ninjaNode->childrenCount(), 2u) << "the swoosh joins the ninja";
   const int waited = framesUntil([&] { return trap->timeToDeflection == 100; }, 10);
@@ -150,7 +150,7 @@ TEST_F(GameTest, DeflectedTrapFliesOffTheFacedSideAFewHundredthsLater) {
 }
 
 TEST_F(GameTest, DeadlyHitBouncesTheTrapRedAndStopsTheGame) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   auto trap = launch("Shuriken", {c() - 30, 162}, 300);
   frames(1);
   ASSERT_EQ(game->_state, GameStateLost);
@@ -163,7 +163,7 @@ TEST_F(GameTest, DeadlyHitBouncesTheTrapRedAndStopsTheGame) {
 }
 
 TEST_F(GameTest, CollectedPickUpLeavesWithItsBonusAFewHundredthsLater) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   auto coin = launch("Coin", {c() + 45, 162}, -100);
   frames(1);
   ASSERT_FALSE(coin->active);
@@ -176,7 +176,7 @@ TEST_F(GameTest, CollectedPickUpLeavesWithItsBonusAFewHundredthsLater) {
 }
 
 TEST_F(GameTest, DeflectionsAdvanceTheKindsTrackersAndTheLoverSeries) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   tap(240);
   game->deflectTrap(launch("Shuriken", {200, 300}, -100));
   std::vector<std::string> increased;
@@ -197,11 +197,11 @@ TEST_F(GameTest, DeflectionsAdvanceTheKindsTrackersAndTheLoverSeries) {
 }
 
 TEST_F(GameTest, DeflectionsFacingBothWaysMakeABothWaysSequence) {
-  startQuietRun(DirectionRight);
+  startQuietRun(data::DirectionRight);
   tap(240);
   game->deflectTrap(launch("Shuriken", {200, 300}, -100));
-  EXPECT_EQ(game->_comboDirection, DirectionRight);
+  EXPECT_EQ(game->_comboDirection, data::DirectionRight);
   tap(80);
   game->deflectTrap(launch("Shuriken", {100, 300}, 100));
-  EXPECT_EQ(game->_comboDirection, DirectionBoth);
+  EXPECT_EQ(game->_comboDirection, data::DirectionBoth);
 }

@@ -9,8 +9,8 @@
 namespace {
 
 // A kind without spreads, so its shots are exactly predictable.
-std::shared_ptr<TrapType> steadyKind(float chance = 1) {
-  auto kind = std::make_shared<TrapType>();
+std::shared_ptr<data::TrapType> steadyKind(float chance = 1) {
+  auto kind = std::make_shared<data::TrapType>();
   kind->name = "Steady";
   kind->image = "shuriken";
   kind->speedX = 100;
@@ -22,9 +22,9 @@ std::shared_ptr<TrapType> steadyKind(float chance = 1) {
   return kind;
 }
 
-std::shared_ptr<TrapShooter> shooterOf(std::vector<std::shared_ptr<TrapType>> kinds, int side,
+std::shared_ptr<data::TrapShooter> shooterOf(std::vector<std::shared_ptr<data::TrapType>> kinds, int side,
                                        float speedIncrease = 0) {
-  auto shooter = std::make_shared<TrapShooter>();
+  auto shooter = std::make_shared<data::TrapShooter>();
   shooter->types = std::move(kinds);
   shooter->side = side;
   shooter->heightMin = shooter->heightMax = 200;
@@ -40,10 +40,10 @@ TEST_F(GameTest, FourShootersCoverTheBandsAboveThePoleAndFireFirstWithinASecond)
   game->createInitialTraps();
   ASSERT_EQ(game->_trapShooters.size(), 4u);
   for (int i = 0; i < 4; ++i) {
-    const TrapShooter& shooter = *game->_trapShooters[i];
+    const data::TrapShooter& shooter = *game->_trapShooters[i];
     EXPECT_FLOAT_EQ(shooter.heightMin, 122 + 100 * i + 10);
     EXPECT_FLOAT_EQ(shooter.heightMax, 122 + 100 * (i + 1));
-    EXPECT_EQ(shooter.side, DirectionBoth);
+    EXPECT_EQ(shooter.side, data::DirectionBoth);
     EXPECT_FLOAT_EQ(shooter.meanTime, 2.0f);
     EXPECT_GE(shooter.timer, 0.5f);
     EXPECT_LT(shooter.timer, 1.0f);
@@ -52,7 +52,7 @@ TEST_F(GameTest, FourShootersCoverTheBandsAboveThePoleAndFireFirstWithinASecond)
 
 TEST_F(GameTest, ShooterFiresWhenItsTimerRunsOutAndWaitsMeanTimePlusOrMinusVariance) {
   startQuietRun();
-  auto shooter = shooterOf({steadyKind()}, DirectionRight);
+  auto shooter = shooterOf({steadyKind()}, data::DirectionRight);
   shooter->timer = 0.09f;
   shooter->meanTime = 2;
   shooter->timeVariance = 0.5f;
@@ -66,7 +66,7 @@ TEST_F(GameTest, ShooterFiresWhenItsTimerRunsOutAndWaitsMeanTimePlusOrMinusVaria
   EXPECT_LE(shooter->timer, 2.5f);
 
   // A shooter without kinds keeps its time but never shoots.
-  auto empty = shooterOf({}, DirectionRight);
+  auto empty = shooterOf({}, data::DirectionRight);
   empty->meanTime = 0.2f;
   game->_trapShooters = {empty};
   frames(60);
@@ -77,8 +77,8 @@ TEST_F(GameTest, ShooterFiresWhenItsTimerRunsOutAndWaitsMeanTimePlusOrMinusVaria
 TEST_F(GameTest, KindsArePickedByTheirChance) {
   startQuietRun();
   auto a = steadyKind(1), b = steadyKind(1), c = steadyKind(2);
-  auto shooter = shooterOf({a, b, c}, DirectionLeft);
-  std::map<const TrapType*, int> picks;
+  auto shooter = shooterOf({a, b, c}, data::DirectionLeft);
+  std::map<const data::TrapType*, int> picks;
   const int shots = 4000;
   for (int i = 0; i < shots; ++i) {
     game->shootTrap(*shooter);
@@ -111,7 +111,7 @@ TEST_P(ShotTable, ShotFliesItsKindsPathFromItsSide) {
   kind->flipImage = shot.flipImage;
   game->shootTrap(*shooterOf({kind}, shot.side, shot.speedIncrease));
   ASSERT_EQ(game->_traps.size(), 1u);
-  const TrapSprite& trap = *game->_traps.back();
+  const data::TrapSprite& trap = *game->_traps.back();
   EXPECT_NEAR(trap.speedX, shot.speedX, 1e-3);
   EXPECT_NEAR(trap.speedY, shot.speedY, 1e-3);
   EXPECT_NEAR(trap.gravity, shot.gravity, 1e-3);
@@ -119,7 +119,7 @@ TEST_P(ShotTable, ShotFliesItsKindsPathFromItsSide) {
   EXPECT_NEAR(trap.rotSpeed, shot.rotSpeed, 1e-3);
   EXPECT_NEAR(trap.position().y, shot.y, 1e-3);
   const float halfWidth = trap.contentSize().width / 2;
-  EXPECT_FLOAT_EQ(trap.position().x, shot.side == DirectionLeft ? -halfWidth : 320 + halfWidth);
+  EXPECT_FLOAT_EQ(trap.position().x, shot.side == data::DirectionLeft ? -halfWidth : 320 + halfWidth);
   EXPECT_EQ(trap.flipX(), shot.mirrored);
   EXPECT_EQ(trap.parent(), game->_gameParallax.get());
   EXPECT_EQ(trap.zOrder(), 10);
@@ -128,13 +128,13 @@ TEST_P(ShotTable, ShotFliesItsKindsPathFromItsSide) {
 INSTANTIATE_TEST_SUITE_P(
     Shots, ShotTable,
     ::testing::Values(
-        ShotCase{"from_the_left", DirectionLeft, 0, 0, false, 100, 40, 10, 4, 90, 200, false},
-        ShotCase{"from_the_right_flies_left_and_is_slowed_by_its_gravity", DirectionRight, 0, 0, false, -100, 40, 10,
+        ShotCase{"from_the_left", data::DirectionLeft, 0, 0, false, 100, 40, 10, 4, 90, 200, false},
+        ShotCase{"from_the_right_flies_left_and_is_slowed_by_its_gravity", data::DirectionRight, 0, 0, false, -100, 40, 10,
                  -4, -90, 200, true},
-        ShotCase{"flipped_art_from_the_left", DirectionLeft, 0, 0, true, 100, 40, 10, 4, 90, 200, true},
-        ShotCase{"speed_increase_of_its_speed_doubles_speeds_and_quadruples_gravities", DirectionLeft, 100, 0, false,
+        ShotCase{"flipped_art_from_the_left", data::DirectionLeft, 0, 0, true, 100, 40, 10, 4, 90, 200, true},
+        ShotCase{"speed_increase_of_its_speed_doubles_speeds_and_quadruples_gravities", data::DirectionLeft, 100, 0, false,
                  200, 80, 40, 16, 90, 200, false},
-        ShotCase{"thirty_degrees_rises_at_half_its_speed_from_a_quarter_width_lower", DirectionLeft, 0, 30, false, 100,
+        ShotCase{"thirty_degrees_rises_at_half_its_speed_from_a_quarter_width_lower", data::DirectionLeft, 0, 30, false, 100,
                  50, 10, 4, 90, 200 - 80, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -142,17 +142,17 @@ TEST_F(GameTest, DuringTheRiceBallDeadlyShotsComeHarmlessAsRiceBallsButPickUpsSt
   startQuietRun();
   game->_riceBallTimer = 3;
   auto riceBall = engine::SpriteFrameCache::instance().spriteFrameByName("oonigiri");
-  game->shootTrap(*shooterOf({kind("Shuriken")}, DirectionLeft));
+  game->shootTrap(*shooterOf({kind("Shuriken")}, data::DirectionLeft));
   EXPECT_FALSE(game->_traps.back()->deadly);
   EXPECT_TRUE(game->_traps.back()->isFrameDisplayed(riceBall));
-  game->shootTrap(*shooterOf({kind("Coin")}, DirectionLeft));
+  game->shootTrap(*shooterOf({kind("Coin")}, data::DirectionLeft));
   EXPECT_FALSE(game->_traps.back()->isFrameDisplayed(riceBall));
 }
 
 TEST_F(GameTest, CollectibleReplacesAShotOnlyOnceItsTimerRanOutAndThenWaitsTenToTwentySeconds) {
   startQuietRun();
   auto shuriken = kind("Shuriken");
-  auto shooter = shooterOf({shuriken}, DirectionLeft);
+  auto shooter = shooterOf({shuriken}, data::DirectionLeft);
   shooter->heightMin = shooter->heightMax = 400;  // above the ninja's reach
   shooter->meanTime = 0.1f;
   game->_trapShooters = {shooter};

@@ -35,7 +35,7 @@ namespace {
 
 constexpr int kKills = 200;
 
-const Achievement& deflectAchievement() { return *AssetManager::instance().achievements().at("zorpa_test_deflect"); }
+const data::Achievement& deflectAchievement() { return *data::AssetManager::instance().achievements().at("zorpa_test_deflect"); }
 
 std::vector<std::shared_ptr<ScoreItem>> scoresOf(int32_t n) {
   std::vector<std::shared_ptr<ScoreItem>> scores;
@@ -61,7 +61,7 @@ void fillProfile(Player& player, int32_t n) {
 }
 
 bool isProfile(const Player& player, int32_t n) {
-  const Achievement& deflect = deflectAchievement();
+  const data::Achievement& deflect = deflectAchievement();
   if (deflect.value != n || deflect.achieved != (n % 3 == 0) || deflect.shown != (n % 5 == 0)) return false;
   if (player.longestCombo != n || player.level != n || player.currentTip != n % 7 || player.runBefore != (n % 2 == 1) ||
       player.userName != "Player " + std::to_string(n))

@@ -74,7 +74,7 @@ TEST_F(GameManagerTest, WithoutASaveTheNewProfileStaysAndTheFirstSaveKeepsTheFir
   // The next start finds the first session's achievement on disk.
   profile_test::setProgress("zorpa_test_medal", 0, false, false);
   restart();
-  const Achievement& medal = *AssetManager::instance().achievements().at("zorpa_test_medal");
+  const data::Achievement& medal = *data::AssetManager::instance().achievements().at("zorpa_test_medal");
   EXPECT_EQ(medal.value, 1);
   EXPECT_TRUE(medal.achieved && medal.shown);
 }
@@ -216,7 +216,7 @@ TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
   const Damage damages[] = {{"a non-ASCII byte in a name", nonAscii}, {"an early syntax error", syntax},
                             {"a missing file", std::nullopt}};
 
-  const AchievementCatalogue fixture = AssetManager::instance().achievements();
+  const data::AchievementCatalogue fixture = data::AssetManager::instance().achievements();
   const fs::path bundle = os::Paths::bundleDir();
   const fs::path copy = os::Paths::dataDir() / "bundle-copy";
   // A start of the game over the bundle copy holding that achievement file.
@@ -227,10 +227,10 @@ TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
       ASSERT_TRUE(os::writeFileAtomically(copy / "XML" / "achievements.xml", *file));
     }
     os::Paths::setBundleDir(copy);
-    AssetManager assets;
+    data::AssetManager assets;
     assets.loadAchievements();
     os::Paths::setBundleDir(bundle);
-    AssetManager::instance().setAchievements(assets.achievements());
+    data::AssetManager::instance().setAchievements(assets.achievements());
     restart();
   };
   testing_support::LogCapture log;
@@ -238,7 +238,7 @@ TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
     SCOPED_TRACE(damage.what);
     profile_test::freshDocuments();
     startWith(good);
-    const AchievementCatalogue& catalogue = AssetManager::instance().achievements();
+    const data::AchievementCatalogue& catalogue = data::AssetManager::instance().achievements();
     ASSERT_EQ(catalogue.size(), 24u);
     std::map<std::string, std::tuple<int32_t, bool, bool>> progress;
     int32_t n = 0;
@@ -251,7 +251,7 @@ TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
     profile_test::settle();
 
     startWith(damage.file);
-    ASSERT_LT(AssetManager::instance().achievements().size(), 24u) << "the damage must cost the catalogue entries";
+    ASSERT_LT(data::AssetManager::instance().achievements().size(), 24u) << "the damage must cost the catalogue entries";
     game().localPlayer()->highScores.push_back(ScoreItem::scoreWithInt(77));  // a run that saves
     game().saveGame(GameManager::kProfileName);
     profile_test::settle();
@@ -259,11 +259,11 @@ TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
     startWith(good);
     ASSERT_EQ(game().localPlayer()->highScores.size(), 1u);
     EXPECT_EQ(game().localPlayer()->highScores[0]->score, 77);
-    for (const auto& [identifier, achievement] : AssetManager::instance().achievements())
+    for (const auto& [identifier, achievement] : data::AssetManager::instance().achievements())
       EXPECT_EQ(std::tie(achievement->value, achievement->achieved, achievement->shown), progress.at(identifier))
           << identifier;
   }
-  AssetManager::instance().setAchievements(fixture);
+  data::AssetManager::instance().setAchievements(fixture);
   // Each missing achievement is reported once, however many loads and saves meet it.
   std::set<std::string> reported;
   for (const std::string& line : log.lines())

@@ -346,7 +346,7 @@ TEST_F(ICloud, ConflictingVersionsMergeScoresBestComboFirstRunFlagTipAndAchievem
   EXPECT_TRUE(merged->runBefore) << "the how-to-play screen is not shown again";
   EXPECT_EQ(merged->currentTip, 3);
   EXPECT_FALSE(fs::exists(cloudDocuments / ".zorpa.ktz.versions"));
-  const auto& catalogue = AssetManager::instance().achievements();
+  const auto& catalogue = data::AssetManager::instance().achievements();
   EXPECT_TRUE(catalogue.at("zorpa_test_medal")->achieved);
   EXPECT_TRUE(catalogue.at("zorpa_test_medal")->shown);
   EXPECT_EQ(catalogue.at("zorpa_test_deflect")->value, 5);

@@ -122,7 +122,7 @@ TEST(ProfileMerge, TheFirstRunFlagStaysSetAndTheTipIsThatOfTheVersionPlayedLast)
 
 TEST(ProfileMerge, AchievementsTheCatalogueLacksKeepTheFurthestProgressOfAnyVersion) {
   auto achievement = [](int32_t value, bool achieved) {
-    auto made = std::make_shared<Achievement>();
+    auto made = std::make_shared<data::Achievement>();
     made->value = value;
     made->achieved = achieved;
     return made;

@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const AchievementCatalogue& catalogue() { return AssetManager::instance().achievements(); }
+const data::AchievementCatalogue& catalogue() { return data::AssetManager::instance().achievements(); }
 
 std::shared_ptr<ScoreItem> scoreAt(int32_t score, archive::Date date) {
   auto item = std::make_shared<ScoreItem>();
@@ -60,9 +60,9 @@ TEST(ProfileRecords, AFullProfileRoundTripsWithDatesBitExactAndProgressIntoTheSh
     SCOPED_TRACE(i);
     EXPECT_TRUE(decoded.highScores[i]->isEqual(*player->highScores[i]));
   }
-  const Achievement& deflect = *catalogue().at("zorpa_test_deflect");
-  const Achievement& medal = *catalogue().at("zorpa_test_medal");
-  const Achievement& combo = *catalogue().at("zorpa_test_combo");
+  const data::Achievement& deflect = *catalogue().at("zorpa_test_deflect");
+  const data::Achievement& medal = *catalogue().at("zorpa_test_medal");
+  const data::Achievement& combo = *catalogue().at("zorpa_test_combo");
   EXPECT_EQ(deflect.value, 37);
   EXPECT_FALSE(deflect.achieved);
   EXPECT_EQ(medal.value, 1);
@@ -149,11 +149,11 @@ class ProfileAchievements : public testing::Test {
 
 TEST_F(ProfileAchievements, AnAchievementTheCatalogueLacksIsLoggedOnceAndWrittenBackByEverySave) {
   auto player = std::make_shared<Player>();
-  auto gone = std::make_shared<Achievement>();
+  auto gone = std::make_shared<data::Achievement>();
   gone->identifier = "zorpa_gone";
   gone->value = 5;
   gone->achieved = true;
-  player->achievements = AchievementCatalogue{{"zorpa_gone", gone}, {"zorpa_test_medal", catalogue().at("zorpa_test_medal")}};
+  player->achievements = data::AchievementCatalogue{{"zorpa_gone", gone}, {"zorpa_test_medal", catalogue().at("zorpa_test_medal")}};
   profile_test::setProgress("zorpa_test_medal", 1, true, true);
   const std::string bytes = profile_test::archivedSave(player);
 
@@ -174,7 +174,7 @@ TEST_F(ProfileAchievements, AnAchievementTheCatalogueLacksIsLoggedOnceAndWritten
   ASSERT_TRUE(saved && saved->player);
   EXPECT_EQ(log.lines().size(), 1u);
   ASSERT_TRUE(saved->player->uncataloguedAchievements.contains("zorpa_gone"));
-  const Achievement& kept = *saved->player->uncataloguedAchievements.at("zorpa_gone");
+  const data::Achievement& kept = *saved->player->uncataloguedAchievements.at("zorpa_gone");
   EXPECT_EQ(kept.value, 5);
   EXPECT_TRUE(kept.achieved);
   EXPECT_FALSE(kept.shown);

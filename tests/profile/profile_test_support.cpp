@@ -11,8 +11,8 @@
 namespace profile_test {
 
 void loadFixtureCatalogue() {
-  AssetManager& assets = AssetManager::instance();
-  if (!assets.isLoaded(AssetManager::LoadFlag::achievements)) {
+  data::AssetManager& assets = data::AssetManager::instance();
+  if (!assets.isLoaded(data::AssetManager::LoadFlag::achievements)) {
     const std::filesystem::path bundle = os::Paths::bundleDir();
     os::Paths::setBundleDir(std::filesystem::path(ZORPA_TEST_FIXTURES) / "bundle");
     assets.loadAchievements();
@@ -23,7 +23,7 @@ void loadFixtureCatalogue() {
 }
 
 void setProgress(const std::string& identifier, int32_t value, bool achieved, bool shown) {
-  Achievement& achievement = *AssetManager::instance().achievements().at(identifier);
+  data::Achievement& achievement = *data::AssetManager::instance().achievements().at(identifier);
   achievement.value = value;
   achievement.achieved = achieved;
   achievement.shown = shown;

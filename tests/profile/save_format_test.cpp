@@ -55,7 +55,7 @@ TEST(SaveFormat, APackageWrittenByAnEarlierBuildLoadsWithEveryField) {
       {"zorpa_test_medal", 1, true, true},       // achieved, its popup shown
       {"zorpa_test_combo", 10, true, false},     // achieved, its popup still to come
   };
-  const auto& catalogue = AssetManager::instance().achievements();
+  const auto& catalogue = data::AssetManager::instance().achievements();
   ASSERT_TRUE(player->achievements);
   for (const Progress& expected : progress) {
     SCOPED_TRACE(expected.identifier);

@@ -21,7 +21,7 @@ class TrackingTest : public testing::Test {
  protected:
   void SetUp() override {
     services::AlertCenter::instance().setPresenter([this](const services::Alert& alert) { alerts.push_back(alert); });
-    AssetManager::instance().setAchievements({});
+    data::AssetManager::instance().setAchievements({});
   }
   void TearDown() override {
     settle();
@@ -29,7 +29,7 @@ class TrackingTest : public testing::Test {
     services::AlertCenter::instance().setPresenter(nullptr);
     tracking.reset();
     gameCenter.reset();
-    AssetManager::instance().setAchievements({});
+    data::AssetManager::instance().setAchievements({});
   }
 
   void makeService(bool available = true, bool signedInByDefault = true) {
@@ -57,9 +57,9 @@ class TrackingTest : public testing::Test {
     }
   }
 
-  static std::shared_ptr<Achievement> achievement(const std::string& identifier, AchievementType type, int32_t value,
+  static std::shared_ptr<data::Achievement> achievement(const std::string& identifier, data::AchievementType type, int32_t value,
                                                   int32_t requirement, bool achieved = false) {
-    auto a = std::make_shared<Achievement>();
+    auto a = std::make_shared<data::Achievement>();
     a->identifier = identifier;
     a->type = type;
     a->value = value;
@@ -68,10 +68,10 @@ class TrackingTest : public testing::Test {
     return a;
   }
 
-  static void useCatalogue(const std::vector<std::shared_ptr<Achievement>>& achievements) {
-    AchievementCatalogue catalogue;
+  static void useCatalogue(const std::vector<std::shared_ptr<data::Achievement>>& achievements) {
+    data::AchievementCatalogue catalogue;
     for (const auto& a : achievements) catalogue[a->identifier] = a;
-    AssetManager::instance().setAchievements(std::move(catalogue));
+    data::AssetManager::instance().setAchievements(std::move(catalogue));
   }
 
   // The percentage Game Center holds for the achievement, or nothing when it was never reported.
@@ -88,7 +88,7 @@ class TrackingTest : public testing::Test {
 
 enum class Report { amountByIdentifier, amountByType, increaseIdentifier, increaseType };
 
-void send(TrackingManager& tracking, Report report, const Achievement& a, int32_t amount) {
+void send(TrackingManager& tracking, Report report, const data::Achievement& a, int32_t amount) {
   switch (report) {
     case Report::amountByIdentifier: return tracking.reportAchievementIdentifier(a.identifier, amount);
     case Report::amountByType: return tracking.reportAchievementType(a.type, amount);
@@ -163,7 +163,7 @@ TEST_F(TrackingTest, ReportsMadeWhileSignedOutAreDroppedNotKept) {
                             Report::increaseType};
   for (bool signedInOnce : {false, true}) {
     makeService();
-    auto lefty = achievement("zorpa_lefty", AchievementTypeLefty, 3, 10);
+    auto lefty = achievement("zorpa_lefty", data::AchievementTypeLefty, 3, 10);
     useCatalogue({lefty});
     if (signedInOnce) {
       signIn();
@@ -214,7 +214,7 @@ TEST_F(TrackingTest, ReportsMarkAchievedAtTheRequirementAndReportThePercentage) 
   signIn();
   int row = 0;
   for (const auto& c : cases) {
-    auto a = achievement("zorpa_row_" + std::to_string(row++), AchievementTypeComboLength, c.value, c.requirement,
+    auto a = achievement("zorpa_row_" + std::to_string(row++), data::AchievementTypeComboLength, c.value, c.requirement,
                          c.achieved);
     useCatalogue({a});
     send(*tracking, c.report, *a, c.amount);
@@ -231,12 +231,12 @@ TEST_F(TrackingTest, ReportsMarkAchievedAtTheRequirementAndReportThePercentage) 
 TEST_F(TrackingTest, AReportByTypeReachesEveryAchievementOfTheTypeWithItsOwnPercentage) {
   makeService();
   signIn();
-  auto slow = achievement("zorpa_10_combo_streak", AchievementTypeComboStreak, 0, 10);
-  auto fast = achievement("zorpa_2_combo_streak", AchievementTypeComboStreak, 0, 4);
-  auto other = achievement("zorpa_lefty", AchievementTypeLefty, 0, 4);
+  auto slow = achievement("zorpa_10_combo_streak", data::AchievementTypeComboStreak, 0, 10);
+  auto fast = achievement("zorpa_2_combo_streak", data::AchievementTypeComboStreak, 0, 4);
+  auto other = achievement("zorpa_lefty", data::AchievementTypeLefty, 0, 4);
   useCatalogue({slow, fast, other});
 
-  tracking->reportAchievementType(AchievementTypeComboStreak, 4);
+  tracking->reportAchievementType(data::AchievementTypeComboStreak, 4);
   tracking->reportAchievementIdentifier("zorpa_not_in_the_catalogue", 4);
   settle();
 
@@ -256,7 +256,7 @@ TEST_F(TrackingTest, CompletingAnAchievementAsksForItsBannerOnce) {
   signIn();
   std::vector<std::string> banners;
   gameCenter->setCompletionBannerPresenter([&](const std::string& identifier) { banners.push_back(identifier); });
-  auto medal = achievement("zorpa_gold_medal", AchievementTypeMedal, 0, 2);
+  auto medal = achievement("zorpa_gold_medal", data::AchievementTypeMedal, 0, 2);
   useCatalogue({medal});
   for (int run = 0; run < 4; ++run) tracking->increaseAchievementIdentifier("zorpa_gold_medal", 1);
   settle();

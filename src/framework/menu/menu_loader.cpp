@@ -11,8 +11,8 @@ const std::string* attribute(const XmlAttributes& attributes, std::string_view k
   return it == attributes.end() ? nullptr : &it->second;
 }
 
-float numberFrom(std::string_view text) { return LoaderRule::floatFromString(text).value; }
-int integerFrom(std::string_view text) { return LoaderRule::intFromString(text).value; }
+float numberFrom(std::string_view text) { return data::LoaderRule::floatFromString(text).value; }
+int integerFrom(std::string_view text) { return data::LoaderRule::intFromString(text).value; }
 
 bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

@@ -62,7 +62,7 @@ device::DeviceType deviceTypeFromString(std::string_view value) {
 }
 
 // The same words, order and message as the record files' booleans.
-bool menuBoolFromString(std::string_view value) { return LoaderRule::boolFromString(value); }
+bool menuBoolFromString(std::string_view value) { return data::LoaderRule::boolFromString(value); }
 
 int verticalAlignmentFromString(std::string_view value) {
   return firstMatch(value,

@@ -106,7 +106,7 @@ void LayoutPass::read(std::string_view text, size_t at) {
       break;
     case TagState::colorValue:
       if (c == ']') {
-        color_ = colorFromHexString(value_);
+        color_ = data::colorFromHexString(value_);
         endTag(at);
       } else {
         value_.push_back(c);
@@ -160,7 +160,7 @@ void LayoutPass::makeImage(const std::string& frame) {
 }
 
 void LayoutPass::readParameter() {
-  const float number = LoaderRule::floatFromString(value_).value;
+  const float number = data::LoaderRule::floatFromString(value_).value;
   if (parameter_ == "x") x_ = number;
   if (parameter_ == "y") y_ = number;
   if (parameter_ == "width") extraWidth_ = number;

@@ -62,7 +62,7 @@ void WindowedLayer::pushWindowToStack(const std::shared_ptr<MenuWindow>& window)
   StackEntry entry{window, {}};
   if (auto menu = window->menu.lock()) {
     entry.atlases = menu->atlases;
-    for (const auto& atlas : entry.atlases) AssetManager::instance().registerAtlas(atlas);
+    for (const auto& atlas : entry.atlases) data::AssetManager::instance().registerAtlas(atlas);
   }
   windowStack_.insert(windowStack_.begin(), std::move(entry));
   topWindowObject_ = window;
@@ -105,7 +105,7 @@ void WindowedLayer::detachWindowNode(const MenuWindow& window) {
 }
 
 void WindowedLayer::releaseAtlases(const StackEntry& entry) {
-  for (const auto& atlas : entry.atlases) AssetManager::instance().unregisterAtlas(atlas);
+  for (const auto& atlas : entry.atlases) data::AssetManager::instance().unregisterAtlas(atlas);
 }
 
 void WindowedLayer::setChildrenVisible(const MenuWindow& window, bool visible) {

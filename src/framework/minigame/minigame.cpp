@@ -17,13 +17,13 @@ void MiniGame::setType(const std::shared_ptr<MiniGameType>& type) {
 
 void MiniGame::loadAssets() const {
   if (auto type = type_.lock()) {
-    for (const auto& atlas : type->atlases) AssetManager::instance().registerAtlas(atlas);
+    for (const auto& atlas : type->atlases) data::AssetManager::instance().registerAtlas(atlas);
   }
 }
 
 void MiniGame::unloadAssets() const {
   if (auto type = type_.lock()) {
-    for (const auto& atlas : type->atlases) AssetManager::instance().unregisterAtlas(atlas);
+    for (const auto& atlas : type->atlases) data::AssetManager::instance().unregisterAtlas(atlas);
   }
 }
 

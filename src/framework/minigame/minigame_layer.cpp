@@ -53,7 +53,7 @@ void MiniGameLayer::showIntroTextWithString(const std::string& text) {
 void MiniGameLayer::beginMinigame() {}
 
 void MiniGameLayer::enableTimer(bool) {
-  const auto& shared = AssetManager::instance().sharedMinigameAssets();
+  const auto& shared = data::AssetManager::instance().sharedMinigameAssets();
   if (!shared) {
     os::log("Vrok Error: Cannot load shared minigame assets.");
     return;
@@ -98,7 +98,7 @@ void MiniGameLayer::updateTimer(float secondsLeft) {
 
   // The pictures are those of the shared assets the service holds now. A subclass may have set up its own clock
   // without enableTimer, and so without a digit: a picture for a sprite that is missing is skipped.
-  const auto& shared = AssetManager::instance().sharedMinigameAssets();
+  const auto& shared = data::AssetManager::instance().sharedMinigameAssets();
   const auto type = shared ? shared->type() : nullptr;
   if (!type) return;
   for (const auto& asset : type->textureAssets) {

@@ -20,8 +20,8 @@ bool isAcceptable(std::string_view name) {
   return std::find(kAcceptableStrings.begin(), kAcceptableStrings.end(), name) != kAcceptableStrings.end();
 }
 
-int intFrom(std::string_view text) { return LoaderRule::intFromString(text).value; }
-float floatFrom(std::string_view text) { return LoaderRule::floatFromString(text).value; }
+int intFrom(std::string_view text) { return data::LoaderRule::intFromString(text).value; }
+float floatFrom(std::string_view text) { return data::LoaderRule::floatFromString(text).value; }
 
 const std::string* attribute(const XmlAttributes& attributes, std::string_view key) {
   auto it = attributes.find(key);

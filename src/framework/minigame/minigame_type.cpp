@@ -7,7 +7,7 @@
 int minigameValueIntValue(const MinigameValue& value) {
   if (const int* number = std::get_if<int>(&value)) return *number;
   if (const float* number = std::get_if<float>(&value)) return static_cast<int>(*number);
-  return LoaderRule::intFromString(std::get<std::string>(value)).value;
+  return data::LoaderRule::intFromString(std::get<std::string>(value)).value;
 }
 
 std::string MiniGameType::textureOfType(const std::string& word) const {

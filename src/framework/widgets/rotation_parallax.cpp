@@ -24,7 +24,7 @@ RotationParallax::RotationParallax(const device::GuiManager& device)
     : _windowSize(device.windowSize()), _ipadRatio(device.ipadRatio()) {
   // The pool hands out a batch node that is not on stage, so each one joins the backdrop before the next is asked
   // for; asking for all three first would give the same node three times.
-  AssetManager& assets = AssetManager::instance();
+  data::AssetManager& assets = data::AssetManager::instance();
   bgNode_ = assets.batchNodeForAtlas(kAtlasImage);
   addChild(bgNode_, -2);
   fgNode_ = assets.batchNodeForAtlas(kAtlasImage);

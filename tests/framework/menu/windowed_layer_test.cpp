@@ -81,8 +81,8 @@ void tap(engine::Point p) {
 }
 
 int atlasCount(const std::string& name) {
-  const auto counts = AssetManager::instance().registeredAtlases();
-  auto it = counts.find(AssetManager::atlasPathForFile(name));
+  const auto counts = data::AssetManager::instance().registeredAtlases();
+  auto it = counts.find(data::AssetManager::atlasPathForFile(name));
   return it == counts.end() ? 0 : it->second;
 }
 

@@ -29,9 +29,9 @@ class MiniGameLayerTabletTest : public ::testing::Test {
     sharedType->name = "shared";
     auto shared = std::make_shared<MiniGame>();
     shared->setType(sharedType);
-    AssetManager::instance().setSharedMinigameAssets(shared);
+    data::AssetManager::instance().setSharedMinigameAssets(shared);
   }
-  void TearDown() override { AssetManager::instance().setSharedMinigameAssets(nullptr); }
+  void TearDown() override { data::AssetManager::instance().setSharedMinigameAssets(nullptr); }
 };
 
 TEST_F(MiniGameLayerTabletTest, IntroductionAndCountdownAreLaidOutForTheDevice) {

@@ -30,8 +30,8 @@ std::shared_ptr<MinigameAsset> asset(const std::string& name, const std::string&
 }
 
 int atlasCount(const std::string& name) {
-  const auto counts = AssetManager::instance().registeredAtlases();
-  auto it = counts.find(AssetManager::atlasPathForFile(name));
+  const auto counts = data::AssetManager::instance().registeredAtlases();
+  auto it = counts.find(data::AssetManager::atlasPathForFile(name));
   return it == counts.end() ? 0 : it->second;
 }
 
@@ -156,7 +156,7 @@ class MiniGameLayerTest : public ::testing::Test {
     sharedType->atlases = {"mgtest_shared"};
     shared = std::make_shared<MiniGame>();
     shared->setType(sharedType);
-    AssetManager::instance().setSharedMinigameAssets(shared);
+    data::AssetManager::instance().setSharedMinigameAssets(shared);
 
     type = std::make_shared<MiniGameType>();
     type->name = "alpha";
@@ -165,7 +165,7 @@ class MiniGameLayerTest : public ::testing::Test {
     instance = std::make_shared<MiniGame>();
     instance->setType(type);
   }
-  void TearDown() override { AssetManager::instance().setSharedMinigameAssets(nullptr); }
+  void TearDown() override { data::AssetManager::instance().setSharedMinigameAssets(nullptr); }
 
   // Runs one frame of the engine with the layer on stage.
   static void frame(float dt) { engine::Director::instance().mainLoop(dt); }
@@ -203,7 +203,7 @@ TEST_F(MiniGameLayerTest, AtlasesOfTheInstanceAndSharedAssetsAreBalanced) {
 }
 
 TEST_F(MiniGameLayerTest, WithoutSharedAssetsTheCountdownStaysOff) {
-  AssetManager::instance().setSharedMinigameAssets(nullptr);
+  data::AssetManager::instance().setSharedMinigameAssets(nullptr);
   testing_support::LogCapture log;
   CountingLayer layer;
   layer.enableTimer();
@@ -328,7 +328,7 @@ TEST_F(MiniGameLayerTest, AClockOfTheSubclassOwnTakesTheSharedPictures) {
   EXPECT_EQ(layer.clock()->displayFrame(), clockFrame) << "no clock picture for 3: the clock keeps its frame";
 
   // Without shared assets in the service the clock still counts, with the frame it has.
-  AssetManager::instance().setSharedMinigameAssets(nullptr);
+  data::AssetManager::instance().setSharedMinigameAssets(nullptr);
   CountingLayer bare;
   bare.useOwnClock();
   bare.updateTimer(4);

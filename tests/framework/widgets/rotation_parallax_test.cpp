@@ -55,7 +55,7 @@ class RotationParallaxTest : public ::testing::Test {
     render_testing::writeBytes(bundle / "Atlases" / "allParts.pvr.ccz", render_testing::pvrCczBytes(image, true));
     os::Paths::setBundleDir(bundle);
     engine::Director::instance().setContentScaleFactor(1);
-    AssetManager::instance().registerAtlas("allParts");
+    data::AssetManager::instance().registerAtlas("allParts");
   }
 
   std::shared_ptr<RotationParallax> backdrop = RotationParallax::create(device());
