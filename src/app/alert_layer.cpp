@@ -89,7 +89,7 @@ void AlertLayer::build(const services::Alert& alert) {
   const float width = std::min(window.width - 2 * kMargin * r, kPanelWidth * r);
   const float inner = width - 2 * kPadding * r;
 
-  auto title = StrokedLabel::labelWithString(alert.title, kFont, static_cast<int>(kTitleSize * r), 2, kOutline);
+  auto title = nodes::StrokedLabel::labelWithString(alert.title, kFont, static_cast<int>(kTitleSize * r), 2, kOutline);
   fitWidth(*title, inner);
   auto message = engine::LabelTTF::create(alert.message, kFont, kMessageSize * r, {inner, 0},
                                           engine::TextAlignment::Center);
@@ -164,7 +164,7 @@ void AlertLayer::layOutButtons(const std::vector<std::string>& titles, bool row,
                                   : engine::Rect{{left, bottom + (count - 1 - index) * (height + gap)},
                                                  {buttonWidth, height}};
     addChild(box(kButton, area), 2);
-    auto text = StrokedLabel::labelWithString(titles[i], kFont, static_cast<int>(kButtonSize * r), 2, kOutline);
+    auto text = nodes::StrokedLabel::labelWithString(titles[i], kFont, static_cast<int>(kButtonSize * r), 2, kOutline);
     fitWidth(*text, buttonWidth - 8 * r);
     text->setPosition(area.midX(), area.midY());
     addChild(text, 3);

@@ -78,7 +78,7 @@ void CompletionBanner::showNext() {
   panel_->addChild(box(overlay_style::kPanelEdge, {{-edge, -edge}, {width + 2 * edge, height + 2 * edge}}), 0);
   panel_->addChild(box(overlay_style::kPanel, {{0, 0}, panelSize_}), 1);
 
-  auto title = StrokedLabel::labelWithString(banner.title, overlay_style::kFont, static_cast<int>(kTitleSize * r), 2,
+  auto title = nodes::StrokedLabel::labelWithString(banner.title, overlay_style::kFont, static_cast<int>(kTitleSize * r), 2,
                                              overlay_style::kOutline);
   fitWidth(*title, inner);
   title->setAnchorPoint({0, 1});

@@ -37,7 +37,7 @@ void StartupLoadingLayer::init() {
 }
 
 void StartupLoadingLayer::onEnter() {
-  BasicLayer::onEnter();
+  nodes::BasicLayer::onEnter();
   const float r = _ipadRatio;
   const float S = std::min(_windowSize.width, _windowSize.height);
   const float L = std::max(_windowSize.width, _windowSize.height);

@@ -8,7 +8,7 @@
 #include "engine/label_ttf.h"
 #include "nodes/basic_layer.h"
 
-class StartupLoadingLayer : public BasicLayer {
+class StartupLoadingLayer : public nodes::BasicLayer {
  public:
   using SceneFactory = std::function<std::shared_ptr<engine::Scene>()>;
 

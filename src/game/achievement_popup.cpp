@@ -15,9 +15,9 @@ namespace {
 constexpr engine::Color3B kNameColor{255, 69, 69};
 constexpr engine::Color3B kOkColor{9, 158, 84};
 
-std::shared_ptr<StrokedLabel> blackOutlined(const std::string& text, const std::string& font, int fontSize,
+std::shared_ptr<nodes::StrokedLabel> blackOutlined(const std::string& text, const std::string& font, int fontSize,
                                             int outlineSize) {
-  return StrokedLabel::labelWithString(text, font, fontSize, outlineSize, engine::Color3B::black());
+  return nodes::StrokedLabel::labelWithString(text, font, fontSize, outlineSize, engine::Color3B::black());
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void NinjaGame::initAchievementNode(const data::Achievement& achievement) {
     popup->addChild(icon);
   }
   // Added after the icon, so that it sparkles over it.
-  if (auto sparkle = SkeletonAnimationNode::skeletonWithFile("Animations/Blink.json", 0.25f)) {
+  if (auto sparkle = nodes::SkeletonAnimationNode::skeletonWithFile("Animations/Blink.json", 0.25f)) {
     sparkle->setAnimation(0, "blink", true);
     sparkle->setAnchorPoint({0.5f, 0.5f});
     sparkle->setPosition(iconPosition);

@@ -6,5 +6,5 @@
 
 #include "nodes/double_stroked_label.h"
 
-std::shared_ptr<DoubleStrokedLabel> colouredLabel(const std::string& text, float fontSize, engine::Color3B textColor,
+std::shared_ptr<nodes::DoubleStrokedLabel> colouredLabel(const std::string& text, float fontSize, engine::Color3B textColor,
                                                   float innerOutline, float outerOutline);

@@ -27,10 +27,10 @@ constexpr DeflectSequenceTier kTiers[] = {
 constexpr int kPoleTag = 103;
 
 // The HUD's outlined text style: "Gomo" with a thin white and a thick black outline.
-std::shared_ptr<DoubleStrokedLabel> outlinedLabel(const std::string& text, float fontSize, float outline1,
+std::shared_ptr<nodes::DoubleStrokedLabel> outlinedLabel(const std::string& text, float fontSize, float outline1,
                                                   engine::Color3B textColor, float r) {
   // Made with other outline sizes than the final ones, so that setting the text redraws it in its colour.
-  auto label = DoubleStrokedLabel::labelWithString(text, "Gomo", fontSize, outline1, engine::Color3B::white(),
+  auto label = nodes::DoubleStrokedLabel::labelWithString(text, "Gomo", fontSize, outline1, engine::Color3B::white(),
                                                    3 * r, engine::Color3B::black());
   label->setTextColor(textColor);
   return label;
@@ -142,7 +142,7 @@ void NinjaGame::celebrateSequence(const DeflectSequenceTier& tier) {
 
   // The aura rises from the pole top; it has no delegate, so it keeps its last pose until the next one.
   if (_aura) _gameParallax->removeChild(_aura.get());
-  _aura = SkeletonAnimationNode::skeletonWithFile("Animations/Aura.json", tier.auraScale);
+  _aura = nodes::SkeletonAnimationNode::skeletonWithFile("Animations/Aura.json", tier.auraScale);
   if (_aura) {
     _aura->setAnimation(0, tier.auraAnimation, false);
     _aura->setScaleY(0.4f);
@@ -170,7 +170,7 @@ void NinjaGame::getBonus(const std::string& text, int score) {
   _bonusLabel->setOpacity(255);
 
   // An empty text leaves the name out: the plus sign and the points are centred alone.
-  std::shared_ptr<DoubleStrokedLabel> name;
+  std::shared_ptr<nodes::DoubleStrokedLabel> name;
   if (!text.empty()) {
     name = outlinedLabel(text, 18 * r, 0.5f * r, _bonusNameColor, r);
     name->setString(text, r, engine::Color3B::white(), 3 * r, engine::Color3B::black());

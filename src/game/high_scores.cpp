@@ -26,7 +26,7 @@ constexpr engine::Color3B kNewScoreMarkerColor{96, 167, 224};
 constexpr float kMeasuringOutline = 4;
 
 // A number of the score screen in its colour, outlined 1 white / 3 black.
-std::shared_ptr<DoubleStrokedLabel> scoreLabel(int value, float fontSize, engine::Color3B color) {
+std::shared_ptr<nodes::DoubleStrokedLabel> scoreLabel(int value, float fontSize, engine::Color3B color) {
   auto label = colouredLabel(std::to_string(value), fontSize, color, 1, 3);
   label->setAnchorPoint({0.5f, 1});
   return label;
@@ -135,7 +135,7 @@ std::shared_ptr<data::Medal> NinjaGame::medalForScore(int score) const {
 void NinjaGame::showMedal(engine::Node& panel, const data::Medal& medal) {
   const float r = _ipadRatio;
   const float W = panel.contentSize().width, H = panel.contentSize().height;
-  if (auto skeleton = SkeletonAnimationNode::skeletonWithFile(medal.file, 0.25f)) {
+  if (auto skeleton = nodes::SkeletonAnimationNode::skeletonWithFile(medal.file, 0.25f)) {
     skeleton->setAnchorPoint({0.5f, 0.5f});
     skeleton->setPosition(0.127f * W, 0.54f * H);
     skeleton->setAnimation(0, medal.appearAnimation, false);
@@ -182,7 +182,7 @@ void NinjaGame::showNewTip() {
 
   const float r = _ipadRatio;
   const float W = tipBar->contentSize().width, H = tipBar->contentSize().height;
-  auto tip = StrokedLabel::labelWithString(tips[static_cast<size_t>(index)]->text, "Marker Felt",
+  auto tip = nodes::StrokedLabel::labelWithString(tips[static_cast<size_t>(index)]->text, "Marker Felt",
                                            static_cast<int>(16 * r), 2, engine::Color3B::black());
   tip->setAnchorPoint({0, 0.5f});
   tip->setPosition(0.21f * W, 0.5f * H);

@@ -8,7 +8,7 @@ void NinjaGame::initHUD() {
   _hudNode = engine::Node::create();
   addChild(_hudNode, 1);
 
-  _scoreLabel = StrokedLabel::labelWithString("", "Gomo", static_cast<int>(30 * r), static_cast<int>(3 * r),
+  _scoreLabel = nodes::StrokedLabel::labelWithString("", "Gomo", static_cast<int>(30 * r), static_cast<int>(3 * r),
                                               engine::Color3B::black());
   _scoreLabel->setPosition(w / 2, h - 80 * r);
   _hudNode->addChild(_scoreLabel, 11);
@@ -16,7 +16,7 @@ void NinjaGame::initHUD() {
   // The bar is drawn under the frame's artwork (z -1), so a colour change never covers the frame.
   _overdriveBarSize = {159 * r, 12 * r};
   _overdriveBar =
-      std::make_shared<BorderedRectangleSprite>(_overdriveBarSize, _superBarFillColor, _superBarBorderColor);
+      std::make_shared<nodes::BorderedRectangleSprite>(_overdriveBarSize, _superBarFillColor, _superBarBorderColor);
   _overdriveBar->setPosition(5 * r, 1.5f * r);
   if (auto meter = engine::Sprite::createWithSpriteFrameName("supermeter")) {
     meter->setAnchorPoint({0, 0});
@@ -25,7 +25,7 @@ void NinjaGame::initHUD() {
     meter->addChild(_overdriveBar, -1);
   }
 
-  _cheerLabel = DoubleStrokedLabel::labelWithString("Cheers!", "Gomo", 25 * r, 0.5f * r, engine::Color3B::white(),
+  _cheerLabel = nodes::DoubleStrokedLabel::labelWithString("Cheers!", "Gomo", 25 * r, 0.5f * r, engine::Color3B::white(),
                                                     3 * r, engine::Color3B::black());
   _cheerLabel->setPosition(w / 2, 45 * r);
   _cheerLabel->setVisible(false);

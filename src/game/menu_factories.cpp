@@ -59,9 +59,9 @@ std::shared_ptr<TextButton> NinjaGame::menuButtonFromImage(const std::string& im
   auto picture = engine::Sprite::createWithSpriteFrameName(image);
   if (!picture) return nullptr;
   // An empty text draws nothing; it is left out rather than baked into an empty image.
-  std::shared_ptr<StrokedLabel> label;
+  std::shared_ptr<nodes::StrokedLabel> label;
   if (!text.empty())
-    label = StrokedLabel::labelWithString(text, "Gomo", static_cast<int>(textSize), static_cast<int>(outlineSize),
+    label = nodes::StrokedLabel::labelWithString(text, "Gomo", static_cast<int>(textSize), static_cast<int>(outlineSize),
                                           engine::Color3B::black());
 
   // The canvas holds the image and the label around its position; a label that sticks out enlarges the button.

@@ -23,7 +23,7 @@ PanelBox boxOf(const engine::Node& panel) {
 }
 
 void addTitle(engine::Node& screen, const std::string& key, int fontSize, engine::Vec2 position) {
-  auto title = StrokedLabel::labelWithString(os::localizedString(key), "Gomo", fontSize, 3,
+  auto title = nodes::StrokedLabel::labelWithString(os::localizedString(key), "Gomo", fontSize, 3,
                                              engine::Color3B::black());
   title->setPosition(position);
   screen.addChild(title, 3);
@@ -88,7 +88,7 @@ void NinjaGame::initMainMenu() {
     tipHead->setPosition(tip.x - 0.487f * tip.width, tip.top - tip.height / 2);
     _scoreScreenNode->addChild(tipHead, 4);
     const std::string caption = os::localizedString("label_tip");
-    auto tipCaption = StrokedLabel::create(caption, "Gomo", static_cast<float>(static_cast<int>(18 * r)));
+    auto tipCaption = nodes::StrokedLabel::create(caption, "Gomo", static_cast<float>(static_cast<int>(18 * r)));
     tipCaption->setColor({252, 72, 76});
     tipCaption->setString(caption, static_cast<int>(2 * r), engine::Color3B::black());
     tipCaption->setAnchorPoint({0, 0.5f});

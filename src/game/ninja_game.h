@@ -73,7 +73,7 @@ enum GameMusic : int {
   GameMusicRun,   // a run
 };
 
-class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
+class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDelegate {
  public:
   // A new scene holding one new layer.
   static std::shared_ptr<engine::Scene> scene();
@@ -86,7 +86,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   bool touchBegan(const engine::Touch& touch) override;
   void touchEnded(const engine::Touch& touch) override;
   void touchCancelled(const engine::Touch& touch) override;
-  void animationDidComplete(SkeletonAnimationNode& node, int track, int loopCount) override;
+  void animationDidComplete(nodes::SkeletonAnimationNode& node, int track, int loopCount) override;
 
   // The Game Center reports go here; the default drops them all.
   void setTracking(std::shared_ptr<TrackingReports> tracking) { tracking_ = std::move(tracking); }
@@ -179,7 +179,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
 
   std::optional<engine::Touch> _currentTouch;  // the one touch the layer follows
   std::shared_ptr<engine::Node> _ninjaNode;    // at (W/2, pole top); its horizontal scale is his facing
-  std::shared_ptr<ShaderAnimation> _ninjaAnimation;
+  std::shared_ptr<nodes::ShaderAnimation> _ninjaAnimation;
   engine::Rect _hitBoxDeflect;  // relative to the ninja node, for a ninja facing left
   engine::Rect _hitBoxDeath;
   float _selectionTimer = 0;   // time since the current jump started
@@ -265,7 +265,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   int _longestCombo = 0;   // longest closed sequence of the run
   bool _flashNinjaAfterCombo = false;
   float _comboTimer = 0;
-  std::shared_ptr<SkeletonAnimationNode> _aura;  // the last sequence's aura, on the pole top
+  std::shared_ptr<nodes::SkeletonAnimationNode> _aura;  // the last sequence's aura, on the pole top
 
   // ---- Overdrive meter and overdrive mode (overdrive.cpp) ----
   // Outside the mode `value` is the new meter value, in the mode the share of the mode's time left; a full
@@ -293,7 +293,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   int _overdriveAmount = 0;     // modes entered in this run
   float _overdriveBarBlinkTimer = 0;  // blink phase in radians, within [0, 2 pi)
   float _blinkBarAfterComboTimer = 0;
-  std::shared_ptr<BorderedRectangleSprite> _overdriveBar;
+  std::shared_ptr<nodes::BorderedRectangleSprite> _overdriveBar;
   engine::Size _overdriveBarSize;
   std::shared_ptr<engine::Timer> _redSmokeTimer;  // the smoke's start or repeating timer, or none
 
@@ -348,7 +348,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   std::shared_ptr<engine::Node> _menuNode;
   std::shared_ptr<engine::Node> _scoreScreenNode;  // the panels, titles, buttons and tip head
   std::shared_ptr<engine::Sprite> _tipSprite;
-  std::shared_ptr<DoubleStrokedLabel> _tapToPlayLabel;
+  std::shared_ptr<nodes::DoubleStrokedLabel> _tapToPlayLabel;
   std::shared_ptr<engine::Sprite> _topicNode;      // the title screen's logo
   std::shared_ptr<engine::Menu> _tutorialMenu;     // the how-to-play button, on the title screen only
 
@@ -367,9 +367,9 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void initHUD();
 
   std::shared_ptr<engine::Node> _hudNode;
-  std::shared_ptr<StrokedLabel> _scoreLabel;
+  std::shared_ptr<nodes::StrokedLabel> _scoreLabel;
   std::shared_ptr<engine::Sprite> _bonusLabel;
-  std::shared_ptr<DoubleStrokedLabel> _cheerLabel;
+  std::shared_ptr<nodes::DoubleStrokedLabel> _cheerLabel;
 
   // ---- Achievement popup (achievement_popup.cpp) ----
   // The next queued achievement's popup, or with an empty queue the menu.
@@ -408,7 +408,7 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void showTutorial();
   void redrwaTurorialAnimation();
 
-  std::shared_ptr<SkeletonAnimationNode> _tutorialAnimation;
+  std::shared_ptr<nodes::SkeletonAnimationNode> _tutorialAnimation;
 
   // ---- Scenery (scenery.cpp, cloud_sprite.h) ----
   void drawBackground();
@@ -417,11 +417,11 @@ class NinjaGame : public BasicLayer, public SkeletonAnimationDelegate {
   void updateClouds(float dt);
   void updateBushes(float dt);
 
-  std::shared_ptr<ParallaxNode> _gameNode;
-  std::shared_ptr<ParallaxLayer> _gameParallax;  // the action layer: pole, ninja, traps and effects
-  std::shared_ptr<ParallaxLayer> _cloudParallax;  // its children are exactly the clouds
+  std::shared_ptr<nodes::ParallaxNode> _gameNode;
+  std::shared_ptr<nodes::ParallaxLayer> _gameParallax;  // the action layer: pole, ninja, traps and effects
+  std::shared_ptr<nodes::ParallaxLayer> _cloudParallax;  // its children are exactly the clouds
   int _cloudCount = 3;
-  std::shared_ptr<ParallaxLayer> _greenLayer, _yellowLayer;
+  std::shared_ptr<nodes::ParallaxLayer> _greenLayer, _yellowLayer;
   std::shared_ptr<engine::LayerColor> _greenFilter;
   std::shared_ptr<engine::LayerColor> _yellowFilter;
   float _yellowFilterAddition = 0;

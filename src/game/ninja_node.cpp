@@ -11,7 +11,7 @@ void NinjaGame::drawNinja() {
   _ninjaNode->setPosition(_windowSize.width * 0.5f, _ninjaBasePosition);
   _gameParallax->addChild(_ninjaNode, 1);
 
-  _ninjaAnimation = ShaderAnimation::skeletonWithFile("Animations/Ninja.json", 0.25f);
+  _ninjaAnimation = nodes::ShaderAnimation::skeletonWithFile("Animations/Ninja.json", 0.25f);
   if (_ninjaAnimation) {
     _ninjaAnimation->setAnimation(0, "idle3", true);
     _ninjaAnimation->setDelegate(std::static_pointer_cast<NinjaGame>(shared_from_this()));
@@ -28,7 +28,7 @@ void NinjaGame::setOrQueueNinjaAnimation(const std::string& name, bool now) {
   else _ninjaAnimation->addAnimation(0, name, true, 0);
 }
 
-void NinjaGame::animationDidComplete(SkeletonAnimationNode& node, int, int) {
+void NinjaGame::animationDidComplete(nodes::SkeletonAnimationNode& node, int, int) {
   if (&node == _tutorialAnimation.get()) {
     // Every cycle starts a fresh animation; the first one also lets the screen close and shows the OK button.
     if (_menuNode) _menuNode->removeChild(&node);

@@ -17,9 +17,9 @@ constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 // Tries at finding a free height band for a new cloud; the last try never places one.
 constexpr int kCloudPlacementAttempts = 500;
 
-std::shared_ptr<ParallaxLayer> addParallaxLayer(ParallaxNode& scene, int z, float factor,
+std::shared_ptr<nodes::ParallaxLayer> addParallaxLayer(nodes::ParallaxNode& scene, int z, float factor,
                                                 int tag = engine::Node::kNoTag) {
-  auto layer = std::make_shared<ParallaxLayer>();
+  auto layer = std::make_shared<nodes::ParallaxLayer>();
   layer->setSpeedMultiplier(factor);
   scene.addChild(layer, z, tag);
   return layer;
@@ -33,7 +33,7 @@ void addFrameSprite(engine::Node& layer, const char* frame, engine::Vec2 anchor,
   }
 }
 
-std::shared_ptr<engine::LayerColor> addFilter(ParallaxLayer& layer, engine::Color3B color, engine::Size size) {
+std::shared_ptr<engine::LayerColor> addFilter(nodes::ParallaxLayer& layer, engine::Color3B color, engine::Size size) {
   auto filter = engine::LayerColor::create(engine::Color4B(color, 255), size.width, size.height);
   filter->setOpacity(0);
   filter->setVisible(false);
@@ -42,10 +42,10 @@ std::shared_ptr<engine::LayerColor> addFilter(ParallaxLayer& layer, engine::Colo
 }
 
 // A bush row: a solid block of the row's colour from the layer's origin up under the bush, then the bush itself.
-void addBushRow(ParallaxLayer& layer, std::vector<std::shared_ptr<CloudSprite>>& bushes, const char* frame,
+void addBushRow(nodes::ParallaxLayer& layer, std::vector<std::shared_ptr<CloudSprite>>& bushes, const char* frame,
                 engine::Color3B color, engine::Size ground, int groundTag, engine::Vec2 position, float speed,
                 float skewPosition, int tag) {
-  layer.addChild(std::make_shared<RectangleSprite>(ground, engine::Color4F(color, 1)), 0, groundTag);
+  layer.addChild(std::make_shared<nodes::RectangleSprite>(ground, engine::Color4F(color, 1)), 0, groundTag);
   auto bush = CloudSprite::createWithSpriteFrameName(frame);
   if (!bush) return;
   bush->setAnchorPoint({0, 0});
@@ -59,7 +59,7 @@ void addBushRow(ParallaxLayer& layer, std::vector<std::shared_ptr<CloudSprite>>&
 }
 
 void addSkeleton(engine::Node& layer, const char* file, float scale, const char* animation, engine::Vec2 position) {
-  auto skeleton = SkeletonAnimationNode::skeletonWithFile(file, scale);
+  auto skeleton = nodes::SkeletonAnimationNode::skeletonWithFile(file, scale);
   if (!skeleton) return;
   skeleton->setAnimation(0, animation, true);
   skeleton->setAnchorPoint({0.5f, 0});
@@ -82,7 +82,7 @@ bool overlapsCloudBand(const engine::Node& sky, float y, float height) {
 void NinjaGame::drawBackground() {
   const float r = _ipadRatio;
   const float w = _windowSize.width, h = _windowSize.height;
-  _gameNode = std::make_shared<ParallaxNode>();
+  _gameNode = std::make_shared<nodes::ParallaxNode>();
   addChild(_gameNode, 0);
 
   addFrameSprite(*addParallaxLayer(*_gameNode, -1, 0.02f), "stars", {0, 0}, {0, 360 * r});

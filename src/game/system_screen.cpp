@@ -43,7 +43,7 @@ std::shared_ptr<SystemScreen> SystemScreen::create(const std::string& title, eng
   panel->setPosition(window.width / 2, top);
   screen->addChild(panel, 1);
 
-  auto heading = StrokedLabel::labelWithString(title, "Gomo", static_cast<int>(24 * r), 3, kOutline);
+  auto heading = nodes::StrokedLabel::labelWithString(title, "Gomo", static_cast<int>(24 * r), 3, kOutline);
   heading->setScale(std::min(1.0f, (width - 16 * r) / std::max(heading->contentSize().width, 1.0f)));
   heading->setPosition(window.width / 2, top - 24 * r);
   screen->addChild(heading, 2);
@@ -134,11 +134,11 @@ void SystemScreen::layoutButtons() {
   // Each button is at least 88 points wide and wide enough for its text; the row is centred in the panel.
   const float r = r_, gap = 10 * r;
   const int height = static_cast<int>(32 * r);
-  std::vector<std::shared_ptr<StrokedLabel>> texts;
+  std::vector<std::shared_ptr<nodes::StrokedLabel>> texts;
   std::vector<int> widths;
   float rowWidth = -gap;
   for (const Button& button : all) {
-    texts.push_back(StrokedLabel::labelWithString(button.text, "Gomo", static_cast<int>(15 * r), 2, kOutline));
+    texts.push_back(nodes::StrokedLabel::labelWithString(button.text, "Gomo", static_cast<int>(15 * r), 2, kOutline));
     widths.push_back(static_cast<int>(std::max(88 * r, texts.back()->contentSize().width + 16 * r)));
     rowWidth += static_cast<float>(widths.back()) + gap;
   }

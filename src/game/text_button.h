@@ -12,12 +12,12 @@ class TextButton : public engine::MenuItemSprite {
  public:
   // The label is null for a button without text; its position is in the button's space.
   TextButton(std::shared_ptr<Node> normal, std::shared_ptr<Node> selected, std::shared_ptr<Node> disabled,
-             std::shared_ptr<StrokedLabel> label, engine::Rect picture, Block block);
+             std::shared_ptr<nodes::StrokedLabel> label, engine::Rect picture, Block block);
 
-  const std::shared_ptr<StrokedLabel>& label() const { return label_; }
+  const std::shared_ptr<nodes::StrokedLabel>& label() const { return label_; }
   engine::Rect pictureArea() const { return pictureArea_; }
 
  private:
-  std::shared_ptr<StrokedLabel> label_;
+  std::shared_ptr<nodes::StrokedLabel> label_;
   engine::Rect pictureArea_;
 };

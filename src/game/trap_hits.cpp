@@ -175,7 +175,7 @@ void NinjaGame::deflectionCountdown(data::TrapSprite& t, float dt) {
 
 void NinjaGame::deflectAnimationForTrap(const data::TrapSprite& t) {
   const float rotation = static_cast<float>(360 * randomUniform());
-  auto hit = SkeletonAnimationNode::skeletonWithFile("Animations/Hit01.json", 0.25f);
+  auto hit = nodes::SkeletonAnimationNode::skeletonWithFile("Animations/Hit01.json", 0.25f);
   if (!hit) return;
   hit->setAnimation(0, "animation", false);
   hit->setDelegate(std::static_pointer_cast<NinjaGame>(shared_from_this()));

@@ -25,7 +25,7 @@ void NinjaGame::showTutorial() {
 // A fresh animation from its beginning, looping at 1.5 times its authored speed; its completed cycles reach the
 // layer's animation handler.
 void NinjaGame::redrwaTurorialAnimation() {
-  _tutorialAnimation = SkeletonAnimationNode::skeletonWithFile("Animations/HowToPlay.json", 0.25f);
+  _tutorialAnimation = nodes::SkeletonAnimationNode::skeletonWithFile("Animations/HowToPlay.json", 0.25f);
   if (!_tutorialAnimation) return;
   _tutorialAnimation->setAnimation(0, "animation", true);
   _tutorialAnimation->setDelegate(std::static_pointer_cast<NinjaGame>(shared_from_this()));

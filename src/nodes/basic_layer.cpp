@@ -3,6 +3,8 @@
 #include "device/gui_manager.h"
 #include "engine/director.h"
 
+namespace nodes {
+
 std::shared_ptr<engine::Scene> BasicLayer::scene() {
   auto scene = engine::Scene::create();
   scene->addChild(std::make_shared<BasicLayer>());
@@ -36,3 +38,5 @@ void BasicLayer::onExit() {
     _touchStatus = 1;
   }
 }
+
+}  // namespace nodes

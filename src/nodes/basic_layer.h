@@ -7,6 +7,8 @@
 #include "engine/layer.h"
 #include "engine/scene.h"
 
+namespace nodes {
+
 class BasicLayer : public engine::Layer {
  public:
   static constexpr int kTouchPriority = -127;
@@ -30,3 +32,5 @@ class BasicLayer : public engine::Layer {
   // 0: touches not wanted; 1: wanted but not registered; 2: registered with the touch dispatcher.
   int _touchStatus = 0;
 };
+
+}  // namespace nodes

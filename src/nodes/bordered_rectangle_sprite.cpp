@@ -2,6 +2,8 @@
 
 #include "engine/draw_primitives.h"
 
+namespace nodes {
+
 BorderedRectangleSprite::BorderedRectangleSprite() { makeVertices(); }
 
 BorderedRectangleSprite::BorderedRectangleSprite(engine::Size size, engine::Color4F fillColor,
@@ -33,3 +35,5 @@ void BorderedRectangleSprite::draw(engine::Renderer& renderer) {
   engine::primitives::setLineWidth(_lineSize);
   engine::primitives::drawPoly(renderer, _vertices, 4, true);
 }
+
+}  // namespace nodes

@@ -4,6 +4,8 @@
 // stays zero, so its lower-left corner sits at its position whatever its anchor.
 #include "engine/sprite.h"
 
+namespace nodes {
+
 class BorderedRectangleSprite : public engine::Sprite {
  public:
   // 10 x 10 points, transparent colours, border 2.
@@ -30,3 +32,5 @@ class BorderedRectangleSprite : public engine::Sprite {
   engine::Color4F _fillColor{0, 0, 0, 0};
   engine::Color4F _borderColor{0, 0, 0, 0};
 };
+
+}  // namespace nodes

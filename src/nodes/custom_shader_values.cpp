@@ -2,6 +2,8 @@
 
 #include "engine/gl_state.h"
 
+namespace nodes {
+
 void CustomShaderValues::lookUpCustomUniforms(const engine::ShaderProgram* program) {
   if (!program) return;
   _value1Loc = program->uniformLocation("u_customValue1");
@@ -28,3 +30,5 @@ void CustomShaderValues::sendCustomValues(engine::ShaderProgram* program) {
     engine::gl::invalidateStateCache();
   }
 }
+
+}  // namespace nodes

@@ -12,6 +12,8 @@
 #include "engine/shader_program.h"
 #include "engine/texture2d.h"
 
+namespace nodes {
+
 class CustomShaderValues {
  public:
   bool customDrawEnabled() const { return _customDrawEnabled; }
@@ -67,3 +69,5 @@ class CustomShaderValues {
   float _value4x = 0, _value4y = 0, _value4z = 0;
   std::shared_ptr<engine::Texture2D> _mask;
 };
+
+}  // namespace nodes

@@ -2,6 +2,8 @@
 
 #include "nodes/label_stamping.h"
 
+namespace nodes {
+
 std::shared_ptr<DoubleStrokedLabel> DoubleStrokedLabel::labelWithString(
     const std::string& text, const std::string& fontName, float fontSize, float outline1Size,
     engine::Color3B outline1Color, float outline2Size, engine::Color3B outline2Color) {
@@ -81,3 +83,5 @@ std::shared_ptr<engine::RenderTexture> DoubleStrokedLabel::createStrokes(engine:
   image->setPosition(w / 2, h / 2);
   return image;
 }
+
+}  // namespace nodes

@@ -9,6 +9,8 @@
 #include "engine/label_ttf.h"
 #include "engine/render_texture.h"
 
+namespace nodes {
+
 class DoubleStrokedLabel : public engine::LabelTTF {
  public:
   static std::shared_ptr<DoubleStrokedLabel> labelWithString(const std::string& text, const std::string& fontName,
@@ -67,3 +69,5 @@ class DoubleStrokedLabel : public engine::LabelTTF {
   std::shared_ptr<engine::SpriteFrame> bakedFrame_;  // the outlined image, while it is the one shown
   int redrawCount_ = 0;
 };
+
+}  // namespace nodes

@@ -4,6 +4,8 @@
 
 #include "engine/image_atlas.h"
 
+namespace nodes {
+
 namespace label_stamping {
 
 void stampAround(engine::LabelTTF& stamp, engine::RenderTexture& target, int count, float radius,
@@ -26,3 +28,5 @@ std::shared_ptr<engine::SpriteFrame> showImage(engine::LabelTTF& label, engine::
 }
 
 }  // namespace label_stamping
+
+}  // namespace nodes

@@ -6,6 +6,8 @@
 #include "engine/label_ttf.h"
 #include "engine/render_texture.h"
 
+namespace nodes {
+
 namespace label_stamping {
 
 // Draws `stamp` `count` times into the render texture being drawn, at angles 0, 360/count, ... degrees,
@@ -18,3 +20,5 @@ void stampAround(engine::LabelTTF& stamp, engine::RenderTexture& target, int cou
 std::shared_ptr<engine::SpriteFrame> showImage(engine::LabelTTF& label, engine::RenderTexture& image);
 
 }  // namespace label_stamping
+
+}  // namespace nodes

@@ -1,5 +1,7 @@
 #include "nodes/parallax_node.h"
 
+namespace nodes {
+
 void ParallaxNode::setParallaxY(float y) {
   _parallaxY = y;
   for (const auto& child : children()) {
@@ -8,3 +10,5 @@ void ParallaxNode::setParallaxY(float y) {
     }
   }
 }
+
+}  // namespace nodes

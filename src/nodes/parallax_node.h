@@ -5,6 +5,8 @@
 
 #include "engine/node.h"
 
+namespace nodes {
+
 class ParallaxLayer : public engine::Node {
  public:
   float speedMultiplier() const { return _speedMultiplier; }
@@ -23,3 +25,5 @@ class ParallaxNode : public engine::Node {
  private:
   float _parallaxY = 0;
 };
+
+}  // namespace nodes

@@ -4,6 +4,8 @@
 #include "engine/gl_state.h"
 #include "os/log.h"
 
+namespace nodes {
+
 RectangleSprite::RectangleSprite() { makeVertices(); }
 
 RectangleSprite::RectangleSprite(engine::Size size, engine::Color4F color) : _rectSize(size), _color(color) {
@@ -33,3 +35,5 @@ void RectangleSprite::draw(engine::Renderer& renderer) {
   }
   engine::gl::blendFunc(engine::BlendFunc::premultiplied());
 }
+
+}  // namespace nodes

@@ -5,6 +5,8 @@
 
 #include "engine/sprite.h"
 
+namespace nodes {
+
 class RectangleSprite : public engine::Sprite {
  public:
   // 10 x 10 points, transparent black, solid, 2-pixel outline.
@@ -32,3 +34,5 @@ class RectangleSprite : public engine::Sprite {
   bool _solid = true;
   int _lineSize = 2;
 };
+
+}  // namespace nodes

@@ -1,5 +1,7 @@
 #include "nodes/shader_animation.h"
 
+namespace nodes {
+
 std::shared_ptr<ShaderAnimation> ShaderAnimation::skeletonWithFile(const std::string& file, float scale) {
   return createWithFile<ShaderAnimation>(file, scale);
 }
@@ -11,3 +13,5 @@ void ShaderAnimation::draw(engine::Renderer& renderer) {
   }
   drawWithCustomValues(shaderProgram().get(), [&] { SkeletonNode::draw(renderer); });
 }
+
+}  // namespace nodes

@@ -7,6 +7,8 @@
 #include "nodes/custom_shader_values.h"
 #include "nodes/skeleton_animation_node.h"
 
+namespace nodes {
+
 class ShaderAnimation : public SkeletonAnimationNode, public CustomShaderValues {
  public:
   static std::shared_ptr<ShaderAnimation> skeletonWithFile(const std::string& file, float scale);
@@ -17,3 +19,5 @@ class ShaderAnimation : public SkeletonAnimationNode, public CustomShaderValues 
 
   void draw(engine::Renderer& renderer) override;
 };
+
+}  // namespace nodes

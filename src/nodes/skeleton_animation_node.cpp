@@ -1,5 +1,7 @@
 #include "nodes/skeleton_animation_node.h"
 
+namespace nodes {
+
 std::shared_ptr<SkeletonAnimationNode> SkeletonAnimationNode::skeletonWithFile(const std::string& file, float scale) {
   return createWithFile<SkeletonAnimationNode>(file, scale);
 }
@@ -34,3 +36,5 @@ void SkeletonAnimationNode::animationDidComplete(int track, int loopCount) {
     delegate->animationDidComplete(*this, track, loopCount);
   }
 }
+
+}  // namespace nodes

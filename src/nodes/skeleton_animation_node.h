@@ -8,6 +8,8 @@
 #include "nodes/skeleton_node.h"
 #include "skeleton/animation_state.h"
 
+namespace nodes {
+
 class SkeletonAnimationNode;
 
 // Told at the end of a non-looping animation and at the end of every loop of a looping one. The call comes
@@ -47,3 +49,5 @@ class SkeletonAnimationNode : public SkeletonNode, private skeleton::AnimationSt
   std::weak_ptr<SkeletonAnimationDelegate> delegate_;
   std::atomic<bool> _paused{false};
 };
+
+}  // namespace nodes

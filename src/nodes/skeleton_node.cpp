@@ -9,6 +9,8 @@
 #include "os/bundle.h"
 #include "os/log.h"
 
+namespace nodes {
+
 namespace {
 
 // The skeleton's vertex in the engine's quad layout (its z is always 0).
@@ -65,3 +67,5 @@ void SkeletonNode::draw(engine::Renderer& renderer) {
     engine::gl::drawQuads(strip, renderer.currentMatrix(), {program, texture, blendFunc_});
   }
 }
+
+}  // namespace nodes

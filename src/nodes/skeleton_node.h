@@ -12,6 +12,8 @@
 #include "engine/shader_program.h"
 #include "skeleton/skeleton.h"
 
+namespace nodes {
+
 class SkeletonNode : public engine::Node {
  public:
   // Made by initWithFile; null when the file cannot be loaded. Nothing in the game uses the plain form.
@@ -55,3 +57,5 @@ class SkeletonNode : public engine::Node {
   float timeScale_ = 1;
   std::shared_ptr<engine::ShaderProgram> shaderProgram_;
 };
+
+}  // namespace nodes

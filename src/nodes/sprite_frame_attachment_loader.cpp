@@ -3,6 +3,8 @@
 #include "engine/sprite_frame_cache.h"
 #include "nodes/textured_region_attachment.h"
 
+namespace nodes {
+
 std::unique_ptr<skeleton::Attachment> SpriteFrameAttachmentLoader::newAttachment(const skeleton::Skin&,
                                                                                  skeleton::AttachmentType type,
                                                                                  const std::string& name,
@@ -59,3 +61,5 @@ std::unique_ptr<skeleton::SkeletonJson> spriteFrameSkeletonReaderCreate() {
   reader->setScale(1.0f);
   return reader;
 }
+
+}  // namespace nodes

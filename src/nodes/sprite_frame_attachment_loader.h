@@ -9,6 +9,8 @@
 #include "skeleton/attachment_loader.h"
 #include "skeleton/skeleton_json.h"
 
+namespace nodes {
+
 // Makes region attachments only, each from the sprite frame named by the last path component of the
 // attachment's name ("ninja/arm" draws the frame "arm"). Anything else fails the skeleton:
 // "Unknown attachment type: <number>", or "Region not found: <attachment name>" when the frame is missing.
@@ -26,3 +28,5 @@ skeleton::AtlasRegion spriteFrameRegion(const engine::SpriteFrame& frame, const 
 std::unique_ptr<SpriteFrameAttachmentLoader> spriteFrameAttachmentLoaderCreate();
 // A reader at scale 1 that owns a new sprite-frame attachment loader.
 std::unique_ptr<skeleton::SkeletonJson> spriteFrameSkeletonReaderCreate();
+
+}  // namespace nodes

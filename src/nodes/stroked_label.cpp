@@ -2,6 +2,8 @@
 
 #include "nodes/label_stamping.h"
 
+namespace nodes {
+
 std::shared_ptr<StrokedLabel> StrokedLabel::labelWithString(const std::string& text, const std::string& fontName,
                                                             int fontSize, int outlineSize,
                                                             engine::Color3B outlineColor) {
@@ -87,3 +89,5 @@ std::shared_ptr<engine::RenderTexture> StrokedLabel::createStroke(engine::LabelT
   image->setPosition(w / 2, h / 2);
   return image;
 }
+
+}  // namespace nodes

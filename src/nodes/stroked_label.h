@@ -8,6 +8,8 @@
 #include "engine/label_ttf.h"
 #include "engine/render_texture.h"
 
+namespace nodes {
+
 class StrokedLabel : public engine::LabelTTF {
  public:
   static std::shared_ptr<StrokedLabel> labelWithString(const std::string& text, const std::string& fontName,
@@ -52,3 +54,5 @@ class StrokedLabel : public engine::LabelTTF {
   std::shared_ptr<engine::SpriteFrame> bakedFrame_;  // the outlined image, while it is the one shown
   int redrawCount_ = 0;
 };
+
+}  // namespace nodes

@@ -7,6 +7,8 @@
 #include "engine/texture2d.h"
 #include "skeleton/region_attachment.h"
 
+namespace nodes {
+
 class TexturedRegionAttachment : public skeleton::RegionAttachment {
  public:
   explicit TexturedRegionAttachment(std::string name) : skeleton::RegionAttachment(std::move(name)) {}
@@ -19,3 +21,5 @@ class TexturedRegionAttachment : public skeleton::RegionAttachment {
 };
 
 std::unique_ptr<TexturedRegionAttachment> texturedRegionAttachmentCreate(const std::string& name);
+
+}  // namespace nodes

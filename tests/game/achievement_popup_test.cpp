@@ -88,7 +88,7 @@ class AchievementPopupTest : public PresentationTest {
     return std::dynamic_pointer_cast<engine::MenuItemSprite>(buttons().children().at(index));
   }
   std::string shownName() const {
-    for (const auto& label : childrenOf<DoubleStrokedLabel>(popup()))
+    for (const auto& label : childrenOf<nodes::DoubleStrokedLabel>(popup()))
       if (label->fontSize() == 35 * r) return label->string();
     return "";
   }
@@ -219,14 +219,14 @@ TEST_F(AchievementPopupTest, LayoutOnThisDevice) {
     EXPECT_EQ(glow.position(), (Vec2{W / 2, H / 2 - 25 * r}));
     EXPECT_EQ(glow.anchorPoint(), (Vec2{0.5f, 0.5f}));
 
-    const auto heading = labelAt<StrokedLabel>(410 * r);
+    const auto heading = labelAt<nodes::StrokedLabel>(410 * r);
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->string(), os::localizedString("achievement_unlocked"));
     EXPECT_EQ(heading->fontSize(), static_cast<int>(20 * r));
     EXPECT_EQ(heading->outlineSize(), static_cast<int>(3 * r));
     EXPECT_FLOAT_EQ(heading->position().x, W / 2);
 
-    const auto name = labelAt<DoubleStrokedLabel>(360 * r);
+    const auto name = labelAt<nodes::DoubleStrokedLabel>(360 * r);
     ASSERT_TRUE(name);
     EXPECT_EQ(name->string(), "Space Ninja");
     EXPECT_EQ(name->fontName(), "Gomo");
@@ -246,21 +246,21 @@ TEST_F(AchievementPopupTest, LayoutOnThisDevice) {
     ASSERT_NE(icon, children.end());
     EXPECT_EQ((*icon)->position(), iconAt);
     const auto sparkle = std::find_if(icon, children.end(), [](const auto& child) {
-      return std::dynamic_pointer_cast<SkeletonAnimationNode>(child) != nullptr;
+      return std::dynamic_pointer_cast<nodes::SkeletonAnimationNode>(child) != nullptr;
     });
     ASSERT_NE(sparkle, children.end());
     EXPECT_EQ((*sparkle)->position(), iconAt);
-    auto& blink = static_cast<SkeletonAnimationNode&>(**sparkle);
+    auto& blink = static_cast<nodes::SkeletonAnimationNode&>(**sparkle);
     ASSERT_TRUE(blink.state().current(0));
     EXPECT_EQ(blink.state().current(0)->animation->name(), "blink");
     EXPECT_TRUE(blink.state().current(0)->loop);
 
-    const auto first = labelAt<StrokedLabel>(160 * r);
+    const auto first = labelAt<nodes::StrokedLabel>(160 * r);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->string(), achievement->preDescription);
     EXPECT_EQ(first->fontSize(), static_cast<int>(19 * r));
     EXPECT_EQ(first->outlineSize(), static_cast<int>(3 * r));
-    const auto second = labelAt<StrokedLabel>(130 * r);
+    const auto second = labelAt<nodes::StrokedLabel>(130 * r);
     if (achievement->postDescription.empty()) {
       EXPECT_FALSE(second);
     } else {
@@ -281,7 +281,7 @@ TEST_F(AchievementPopupTest, LayoutOnThisDevice) {
       EXPECT_EQ(button(i)->position(), places[i]) << i;
       EXPECT_EQ(button(i)->anchorPoint(), (Vec2{0.5f, 0.5f})) << i;
     }
-    const auto ok = firstChildOf<DoubleStrokedLabel>(*button(1));
+    const auto ok = firstChildOf<nodes::DoubleStrokedLabel>(*button(1));
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->string(), "OK!");
     EXPECT_FLOAT_EQ(ok->fontSize(), 50 * r);

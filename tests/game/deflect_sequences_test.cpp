@@ -45,7 +45,7 @@ class SequenceTest : public GameTest {
     for (const auto& child : game->_ninjaNode->parent()->children()) {
       auto sprite = std::dynamic_pointer_cast<engine::Sprite>(child);
       if (sprite && child->zOrder() == 2 && child->childrenCount() == 1 &&
-          std::dynamic_pointer_cast<DoubleStrokedLabel>(child->children()[0]))
+          std::dynamic_pointer_cast<nodes::DoubleStrokedLabel>(child->children()[0]))
         found.push_back(sprite);
     }
     return found;
@@ -155,7 +155,7 @@ TEST_F(SequenceTest, HitCounterFromTheThirdDeflectionGrowsAndChangesColourWithTh
     const float m = std::min(n / 20.0f, 1.0f);
     EXPECT_FLOAT_EQ(hits.scale(), 0.75f + 0.25f * m);
     EXPECT_EQ(hits.position(), (engine::Vec2{c(), ninjaY() + 45}));
-    const auto label = std::dynamic_pointer_cast<DoubleStrokedLabel>(hits.children()[0]);
+    const auto label = std::dynamic_pointer_cast<nodes::DoubleStrokedLabel>(hits.children()[0]);
     EXPECT_EQ(label->string(), std::to_string(n));
     EXPECT_EQ(label->textColor(), count.color);
     EXPECT_FLOAT_EQ(label->fontSize(), 30 + 60 * m);

@@ -107,11 +107,11 @@ TEST_F(GameTest, TabletHitCounterBannerAndCheerAreTwiceTheSize) {
   std::shared_ptr<engine::Node> counter;
   for (const auto& child : game->_ninjaNode->parent()->children())
     if (child->zOrder() == 2 && child->childrenCount() == 1 &&
-        std::dynamic_pointer_cast<DoubleStrokedLabel>(child->children()[0]))
+        std::dynamic_pointer_cast<nodes::DoubleStrokedLabel>(child->children()[0]))
       counter = child;
   ASSERT_TRUE(counter);
   EXPECT_EQ(counter->position(), (engine::Vec2{c(), ninjaY() + 90}));
-  const auto count = std::dynamic_pointer_cast<DoubleStrokedLabel>(counter->children()[0]);
+  const auto count = std::dynamic_pointer_cast<nodes::DoubleStrokedLabel>(counter->children()[0]);
   EXPECT_FLOAT_EQ(count->fontSize(), 2 * (30 + 60 * 3 / 20.0f));
   EXPECT_FLOAT_EQ(count->position().x + count->contentSize().width, counter->contentSize().width / 2 - 44);
 

@@ -52,20 +52,20 @@ class HighScoresTest : public PresentationTest {
   engine::Node& panel(int tag) const { return *game->_scoreScreenNode->getChildByTag(tag); }
 
   // The score rows of the high-score panel, top to bottom (the combo line, in its larger font, excluded).
-  std::vector<std::shared_ptr<DoubleStrokedLabel>> rows() const {
-    std::vector<std::shared_ptr<DoubleStrokedLabel>> found;
-    for (const auto& label : childrenOf<DoubleStrokedLabel>(panel(120)))
+  std::vector<std::shared_ptr<nodes::DoubleStrokedLabel>> rows() const {
+    std::vector<std::shared_ptr<nodes::DoubleStrokedLabel>> found;
+    for (const auto& label : childrenOf<nodes::DoubleStrokedLabel>(panel(120)))
       if (label->fontSize() == rowFontSize()) found.push_back(label);
     return found;
   }
-  std::shared_ptr<DoubleStrokedLabel> comboLine() const {
-    for (const auto& label : childrenOf<DoubleStrokedLabel>(panel(120)))
+  std::shared_ptr<nodes::DoubleStrokedLabel> comboLine() const {
+    for (const auto& label : childrenOf<nodes::DoubleStrokedLabel>(panel(120)))
       if (label->fontSize() == 34 * r) return label;
     return nullptr;
   }
-  std::vector<std::shared_ptr<DoubleStrokedLabel>> markers() const {
-    std::vector<std::shared_ptr<DoubleStrokedLabel>> found;
-    for (const auto& label : childrenOf<DoubleStrokedLabel>(panel(120)))
+  std::vector<std::shared_ptr<nodes::DoubleStrokedLabel>> markers() const {
+    std::vector<std::shared_ptr<nodes::DoubleStrokedLabel>> found;
+    for (const auto& label : childrenOf<nodes::DoubleStrokedLabel>(panel(120)))
       if (label->string() == os::localizedString("new_score")) found.push_back(label);
     return found;
   }
@@ -210,7 +210,7 @@ TEST_F(HighScoresTest, FontSizesFollowTheDevice) {
   EXPECT_FLOAT_EQ(rows()[0]->fontSize(), r < 2 ? 22 : 48);
   EXPECT_FLOAT_EQ(comboLine()->fontSize(), 34 * r);
   EXPECT_FLOAT_EQ(markers()[0]->fontSize(), 17 * r);
-  const auto yourScore = firstChildOf<DoubleStrokedLabel>(panel(121));
+  const auto yourScore = firstChildOf<nodes::DoubleStrokedLabel>(panel(121));
   ASSERT_TRUE(yourScore);
   EXPECT_EQ(yourScore->string(), "40");
   EXPECT_FLOAT_EQ(yourScore->fontSize(), 32 * r);
@@ -220,8 +220,8 @@ TEST_F(HighScoresTest, FontSizesFollowTheDevice) {
   finishRun(0);
   const auto all = rows();
   ASSERT_EQ(all.size(), 5u);
-  std::shared_ptr<StrokedLabel> title;
-  for (const auto& label : childrenOf<StrokedLabel>(*game->_scoreScreenNode))
+  std::shared_ptr<nodes::StrokedLabel> title;
+  for (const auto& label : childrenOf<nodes::StrokedLabel>(*game->_scoreScreenNode))
     if (label->string() == os::localizedString("best_combo")) title = label;
   ASSERT_TRUE(title);
   EXPECT_GE(all[4]->worldBoundingBox().minY(), title->worldBoundingBox().maxY());
@@ -236,11 +236,11 @@ TEST_F(HighScoresTest, TheBestEarnedMedalShowsAndAdvancesItsAchievement) {
   EXPECT_TRUE(achievement->shown);
 
   auto& yours = panel(121);
-  const auto medal = firstChildOf<SkeletonAnimationNode>(yours);
+  const auto medal = firstChildOf<nodes::SkeletonAnimationNode>(yours);
   ASSERT_TRUE(medal);
   EXPECT_EQ(medal->position(), (engine::Vec2{0.127f * yours.contentSize().width, 0.54f * yours.contentSize().height}));
-  std::shared_ptr<DoubleStrokedLabel> caption;
-  for (const auto& label : childrenOf<DoubleStrokedLabel>(yours))
+  std::shared_ptr<nodes::DoubleStrokedLabel> caption;
+  for (const auto& label : childrenOf<nodes::DoubleStrokedLabel>(yours))
     if (label->string() == "Silver") caption = label;
   ASSERT_TRUE(caption);
   EXPECT_EQ(caption->textColor(), (engine::Color3B{0xDC, 0xE3, 0xEA}));
@@ -261,7 +261,7 @@ TEST_F(HighScoresTest, AnAchievementNotYetAchievedIsNotQueued) {
 TEST_F(HighScoresTest, NoMedalBelowEveryThresholdAndTheEarlierOfEqualThresholds) {
   setHighScores({500, 400, 300, 200, 100});
   EXPECT_FALSE(finishRun(60));
-  EXPECT_FALSE(firstChildOf<SkeletonAnimationNode>(panel(121)));
+  EXPECT_FALSE(firstChildOf<nodes::SkeletonAnimationNode>(panel(121)));
   EXPECT_TRUE(tracking->increases.empty());
   auto& yours = panel(121);
   bool noMedal = false;
@@ -320,7 +320,7 @@ TEST_F(HighScoresTest, TipsCycleInDataOrderAndTheIndexIsKeptOnTheProfile) {
     player()->currentTip = c.before;
     game->showNewTip();
     ASSERT_EQ(bar.childrenCount(), 1u);
-    const auto tip = firstChildOf<StrokedLabel>(bar);
+    const auto tip = firstChildOf<nodes::StrokedLabel>(bar);
     ASSERT_TRUE(tip);
     EXPECT_EQ(tip->string(), tips[static_cast<size_t>(c.shown)]->text);
     EXPECT_EQ(player()->currentTip, c.after);
@@ -339,7 +339,7 @@ TEST_F(HighScoresTest, ALongTipIsSqueezedWidthwiseOnly) {
   assets.setTips({longTip});
   player()->currentTip = 0;
   game->showNewTip();
-  const auto tip = firstChildOf<StrokedLabel>(*game->_tipSprite);
+  const auto tip = firstChildOf<nodes::StrokedLabel>(*game->_tipSprite);
   ASSERT_TRUE(tip);
   EXPECT_NEAR(tip->scaleX() * tip->contentSize().width, 0.77f * game->_tipSprite->contentSize().width, 0.01f);
   EXPECT_FLOAT_EQ(tip->scaleY(), 1);

@@ -137,7 +137,7 @@ void readTree(engine::Node& node, Screen& screen) {
     const engine::AffineTransform toWorld = item->nodeToWorldTransform();
     Button button{"button", toWorld.apply(engine::Rect{{0, 0}, item->contentSize()}), std::nullopt, std::nullopt};
     if (auto* textButton = dynamic_cast<TextButton*>(item); textButton && textButton->label()) {
-      StrokedLabel& label = *textButton->label();
+      nodes::StrokedLabel& label = *textButton->label();
       button.name = label.string();
       button.picture = toWorld.apply(textButton->pictureArea());
       button.text = inkOf(label, label.string(), label.nodeToParentTransform().concat(toWorld));

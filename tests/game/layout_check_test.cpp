@@ -97,7 +97,7 @@ class LayoutCheck : public PresentationTest {
 // Each rule finds its glitch on a small made-up screen, and a clean screen passes.
 TEST_F(LayoutCheck, TheRulesFindEachGlitch) {
   const auto text = [&](const std::string& string, engine::Vec2 position) {
-    auto label = StrokedLabel::labelWithString(string, "Gomo", static_cast<int>(20 * r), 2, engine::Color3B::black());
+    auto label = nodes::StrokedLabel::labelWithString(string, "Gomo", static_cast<int>(20 * r), 2, engine::Color3B::black());
     label->setPosition(position);
     return label;
   };

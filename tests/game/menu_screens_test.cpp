@@ -21,8 +21,8 @@ Box boxOf(const engine::Node& panel) {
   return {panel.position().x, panel.position().y, panel.contentSize().width, panel.contentSize().height};
 }
 
-std::shared_ptr<StrokedLabel> labelWithText(const engine::Node& node, const std::string& text) {
-  for (const auto& label : childrenOf<StrokedLabel>(node))
+std::shared_ptr<nodes::StrokedLabel> labelWithText(const engine::Node& node, const std::string& text) {
+  for (const auto& label : childrenOf<nodes::StrokedLabel>(node))
     if (label->string() == text) return label;
   return nullptr;
 }
@@ -127,7 +127,7 @@ TEST_F(MenuScreensTest, TipBarHasItsHeadAndCaption) {
   const Box tip = boxOf(*game->_tipSprite);
   std::shared_ptr<engine::Sprite> head;
   for (const auto& child : screen.children())
-    if (child->zOrder() == 4 && child->anchorPoint() == Vec2{0, 0.5f} && !std::dynamic_pointer_cast<StrokedLabel>(child))
+    if (child->zOrder() == 4 && child->anchorPoint() == Vec2{0, 0.5f} && !std::dynamic_pointer_cast<nodes::StrokedLabel>(child))
       head = std::dynamic_pointer_cast<engine::Sprite>(child);
   ASSERT_TRUE(head);
   expectNear(head->position(), {tip.x - 0.487f * tip.width, tip.top - tip.height / 2});
@@ -205,7 +205,7 @@ TEST_F(MenuScreensTest, ATextWiderThanItsImageWidensTheButtonAndItsPressedImageI
   const std::string text = "A text far wider than the share icon";
   auto button = game->menuButtonFromImage("button_share", 0.25f, text, 10, 1, {0.5f, 0}, nullptr);
   ASSERT_TRUE(button);
-  const auto label = StrokedLabel::labelWithString(text, "Gomo", 10, 1, engine::Color3B::black());
+  const auto label = nodes::StrokedLabel::labelWithString(text, "Gomo", 10, 1, engine::Color3B::black());
   const engine::Size image = engine::Sprite::createWithSpriteFrameName("button_share")->contentSize();
   // Centred on the image's bottom edge: as wide as the text, and half the text's height deeper than the image.
   EXPECT_EQ(button->contentSize(), (engine::Size{float(static_cast<int>(label->contentSize().width)),

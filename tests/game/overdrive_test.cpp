@@ -224,9 +224,9 @@ TEST_F(OverdriveTest, ModeStartsWithTitleShakingCopiesAndAFlashThatAllLeave) {
     if (auto sprite = std::dynamic_pointer_cast<engine::Sprite>(child); sprite && showsFrame(*sprite, "overdrive"))
       titles.push_back(sprite);
   ASSERT_EQ(titles.size(), 6u);
-  std::shared_ptr<RectangleSprite> flash;
+  std::shared_ptr<nodes::RectangleSprite> flash;
   for (const auto& child : game->_gameParallax->children())
-    if (auto rectangle = std::dynamic_pointer_cast<RectangleSprite>(child); rectangle && child->zOrder() == -10)
+    if (auto rectangle = std::dynamic_pointer_cast<nodes::RectangleSprite>(child); rectangle && child->zOrder() == -10)
       flash = rectangle;
   ASSERT_TRUE(flash);
   EXPECT_EQ(flash->opacity(), 95);

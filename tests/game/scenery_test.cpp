@@ -20,7 +20,7 @@ struct LayerRow {
   int tag;
 };
 
-std::vector<std::shared_ptr<ParallaxLayer>> layersOf(const ParallaxNode& scene) { return childrenOf<ParallaxLayer>(scene); }
+std::vector<std::shared_ptr<nodes::ParallaxLayer>> layersOf(const nodes::ParallaxNode& scene) { return childrenOf<nodes::ParallaxLayer>(scene); }
 
 engine::Sprite& spriteOf(const engine::Node& layer, size_t index) {
   return dynamic_cast<engine::Sprite&>(*layer.children().at(index));
@@ -72,7 +72,7 @@ TEST_F(SceneryTest, SkyMountainsPondAndPoleArePlacedForTheDeviceRatio) {
   const Vec2 waves[] = {{w / 2 + 77 * r, 72 * r}, {w / 2 - 23 * r, 86 * r}, {w / 2 - 82 * r, 60 * r},
                         {w / 2 + 125 * r, 41 * r}};
   for (size_t i = 0; i < 4; ++i) {
-    auto wave = std::dynamic_pointer_cast<SkeletonAnimationNode>(pond.children()[1 + i]);
+    auto wave = std::dynamic_pointer_cast<nodes::SkeletonAnimationNode>(pond.children()[1 + i]);
     ASSERT_TRUE(wave) << i;
     expectAt(*wave, {0.5f, 0}, waves[i]);
   }
@@ -82,7 +82,7 @@ TEST_F(SceneryTest, SkyMountainsPondAndPoleArePlacedForTheDeviceRatio) {
   ASSERT_TRUE(pole);
   expectAt(*pole, {0.5f, 0}, {w / 2, pole->position().y});
 
-  auto trees = std::dynamic_pointer_cast<SkeletonAnimationNode>(layers[10]->children().at(0));
+  auto trees = std::dynamic_pointer_cast<nodes::SkeletonAnimationNode>(layers[10]->children().at(0));
   ASSERT_TRUE(trees);
   expectAt(*trees, {0.5f, 0}, {w / 2, -3 * r});
 }
@@ -109,7 +109,7 @@ TEST_F(SceneryTest, BushRowsStandOnGroundOfTheirColourAndSwayHalfACycleApart) {
   for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const auto& layer = *layers[rows[i].layer];
-    auto ground = std::dynamic_pointer_cast<RectangleSprite>(layer.children().at(0));
+    auto ground = std::dynamic_pointer_cast<nodes::RectangleSprite>(layer.children().at(0));
     ASSERT_TRUE(ground);
     EXPECT_EQ(ground->rectSize(), (engine::Size{w, rows[i].groundHeight}));
     EXPECT_EQ(ground->color4F(), engine::Color4F(rows[i].color, 1));

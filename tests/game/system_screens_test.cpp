@@ -26,7 +26,7 @@ namespace {
 
 class ScreensGame : public PresentedGame {
  public:
-  using BasicLayer::_windowSize;
+  using nodes::BasicLayer::_windowSize;
   using NinjaGame::achievementsScreen;
   using NinjaGame::leaderboardScreen;
   using NinjaGame::mailComposeController;

@@ -141,12 +141,12 @@ TEST_F(GameTest, DeflectedTrapFliesOffTheFacedSideAFewHundredthsLater) {
   // The hit effect skeleton joins the action layer and removes itself when its animation ends.
   bool hitEffect = false;
   for (const auto& child : game->_gameParallax->children())
-    hitEffect = hitEffect || std::dynamic_pointer_cast<SkeletonAnimationNode>(child) != nullptr;
+    hitEffect = hitEffect || std::dynamic_pointer_cast<nodes::SkeletonAnimationNode>(child) != nullptr;
   EXPECT_TRUE(hitEffect);
   EXPECT_GT(game->_gameParallax->childrenCount(), children);
   frames(90);
   for (const auto& child : game->_gameParallax->children())
-    EXPECT_EQ(std::dynamic_pointer_cast<SkeletonAnimationNode>(child), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<nodes::SkeletonAnimationNode>(child), nullptr);
 }
 
 TEST_F(GameTest, DeadlyHitBouncesTheTrapRedAndStopsTheGame) {

@@ -43,7 +43,7 @@ class TutorialTest : public PresentationTest {
       if (child->tag() == tag) found.push_back(child);
     return found;
   }
-  size_t animationsOnMenu() const { return childrenOf<SkeletonAnimationNode>(*game->_menuNode).size(); }
+  size_t animationsOnMenu() const { return childrenOf<nodes::SkeletonAnimationNode>(*game->_menuNode).size(); }
 
   void expectOpenScreen() {
     EXPECT_EQ(game->state(), GameStateTutorial);

@@ -10,7 +10,7 @@ namespace {
 using engine::Director;
 
 // A layer that asks for touches from its constructor, as the game's layers do, and counts what it hears.
-class TouchLayer : public BasicLayer {
+class TouchLayer : public nodes::BasicLayer {
  public:
   explicit TouchLayer(bool wantTouches = true) {
     if (wantTouches) enableTouch();
@@ -21,8 +21,8 @@ class TouchLayer : public BasicLayer {
   }
   void touchEnded(const engine::Touch&) override { ++ended; }
   int began = 0, ended = 0;
-  using BasicLayer::_ipadRatio;
-  using BasicLayer::_windowSize;
+  using nodes::BasicLayer::_ipadRatio;
+  using nodes::BasicLayer::_windowSize;
 };
 
 // A menu-like handler ahead of the layers: claims and swallows the touches in its rectangle.

@@ -30,7 +30,7 @@ std::vector<Color4B> runsAlongRow(const render_testing::Frame& frame, float y, c
 }
 
 TEST_F(OutlinedLabels, OneOutlineSurroundsTheTextColour) {
-  auto label = StrokedLabel::labelWithString("I", "Gomo", 24, 3, {255, 0, 0});
+  auto label = nodes::StrokedLabel::labelWithString("I", "Gomo", 24, 3, {255, 0, 0});
   label->setPosition(32, 24);
   const Color4B background{0, 0, 255, 255}, red{255, 0, 0, 255}, white{255, 255, 255, 255};
   const auto frame = drawFrame(label, {0, 0, 1, 1});
@@ -39,7 +39,7 @@ TEST_F(OutlinedLabels, OneOutlineSurroundsTheTextColour) {
 }
 
 TEST_F(OutlinedLabels, TwoOutlinesNestAroundTheTextColour) {
-  auto label = DoubleStrokedLabel::labelWithString("I", "Gomo", 24, 1.5f, {0, 255, 0}, 4, {0, 0, 0});
+  auto label = nodes::DoubleStrokedLabel::labelWithString("I", "Gomo", 24, 1.5f, {0, 255, 0}, 4, {0, 0, 0});
   label->setTextColor({255, 255, 255});
   label->setString("I ", 1.5f, {0, 255, 0}, 4, {0, 0, 0});
   label->setPosition(32, 24);
@@ -53,12 +53,12 @@ TEST_F(OutlinedLabels, ImageGrowsByTheOutlineOnEachSideAndStaysUpright) {
   const engine::Size plain = engine::LabelTTF::create("Ag", "Gomo", 14)->contentSize();
   // Sizes are truncated to whole points, as the render texture's are.
   for (int outline : {1, 3}) {
-    auto label = StrokedLabel::labelWithString("Ag", "Gomo", 14, outline, {0, 0, 0});
+    auto label = nodes::StrokedLabel::labelWithString("Ag", "Gomo", 14, outline, {0, 0, 0});
     EXPECT_EQ(label->contentSize(), engine::Size(std::floor(plain.width + 2 * outline),
                                                  std::floor(plain.height + 2 * outline)))
         << outline;
   }
-  auto doubled = DoubleStrokedLabel::labelWithString("Ag", "Gomo", 14, 1, {255, 255, 255}, 2.5f, {0, 0, 0});
+  auto doubled = nodes::DoubleStrokedLabel::labelWithString("Ag", "Gomo", 14, 1, {255, 255, 255}, 2.5f, {0, 0, 0});
   EXPECT_EQ(doubled->contentSize(), engine::Size(std::floor(plain.width + 5), std::floor(plain.height + 5)));
   // Foretold without drawing, the size is the one the redraw with that outer outline then gives.
   for (float outer : {3.5f, 4.0f, 0.75f}) {
@@ -70,7 +70,7 @@ TEST_F(OutlinedLabels, ImageGrowsByTheOutlineOnEachSideAndStaysUpright) {
   }
 
   // Upright: the glyph "T" has its bar at the top of the image.
-  auto label = StrokedLabel::labelWithString("T", "Gomo", 24, 1, {0, 0, 0});
+  auto label = nodes::StrokedLabel::labelWithString("T", "Gomo", 24, 1, {0, 0, 0});
   label->setPosition(32, 24);
   const auto frame = drawFrame(label, {0, 0, 1, 1});
   const float top = 24 + label->contentSize().height / 2, bottom = 24 - label->contentSize().height / 2;
@@ -88,7 +88,7 @@ TEST_F(OutlinedLabels, ImageGrowsByTheOutlineOnEachSideAndStaysUpright) {
 }
 
 TEST_F(OutlinedLabels, StrokedLabelRedrawsOnlyOnChange) {
-  auto label = StrokedLabel::labelWithString("12", "Gomo", 20, 2, {0, 0, 0});
+  auto label = nodes::StrokedLabel::labelWithString("12", "Gomo", 20, 2, {0, 0, 0});
   EXPECT_EQ(label->redrawCount(), 1);
   const struct {
     const char* what;
@@ -113,14 +113,14 @@ TEST_F(OutlinedLabels, StrokedLabelRedrawsOnlyOnChange) {
 }
 
 TEST_F(OutlinedLabels, NoOutlineShowsThePlainTextWithoutRendering) {
-  auto label = StrokedLabel::labelWithString("7", "Gomo", 20, 0, {0, 0, 0});
+  auto label = nodes::StrokedLabel::labelWithString("7", "Gomo", 20, 0, {0, 0, 0});
   EXPECT_EQ(label->redrawCount(), 0);
   EXPECT_FALSE(label->flipY());
   EXPECT_EQ(label->contentSize(), engine::LabelTTF::create("7", "Gomo", 20)->contentSize());
 }
 
 TEST_F(OutlinedLabels, PlainTextFromTheEngineSettersIsRedrawnByTheNextOutlineCall) {
-  auto label = StrokedLabel::labelWithString("Go", "Gomo", 20, 2, {0, 0, 0});
+  auto label = nodes::StrokedLabel::labelWithString("Go", "Gomo", 20, 2, {0, 0, 0});
   const engine::Size outlined = label->contentSize();
   label->setFontSize(22);  // the engine's setter: plain text, shown upright
   EXPECT_FALSE(label->flipY());
@@ -130,7 +130,7 @@ TEST_F(OutlinedLabels, PlainTextFromTheEngineSettersIsRedrawnByTheNextOutlineCal
   EXPECT_EQ(label->redrawCount(), before + 1);
   EXPECT_TRUE(label->flipY());
 
-  auto cheer = DoubleStrokedLabel::labelWithString("Wow", "Gomo", 27, 0.5f, {255, 255, 255}, 3, {0, 0, 0});
+  auto cheer = nodes::DoubleStrokedLabel::labelWithString("Wow", "Gomo", 27, 0.5f, {255, 255, 255}, 3, {0, 0, 0});
   cheer->setFontSize(28);
   const int cheerBefore = cheer->redrawCount();
   cheer->setString("Wow", 0.5f, {255, 255, 255}, 3, {0, 0, 0});
@@ -139,7 +139,7 @@ TEST_F(OutlinedLabels, PlainTextFromTheEngineSettersIsRedrawnByTheNextOutlineCal
 }
 
 TEST_F(OutlinedLabels, TextColourWaitsForTheNextRedraw) {
-  auto label = DoubleStrokedLabel::labelWithString("5", "Gomo", 20, 1, {255, 255, 255}, 3, {0, 0, 0});
+  auto label = nodes::DoubleStrokedLabel::labelWithString("5", "Gomo", 20, 1, {255, 255, 255}, 3, {0, 0, 0});
   EXPECT_EQ(label->redrawCount(), 1);
   label->setTextColor({242, 92, 82});
   label->setString("5", 1, {255, 255, 255}, 3, {0, 0, 0});
@@ -158,7 +158,7 @@ TEST_F(OutlinedLabels, StampingRestoresTheStampsSettings) {
   stamp->setVisible(false);
   stamp->setColor({10, 20, 30});
   stamp->setBlendFunc(engine::BlendFunc::additive());
-  const auto image = StrokedLabel::createStroke(*stamp, 2, {0, 0, 0});
+  const auto image = nodes::StrokedLabel::createStroke(*stamp, 2, {0, 0, 0});
   ASSERT_TRUE(image);
   EXPECT_EQ(image->position(), engine::Vec2(stamp->contentSize().width / 2, stamp->contentSize().height / 2));
   EXPECT_EQ(stamp->position(), engine::Vec2(5, 6));
@@ -169,9 +169,9 @@ TEST_F(OutlinedLabels, StampingRestoresTheStampsSettings) {
 }
 
 TEST_F(OutlinedLabels, EmptyTextWithAnOutlineIsAnEmptyImageOfTheOutlinesSize) {
-  auto label = StrokedLabel::labelWithString("", "Gomo", 30, 3, {0, 0, 0});
+  auto label = nodes::StrokedLabel::labelWithString("", "Gomo", 30, 3, {0, 0, 0});
   EXPECT_EQ(label->contentSize(), engine::Size(6, 6));
-  auto bare = StrokedLabel::labelWithString("", "Gomo", 30, 0, {0, 0, 0});
+  auto bare = nodes::StrokedLabel::labelWithString("", "Gomo", 30, 0, {0, 0, 0});
   EXPECT_EQ(bare->contentSize(), engine::Size(0, 0));
   bare->setString("", 0, {0, 0, 1});  // an image of no size is no render texture, and no crash
   EXPECT_EQ(bare->contentSize(), engine::Size(0, 0));

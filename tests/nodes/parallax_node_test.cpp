@@ -5,15 +5,15 @@
 namespace {
 
 TEST(ParallaxNodeTest, LayersMoveByTheirMultipliers) {
-  ParallaxNode node;
+  nodes::ParallaxNode node;
   const struct {
     float multiplier;
     float x;
     float expectedY;
   } layers[] = {{0.2f, 5, -20}, {1.0f, -3, -100}, {0, 7, 0}, {0.5f, 0, -50}};
-  std::vector<std::shared_ptr<ParallaxLayer>> made;
+  std::vector<std::shared_ptr<nodes::ParallaxLayer>> made;
   for (const auto& l : layers) {
-    auto layer = std::make_shared<ParallaxLayer>();
+    auto layer = std::make_shared<nodes::ParallaxLayer>();
     EXPECT_EQ(layer->speedMultiplier(), 1.0f);
     layer->setSpeedMultiplier(l.multiplier);
     layer->setPosition(l.x, 33);

@@ -15,7 +15,7 @@ using render_testing::nearColor;
 class Rectangles : public render_testing::RenderTest {};
 
 TEST_F(Rectangles, SolidRectangleFadesWithItsOpacityAndLogsWhileFaded) {
-  auto rectangle = std::make_shared<RectangleSprite>(engine::Size{20, 10}, engine::Color4F{1, 0, 0, 1});
+  auto rectangle = std::make_shared<nodes::RectangleSprite>(engine::Size{20, 10}, engine::Color4F{1, 0, 0, 1});
   rectangle->setPosition(10, 10);
   rectangle->setAnchorPoint({0.5f, 0.5f});  // no effect: the content size is zero
   {
@@ -43,7 +43,7 @@ TEST_F(Rectangles, SolidRectangleFadesWithItsOpacityAndLogsWhileFaded) {
 }
 
 TEST_F(Rectangles, OutlineRectangleDrawsOnlyItsEdgeInItsOwnAlpha) {
-  auto rectangle = std::make_shared<RectangleSprite>(engine::Size{20, 10}, engine::Color4F{0, 1, 0, 1});
+  auto rectangle = std::make_shared<nodes::RectangleSprite>(engine::Size{20, 10}, engine::Color4F{0, 1, 0, 1});
   rectangle->setSolid(false);
   rectangle->setLineSize(4);
   rectangle->setOpacity(10);  // opacity does not apply to the outline
@@ -58,7 +58,7 @@ TEST_F(Rectangles, OutlineRectangleDrawsOnlyItsEdgeInItsOwnAlpha) {
 }
 
 TEST_F(Rectangles, BorderedRectangleFillsAndBordersOnItsEdge) {
-  auto bar = std::make_shared<BorderedRectangleSprite>(engine::Size{10, 10}, engine::Color4F{0, 0, 1, 1},
+  auto bar = std::make_shared<nodes::BorderedRectangleSprite>(engine::Size{10, 10}, engine::Color4F{0, 0, 1, 1},
                                                        engine::Color4F{1, 1, 1, 1});
   bar->setLineSize(4);
   EXPECT_EQ(bar->lineSize(), 4);
@@ -81,7 +81,7 @@ TEST_F(Rectangles, LeavesTheBlendCacheTrueForTheNextNode) {
   auto first = engine::Sprite::createWithTexture(texture);
   first->setBlendFunc(engine::BlendFunc::straightAlpha());
   first->setPosition(5, 5);
-  auto rectangle = std::make_shared<RectangleSprite>(engine::Size{4, 4}, engine::Color4F{0, 0, 1, 1});
+  auto rectangle = std::make_shared<nodes::RectangleSprite>(engine::Size{4, 4}, engine::Color4F{0, 0, 1, 1});
   rectangle->setPosition(20, 3);
   auto second = engine::Sprite::createWithTexture(texture);
   second->setBlendFunc(engine::BlendFunc::straightAlpha());

@@ -119,7 +119,7 @@ std::shared_ptr<engine::Scene> buildScene() {
   scene->addChild(stars);
   scene->addChild(frameSprite("moon.png", 250, 480));
 
-  auto parallax = std::make_shared<ParallaxNode>();
+  auto parallax = std::make_shared<nodes::ParallaxNode>();
   const struct {
     float speed;
     const char* frame;
@@ -128,7 +128,7 @@ std::shared_ptr<engine::Scene> buildScene() {
                 {0.5f, "bush.png", {{30, 140}, {110, 130}, {200, 145}, {290, 135}}},
                 {1.0f, "bamboo.png", {{160, 160}}}};
   for (const auto& l : layers) {
-    auto layer = std::make_shared<ParallaxLayer>();
+    auto layer = std::make_shared<nodes::ParallaxLayer>();
     layer->setSpeedMultiplier(l.speed);
     for (engine::Vec2 p : l.at) layer->addChild(frameSprite(l.frame, p.x, p.y));
     parallax->addChild(layer);
@@ -136,26 +136,26 @@ std::shared_ptr<engine::Scene> buildScene() {
   parallax->setParallaxY(40);
   scene->addChild(parallax);
 
-  scene->addChild(std::make_shared<RectangleSprite>(engine::Size{320, 90}, engine::Color4F{0.1f, 0.3f, 0.7f, 0.8f}));
-  auto panel = std::make_shared<RectangleSprite>(engine::Size{220, 70}, engine::Color4F{1, 1, 1, 1});
+  scene->addChild(std::make_shared<nodes::RectangleSprite>(engine::Size{320, 90}, engine::Color4F{0.1f, 0.3f, 0.7f, 0.8f}));
+  auto panel = std::make_shared<nodes::RectangleSprite>(engine::Size{220, 70}, engine::Color4F{1, 1, 1, 1});
   panel->setSolid(false);
   panel->setLineSize(3);
   panel->setPosition(50, 300);
   scene->addChild(panel);
-  auto bar = std::make_shared<BorderedRectangleSprite>(engine::Size{10, 12}, engine::Color4F{1, 0.6f, 0, 1},
+  auto bar = std::make_shared<nodes::BorderedRectangleSprite>(engine::Size{10, 12}, engine::Color4F{1, 0.6f, 0, 1},
                                                        engine::Color4F{1, 1, 1, 1});
   bar->setRectSize({120, 12});
   bar->setPosition(20, 540);
   scene->addChild(bar);
 
-  auto score = StrokedLabel::labelWithString("Score 128", "Gomo", 30, 3, {0, 0, 0});
+  auto score = nodes::StrokedLabel::labelWithString("Score 128", "Gomo", 30, 3, {0, 0, 0});
   score->setPosition(160, 335);
   scene->addChild(score);
-  auto combo = StrokedLabel::labelWithString("x3", "Gomo", 20, 2, {0, 0, 0});
+  auto combo = nodes::StrokedLabel::labelWithString("x3", "Gomo", 20, 2, {0, 0, 0});
   combo->setColor({252, 72, 76});
   combo->setPosition(290, 360);
   scene->addChild(combo);
-  auto cheer = DoubleStrokedLabel::labelWithString("GREAT!", "Gomo", 40, 1, {255, 255, 255}, 4, {0, 0, 0});
+  auto cheer = nodes::DoubleStrokedLabel::labelWithString("GREAT!", "Gomo", 40, 1, {255, 255, 255}, 4, {0, 0, 0});
   cheer->setTextColor({242, 92, 82});
   cheer->setString("GREAT!", 1, {255, 255, 255}, 4.5f, {0, 0, 0});
   cheer->setPosition(150, 420);

@@ -7,29 +7,29 @@
 
 namespace {
 
-std::shared_ptr<SkeletonAnimationNode> figure() {
+std::shared_ptr<nodes::SkeletonAnimationNode> figure() {
   skeleton_glue::registerTestFrames();
-  auto node = SkeletonAnimationNode::skeletonWithFile(skeleton_glue::fixture("figure.json"), 1);
+  auto node = nodes::SkeletonAnimationNode::skeletonWithFile(skeleton_glue::fixture("figure.json"), 1);
   EXPECT_TRUE(node);
   return node;
 }
 
-float armRotation(SkeletonAnimationNode& node) { return node.skeleton().findBone("arm")->rotation; }
+float armRotation(nodes::SkeletonAnimationNode& node) { return node.skeleton().findBone("arm")->rotation; }
 
 struct Completion {
-  SkeletonAnimationNode* node;
+  nodes::SkeletonAnimationNode* node;
   int track, loopCount;
   float at;
   bool operator==(const Completion&) const = default;
 };
 
-class Recorder : public SkeletonAnimationDelegate {
+class Recorder : public nodes::SkeletonAnimationDelegate {
  public:
-  void animationDidComplete(SkeletonAnimationNode& node, int track, int loopCount) override {
+  void animationDidComplete(nodes::SkeletonAnimationNode& node, int track, int loopCount) override {
     completions.push_back({&node, track, loopCount, clock});
     if (then) then(node);
   }
-  void run(SkeletonAnimationNode& node, float seconds, float step) {
+  void run(nodes::SkeletonAnimationNode& node, float seconds, float step) {
     for (int i = 0, n = static_cast<int>(seconds / step + 0.5f); i < n; ++i) {
       clock += step;
       node.update(step);
@@ -37,7 +37,7 @@ class Recorder : public SkeletonAnimationDelegate {
   }
   float clock = 0;
   std::vector<Completion> completions;
-  std::function<void(SkeletonAnimationNode&)> then;
+  std::function<void(nodes::SkeletonAnimationNode&)> then;
 };
 
 }  // namespace
@@ -98,7 +98,7 @@ TEST(SkeletonAnimationNode, DelegateHearsEveryLoopAndTheEndOfAOneShot) {
 TEST(SkeletonAnimationNode, DelegateMayChainAnimationsOnTheNode) {
   auto node = figure();
   auto recorder = std::make_shared<Recorder>();
-  recorder->then = [](SkeletonAnimationNode& n) { n.setAnimation(0, "wave", true); };
+  recorder->then = [](nodes::SkeletonAnimationNode& n) { n.setAnimation(0, "wave", true); };
   node->setDelegate(recorder);
   node->setAnimation(0, "jump", false);
   recorder->run(*node, 0.5f, 0.25f);
@@ -108,7 +108,7 @@ TEST(SkeletonAnimationNode, DelegateMayChainAnimationsOnTheNode) {
 
 TEST(SkeletonAnimationNode, DelegateMayRemoveTheNodeFromItsParent) {
   auto parent = engine::Node::create();
-  std::weak_ptr<SkeletonAnimationNode> watched;
+  std::weak_ptr<nodes::SkeletonAnimationNode> watched;
   {
     auto node = figure();
     watched = node;
@@ -116,7 +116,7 @@ TEST(SkeletonAnimationNode, DelegateMayRemoveTheNodeFromItsParent) {
     node->setAnimation(0, "jump", false);
   }
   auto recorder = std::make_shared<Recorder>();
-  recorder->then = [](SkeletonAnimationNode& n) { n.removeFromParent(true); };
+  recorder->then = [](nodes::SkeletonAnimationNode& n) { n.removeFromParent(true); };
   watched.lock()->setDelegate(recorder);
   // Only the parent owns the node now; the update runs through a plain pointer, as the scheduler's does.
   engine::Node* raw = parent->children().front().get();

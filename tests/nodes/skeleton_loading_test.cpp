@@ -20,10 +20,10 @@ std::shared_ptr<engine::Texture2D> blankTexture(int width, int height) {
   return engine::Texture2D::create(std::move(image));
 }
 
-const TexturedRegionAttachment& attachmentOf(SkeletonNode& node, const char* slot) {
+const nodes::TexturedRegionAttachment& attachmentOf(nodes::SkeletonNode& node, const char* slot) {
   const skeleton::Attachment* attachment = node.skeleton().findSlot(slot)->attachment();
   EXPECT_NE(attachment, nullptr) << slot;
-  return dynamic_cast<const TexturedRegionAttachment&>(*attachment);
+  return dynamic_cast<const nodes::TexturedRegionAttachment&>(*attachment);
 }
 }  // namespace
 
@@ -38,14 +38,14 @@ TEST(SpriteFrameAttachmentLoader, CornerUVsForPlainAndRotatedFrames) {
       {"uv-plain", false, {x / W, (y + h) / H, x / W, y / H, (x + w) / W, y / H, (x + w) / W, (y + h) / H}},
       {"uv-rotated", true, {x / W, y / H, (x + h) / W, y / H, (x + h) / W, (y + w) / H, x / W, (y + w) / H}},
   };
-  SpriteFrameAttachmentLoader loader;
+  nodes::SpriteFrameAttachmentLoader loader;
   skeleton::Skin skin("default");
   for (const Case& c : cases) {
     engine::SpriteFrameCache::instance().addSpriteFrame(
         engine::SpriteFrame::createWithTexture(texture, {x, y, w, h}, c.rotated, {2, 3}, {31.7f, 45.2f}), c.frame);
     auto made = loader.newAttachment(skin, skeleton::AttachmentType::Region, std::string("atlas/") + c.frame, "x");
     ASSERT_TRUE(made) << loader.error();
-    const auto& attachment = dynamic_cast<const TexturedRegionAttachment&>(*made);
+    const auto& attachment = dynamic_cast<const nodes::TexturedRegionAttachment&>(*made);
     for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(attachment.uvs()[i], c.uvs[i]) << c.frame << " " << i;
     EXPECT_EQ(attachment.texture(), texture);
     // The region is the untrimmed frame (4 x its pixel size, whole) with no trim offsets.
@@ -64,7 +64,7 @@ TEST(SpriteFrameAttachmentLoader, TrimmedFrameIsStretchedOverTheWholeRectangle) 
   const auto texture = blankTexture(64, 64);
   engine::SpriteFrameCache::instance().addSpriteFrame(
       engine::SpriteFrame::createWithTexture(texture, {0, 0, 8, 6}, false, {3, -2}, {16, 16}), "trimmed");
-  auto reader = spriteFrameSkeletonReaderCreate();
+  auto reader = nodes::spriteFrameSkeletonReaderCreate();
   EXPECT_FLOAT_EQ(reader->scale(), 1);
   auto data = reader->readSkeletonData(R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root"}],
       "skins": {"default": {"s": {"trimmed": {"width": 40, "height": 30}}}}})");
@@ -75,9 +75,9 @@ TEST(SpriteFrameAttachmentLoader, TrimmedFrameIsStretchedOverTheWholeRectangle) 
 
 TEST(SkeletonNodeLoading, AttachmentsNamedWithFoldersUseTheLastComponentAsFrame) {
   const auto texture = skeleton_glue::registerTestFrames();
-  auto node = SkeletonAnimationNode::skeletonWithFile(fixture("figure.json"), 0.25f);
+  auto node = nodes::SkeletonAnimationNode::skeletonWithFile(fixture("figure.json"), 0.25f);
   ASSERT_TRUE(node);
-  const TexturedRegionAttachment& hand = attachmentOf(*node, "arm");
+  const nodes::TexturedRegionAttachment& hand = attachmentOf(*node, "arm");
   EXPECT_EQ(hand.name(), "parts/left/hand");
   EXPECT_EQ(hand.texture(), texture);
   EXPECT_TRUE(hand.region().rotate);
@@ -105,10 +105,10 @@ TEST(SkeletonNodeLoading, AFileThatCannotBeLoadedGivesNoNodeAndOneErrorLine) {
   };
   using Factory = std::function<bool(const std::string&)>;
   const std::pair<const char*, Factory> factories[] = {
-      {"SkeletonNode", [](const std::string& f) { return SkeletonNode::skeletonWithFile(f, 0.25f) != nullptr; }},
+      {"SkeletonNode", [](const std::string& f) { return nodes::SkeletonNode::skeletonWithFile(f, 0.25f) != nullptr; }},
       {"SkeletonAnimationNode",
-       [](const std::string& f) { return SkeletonAnimationNode::skeletonWithFile(f, 0.25f) != nullptr; }},
-      {"ShaderAnimation", [](const std::string& f) { return ShaderAnimation::skeletonWithFile(f, 0.25f) != nullptr; }},
+       [](const std::string& f) { return nodes::SkeletonAnimationNode::skeletonWithFile(f, 0.25f) != nullptr; }},
+      {"ShaderAnimation", [](const std::string& f) { return nodes::ShaderAnimation::skeletonWithFile(f, 0.25f) != nullptr; }},
   };
   for (const Case& c : cases) {
     for (const auto& [kind, make] : factories) {
@@ -136,7 +136,7 @@ TEST(SkeletonNodeLoading, AttachmentsKeepTheirTextureAlive) {
     frames.addSpriteFrame(engine::SpriteFrame::createWithTexture(texture, {0, 0, 8, 8}, false, {}, {8, 8}), "under");
     frames.addSpriteFrame(engine::SpriteFrame::createWithTexture(texture, {8, 0, 8, 8}, false, {}, {8, 8}), "over");
   }
-  auto node = SkeletonNode::skeletonWithFile(fixture("layers.json"), 1);
+  auto node = nodes::SkeletonNode::skeletonWithFile(fixture("layers.json"), 1);
   ASSERT_TRUE(node);
   skeleton_glue::registerTestFrames();  // the frames now point elsewhere: only the skeleton holds the texture
   EXPECT_FALSE(watched.expired());

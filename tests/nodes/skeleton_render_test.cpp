@@ -75,7 +75,7 @@ std::shared_ptr<engine::ShaderProgram> overdriveProgram() {
 }  // namespace
 
 TEST_F(SkeletonRenderTest, SlotsDrawInSetupOrderInOneCallPerAtlas) {
-  auto node = SkeletonAnimationNode::skeletonWithFile(skeleton_glue::fixture("layers.json"), 1);
+  auto node = nodes::SkeletonAnimationNode::skeletonWithFile(skeleton_glue::fixture("layers.json"), 1);
   ASSERT_TRUE(node);
   node->setPosition(80, 80);
   node->setAnimation(0, "flip", false);
@@ -98,7 +98,7 @@ TEST_F(SkeletonRenderTest, SlotsDrawInSetupOrderInOneCallPerAtlas) {
 }
 
 TEST_F(SkeletonRenderTest, FramesShowTheRightWayRoundPlainAndRotated) {
-  auto node = SkeletonNode::skeletonWithFile(skeleton_glue::fixture("figure.json"), 0.5f);
+  auto node = nodes::SkeletonNode::skeletonWithFile(skeleton_glue::fixture("figure.json"), 0.5f);
   ASSERT_TRUE(node);
   node->setPosition(80, 10);
   const engine::Image frame = draw(node);
@@ -121,7 +121,7 @@ TEST_F(SkeletonRenderTest, FramesShowTheRightWayRoundPlainAndRotated) {
 }
 
 TEST_F(SkeletonRenderTest, TwoAnimationsAnimateFromAtlasFrames) {
-  auto node = SkeletonAnimationNode::skeletonWithFile(skeleton_glue::fixture("figure.json"), 0.5f);
+  auto node = nodes::SkeletonAnimationNode::skeletonWithFile(skeleton_glue::fixture("figure.json"), 0.5f);
   ASSERT_TRUE(node);
   node->setPosition(80, 10);
   const std::filesystem::path out = std::filesystem::current_path() / "skeleton-frames";
@@ -149,8 +149,8 @@ TEST_F(SkeletonRenderTest, TwoAnimationsAnimateFromAtlasFrames) {
 TEST_F(SkeletonRenderTest, ShaderAnimationFeedsItsValuesOneFrameLate) {
   auto program = overdriveProgram();
   ASSERT_TRUE(program);
-  auto plain = SkeletonAnimationNode::skeletonWithFile(skeleton_glue::fixture("layers.json"), 1);
-  auto node = ShaderAnimation::skeletonWithFile(skeleton_glue::fixture("layers.json"), 1);
+  auto plain = nodes::SkeletonAnimationNode::skeletonWithFile(skeleton_glue::fixture("layers.json"), 1);
+  auto node = nodes::ShaderAnimation::skeletonWithFile(skeleton_glue::fixture("layers.json"), 1);
   ASSERT_TRUE(plain && node);
   plain->setPosition(80, 80);
   node->setPosition(80, 80);

@@ -90,7 +90,7 @@ TEST_F(SkeletonSheets, EveryAnimationDrawsAtItsFirstOrMiddleMoment) {
   fs::create_directories(ZORPA_SKELETON_SHEET_DIR);
   for (const Sheet& sheet : kSheets) {
     const std::string file = std::string("Animations/") + sheet.file;
-    auto probe = SkeletonAnimationNode::skeletonWithFile(file, sheet.gameScale);
+    auto probe = nodes::SkeletonAnimationNode::skeletonWithFile(file, sheet.gameScale);
     ASSERT_TRUE(probe) << file << " does not load with the runtime";
     std::vector<std::pair<std::string, float>> animations;
     for (const auto& animation : probe->skeletonData()->animations) {
@@ -103,7 +103,7 @@ TEST_F(SkeletonSheets, EveryAnimationDrawsAtItsFirstOrMiddleMoment) {
     scene->addChild(engine::LayerColor::create(kBackground));
     for (std::size_t row = 0; row < animations.size(); ++row) {
       for (int column = 0; column < 2; ++column) {
-        auto node = SkeletonAnimationNode::skeletonWithFile(file, sheet.gameScale);
+        auto node = nodes::SkeletonAnimationNode::skeletonWithFile(file, sheet.gameScale);
         ASSERT_TRUE(node);
         ASSERT_TRUE(node->setAnimation(0, animations[row].first, true)) << file << "/" << animations[row].first;
         node->update(0);

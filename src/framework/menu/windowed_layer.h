@@ -19,7 +19,7 @@
 #include "framework/menu/subwindow_with_touch.h"
 #include "nodes/basic_layer.h"
 
-class WindowedLayer : public BasicLayer {
+class WindowedLayer : public nodes::BasicLayer {
  public:
   static constexpr int kWindowZOrder = 10;
   static constexpr int kWindowTag = 10;

@@ -43,7 +43,7 @@ void MiniGameLayer::showIntroTextWithString(const std::string& text) {
                                    0, engine::Timer::kForever, 0);
   }
   const float r = _ipadRatio;
-  auto label = StrokedLabel::create(text, "Optima-ExtraBlack", 40 * r, engine::Size{250 * r, 500 * r},
+  auto label = nodes::StrokedLabel::create(text, "Optima-ExtraBlack", 40 * r, engine::Size{250 * r, 500 * r},
                                     engine::TextAlignment::Center, engine::VerticalTextAlignment::Center);
   label->setString(text, static_cast<int>(4 * r), engine::Color3B{0, 0, 0});
   label->setPosition(_windowSize.width * 0.5f, _windowSize.height * 0.55f);

@@ -15,7 +15,7 @@
 #include "framework/minigame/minigame.h"
 #include "nodes/basic_layer.h"
 
-class MiniGameLayer : public BasicLayer {
+class MiniGameLayer : public nodes::BasicLayer {
  public:
   static constexpr int kIntroTag = 778342;
   static constexpr int kOverlayZOrder = 200;

@@ -40,7 +40,7 @@ std::shared_ptr<engine::Node> ScrollItemBadge::makeNode(const std::string& font,
     case ScrollItemBadgeCount:
     case ScrollItemBadgeText: {
       const std::string text = badgeText(*this);
-      auto label = StrokedLabel::create(text, font, 10 * ratio);
+      auto label = nodes::StrokedLabel::create(text, font, 10 * ratio);
       if (outlineSize >= 1) label->setString(text, outlineSize, outlineColor);
       label->setColor(color);
       return label;

@@ -13,7 +13,7 @@ namespace {
 
 // The list lays out sprite and animated skeleton nodes (and their subclasses) only.
 bool isListNode(const engine::Node* node) {
-  return dynamic_cast<const engine::Sprite*>(node) || dynamic_cast<const SkeletonAnimationNode*>(node);
+  return dynamic_cast<const engine::Sprite*>(node) || dynamic_cast<const nodes::SkeletonAnimationNode*>(node);
 }
 
 std::string decimal(int value) {
@@ -22,7 +22,7 @@ std::string decimal(int value) {
   return text;
 }
 
-void showContainer(const std::shared_ptr<StrokedLabel>& label, bool show) {
+void showContainer(const std::shared_ptr<nodes::StrokedLabel>& label, bool show) {
   if (!label || !label->parent()) return;
   label->parent()->setVisible(show);
 }
@@ -49,8 +49,8 @@ std::shared_ptr<ScrollList> ScrollList::initWithArray(std::vector<std::shared_pt
                                                       const device::GuiManager& device) {
   auto list = init(device);
   const float r = list->ipadRatio_;
-  list->leftItems_ = StrokedLabel::create("", list->font_, 12 * r);
-  list->rightItems_ = StrokedLabel::create("", list->font_, 12 * r);
+  list->leftItems_ = nodes::StrokedLabel::create("", list->font_, 12 * r);
+  list->rightItems_ = nodes::StrokedLabel::create("", list->font_, 12 * r);
   list->vertical_ = vertical;
   list->setDistanceBetweenObjects(objectDistance);
   list->clickable_ = clickable;
@@ -80,7 +80,7 @@ ScrollList::~ScrollList() {
 
 void ScrollList::makeEmptyLabel() {
   const float r = ipadRatio_;
-  auto label = StrokedLabel::labelWithString(os::localizedString("none"), font_, static_cast<int>(12 * r),
+  auto label = nodes::StrokedLabel::labelWithString(os::localizedString("none"), font_, static_cast<int>(12 * r),
                                              static_cast<int>(2 * r), engine::Color3B::black());
   label->setPosition(0, 0);
   parent_->addChild(label, 1, kEmptyLabelTag);

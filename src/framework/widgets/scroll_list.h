@@ -28,7 +28,9 @@ namespace engine {
 class Node;
 class Sprite;
 }  // namespace engine
+namespace nodes {
 class StrokedLabel;
+}  // namespace nodes
 class ScrollList;
 
 // What itemSelected reports: nothing (an empty list), the index plus numberOffset for an entry with a sprite
@@ -174,10 +176,10 @@ class ScrollList : public SubWindowWithTouch, public std::enable_shared_from_thi
   const std::string& font() const { return font_; }
   void setFont(std::string font) { font_ = std::move(font); }
   // The count of items before the middle one (leftItems) and after it (rightItems).
-  const std::shared_ptr<StrokedLabel>& leftItems() const { return leftItems_; }
-  void setLeftItems(std::shared_ptr<StrokedLabel> label) { leftItems_ = std::move(label); }
-  const std::shared_ptr<StrokedLabel>& rightItems() const { return rightItems_; }
-  void setRightItems(std::shared_ptr<StrokedLabel> label) { rightItems_ = std::move(label); }
+  const std::shared_ptr<nodes::StrokedLabel>& leftItems() const { return leftItems_; }
+  void setLeftItems(std::shared_ptr<nodes::StrokedLabel> label) { leftItems_ = std::move(label); }
+  const std::shared_ptr<nodes::StrokedLabel>& rightItems() const { return rightItems_; }
+  void setRightItems(std::shared_ptr<nodes::StrokedLabel> label) { rightItems_ = std::move(label); }
   bool showOutsideItemCounts() const { return showOutsideItemCounts_; }
   void setShowOutsideItemCounts(bool show) { showOutsideItemCounts_ = show; }
   // Items other than the middle one after the current position (itemsOnLeft, shown by rightItems) and at or
@@ -261,8 +263,8 @@ class ScrollList : public SubWindowWithTouch, public std::enable_shared_from_thi
   int itemsOnLeft_ = 0;
   int itemsOnRight_ = 0;
   bool showOutsideItemCounts_ = true;
-  std::shared_ptr<StrokedLabel> leftItems_;
-  std::shared_ptr<StrokedLabel> rightItems_;
+  std::shared_ptr<nodes::StrokedLabel> leftItems_;
+  std::shared_ptr<nodes::StrokedLabel> rightItems_;
   bool badgeRemoval_ = false;
   bool finished_ = false;
   bool buttonsEnabled_ = true;

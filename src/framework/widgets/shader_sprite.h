@@ -9,7 +9,7 @@
 #include "engine/sprite.h"
 #include "nodes/custom_shader_values.h"
 
-class ShaderSprite : public engine::Sprite, public CustomShaderValues {
+class ShaderSprite : public engine::Sprite, public nodes::CustomShaderValues {
  public:
   // The engine sprite's factories, making shader sprites.
   static std::shared_ptr<ShaderSprite> create();

@@ -147,7 +147,7 @@ TEST(ScrollListLayoutTest, BadgesAreMadeOnceWhenTheItemFirstShows) {
     // Offsets are phone points from the centre of the item's content (40 x 40), whatever the item's scale.
     EXPECT_EQ(badges[0]->position(), (engine::Point{20 - 10 * r, 20 + 10 * r}));
     EXPECT_EQ(badges[1]->position(), (engine::Point{20 + 5 * r, 20 - 3 * r}));
-    const auto labelOf = [&](size_t i) { return std::dynamic_pointer_cast<StrokedLabel>(badges[i]); };
+    const auto labelOf = [&](size_t i) { return std::dynamic_pointer_cast<nodes::StrokedLabel>(badges[i]); };
     ASSERT_TRUE(labelOf(1) && labelOf(2) && labelOf(3));
     EXPECT_EQ(labelOf(1)->string(), "7");
     EXPECT_EQ(labelOf(1)->outlineSize(), 2);
@@ -201,7 +201,7 @@ TEST(ScrollListLayoutTest, EmptyListShowsNoneAndFadesItBeyondHalfTheVisibleDista
     const float r = device->ipadRatio();
     SCOPED_TRACE(r);
     auto list = ScrollList::initWithArray({}, false, true, 70, *device);
-    auto label = std::dynamic_pointer_cast<StrokedLabel>(list->parent()->getChildByTag(ScrollList::kEmptyLabelTag));
+    auto label = std::dynamic_pointer_cast<nodes::StrokedLabel>(list->parent()->getChildByTag(ScrollList::kEmptyLabelTag));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->string(), os::localizedString("none"));
     EXPECT_FLOAT_EQ(label->fontSize(), static_cast<float>(static_cast<int>(12 * r)));

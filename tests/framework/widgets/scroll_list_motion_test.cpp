@@ -489,7 +489,7 @@ TEST_F(ScrollListMotionTest, SelectionIsReportedOnceWhenTheMiddleItemChanges) {
 TEST(ScrollListSelectionTest, ReportsTheNodeOfASkeletonAndNothingForAnEmptyList) {
   auto entries = spriteEntries(1);
   auto skeleton = std::make_shared<ScrollItem>();
-  skeleton->item = std::make_shared<SkeletonAnimationNode>();
+  skeleton->item = std::make_shared<nodes::SkeletonAnimationNode>();
   entries.push_back(skeleton);
   auto list = ScrollList::initWithArray(entries, phone());
   auto delegate = std::make_shared<RecordingDelegate>();
