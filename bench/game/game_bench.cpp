@@ -71,8 +71,8 @@ bool loadOnce() {
   if (!platform::Shell::instance().openHeadless(*os::deviceProfileNamed("phone-tall"))) return false;
   os::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
   loadGameAssets();
-  GameManager::instance().setupNewGame();
-  GameManager::instance().localPlayer()->runBefore = true;
+  profile::GameManager::instance().setupNewGame();
+  profile::GameManager::instance().localPlayer()->runBefore = true;
   loaded = true;
   return true;
 }

@@ -36,9 +36,9 @@ class BenchGame : public NinjaGame {
  public:
   // The end of a run that enters the high scores with a new best combo and a silver medal.
   void endRun() {
-    auto player = GameManager::instance().localPlayer();
+    auto player = profile::GameManager::instance().localPlayer();
     player->highScores.clear();
-    for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
+    for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(profile::ScoreItem::scoreWithInt(s));
     player->longestCombo = 12;
     _score = 300;
     _longestCombo = 14;
@@ -68,7 +68,7 @@ bool loadOnce() {
   if (!platform::Shell::instance().openHeadless(*os::deviceProfileNamed("phone-tall"))) return false;
   os::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
   loadGameAssets();
-  GameManager::instance().setupNewGame();
+  profile::GameManager::instance().setupNewGame();
   loaded = true;
   return true;
 }

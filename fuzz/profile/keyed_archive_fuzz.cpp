@@ -16,17 +16,17 @@ namespace {
 
 void setUp() {
   fuzz::silenceLog();
-  registerProfileArchiveClasses();
+  profile::registerProfileArchiveClasses();
   os::Paths::setBundleDir(ZORPA_FUZZ_BUNDLE);
   data::AssetManager::instance().loadAchievements();
 }
 
-std::shared_ptr<SaveObject> decode(std::string_view bytes) {
+std::shared_ptr<profile::SaveObject> decode(std::string_view bytes) {
   auto unarchiver = archive::KeyedUnarchiver::forReadingWithData(bytes);
-  return unarchiver ? unarchiver->decodeObject<SaveObject>("data") : nullptr;
+  return unarchiver ? unarchiver->decodeObject<profile::SaveObject>("data") : nullptr;
 }
 
-std::string encode(const SaveObject& saved) {
+std::string encode(const profile::SaveObject& saved) {
   archive::KeyedArchiver archiver;
   archiver.encodeObject(&saved, "data");
   return archiver.finishEncoding();

@@ -110,7 +110,7 @@ void AppController::recordUbiquityIdentity() {
 void AppController::willResignActive() {
   engine::Director::instance().pause();
   audio::AudioManager::instance().haltOpenALSession();
-  TrackingManager::instance().playingEnded();
+  profile::TrackingManager::instance().playingEnded();
 }
 
 void AppController::didBecomeActive() {
@@ -119,7 +119,7 @@ void AppController::didBecomeActive() {
   director.resume();
   device::GuiManager::instance().setTouchesReset(true);
   audio::AudioManager::instance().resumeOpenALSession();
-  TrackingManager::instance().playingStarted();
+  profile::TrackingManager::instance().playingStarted();
 }
 
 void AppController::didEnterBackground() { engine::Director::instance().stopAnimation(); }

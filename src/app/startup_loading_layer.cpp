@@ -83,7 +83,7 @@ void StartupLoadingLayer::update(float dt) {
 
 void StartupLoadingLayer::dataLoading() {
   data::AssetManager& assets = data::AssetManager::instance();
-  GameManager& game = GameManager::instance();
+  profile::GameManager& game = profile::GameManager::instance();
   audio::AudioManager& audio = audio::AudioManager::instance();
 
   game.setupNewGame();
@@ -93,7 +93,7 @@ void StartupLoadingLayer::dataLoading() {
   assets.loadSoundEffects();
   audio.initOpenAL();
   audio.loadAudioEffects();
-  TrackingManager::instance().authenticateLocalUser();
+  profile::TrackingManager::instance().authenticateLocalUser();
   assets.loadGeneralData();
   assets.registerGameAtlases();
 

@@ -36,7 +36,7 @@ std::shared_ptr<nodes::DoubleStrokedLabel> scoreLabel(int value, float fontSize,
 
 bool NinjaGame::drawHighScores() {
   const float r = _ipadRatio;
-  const auto player = GameManager::instance().localPlayer();
+  const auto player = profile::GameManager::instance().localPlayer();
   if (!player) return false;
   bool changed = false;
   _tapToPlayLabel->setVisible(true);
@@ -45,7 +45,7 @@ bool NinjaGame::drawHighScores() {
   auto& highScores = player->highScores;
   if (_score >= 1) {
     if (highScores.empty() || highScores.back()->score < _score || highScores.size() < kHighScoreCount) {
-      highScores.push_back(ScoreItem::scoreWithInt(_score));
+      highScores.push_back(profile::ScoreItem::scoreWithInt(_score));
       std::stable_sort(highScores.begin(), highScores.end(),
                        [](const auto& a, const auto& b) { return std::is_gt(a->compare(*b)); });
       if (highScores.size() > kHighScoreCount) highScores.pop_back();
@@ -157,7 +157,7 @@ void NinjaGame::showMedal(engine::Node& panel, const data::Medal& medal) {
 
 void NinjaGame::getCurrentRank() {
   _currentRank = nullptr;
-  const auto player = GameManager::instance().localPlayer();
+  const auto player = profile::GameManager::instance().localPlayer();
   if (!player) return;
   for (const auto& rank : data::AssetManager::instance().ranks()) {
     if (rank->comboLength <= player->longestCombo && (!_currentRank || rank->comboLength > _currentRank->comboLength))
@@ -167,7 +167,7 @@ void NinjaGame::getCurrentRank() {
 
 void NinjaGame::showNewTip() {
   const auto tipBar = _scoreScreenNode->getChildByTag(kTipBarTag);
-  const auto player = GameManager::instance().localPlayer();
+  const auto player = profile::GameManager::instance().localPlayer();
   if (!tipBar || !player) return;
   tipBar->removeAllChildren();
   const auto& tips = data::AssetManager::instance().tips();

@@ -133,7 +133,7 @@ void NinjaGame::addScoreScreenButtons(const engine::Node& yourScorePanel, const 
   auto feedback = button("button_feedback", 10, {0.5f, 0.227f}, [this] { composeFeedbackMail(); },
                          "feedback_button_clicked");
   auto newsletter = button(
-      "button_newsletter", 10, {0.5f, 0.227f}, [] { TrackingManager::instance().showEmailRequest(); },
+      "button_newsletter", 10, {0.5f, 0.227f}, [] { profile::TrackingManager::instance().showEmailRequest(); },
       "newsletter_button_clicked");
   if (!share || !achievements || !leaderboards || !feedback || !newsletter) return;
 
@@ -164,7 +164,7 @@ void NinjaGame::enterMainMenu() {
     return;
   }
 
-  if (drawHighScores()) GameManager::instance().saveGame("zorpa");
+  if (drawHighScores()) profile::GameManager::instance().saveGame("zorpa");
   // The first score screen: the tap-to-play text moves down for good to clear the tip bar.
   if (_topicNode->isVisible())
     _tapToPlayLabel->setPosition(_tapToPlayLabel->position() - engine::Vec2{0, 20 * _ipadRatio});
@@ -178,6 +178,6 @@ void NinjaGame::enterMainMenu() {
 // how-to-play button however late the save arrives.
 void NinjaGame::updateTitleScreen() {
   if (_score >= 0) return;
-  const auto player = GameManager::instance().localPlayer();
+  const auto player = profile::GameManager::instance().localPlayer();
   _tutorialMenu->setVisible(player && player->runBefore);
 }

@@ -62,7 +62,7 @@ void NinjaGame::menuTap(engine::Vec2 p) {
     showNewTip();
     return;
   }
-  auto player = GameManager::instance().localPlayer();
+  auto player = profile::GameManager::instance().localPlayer();
   if (player && player->runBefore && !_testTutorial) {
     faceSide(p.x > _windowSize.width * 0.5f ? data::DirectionRight : data::DirectionLeft);
     // Smoke hides the ninja's jump back onto the pole; the first run after start-up has him there already.

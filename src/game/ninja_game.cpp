@@ -271,7 +271,7 @@ void NinjaGame::runEnd(float dt) {
   if (!_splahed && y < -20 * r) {
     services::Analytics::instance().endTimedEvent("game_length_and_score", {{"Score", std::to_string(_score)}});
     int best = 0;
-    if (auto player = GameManager::instance().localPlayer())
+    if (auto player = profile::GameManager::instance().localPlayer())
       for (const auto& item : player->highScores) best = std::max(best, item->score);
     // The run's own score enters the high-score list only when the menu opens; a new record must not wait
     // for the next run's splash to reach the leaderboard.

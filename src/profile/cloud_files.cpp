@@ -7,6 +7,8 @@
 #include "os/log.h"
 #include "profile/file_versions.h"
 
+namespace profile {
+
 namespace fs = std::filesystem;
 
 std::vector<FoundDocument> documentsMatchingExtension(const fs::path& folder, const std::string& extension) {
@@ -53,3 +55,5 @@ bool moveItem(const fs::path& item, const fs::path& destination) {
   fs::remove_all(item, ec);
   return true;
 }
+
+}  // namespace profile

@@ -8,6 +8,8 @@
 
 #include "profile/document_state.h"
 
+namespace profile {
+
 // A document the container query found: where it is, its version and whether it is in conflict (other versions, or
 // conflict copies waiting to be adopted).
 struct FoundDocument {
@@ -27,3 +29,5 @@ bool moveItem(const std::filesystem::path& item, const std::filesystem::path& de
 // Copies the item whole to the destination, which appears only once complete. False when the destination exists or
 // the copy failed.
 bool copyItem(const std::filesystem::path& item, const std::filesystem::path& destination);
+
+}  // namespace profile

@@ -6,6 +6,8 @@
 
 #include "profile/document_state.h"
 
+namespace profile {
+
 class DocumentEntry {
  public:
   DocumentEntry(std::filesystem::path fileURL, uint32_t state, FileVersion version)
@@ -18,3 +20,5 @@ class DocumentEntry {
   // The file name without its extension.
   std::string description() const { return fileURL.stem().string(); }
 };
+
+}  // namespace profile

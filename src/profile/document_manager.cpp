@@ -8,6 +8,8 @@
 #include "os/paths.h"
 #include "profile/file_versions.h"
 
+namespace profile {
+
 namespace fs = std::filesystem;
 
 void DocumentManager::setCurrentDocument(std::shared_ptr<MultiPurposeDocument> document) {
@@ -157,3 +159,5 @@ std::string DocumentManager::stringForState(uint32_t state) {
   }
   return text;
 }
+
+}  // namespace profile

@@ -18,6 +18,8 @@
 #include "profile/document_manager_delegate.h"
 #include "profile/multi_purpose_document.h"
 
+namespace profile {
+
 class DocumentManager : public os::Service<DocumentManager> {
  public:
   // Not owned: the delegate is a service that lives as long as the process.
@@ -113,3 +115,5 @@ class DocumentManager : public os::Service<DocumentManager> {
   std::vector<std::filesystem::path> _iCloudURLs;
   std::string _currentExtension;
 };
+
+}  // namespace profile

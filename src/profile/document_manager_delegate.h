@@ -5,6 +5,8 @@
 
 #include "archive/keyed_archive.h"
 
+namespace profile {
+
 class DocumentManagerDelegate {
  public:
   virtual ~DocumentManagerDelegate() = default;
@@ -15,3 +17,5 @@ class DocumentManagerDelegate {
   virtual void enableFileChanges() = 0;   // at the end of every refresh, just before documentsUpdated
   virtual void disableFileChanges() = 0;  // a refresh begins
 };
+
+}  // namespace profile

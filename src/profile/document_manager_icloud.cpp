@@ -12,6 +12,8 @@
 #include "services/alert_center.h"
 #include "services/ubiquity.h"
 
+namespace profile {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -235,3 +237,5 @@ void DocumentManager::iCloudToLocalImpl() {
     });
   }
 }
+
+}  // namespace profile

@@ -10,6 +10,8 @@
 #include "os/files.h"
 #include "os/log.h"
 
+namespace profile {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -123,3 +125,5 @@ void moveMemberAsideIfUnchanged(const fs::path& member, const std::string& bytes
                    member.c_str(), reason.c_str());
   }
 }
+
+}  // namespace profile

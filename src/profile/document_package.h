@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace profile {
+
 // A package's members by name.
 using FileWrapper = std::map<std::string, std::string>;
 
@@ -27,3 +29,5 @@ bool packageCouldNotBeRead(const std::filesystem::path& url);
 // either way (checked and moved on the calling thread).
 void moveMemberAsideIfUnchanged(const std::filesystem::path& member, const std::string& bytes,
                                 const std::string& why);
+
+}  // namespace profile

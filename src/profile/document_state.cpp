@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace profile {
+
 FileVersion FileVersion::currentVersionOfItemAtURL(const std::filesystem::path& url) {
   std::error_code ec;
   FileVersion version;
@@ -15,3 +17,5 @@ FileVersion FileVersion::currentVersionOfItemAtURL(const std::filesystem::path& 
   }
   return version;
 }
+
+}  // namespace profile

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 
+namespace profile {
+
 enum DocumentState : uint32_t {
   DocumentStateNormal = 0,
   DocumentStateClosed = 1,
@@ -20,3 +22,5 @@ struct FileVersion {
   // The current version of the package at the URL; a default version when it cannot be read.
   static FileVersion currentVersionOfItemAtURL(const std::filesystem::path& url);
 };
+
+}  // namespace profile

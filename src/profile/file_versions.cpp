@@ -6,6 +6,8 @@
 #include "profile/cloud_files.h"
 #include "profile/document_package.h"
 
+namespace profile {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -102,3 +104,5 @@ void removeOtherVersionsOfItemAtURL(const fs::path& url) {
     if (!packageCouldNotBeRead(item.path())) fs::remove_all(item.path(), ec);
   fs::remove(versionsFolder(url), ec);  // only once empty
 }
+
+}  // namespace profile

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace profile {
+
 // The name of the file that a conflict copy of that name was made from; nothing when it is not a conflict copy.
 std::optional<std::string> originalNameOfConflictCopy(const std::string& name);
 // Moves the conflict copies of the package at the URL, and of its members, into its versions folder.
@@ -30,3 +32,5 @@ bool hasUnresolvedConflictVersions(const std::filesystem::path& url);
 bool addOtherVersionOfItemAtURL(const std::filesystem::path& url, const std::filesystem::path& version);
 // Removes every other version but those that could not be read: the conflict is resolved. Errors are ignored.
 void removeOtherVersionsOfItemAtURL(const std::filesystem::path& url);
+
+}  // namespace profile

@@ -11,6 +11,8 @@
 #include "profile/multi_purpose_document.h"
 #include "profile/save_object.h"
 
+namespace profile {
+
 namespace fs = std::filesystem;
 
 GameManager::GameManager() {
@@ -143,3 +145,5 @@ void GameManager::addConflictedData(std::shared_ptr<archive::Codable> data,
   ++collection_;
   saveGame(kProfileName);
 }
+
+}  // namespace profile

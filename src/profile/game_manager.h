@@ -15,6 +15,8 @@
 #include "profile/profile_merge.h"
 #include "profile/save_object.h"
 
+namespace profile {
+
 class GameManager : public os::Service<GameManager>, public DocumentManagerDelegate {
  public:
   static constexpr const char* kProfileName = "zorpa";
@@ -61,3 +63,5 @@ class GameManager : public os::Service<GameManager>, public DocumentManagerDeleg
   // Each collection has its own number; versions that arrive for an older one are dropped.
   uint64_t collection_ = 0;
 };
+
+}  // namespace profile

@@ -4,6 +4,8 @@
 #include "os/main_queue.h"
 #include "os/operation_queue.h"
 
+namespace profile {
+
 namespace {
 constexpr const char* kMemberName = "data.data";
 constexpr const char* kRootKey = "data";
@@ -131,3 +133,5 @@ std::shared_ptr<archive::Codable> MultiPurposeDocument::data() {
   if (!_data && _fileWrapper) _data = decodeObjectFromWrapperWithPreferredFilename(kMemberName);
   return _data;
 }
+
+}  // namespace profile

@@ -13,6 +13,8 @@
 #include "profile/document_package.h"
 #include "profile/document_state.h"
 
+namespace profile {
+
 class MultiPurposeDocument : public std::enable_shared_from_this<MultiPurposeDocument> {
  public:
   using Completion = std::function<void(bool success)>;
@@ -59,3 +61,5 @@ class MultiPurposeDocument : public std::enable_shared_from_this<MultiPurposeDoc
   bool damagedMemberSetAside_ = false;
   std::function<void()> stateChanged_;
 };
+
+}  // namespace profile

@@ -6,6 +6,8 @@
 #include "services/alert_center.h"
 #include "services/http.h"
 
+namespace profile {
+
 void TrackingManager::playingStarted() {
   const double t = clock_();
   {
@@ -64,3 +66,5 @@ void TrackingManager::alertView(int tag, int buttonIndex, const std::string& tex
     if (response.status > 0) *buffer = response.body;
   });
 }
+
+}  // namespace profile

@@ -2,6 +2,8 @@
 
 #include "data/asset_manager.h"
 
+namespace profile {
+
 namespace {
 
 // The asset service's achievement catalogue, or nothing before it has been loaded.
@@ -73,3 +75,5 @@ std::shared_ptr<Player> Player::initWithCoder(archive::KeyedUnarchiver& coder) {
   player->achievements = std::move(dictionary);
   return player;
 }
+
+}  // namespace profile

@@ -10,6 +10,8 @@
 #include "data/achievement.h"
 #include "profile/score_item.h"
 
+namespace profile {
+
 class Player : public archive::Codable {
  public:
   // A new profile. Its achievements are the catalogue's own objects, or none while the catalogue is not loaded.
@@ -35,3 +37,5 @@ class Player : public archive::Codable {
   // the whole catalogue. Archived achievements the catalogue lacks are logged and kept aside, unchanged.
   static std::shared_ptr<Player> initWithCoder(archive::KeyedUnarchiver& coder);
 };
+
+}  // namespace profile

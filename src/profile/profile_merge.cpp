@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace profile {
+
 namespace {
 
 std::optional<archive::Date> newestScoreDate(const Player& player) {
@@ -102,3 +104,5 @@ void applyProgress(const AchievementProgressByIdentifier& progress, const data::
     achievement->shown = found->second.shown;
   }
 }
+
+}  // namespace profile

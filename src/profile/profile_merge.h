@@ -12,6 +12,8 @@
 #include "profile/save_object.h"
 #include "profile/score_item.h"
 
+namespace profile {
+
 // Every version's high scores, sorted, neighbours with the same score and date removed, highest first, at most
 // `limit` entries.
 std::vector<std::shared_ptr<ScoreItem>> mergedHighScores(const std::vector<std::shared_ptr<SaveObject>>& profiles,
@@ -38,3 +40,5 @@ AchievementProgressByIdentifier progressOfCatalogue(const data::AchievementCatal
 void mergeProgress(AchievementProgressByIdentifier& into, const AchievementProgressByIdentifier& other);
 // Writes the progress into the catalogue's achievements of the same identifiers.
 void applyProgress(const AchievementProgressByIdentifier& progress, const data::AchievementCatalogue& catalogue);
+
+}  // namespace profile

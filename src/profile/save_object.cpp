@@ -4,6 +4,8 @@
 
 #include "profile/score_item.h"
 
+namespace profile {
+
 void SaveObject::encodeWithCoder(archive::KeyedArchiver& coder) const {
   coder.encodeInt32(version, "version");
   coder.encodeObject(player, "player");
@@ -26,3 +28,5 @@ void registerProfileArchiveClasses() {
     archive::registerArchivedClass<data::Achievement>("Achievement");
   });
 }
+
+}  // namespace profile

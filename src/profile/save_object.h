@@ -6,6 +6,8 @@
 #include "archive/keyed_archive.h"
 #include "profile/player.h"
 
+namespace profile {
+
 class SaveObject : public archive::Codable {
  public:
   static constexpr int32_t kCurrentVersion = 100;  // written by every save, never checked on reading
@@ -21,3 +23,5 @@ class SaveObject : public archive::Codable {
 // Registers the classes a profile archive holds under their archived names ("SaveObject", "Player", "ScoreItem",
 // "Achievement"). Safe to call any number of times, from any thread.
 void registerProfileArchiveClasses();
+
+}  // namespace profile

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace profile {
+
 std::shared_ptr<ScoreItem> ScoreItem::scoreWithInt(int32_t score) {
   auto item = std::make_shared<ScoreItem>();
   item->score = score;
@@ -20,3 +22,5 @@ std::shared_ptr<ScoreItem> ScoreItem::initWithCoder(archive::KeyedUnarchiver& co
   item->date = coder.decodeDate("d").value_or(archive::Date{});
   return item;
 }
+
+}  // namespace profile

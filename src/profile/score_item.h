@@ -6,6 +6,8 @@
 
 #include "archive/keyed_archive.h"
 
+namespace profile {
+
 class ScoreItem : public archive::Codable {
  public:
   int32_t score = 0;
@@ -23,3 +25,5 @@ class ScoreItem : public archive::Codable {
   void encodeWithCoder(archive::KeyedArchiver& coder) const override;
   static std::shared_ptr<ScoreItem> initWithCoder(archive::KeyedUnarchiver& coder);
 };
+
+}  // namespace profile

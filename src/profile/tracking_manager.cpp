@@ -8,6 +8,8 @@
 #include "os/settings.h"
 #include "services/http.h"
 
+namespace profile {
+
 namespace {
 
 double secondsSince1970() {
@@ -124,3 +126,5 @@ void TrackingManager::reportAchievementIdentifierPercentComplete(const std::stri
                                    if (error) os::logf("Error in reporting achievements: %s", error->c_str());
                                  });
 }
+
+}  // namespace profile

@@ -17,6 +17,8 @@
 #include "os/service.h"
 #include "services/game_center.h"
 
+namespace profile {
+
 class TrackingManager : public os::Service<TrackingManager> {
  public:
   using Clock = std::function<double()>;  // seconds since 1 January 1970
@@ -95,3 +97,5 @@ class TrackingManager : public os::Service<TrackingManager> {
   const bool _gameCenterAvailable;
   std::atomic<bool> _gameCenteruserAuthenticated = false;
 };
+
+}  // namespace profile

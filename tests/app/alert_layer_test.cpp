@@ -276,7 +276,7 @@ TEST_F(AlertLayerTest, AnAlertShownBeforeTheLayerAppearsOnceItIsInstalled) {
 }
 
 TEST_F(AlertLayerTest, TheNewsletterRequestAndAnICloudChoiceAreSavedToLookAt) {
-  TrackingManager::instance().showEmailRequest();
+  profile::TrackingManager::instance().showEmailRequest();
   frame();
   ASSERT_TRUE(layer_->isShowing());
   savePNG("alert-newsletter-empty.png");

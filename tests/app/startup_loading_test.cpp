@@ -75,7 +75,7 @@ TEST_F(StartupLoading, LoadsEverythingThenHandsOverOnTheNextUpdate) {
     EXPECT_TRUE(assets.isLoaded(flag));
   EXPECT_FALSE(assets.traps().empty());
   EXPECT_FALSE(assets.achievements().empty());
-  EXPECT_TRUE(GameManager::instance().localPlayer());
+  EXPECT_TRUE(profile::GameManager::instance().localPlayer());
 }
 
 TEST_F(StartupLoading, TextGainsADotEveryThirdOfASecondAndStartsOverAfterThree) {

@@ -20,7 +20,7 @@ class BatchedFramesTest : public PresentationTest {
 };
 
 TEST_F(BatchedFramesTest, TitleScreen) {
-  GameManager::instance().localPlayer()->runBefore = true;
+  profile::GameManager::instance().localPlayer()->runBefore = true;
   game->enterMainMenu();
   runFrames(40);
   expectSamePixelsBothWays("title");

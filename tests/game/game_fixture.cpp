@@ -16,11 +16,11 @@ void GameTest::SetUpTestSuite() {
   if (loaded) return;
   loaded = true;
   loadGameAssets();
-  GameManager::instance().setupNewGame();
+  profile::GameManager::instance().setupNewGame();
 }
 
 void GameTest::SetUp() {
-  GameManager::instance().localPlayer()->runBefore = true;
+  profile::GameManager::instance().localPlayer()->runBefore = true;
   scene = engine::Scene::create();
   game = std::make_shared<GameProbe>();
   game->init();

@@ -37,11 +37,11 @@ class HighScoresTest : public PresentationTest {
     game->setTracking(tracking);
   }
 
-  std::shared_ptr<Player> player() const { return GameManager::instance().localPlayer(); }
+  std::shared_ptr<profile::Player> player() const { return profile::GameManager::instance().localPlayer(); }
 
   void setHighScores(const std::vector<int>& scores) {
     player()->highScores.clear();
-    for (int s : scores) player()->highScores.push_back(ScoreItem::scoreWithInt(s));
+    for (int s : scores) player()->highScores.push_back(profile::ScoreItem::scoreWithInt(s));
   }
   std::vector<int> highScores() const {
     std::vector<int> scores;
@@ -157,8 +157,8 @@ void settleSaves() {
 TEST_F(HighScoresTest, TheScoreScreenRewritesTheSaveOnlyWhenTheRunChangedTheProfile) {
   setHighScores({500, 400, 300, 200, 100});
   player()->longestCombo = 7;
-  const auto package = DocumentManager::instance().getDocURL(std::string(GameManager::kProfileName) + "." +
-                                                             GameManager::kSaveExtension);
+  const auto package = profile::DocumentManager::instance().getDocURL(std::string(profile::GameManager::kProfileName) + "." +
+                                                             profile::GameManager::kSaveExtension);
   // A run that enters the list: saved.
   game->_score = 150;
   game->_longestCombo = 3;

@@ -160,18 +160,18 @@ TEST_F(LayoutCheck, LoadingScreen) {
 TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   // A returning player (five high scores, a best combo of 8) whose save is read while the title is already up,
   // as at start-up when loading is quicker than the document store.
-  const auto newProfile = GameManager::instance().localPlayer();
+  const auto newProfile = profile::GameManager::instance().localPlayer();
   std::filesystem::copy(std::filesystem::path(ZORPA_TEST_FIXTURES) / "returning_player" / "Documents",
                         os::Paths::documentsDir(),
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  GameManager::instance().loadGame(GameManager::kProfileName);
+  profile::GameManager::instance().loadGame(profile::GameManager::kProfileName);
   ASSERT_TRUE(runUntil(
       [&] {
         os::OperationQueue::instance().waitUntilAllOperationsAreFinished();
-        return GameManager::instance().localPlayer() != newProfile;
+        return profile::GameManager::instance().localPlayer() != newProfile;
       },
       100));
-  ASSERT_TRUE(GameManager::instance().localPlayer()->runBefore);
+  ASSERT_TRUE(profile::GameManager::instance().localPlayer()->runBefore);
   runFrames(10);
   ASSERT_TRUE(game->_tutorialMenu->isVisible()) << "a returning player's title offers the how-to-play button";
   check("title", *game);
@@ -310,7 +310,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
 
   // The widest of the iCloud choices, three long buttons, stacked: the store asks it when iCloud was turned off
   // since the last start and the container is there.
-  DocumentManager& store = DocumentManager::instance();
+  profile::DocumentManager& store = profile::DocumentManager::instance();
   const auto container = os::Paths::dataDir() / "layout-icloud";
   std::filesystem::create_directories(container);
   ::setenv("ZORPA_ICLOUD_CONTAINER", container.c_str(), 1);
@@ -318,7 +318,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   store.setiCloudOn(false);
   store.setiCloudPrompted(true);
   store.setiCloudWasOn(true);
-  GameManager::instance().loadGame(GameManager::kProfileName);
+  profile::GameManager::instance().loadGame(profile::GameManager::kProfileName);
   ASSERT_TRUE(runUntil(
       [&] {
         os::OperationQueue::instance().waitUntilAllOperationsAreFinished();

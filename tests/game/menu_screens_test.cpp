@@ -164,14 +164,14 @@ TEST_F(MenuScreensTest, HowToPlayButtonShowsOnTheTitleScreenOnlyForAPlayerWhoHas
   EXPECT_LE(button->boundingBox().maxY(), game->_tapToPlayLabel->boundingBox().minY() + 3 * r);
 
   EXPECT_FALSE(tutorial.isVisible());
-  GameManager::instance().localPlayer()->runBefore = true;
+  profile::GameManager::instance().localPlayer()->runBefore = true;
   game->enterMainMenu();
   EXPECT_TRUE(tutorial.isVisible());
 }
 
 TEST_F(MenuScreensTest, AfterARunTheScoreScreenReplacesTheTitleAndTheTapTextMovesDownOnce) {
   const float y = game->_tapToPlayLabel->position().y;
-  GameManager::instance().localPlayer()->runBefore = true;
+  profile::GameManager::instance().localPlayer()->runBefore = true;
   game->_score = 0;
   game->enterMainMenu();
   EXPECT_EQ(game->state(), GameStateMenu);

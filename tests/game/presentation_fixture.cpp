@@ -27,7 +27,7 @@ void PresentationTest::SetUpTestSuite() {
 
 void PresentationTest::SetUp() {
   os::Random::instance().seed(12345);
-  GameManager::instance().setupNewGame();
+  profile::GameManager::instance().setupNewGame();
   game = std::make_shared<PresentedGame>();
   game->init();
   r = game->ratio();
@@ -49,9 +49,9 @@ void PresentationTest::TearDown() {
 }
 
 void PresentationTest::showScoreScreen() {
-  auto player = GameManager::instance().localPlayer();
+  auto player = profile::GameManager::instance().localPlayer();
   player->highScores.clear();
-  for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
+  for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(profile::ScoreItem::scoreWithInt(s));
   game->_score = 300;
   game->_longestCombo = 14;
   game->enterMainMenu();

@@ -157,7 +157,7 @@ TEST_F(RunAchievementsTest, RunStartRestartsOneRunProgressAndKeepsWhatWasAchieve
 // game's service does while the player is signed in.
 class ServiceReports : public RecordedReports {
  public:
-  explicit ServiceReports(TrackingManager& service) : service_(service) {}
+  explicit ServiceReports(profile::TrackingManager& service) : service_(service) {}
   void reportAchievementType(data::AchievementType type, int amount) override {
     RecordedReports::reportAchievementType(type, amount);
     service_.reportAchievementType(type, amount);
@@ -172,7 +172,7 @@ class ServiceReports : public RecordedReports {
   }
 
  private:
-  TrackingManager& service_;
+  profile::TrackingManager& service_;
 };
 
 class ReportChainTest : public RunAchievementsTest {
@@ -183,7 +183,7 @@ class ReportChainTest : public RunAchievementsTest {
     options.store = os::Paths::dataDir() /
                     (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
     gameCenter = std::make_unique<services::GameCenter>(options);
-    service = std::make_unique<TrackingManager>(*gameCenter, [] { return 0.0; });
+    service = std::make_unique<profile::TrackingManager>(*gameCenter, [] { return 0.0; });
     // Signed in as the loading scene signs in: from another thread, completed on the main queue.
     std::thread loading([this] { service->authenticateLocalUser(); });
     loading.join();
@@ -210,7 +210,7 @@ class ReportChainTest : public RunAchievementsTest {
   }
 
   std::unique_ptr<services::GameCenter> gameCenter;
-  std::unique_ptr<TrackingManager> service;
+  std::unique_ptr<profile::TrackingManager> service;
 };
 
 TEST_F(ReportChainTest, ASequenceOfTenQueuesItsAchievementOnceAndOnlyWhenComplete) {

@@ -23,10 +23,10 @@ TEST_F(GameTest, BuildsIntoTheTitleScreenWithTheNinjaOnTheFullPole) {
 }
 
 TEST_F(GameTest, FirstTapEverOpensHowToPlayWhoseClosingTapStartsTheFirstRun) {
-  GameManager::instance().localPlayer()->runBefore = false;
+  profile::GameManager::instance().localPlayer()->runBefore = false;
   tap(240);
   EXPECT_EQ(game->_state, GameStateTutorial);
-  EXPECT_TRUE(GameManager::instance().localPlayer()->runBefore);
+  EXPECT_TRUE(profile::GameManager::instance().localPlayer()->runBefore);
   EXPECT_FLOAT_EQ(game->_gameTime, 10);
   ASSERT_TRUE(game->_tutorialAnimation);
 
@@ -156,10 +156,10 @@ TEST_F(GameTest, TheSplashReportsTheBestStoredScoreOrTheRunsOwnWhenItIsBetter) {
       os::OperationQueue::instance().waitUntilAllOperationsAreFinished();
     } while (os::MainQueue::instance().drain() > 0);
     startQuietRun();
-    auto player = GameManager::instance().localPlayer();
+    auto player = profile::GameManager::instance().localPlayer();
     ASSERT_TRUE(player);
     player->highScores.clear();
-    for (int score : c.stored) player->highScores.push_back(ScoreItem::scoreWithInt(score));
+    for (int score : c.stored) player->highScores.push_back(profile::ScoreItem::scoreWithInt(score));
     game->setScore(c.run, false);
     reports->reports.clear();
     // The run is lost: he falls from the pole into the pond.
@@ -247,7 +247,7 @@ TEST_F(GameTest, TapOnTheScoreScreensTipBarShowsTheNextTipInsteadOfStartingARun)
   framesUntil([&] { return game->_state == GameStateMenu && game->_ninjaState == NinjaStateStanding; }, 600);
   ASSERT_EQ(game->_state, GameStateMenu);
   ASSERT_TRUE(game->_tipSprite);
-  auto player = GameManager::instance().localPlayer();
+  auto player = profile::GameManager::instance().localPlayer();
   const int tip = player->currentTip;
   const engine::Rect bar = game->_tipSprite->worldBoundingBox();
   engine::Touch touch;
@@ -255,7 +255,7 @@ TEST_F(GameTest, TapOnTheScoreScreensTipBarShowsTheNextTipInsteadOfStartingARun)
   game->touchBegan(touch);
   game->touchEnded(touch);
   EXPECT_EQ(game->_state, GameStateMenu);
-  EXPECT_NE(GameManager::instance().localPlayer()->currentTip, tip);
+  EXPECT_NE(profile::GameManager::instance().localPlayer()->currentTip, tip);
   tap(240);
   EXPECT_EQ(game->_state, GameStatePlaying) << "elsewhere a tap starts the next run";
 }

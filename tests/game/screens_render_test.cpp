@@ -20,7 +20,7 @@ bool near(engine::Color4B a, engine::Color4B b, int tolerance) {
 }
 
 TEST_F(ScreensRenderTest, TitleScreen) {
-  GameManager::instance().localPlayer()->runBefore = true;
+  profile::GameManager::instance().localPlayer()->runBefore = true;
   game->enterMainMenu();
   runFrames(40);
   const engine::Image frame = saveFrame("title");
@@ -31,9 +31,9 @@ TEST_F(ScreensRenderTest, TitleScreen) {
 }
 
 TEST_F(ScreensRenderTest, ScoreScreen) {
-  auto player = GameManager::instance().localPlayer();
+  auto player = profile::GameManager::instance().localPlayer();
   player->highScores.clear();
-  for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
+  for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(profile::ScoreItem::scoreWithInt(s));
   player->longestCombo = 12;
   game->_score = 300;
   game->_longestCombo = 14;

@@ -51,9 +51,9 @@ class SystemScreensTest : public PresentationTest {
     std::filesystem::remove_all(services::Sharing::sharesFolder());
     services::Sharing::instance().setSharedConfiguration(nullptr);
 
-    auto player = GameManager::instance().localPlayer();
+    auto player = profile::GameManager::instance().localPlayer();
     player->highScores.clear();
-    for (int s : {420, 260, 180}) player->highScores.push_back(ScoreItem::scoreWithInt(s));
+    for (int s : {420, 260, 180}) player->highScores.push_back(profile::ScoreItem::scoreWithInt(s));
     screens->_score = 300;
     screens->enterMainMenu();
     runFrames(60);

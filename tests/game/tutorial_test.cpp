@@ -79,7 +79,7 @@ class TutorialWayTest : public TutorialTest, public testing::WithParamInterface<
 
 TEST_P(TutorialWayTest, StaysItsMinimumTimeAndItsClosingTapStartsOnlyTheFirstRun) {
   const WayIn& c = GetParam();
-  auto player = GameManager::instance().localPlayer();
+  auto player = profile::GameManager::instance().localPlayer();
   switch (c.way) {
     case FirstTapOfANewPlayer:
       player->runBefore = false;
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, TutorialWayTest,
                          [](const testing::TestParamInfo<WayIn>& info) { return std::string(info.param.name); });
 
 TEST_F(TutorialTest, PressedTwiceAndLeftOpenForCyclesItStillClosesWithoutLeftovers) {
-  GameManager::instance().localPlayer()->runBefore = true;
+  profile::GameManager::instance().localPlayer()->runBefore = true;
   game->enterMainMenu();
   tapHowToPlayButton();
   runFrames(30);

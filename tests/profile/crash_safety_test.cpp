@@ -37,10 +37,10 @@ constexpr int kKills = 200;
 
 const data::Achievement& deflectAchievement() { return *data::AssetManager::instance().achievements().at("zorpa_test_deflect"); }
 
-std::vector<std::shared_ptr<ScoreItem>> scoresOf(int32_t n) {
-  std::vector<std::shared_ptr<ScoreItem>> scores;
+std::vector<std::shared_ptr<profile::ScoreItem>> scoresOf(int32_t n) {
+  std::vector<std::shared_ptr<profile::ScoreItem>> scores;
   for (int32_t k = 0; k < 5; ++k) {
-    auto item = std::make_shared<ScoreItem>();
+    auto item = std::make_shared<profile::ScoreItem>();
     item->score = n * 10 - k;
     item->date = archive::Date(std::chrono::nanoseconds(1700000000000000000LL + n * 1000LL + k));
     scores.push_back(item);
@@ -50,7 +50,7 @@ std::vector<std::shared_ptr<ScoreItem>> scoresOf(int32_t n) {
 
 // Profile number n: every field and the progress of an achievement derive from n, so a decoded profile shows
 // whether it is whole.
-void fillProfile(Player& player, int32_t n) {
+void fillProfile(profile::Player& player, int32_t n) {
   player.longestCombo = n;
   player.level = n;
   player.currentTip = n % 7;
@@ -60,7 +60,7 @@ void fillProfile(Player& player, int32_t n) {
   profile_test::setProgress("zorpa_test_deflect", n, n % 3 == 0, n % 5 == 0);
 }
 
-bool isProfile(const Player& player, int32_t n) {
+bool isProfile(const profile::Player& player, int32_t n) {
   const data::Achievement& deflect = deflectAchievement();
   if (deflect.value != n || deflect.achieved != (n % 3 == 0) || deflect.shown != (n % 5 == 0)) return false;
   if (player.longestCombo != n || player.level != n || player.currentTip != n % 7 || player.runBefore != (n % 2 == 1) ||
@@ -84,14 +84,14 @@ int32_t profileOnDisk(const fs::path& package) {
 // The child: loads the profile like a start of the game, then saves numbers first+1, first+2, ... reporting each
 // once its save has been written and read back. Never returns.
 [[noreturn]] void saveForever(int report, int32_t first) {
-  GameManager& game = GameManager::instance();
+  profile::GameManager& game = profile::GameManager::instance();
   game.setupNewGame();
-  game.loadGame(GameManager::kProfileName);
+  game.loadGame(profile::GameManager::kProfileName);
   profile_test::settle();
   if (!isProfile(*game.localPlayer(), first)) ::_exit(3);
   for (int32_t n = first + 1;; ++n) {
     fillProfile(*game.localPlayer(), n);
-    game.saveGame(GameManager::kProfileName);
+    game.saveGame(profile::GameManager::kProfileName);
     profile_test::settle();
     if (game.localPlayer()->longestCombo != n) ::_exit(4);
     if (::write(report, &n, sizeof n) != sizeof n) ::_exit(5);
@@ -130,10 +130,10 @@ std::vector<int32_t> reportsUntilKilled(void (*work)(int report, int32_t first),
 TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
   const fs::path package = profile_test::freshDocuments();
   profile_test::loadFixtureCatalogue();
-  Player start;
+  profile::Player start;
   fillProfile(start, 0);
   ASSERT_TRUE(os::writeFileAtomically(package / "data.data",
-                                            profile_test::archivedSave(std::make_shared<Player>(start))));
+                                            profile_test::archivedSave(std::make_shared<profile::Player>(start))));
   int oldProfiles = 0;
   int newProfiles = 0;
   int savesReported = 0;

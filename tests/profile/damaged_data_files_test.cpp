@@ -115,12 +115,12 @@ TEST(DamagedDataFiles, TheSaveMemberIsSetAsideAndTheNextSaveWritesANewOne) {
     const fs::path member = placed("package", "data.data", kind);
     const fs::path package = member.parent_path();
     testing_support::LogCapture log;
-    const std::optional<FileWrapper> members = readPackage(package, {"data.data"});
+    const std::optional<profile::FileWrapper> members = profile::readPackage(package, {"data.data"});
     ASSERT_TRUE(members);
     EXPECT_TRUE(members->empty());
     EXPECT_TRUE(oneLine(log, "#Error: DocumentManager cannot read " + member.string() + " ("));
     EXPECT_TRUE(kind.isWhole(asideOf(member)));
-    EXPECT_TRUE(writePackage(package, {{"data.data", "new"}}));
+    EXPECT_TRUE(profile::writePackage(package, {{"data.data", "new"}}));
     EXPECT_EQ(os::readFile(member), "new");
   }
 }

@@ -17,7 +17,7 @@ namespace {
 
 // Records every delegate call, with the entry count each documentsUpdated saw, and whether all came on the main
 // thread.
-struct RecordingDelegate : DocumentManagerDelegate {
+struct RecordingDelegate : profile::DocumentManagerDelegate {
   std::vector<std::string> calls;
   std::vector<std::shared_ptr<archive::Codable>> found;
   bool allOnMainThread = true;
@@ -27,7 +27,7 @@ struct RecordingDelegate : DocumentManagerDelegate {
     calls.push_back(std::move(call));
   }
   void documentsUpdated() override {
-    record("documentsUpdated " + std::to_string(DocumentManager::instance().objects().size()));
+    record("documentsUpdated " + std::to_string(profile::DocumentManager::instance().objects().size()));
   }
   void foundData(std::shared_ptr<archive::Codable> data, const fs::path& fileURL) override {
     record(std::string("foundData ") + (data ? "object" : "none") + " " + fileURL.filename().string());
@@ -37,10 +37,10 @@ struct RecordingDelegate : DocumentManagerDelegate {
   void disableFileChanges() override { record("disableFileChanges"); }
 };
 
-std::shared_ptr<SaveObject> saveOf(int32_t longestCombo) {
-  auto saved = std::make_shared<SaveObject>();
-  saved->version = SaveObject::kCurrentVersion;
-  saved->player = std::make_shared<Player>();
+std::shared_ptr<profile::SaveObject> saveOf(int32_t longestCombo) {
+  auto saved = std::make_shared<profile::SaveObject>();
+  saved->version = profile::SaveObject::kCurrentVersion;
+  saved->player = std::make_shared<profile::Player>();
   saved->player->longestCombo = longestCombo;
   return saved;
 }
@@ -48,7 +48,7 @@ std::shared_ptr<SaveObject> saveOf(int32_t longestCombo) {
 class DocumentStore : public testing::Test {
  protected:
   void SetUp() override {
-    registerProfileArchiveClasses();
+    profile::registerProfileArchiveClasses();
     package = profile_test::freshDocuments();
     store().setDelegate(&delegate);
     // Start every test from an empty entry list.
@@ -61,7 +61,7 @@ class DocumentStore : public testing::Test {
     EXPECT_TRUE(delegate.allOnMainThread);
   }
 
-  static DocumentManager& store() { return DocumentManager::instance(); }
+  static profile::DocumentManager& store() { return profile::DocumentManager::instance(); }
 
   RecordingDelegate delegate;
   fs::path package;
@@ -87,11 +87,11 @@ TEST_F(DocumentStore, ARefreshListsOnlyPackagesOfTheExtension) {
   ASSERT_EQ(store().objects().size(), 1u);
   EXPECT_EQ(store().objects()[0]->fileURL, package);
   EXPECT_EQ(store().objects()[0]->description(), "zorpa");
-  EXPECT_EQ(store().objects()[0]->state, DocumentStateNormal);
+  EXPECT_EQ(store().objects()[0]->state, profile::DocumentStateNormal);
 }
 
 TEST_F(DocumentStore, ARefreshStartedOffTheMainThreadRunsOnTheMainQueue) {
-  std::thread loader([] { DocumentManager::instance().refreshFilesWithExtension("ktz"); });
+  std::thread loader([] { profile::DocumentManager::instance().refreshFilesWithExtension("ktz"); });
   loader.join();
   EXPECT_TRUE(delegate.calls.empty());
   profile_test::settle();
@@ -115,7 +115,7 @@ TEST_F(DocumentStore, SavingAddsOneEntryAndSavingAgainUpdatesIt) {
   store().loadDataAtURL(package);
   profile_test::settle();
   ASSERT_EQ(delegate.found.size(), 1u);
-  auto saved = std::dynamic_pointer_cast<SaveObject>(delegate.found[0]);
+  auto saved = std::dynamic_pointer_cast<profile::SaveObject>(delegate.found[0]);
   ASSERT_TRUE(saved && saved->player);
   EXPECT_EQ(saved->player->longestCombo, 2);
   // The package holds its one member, and no temporary files are left behind.
@@ -169,10 +169,10 @@ TEST_F(DocumentStore, WithoutACloudARefreshClearsTheChoiceAndTellsAFormerCloudUs
 }
 
 TEST_F(DocumentStore, StateNamesJoinTheSetBits) {
-  EXPECT_EQ(DocumentManager::stringForState(0), "Normal");
-  EXPECT_EQ(DocumentManager::stringForState(1), "Closed");
-  EXPECT_EQ(DocumentManager::stringForState(6), "In Conflict, Saving error");
-  EXPECT_EQ(DocumentManager::stringForState(15), "Closed, In Conflict, Saving error, Editing disabled");
+  EXPECT_EQ(profile::DocumentManager::stringForState(0), "Normal");
+  EXPECT_EQ(profile::DocumentManager::stringForState(1), "Closed");
+  EXPECT_EQ(profile::DocumentManager::stringForState(6), "In Conflict, Saving error");
+  EXPECT_EQ(profile::DocumentManager::stringForState(15), "Closed, In Conflict, Saving error, Editing disabled");
 }
 
 // Every kind of damage: the load hands over nothing, the damaged file is kept aside with its bytes, and the next

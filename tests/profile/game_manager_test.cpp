@@ -22,16 +22,16 @@ class GameManagerTest : public testing::Test {
     profile_test::loadFixtureCatalogue();
     game().setupNewGame();
     // A refresh empties the store's entries left by an earlier test.
-    game().loadGame(GameManager::kProfileName);
+    game().loadGame(profile::GameManager::kProfileName);
     profile_test::settle();
   }
 
-  static GameManager& game() { return GameManager::instance(); }
+  static profile::GameManager& game() { return profile::GameManager::instance(); }
 
   // A start of the game: a new profile, then the saved one is loaded.
   void restart() {
     game().setupNewGame();
-    game().loadGame(GameManager::kProfileName);
+    game().loadGame(profile::GameManager::kProfileName);
     profile_test::settle();
   }
 
@@ -56,9 +56,9 @@ TEST_F(GameManagerTest, WithoutASaveTheNewProfileStaysAndTheFirstSaveKeepsTheFir
   EXPECT_FALSE(fs::exists(package));
 
   fresh->longestCombo = 12;
-  fresh->highScores.push_back(ScoreItem::scoreWithInt(300));
+  fresh->highScores.push_back(profile::ScoreItem::scoreWithInt(300));
   profile_test::setProgress("zorpa_test_medal", 1, true, true);
-  game().saveGame(GameManager::kProfileName);
+  game().saveGame(profile::GameManager::kProfileName);
   profile_test::settle();
 
   ASSERT_TRUE(fs::exists(package / "data.data"));
@@ -84,9 +84,9 @@ TEST_F(GameManagerTest, TheProfileSurvivesARestart) {
   player->runBefore = true;
   player->currentTip = 2;
   player->longestCombo = 31;
-  player->highScores.push_back(ScoreItem::scoreWithInt(700));
-  player->highScores.push_back(ScoreItem::scoreWithInt(90));
-  game().saveGame(GameManager::kProfileName);
+  player->highScores.push_back(profile::ScoreItem::scoreWithInt(700));
+  player->highScores.push_back(profile::ScoreItem::scoreWithInt(90));
+  game().saveGame(profile::GameManager::kProfileName);
   profile_test::settle();
 
   restart();
@@ -105,7 +105,7 @@ TEST_F(GameManagerTest, EverySaveIsReadBack) {
   auto before = game().localPlayer();
   for (int i = 1; i <= 2; ++i) {
     game().localPlayer()->longestCombo = i;
-    game().saveGame(GameManager::kProfileName);
+    game().saveGame(profile::GameManager::kProfileName);
     profile_test::settle();
     auto now = game().localPlayer();
     found += now != before ? 1 : 0;
@@ -117,7 +117,7 @@ TEST_F(GameManagerTest, EverySaveIsReadBack) {
 
 TEST_F(GameManagerTest, LoadingAnyNameLoadsTheProfilePackage) {
   game().localPlayer()->longestCombo = 8;
-  game().saveGame(GameManager::kProfileName);
+  game().saveGame(profile::GameManager::kProfileName);
   profile_test::settle();
   game().setupNewGame();
   EXPECT_TRUE(game().loadGame("anything"));
@@ -153,7 +153,7 @@ TEST_F(GameManagerTest, ADamagedSaveIsOneLineNamingItAndTheGameGoesOnWithANewPro
   }
 
   game().localPlayer()->longestCombo = 5;
-  game().saveGame(GameManager::kProfileName);
+  game().saveGame(profile::GameManager::kProfileName);
   profile_test::settle();
   EXPECT_EQ(game().localPlayer()->longestCombo, 5);
   EXPECT_EQ(os::readFile(aside), cases[2].bytes);
@@ -174,7 +174,7 @@ TEST_F(GameManagerTest, AProfilePackageThatLinksToItselfIsOneLineNamingItAndIsSe
   EXPECT_EQ(fs::read_symlink(aside), package.filename());
 
   game().localPlayer()->longestCombo = 6;
-  game().saveGame(GameManager::kProfileName);
+  game().saveGame(profile::GameManager::kProfileName);
   profile_test::settle();
   restart();
   EXPECT_EQ(game().localPlayer()->longestCombo, 6);
@@ -185,7 +185,7 @@ TEST_F(GameManagerTest, APackageWithoutItsMemberKeepsTheCurrentProfile) {
   auto fresh = game().localPlayer();
   fresh->longestCombo = 4;
   testing_support::LogCapture log;
-  game().loadGame(GameManager::kProfileName);
+  game().loadGame(profile::GameManager::kProfileName);
   profile_test::settle();
   EXPECT_EQ(game().localPlayer(), fresh);
   EXPECT_TRUE(log.contains("#Error: DocumentManager cannot find file data.data"));
@@ -193,7 +193,7 @@ TEST_F(GameManagerTest, APackageWithoutItsMemberKeepsTheCurrentProfile) {
 
 TEST_F(GameManagerTest, ASaveFromTheLoadingThreadIsTakenOnTheMainQueue) {
   game().localPlayer()->longestCombo = 17;
-  std::thread loader([] { GameManager::instance().saveGame(GameManager::kProfileName); });
+  std::thread loader([] { profile::GameManager::instance().saveGame(profile::GameManager::kProfileName); });
   loader.join();
   EXPECT_FALSE(fs::exists(package));
   profile_test::settle();
@@ -247,13 +247,13 @@ TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
       progress[identifier] = {n, n % 3 == 0, n % 6 == 0};
       std::tie(achievement->value, achievement->achieved, achievement->shown) = progress[identifier];
     }
-    game().saveGame(GameManager::kProfileName);
+    game().saveGame(profile::GameManager::kProfileName);
     profile_test::settle();
 
     startWith(damage.file);
     ASSERT_LT(data::AssetManager::instance().achievements().size(), 24u) << "the damage must cost the catalogue entries";
-    game().localPlayer()->highScores.push_back(ScoreItem::scoreWithInt(77));  // a run that saves
-    game().saveGame(GameManager::kProfileName);
+    game().localPlayer()->highScores.push_back(profile::ScoreItem::scoreWithInt(77));  // a run that saves
+    game().saveGame(profile::GameManager::kProfileName);
     profile_test::settle();
 
     startWith(good);

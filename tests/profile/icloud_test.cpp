@@ -31,11 +31,11 @@ struct Flags {
   bool operator==(const Flags&) const = default;
 };
 
-std::shared_ptr<Player> playerWith(std::vector<std::pair<int32_t, int>> scores, int32_t longestCombo = 0) {
-  auto player = std::make_shared<Player>();
+std::shared_ptr<profile::Player> playerWith(std::vector<std::pair<int32_t, int>> scores, int32_t longestCombo = 0) {
+  auto player = std::make_shared<profile::Player>();
   player->longestCombo = longestCombo;
   for (const auto& [score, day] : scores) {
-    auto item = std::make_shared<ScoreItem>();
+    auto item = std::make_shared<profile::ScoreItem>();
     item->score = score;
     item->date = archive::Date{} + std::chrono::hours(24 * day);
     player->highScores.push_back(item);
@@ -43,7 +43,7 @@ std::shared_ptr<Player> playerWith(std::vector<std::pair<int32_t, int>> scores, 
   return player;
 }
 
-std::vector<int32_t> scoresOf(const std::shared_ptr<Player>& player) {
+std::vector<int32_t> scoresOf(const std::shared_ptr<profile::Player>& player) {
   std::vector<int32_t> scores;
   for (const auto& item : player->highScores) scores.push_back(item->score);
   return scores;
@@ -76,8 +76,8 @@ class ICloud : public testing::Test {
     setFlags({false, false, false});
   }
 
-  static GameManager& game() { return GameManager::instance(); }
-  static DocumentManager& store() { return DocumentManager::instance(); }
+  static profile::GameManager& game() { return profile::GameManager::instance(); }
+  static profile::DocumentManager& store() { return profile::DocumentManager::instance(); }
 
   void setContainerReachable(bool reachable) {
     if (reachable) {
@@ -104,14 +104,14 @@ class ICloud : public testing::Test {
   }
 
   void refresh() {
-    game().loadGame(GameManager::kProfileName);
+    game().loadGame(profile::GameManager::kProfileName);
     profile_test::settle();
   }
 
-  static void writeSave(const fs::path& package, const std::shared_ptr<Player>& player) {
+  static void writeSave(const fs::path& package, const std::shared_ptr<profile::Player>& player) {
     ASSERT_TRUE(os::writeFileAtomically(package / "data.data", profile_test::archivedSave(player)));
   }
-  static std::shared_ptr<Player> savedPlayer(const fs::path& package) {
+  static std::shared_ptr<profile::Player> savedPlayer(const fs::path& package) {
     auto saved = profile_test::decodedSave(os::readFile(package / "data.data").value_or(""));
     return saved ? saved->player : nullptr;
   }
@@ -182,8 +182,8 @@ TEST_F(ICloud, UseiCloudMovesTheLocalSavesIntoTheContainerAndLoadsFromThere) {
   EXPECT_EQ(game().localPlayer()->longestCombo, 9);
 
   // The next save goes to the container too.
-  game().localPlayer()->highScores.push_back(ScoreItem::scoreWithInt(100));
-  game().saveGame(GameManager::kProfileName);
+  game().localPlayer()->highScores.push_back(profile::ScoreItem::scoreWithInt(100));
+  game().saveGame(profile::GameManager::kProfileName);
   profile_test::settle();
   EXPECT_EQ(scoresOf(savedPlayer(cloud)), (std::vector<int32_t>{300, 100}));
   EXPECT_FALSE(fs::exists(local));
@@ -210,7 +210,7 @@ TEST_F(ICloud, AContainerFolderThatIsNotThereIsUnavailableAndNeverMade) {
   refresh();
   EXPECT_EQ(shown, std::vector<std::string>{kUnavailable});
   EXPECT_EQ(flags(), (Flags{false, false, false}));
-  game().saveGame(GameManager::kProfileName);
+  game().saveGame(profile::GameManager::kProfileName);
   profile_test::settle();
   EXPECT_FALSE(fs::exists(container));
   EXPECT_TRUE(savedPlayer(local));
@@ -251,7 +251,7 @@ TEST_F(ICloud, NamesOfConflictCopies) {
       {"zorpa (conflicted copy)x", std::nullopt},
       {" (conflicted copy).ktz", std::nullopt},
   };
-  for (const auto& [name, original] : names) EXPECT_EQ(originalNameOfConflictCopy(name), original) << name;
+  for (const auto& [name, original] : names) EXPECT_EQ(profile::originalNameOfConflictCopy(name), original) << name;
 }
 
 TEST_F(ICloud, TurningOffAsksWhereTheDocumentsGo) {
@@ -324,7 +324,7 @@ TEST_F(ICloud, TheQueryListsVisibleDocumentsOfTheExtensionAndFollowsTheContainer
 }
 
 TEST_F(ICloud, ConflictingVersionsMergeScoresBestComboFirstRunFlagTipAndAchievements) {
-  auto withFlagAndTip = [](std::shared_ptr<Player> player, int32_t tip) {
+  auto withFlagAndTip = [](std::shared_ptr<profile::Player> player, int32_t tip) {
     player->runBefore = true;
     player->currentTip = tip;
     return player;
@@ -386,7 +386,7 @@ TEST_F(ICloud, ChangesAnotherProcessMakesInTheContainerReachTheGameWhileItRuns) 
   // What the other process writes, prepared beforehand.
   const fs::path incoming = os::Paths::dataDir() / "incoming";
   fs::remove_all(incoming);
-  auto prepare = [&](const std::string& name, const std::shared_ptr<Player>& player) {
+  auto prepare = [&](const std::string& name, const std::shared_ptr<profile::Player>& player) {
     const fs::path file = incoming / name;
     EXPECT_TRUE(os::writeFileAtomically(file, profile_test::archivedSave(player)));
     return file.string();
@@ -429,8 +429,8 @@ TEST_F(ICloud, ChangesAnotherProcessMakesInTheContainerReachTheGameWhileItRuns) 
   EXPECT_EQ(scoresOf(game().localPlayer()), (std::vector<int32_t>{30, 20})) << "another package is not the profile";
 
   // The next save keeps what arrived.
-  game().localPlayer()->highScores.push_back(ScoreItem::scoreWithInt(5));
-  game().saveGame(GameManager::kProfileName);
+  game().localPlayer()->highScores.push_back(profile::ScoreItem::scoreWithInt(5));
+  game().saveGame(profile::GameManager::kProfileName);
   profile_test::settle();
   EXPECT_EQ(scoresOf(savedPlayer(cloud)), (std::vector<int32_t>{30, 20, 5}));
 

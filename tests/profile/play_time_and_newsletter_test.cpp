@@ -33,14 +33,14 @@ class ServiceTest : public testing::Test {
   }
 
   // The service reads the newsletter setting when it is made.
-  std::unique_ptr<TrackingManager> makeService(const std::string& newsletterUrl = "") {
+  std::unique_ptr<profile::TrackingManager> makeService(const std::string& newsletterUrl = "") {
     if (newsletterUrl.empty()) ::unsetenv("ZORPA_NEWSLETTER_URL");
     else ::setenv("ZORPA_NEWSLETTER_URL", newsletterUrl.c_str(), 1);
-    return std::make_unique<TrackingManager>(*gameCenter, [this] { return now; });
+    return std::make_unique<profile::TrackingManager>(*gameCenter, [this] { return now; });
   }
 
   // The player taps the newsletter button, types the text and taps a button of the alert.
-  void signUp(TrackingManager& tracking, int button, const std::string& typed) {
+  void signUp(profile::TrackingManager& tracking, int button, const std::string& typed) {
     alerts.clear();
     tracking.showEmailRequest();
     ASSERT_EQ(alerts.size(), 1u);

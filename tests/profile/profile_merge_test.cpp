@@ -8,11 +8,11 @@ namespace {
 
 using Scores = std::vector<std::pair<int32_t, int>>;  // score, day of the date
 
-std::shared_ptr<SaveObject> versionWith(const Scores& scores) {
-  auto saved = std::make_shared<SaveObject>();
-  saved->player = std::make_shared<Player>();
+std::shared_ptr<profile::SaveObject> versionWith(const Scores& scores) {
+  auto saved = std::make_shared<profile::SaveObject>();
+  saved->player = std::make_shared<profile::Player>();
   for (const auto& [score, day] : scores) {
-    auto item = std::make_shared<ScoreItem>();
+    auto item = std::make_shared<profile::ScoreItem>();
     item->score = score;
     item->date = archive::Date{} + std::chrono::hours(24 * day);
     saved->player->highScores.push_back(item);
@@ -20,7 +20,7 @@ std::shared_ptr<SaveObject> versionWith(const Scores& scores) {
   return saved;
 }
 
-Scores scoresOf(const std::vector<std::shared_ptr<ScoreItem>>& items) {
+Scores scoresOf(const std::vector<std::shared_ptr<profile::ScoreItem>>& items) {
   Scores scores;
   for (const auto& item : items)
     scores.emplace_back(item->score,
@@ -51,18 +51,18 @@ TEST(ProfileMerge, HighScoresOfAllVersionsJoinWithoutCopiesHighestFirstAtMostFiv
       {"a single entry", {{{5, 1}}, {}}, {{5, 1}}},
   };
   for (const Case& c : cases) {
-    std::vector<std::shared_ptr<SaveObject>> versions;
+    std::vector<std::shared_ptr<profile::SaveObject>> versions;
     for (const Scores& scores : c.versions) versions.push_back(versionWith(scores));
-    EXPECT_EQ(scoresOf(mergedHighScores(versions, 5)), c.merged) << c.what;
+    EXPECT_EQ(scoresOf(profile::mergedHighScores(versions, 5)), c.merged) << c.what;
   }
 }
 
 TEST(ProfileMerge, AchievementProgressKeepsTheFurthestOfEitherSide) {
   struct Case {
     const char* what;
-    AchievementProgress mine;
-    AchievementProgress theirs;
-    AchievementProgress kept;
+    profile::AchievementProgress mine;
+    profile::AchievementProgress theirs;
+    profile::AchievementProgress kept;
   };
   const Case cases[] = {
       {"higher value wins", {3, false, false}, {7, false, false}, {7, false, false}},
@@ -71,8 +71,8 @@ TEST(ProfileMerge, AchievementProgressKeepsTheFurthestOfEitherSide) {
       {"a shown popup is not shown again", {1, true, true}, {1, true, false}, {1, true, true}},
   };
   for (const Case& c : cases) {
-    AchievementProgressByIdentifier into{{"a", c.mine}};
-    mergeProgress(into, {{"a", c.theirs}, {"only_theirs", c.theirs}});
+    profile::AchievementProgressByIdentifier into{{"a", c.mine}};
+    profile::mergeProgress(into, {{"a", c.theirs}, {"only_theirs", c.theirs}});
     EXPECT_EQ(into.at("a").value, c.kept.value) << c.what;
     EXPECT_EQ(into.at("a").achieved, c.kept.achieved) << c.what;
     EXPECT_EQ(into.at("a").shown, c.kept.shown) << c.what;
@@ -103,20 +103,20 @@ TEST(ProfileMerge, TheFirstRunFlagStaysSetAndTheTipIsThatOfTheVersionPlayedLast)
        {{true, 3, {{30, 3}}}, {true, 2, {{10, 1}}}}, true, 4},
   };
   for (const Case& c : cases) {
-    Player current;
+    profile::Player current;
     current.runBefore = c.current.runBefore;
     current.currentTip = c.current.tip;
     current.highScores = versionWith(c.current.scores)->player->highScores;
-    std::vector<std::shared_ptr<SaveObject>> versions;
+    std::vector<std::shared_ptr<profile::SaveObject>> versions;
     for (const Profile& profile : c.versions) {
       versions.push_back(versionWith(profile.scores));
       versions.back()->player->runBefore = profile.runBefore;
       versions.back()->player->currentTip = profile.tip;
     }
-    mergeVersionsInto(current, versions, 5);
+    profile::mergeVersionsInto(current, versions, 5);
     EXPECT_EQ(current.runBefore, c.runBefore) << c.what;
     EXPECT_EQ(current.currentTip, c.tip) << c.what;
-    EXPECT_EQ(scoresOf(current.highScores), scoresOf(mergedHighScores(versions, 5))) << c.what;
+    EXPECT_EQ(scoresOf(current.highScores), scoresOf(profile::mergedHighScores(versions, 5))) << c.what;
   }
 }
 
@@ -127,13 +127,13 @@ TEST(ProfileMerge, AchievementsTheCatalogueLacksKeepTheFurthestProgressOfAnyVers
     made->achieved = achieved;
     return made;
   };
-  Player current;
+  profile::Player current;
   current.uncataloguedAchievements = {{"gone", achievement(2, false)}};
   auto first = versionWith({});
   first->player->uncataloguedAchievements = {{"gone", achievement(5, false)}};
   auto second = versionWith({});
   second->player->uncataloguedAchievements = {{"gone", achievement(3, true)}, {"older", achievement(1, true)}};
-  mergeVersionsInto(current, {first, second}, 5);
+  profile::mergeVersionsInto(current, {first, second}, 5);
   ASSERT_EQ(current.uncataloguedAchievements.size(), 2u);
   EXPECT_EQ(current.uncataloguedAchievements.at("gone")->value, 5);
   EXPECT_TRUE(current.uncataloguedAchievements.at("gone")->achieved);

@@ -13,15 +13,15 @@ using namespace std::chrono_literals;
 
 const data::AchievementCatalogue& catalogue() { return data::AssetManager::instance().achievements(); }
 
-std::shared_ptr<ScoreItem> scoreAt(int32_t score, archive::Date date) {
-  auto item = std::make_shared<ScoreItem>();
+std::shared_ptr<profile::ScoreItem> scoreAt(int32_t score, archive::Date date) {
+  auto item = std::make_shared<profile::ScoreItem>();
   item->score = score;
   item->date = date;
   return item;
 }
 
-std::shared_ptr<Player> fullProfile() {
-  auto player = std::make_shared<Player>();
+std::shared_ptr<profile::Player> fullProfile() {
+  auto player = std::make_shared<profile::Player>();
   player->runBefore = true;
   player->userName = "Player";
   player->gcName = "Local Ninja";
@@ -46,8 +46,8 @@ TEST(ProfileRecords, AFullProfileRoundTripsWithDatesBitExactAndProgressIntoTheSh
 
   auto saved = profile_test::decodedSave(bytes);
   ASSERT_TRUE(saved && saved->player);
-  EXPECT_EQ(saved->version, SaveObject::kCurrentVersion);
-  const Player& decoded = *saved->player;
+  EXPECT_EQ(saved->version, profile::SaveObject::kCurrentVersion);
+  const profile::Player& decoded = *saved->player;
   EXPECT_TRUE(decoded.runBefore);
   EXPECT_EQ(decoded.userName, "Player");
   EXPECT_EQ(decoded.gcName, "Local Ninja");
@@ -77,7 +77,7 @@ TEST(ProfileRecords, AFullProfileRoundTripsWithDatesBitExactAndProgressIntoTheSh
 }
 
 TEST(ProfileRecords, AnEmptyProfileArchivesNoNamesAndHighScoreAsANumberObject) {
-  auto player = std::make_shared<Player>();
+  auto player = std::make_shared<profile::Player>();
   const std::string bytes = profile_test::archivedSave(player);
   EXPECT_EQ(bytes.find("userName"), std::string::npos);
   EXPECT_EQ(bytes.find("gcName"), std::string::npos);
@@ -132,7 +132,7 @@ TEST(ProfileRecords, ScoreItemsCompareByScoreAndAreEqualOnlyWithTheSameDate) {
 
 TEST(ProfileRecords, ANewScoreIsDatedNow) {
   const auto before = std::chrono::system_clock::now();
-  auto item = ScoreItem::scoreWithInt(321);
+  auto item = profile::ScoreItem::scoreWithInt(321);
   EXPECT_EQ(item->score, 321);
   EXPECT_GE(item->date, before);
   EXPECT_LE(item->date, std::chrono::system_clock::now());
@@ -148,7 +148,7 @@ class ProfileAchievements : public testing::Test {
 };
 
 TEST_F(ProfileAchievements, AnAchievementTheCatalogueLacksIsLoggedOnceAndWrittenBackByEverySave) {
-  auto player = std::make_shared<Player>();
+  auto player = std::make_shared<profile::Player>();
   auto gone = std::make_shared<data::Achievement>();
   gone->identifier = "zorpa_gone";
   gone->value = 5;
@@ -181,7 +181,7 @@ TEST_F(ProfileAchievements, AnAchievementTheCatalogueLacksIsLoggedOnceAndWritten
 }
 
 TEST_F(ProfileAchievements, AProfileMadeBeforeTheCatalogueStillArchivesTheLiveProgress) {
-  auto player = std::make_shared<Player>();
+  auto player = std::make_shared<profile::Player>();
   player->achievements.reset();  // as made at start-up, before the catalogue was loaded
   profile_test::setProgress("zorpa_test_medal", 1, true, true);
   const std::string bytes = profile_test::archivedSave(player);
@@ -208,9 +208,9 @@ TEST_F(ProfileAchievements, AnArchiveWithoutAchievementsGivesTheWholeCatalogueUn
 
 TEST_F(ProfileAchievements, DecodingTwoArchivesLeavesTheLastOnesProgress) {
   profile_test::setProgress("zorpa_test_combo", 3, false, false);
-  const std::string first = profile_test::archivedSave(std::make_shared<Player>());
+  const std::string first = profile_test::archivedSave(std::make_shared<profile::Player>());
   profile_test::setProgress("zorpa_test_combo", 10, true, false);
-  const std::string second = profile_test::archivedSave(std::make_shared<Player>());
+  const std::string second = profile_test::archivedSave(std::make_shared<profile::Player>());
   ASSERT_TRUE(profile_test::decodedSave(second));
   ASSERT_TRUE(profile_test::decodedSave(first));
   EXPECT_EQ(catalogue().at("zorpa_test_combo")->value, 3);

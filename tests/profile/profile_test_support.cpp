@@ -49,9 +49,9 @@ std::filesystem::path freshDocuments() {
   return documents / "zorpa.ktz";
 }
 
-std::string archivedSave(const std::shared_ptr<Player>& player, int32_t version) {
-  registerProfileArchiveClasses();
-  SaveObject saved;
+std::string archivedSave(const std::shared_ptr<profile::Player>& player, int32_t version) {
+  profile::registerProfileArchiveClasses();
+  profile::SaveObject saved;
   saved.version = version;
   saved.player = player;
   archive::KeyedArchiver archiver;
@@ -59,10 +59,10 @@ std::string archivedSave(const std::shared_ptr<Player>& player, int32_t version)
   return archiver.finishEncoding();
 }
 
-std::shared_ptr<SaveObject> decodedSave(const std::string& bytes) {
-  registerProfileArchiveClasses();
+std::shared_ptr<profile::SaveObject> decodedSave(const std::string& bytes) {
+  profile::registerProfileArchiveClasses();
   auto unarchiver = archive::KeyedUnarchiver::forReadingWithData(bytes);
-  return unarchiver ? unarchiver->decodeObject<SaveObject>("data") : nullptr;
+  return unarchiver ? unarchiver->decodeObject<profile::SaveObject>("data") : nullptr;
 }
 
 }  // namespace profile_test

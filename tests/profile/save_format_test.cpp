@@ -26,9 +26,9 @@ TEST(SaveFormat, APackageWrittenByAnEarlierBuildLoadsWithEveryField) {
   const fs::path package = profile_test::freshDocuments();
   profile_test::loadFixtureCatalogue();
   fs::copy(kPinnedPackage, package, fs::copy_options::recursive);
-  GameManager& game = GameManager::instance();
+  profile::GameManager& game = profile::GameManager::instance();
   game.setupNewGame();
-  game.loadGame(GameManager::kProfileName);
+  game.loadGame(profile::GameManager::kProfileName);
   profile_test::settle();
 
   const auto player = game.localPlayer();
@@ -67,7 +67,7 @@ TEST(SaveFormat, APackageWrittenByAnEarlierBuildLoadsWithEveryField) {
   }
 
   // Saved again, the profile is written in the very form it was read from.
-  game.saveGame(GameManager::kProfileName);
+  game.saveGame(profile::GameManager::kProfileName);
   profile_test::settle();
   EXPECT_EQ(os::readFile(package / "data.data"), os::readFile(kPinnedPackage / "data.data"));
 }

@@ -41,7 +41,7 @@ class TrackingTest : public testing::Test {
     options.signedInByDefault = signedInByDefault;
     tracking.reset();
     gameCenter = std::make_unique<services::GameCenter>(options);
-    tracking = std::make_unique<TrackingManager>(*gameCenter, [] { return 0.0; });
+    tracking = std::make_unique<profile::TrackingManager>(*gameCenter, [] { return 0.0; });
   }
 
   // Signs in as the loading scene does: from the loading thread, the sign-in completing on the main queue.
@@ -82,13 +82,13 @@ class TrackingTest : public testing::Test {
   }
 
   std::unique_ptr<services::GameCenter> gameCenter;
-  std::unique_ptr<TrackingManager> tracking;
+  std::unique_ptr<profile::TrackingManager> tracking;
   std::vector<services::Alert> alerts;
 };
 
 enum class Report { amountByIdentifier, amountByType, increaseIdentifier, increaseType };
 
-void send(TrackingManager& tracking, Report report, const data::Achievement& a, int32_t amount) {
+void send(profile::TrackingManager& tracking, Report report, const data::Achievement& a, int32_t amount) {
   switch (report) {
     case Report::amountByIdentifier: return tracking.reportAchievementIdentifier(a.identifier, amount);
     case Report::amountByType: return tracking.reportAchievementType(a.type, amount);
@@ -110,7 +110,7 @@ TEST(PercentComplete, FollowsThirtyTwoBitFloatArithmeticAndStaysWithinZeroAndAHu
       {-1, 0, 0},          {-5, 10, 0},  {5, -10, 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TrackingManager::percentComplete(c.value, c.requirement), c.percent) << c.value << " / " << c.requirement;
+    EXPECT_EQ(profile::TrackingManager::percentComplete(c.value, c.requirement), c.percent) << c.value << " / " << c.requirement;
 }
 
 TEST_F(TrackingTest, SignInStates) {

@@ -103,24 +103,24 @@ TEST(UnreadableFiles, TheGameCenterStoreKeepsItsScores) {
 
 TEST(UnreadableFiles, TheSavePackageIsNotSetAsideNorSavedOver) {
   const fs::path package = profile_test::freshDocuments();
-  auto player = std::make_shared<Player>();
+  auto player = std::make_shared<profile::Player>();
   player->longestCombo = 41;
-  player->highScores.push_back(ScoreItem::scoreWithInt(900));
+  player->highScores.push_back(profile::ScoreItem::scoreWithInt(900));
   const std::string bytes = profile_test::archivedSave(player);
   placeUnreadable(package / "data.data", bytes);
   EXPECT_EQ(inChildWithoutPrivileges([&] {
               testing_support::LogCapture log;
               profile_test::loadFixtureCatalogue();
-              GameManager& game = GameManager::instance();
+              profile::GameManager& game = profile::GameManager::instance();
               game.setupNewGame();
-              game.loadGame(GameManager::kProfileName);
+              game.loadGame(profile::GameManager::kProfileName);
               profile_test::settle();
               if (!loggedOnce(log, "#Error: DocumentManager cannot read " + (package / "data.data").string()))
                 return 1;
               // The game goes on with a new profile; its saves leave the package alone.
               if (game.localPlayer()->longestCombo != 0) return 2;
-              game.localPlayer()->highScores.push_back(ScoreItem::scoreWithInt(10));
-              game.saveGame(GameManager::kProfileName);
+              game.localPlayer()->highScores.push_back(profile::ScoreItem::scoreWithInt(10));
+              game.saveGame(profile::GameManager::kProfileName);
               profile_test::settle();
               return log.contains("#Error: DocumentManager does not save " + package.string()) ? 0 : 3;
             }),
@@ -134,8 +134,8 @@ TEST(UnreadableFiles, AConflictVersionThatCannotBeReadIsLeftOutOfTheMergeAndKept
   const fs::path cloud = container / "Documents" / "zorpa.ktz";
   const fs::path versions = container / "Documents" / ".zorpa.ktz.versions";
   auto saveWith = [](int32_t score) {
-    auto player = std::make_shared<Player>();
-    player->highScores.push_back(ScoreItem::scoreWithInt(score));
+    auto player = std::make_shared<profile::Player>();
+    player->highScores.push_back(profile::ScoreItem::scoreWithInt(score));
     return profile_test::archivedSave(player);
   };
   ASSERT_TRUE(os::writeFileAtomically(cloud / "data.data", saveWith(50)));
@@ -151,13 +151,13 @@ TEST(UnreadableFiles, AConflictVersionThatCannotBeReadIsLeftOutOfTheMergeAndKept
               ::setenv("ZORPA_ICLOUD_CONTAINER", container.c_str(), 1);
               os::Settings::reload();
               profile_test::loadFixtureCatalogue();
-              DocumentManager& store = DocumentManager::instance();
+              profile::DocumentManager& store = profile::DocumentManager::instance();
               store.setiCloudOn(true);
               store.setiCloudPrompted(true);
               store.setiCloudWasOn(true);
-              GameManager& game = GameManager::instance();
+              profile::GameManager& game = profile::GameManager::instance();
               game.setupNewGame();
-              game.loadGame(GameManager::kProfileName);
+              game.loadGame(profile::GameManager::kProfileName);
               profile_test::settle();
               if (!loggedOnce(log, "#Error: DocumentManager cannot read " + (versions / "2" / "data.data").string()))
                 return 1;
@@ -165,7 +165,7 @@ TEST(UnreadableFiles, AConflictVersionThatCannotBeReadIsLeftOutOfTheMergeAndKept
               for (const auto& item : game.localPlayer()->highScores) scores.push_back(item->score);
               if (scores != std::vector<int32_t>{50, 40}) return 2;
               // Merged and saved once: the unread version no longer counts as a conflict.
-              return store.objects().size() == 1 && (store.objects()[0]->state & DocumentStateInConflict) == 0 ? 0 : 3;
+              return store.objects().size() == 1 && (store.objects()[0]->state & profile::DocumentStateInConflict) == 0 ? 0 : 3;
             }),
             0);
   expectUntouched(versions / "2" / "data.data", unread);
