@@ -33,7 +33,7 @@ double statusField(const std::string& status, const char* name) {
 }
 
 // The layer with what the driver looks at.
-class DrivenGame : public NinjaGame {
+class DrivenGame : public game::NinjaGame {
  public:
   bool popupShows() const { return _achievementNode && _achievementNode->isVisible() && _achievementNode->parent(); }
   // The popup's OK button, in window points from the top-left.
@@ -109,27 +109,27 @@ class Driver : public platform::ApplicationDelegate {
   void step() {
     os::MainQueue::instance().post([this] { step(); });
     if (!game_) return;
-    const GameState state = game_->state();
+    const game::GameState state = game_->state();
     if (!titleSeen_) {
-      if (state != GameStateMenu) return;
+      if (state != game::GameStateMenu) return;
       titleSeen_ = true;
       if (events_.title && !events_.title(payloadNow())) return platform::Shell::instance().requestQuit();
     }
     if (events_.frame) events_.frame(screenOf(state));
-    if (lastState_ == GameStateLost && state == GameStateMenu) {
+    if (lastState_ == game::GameStateLost && state == game::GameStateMenu) {
       ++runs_;
       if (events_.runEnded && !events_.runEnded(runs_)) return platform::Shell::instance().requestQuit();
     }
     lastState_ = state;
-    if (state == GameStatePlaying || state == GameStateLost || ++framesSinceTap_ < kFramesBetweenTaps) return;
+    if (state == game::GameStatePlaying || state == game::GameStateLost || ++framesSinceTap_ < kFramesBetweenTaps) return;
     framesSinceTap_ = 0;
     tap(game_->popupShows() ? game_->okButton() : game_->playTap());
   }
 
-  Screen screenOf(GameState state) const {
-    if (state == GameStatePlaying) return Screen::run;
-    if (state == GameStateLost) return Screen::fall;
-    return runs_ > 0 || lastState_ == GameStateLost ? Screen::scoreScreen : Screen::title;
+  Screen screenOf(game::GameState state) const {
+    if (state == game::GameStatePlaying) return Screen::run;
+    if (state == game::GameStateLost) return Screen::fall;
+    return runs_ > 0 || lastState_ == game::GameStateLost ? Screen::scoreScreen : Screen::title;
   }
 
   static Payload payloadNow() {
@@ -142,7 +142,7 @@ class Driver : public platform::ApplicationDelegate {
   std::shared_ptr<DrivenGame> game_;
   std::unique_ptr<FrameWatch> watch_;
   bool titleSeen_ = false;
-  GameState lastState_ = GameStateInit;
+  game::GameState lastState_ = game::GameStateInit;
   int runs_ = 0;
   int framesSinceTap_ = 0;
 };

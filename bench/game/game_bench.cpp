@@ -32,7 +32,7 @@ constexpr int kFramesBetweenRefills = 600;
 constexpr float kDt = 1.0f / 60;
 
 // The layer with a run in progress and its traps opened to the benchmark.
-class BenchGame : public NinjaGame {
+class BenchGame : public game::NinjaGame {
  public:
   void startQuietRun() {
     engine::Touch touch;

@@ -32,7 +32,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-class BenchGame : public NinjaGame {
+class BenchGame : public game::NinjaGame {
  public:
   // The end of a run that enters the high scores with a new best combo and a silver medal.
   void endRun() {

@@ -10,6 +10,8 @@
 #include "os/localized_strings.h"
 #include "os/log.h"
 
+namespace game {
+
 namespace {
 
 constexpr engine::Color3B kNameColor{255, 69, 69};
@@ -125,3 +127,5 @@ void NinjaGame::initAchievementNode(const data::Achievement& achievement) {
   menu->setPosition(0, 0);
   popup->addChild(menu);
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "game/ninja_game.h"
 
+namespace game {
+
 namespace {
 constexpr int kPoleTag = 103;
 }
@@ -60,3 +62,5 @@ void NinjaGame::updatePole(float dt, bool canFall) {
 
   if (pole) pole->setPosition(pole->position().x, _ninjaBasePosition - _bambooTopPosition);
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/sprite_frame_cache.h"
 #include "os/log.h"
 
+namespace game {
+
 std::shared_ptr<CloudSprite> CloudSprite::createWithSpriteFrameName(const std::string& name) {
   auto frame = engine::SpriteFrameCache::instance().spriteFrameByName(name);
   if (!frame) {
@@ -13,3 +15,5 @@ std::shared_ptr<CloudSprite> CloudSprite::createWithSpriteFrameName(const std::s
   sprite->setDisplayFrame(frame);
   return sprite;
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 
 #include "engine/sprite.h"
 
+namespace game {
+
 class CloudSprite : public engine::Sprite {
  public:
   // The frame of that name from the sprite-frame cache; null, with one log line, when there is none.
@@ -28,3 +30,5 @@ class CloudSprite : public engine::Sprite {
   std::atomic<float> maxValue_{0};
   std::atomic<float> skewPosition_{0};
 };
+
+}  // namespace game

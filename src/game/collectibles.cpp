@@ -3,6 +3,8 @@
 #include "game/ninja_game.h"
 #include "os/localized_strings.h"
 
+namespace game {
+
 void NinjaGame::activateCollectible(const data::TrapType& type) {
   if (type.scoreValue > 0) getBonus("", type.scoreValue);
 
@@ -54,3 +56,5 @@ void NinjaGame::updateRiceBall(float dt) {
   for (auto& [kind, trail] : trailsBeforeRiceBall_) kind->followParticle = trail;
   trailsBeforeRiceBall_.clear();
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "os/log.h"
 #include "os/paths.h"
 
+namespace game {
+
 namespace {
 
 engine::Color4F opaque(engine::Color3B color) { return engine::Color4F(color, 1); }
@@ -48,3 +50,5 @@ void NinjaGame::playMusic(GameMusic music) {
   // one long frame when the first run starts.
   engine::Director::instance().setNextDeltaTimeZero(true);
 }
+
+}  // namespace game

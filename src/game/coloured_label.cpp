@@ -1,5 +1,7 @@
 #include "game/coloured_label.h"
 
+namespace game {
+
 std::shared_ptr<nodes::DoubleStrokedLabel> colouredLabel(const std::string& text, float fontSize, engine::Color3B textColor,
                                                   float innerOutline, float outerOutline) {
   // A new label has no outlines yet, so setting them bakes the image, with the colour already in place.
@@ -9,3 +11,5 @@ std::shared_ptr<nodes::DoubleStrokedLabel> colouredLabel(const std::string& text
   label->setString(text, innerOutline, engine::Color3B::white(), outerOutline, engine::Color3B::black());
   return label;
 }
+
+}  // namespace game

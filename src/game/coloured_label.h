@@ -6,5 +6,9 @@
 
 #include "nodes/double_stroked_label.h"
 
+namespace game {
+
 std::shared_ptr<nodes::DoubleStrokedLabel> colouredLabel(const std::string& text, float fontSize, engine::Color3B textColor,
                                                   float innerOutline, float outerOutline);
+
+}  // namespace game

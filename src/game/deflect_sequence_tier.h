@@ -5,6 +5,8 @@
 
 #include "engine/geometry.h"
 
+namespace game {
+
 struct DeflectSequenceTier {
   int tier;                   // 1 to 4
   const char* cheerKey;       // localized cheer text
@@ -27,3 +29,5 @@ std::string hitCounterSound(int n);
 
 // The hit counter's text colour for n deflections.
 engine::Color3B hitCounterColor(int n);
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include "game/ninja_game.h"
 #include "os/localized_strings.h"
 
+namespace game {
+
 namespace {
 
 constexpr DeflectSequenceTier kTiers[] = {
@@ -261,3 +263,5 @@ void NinjaGame::updateComboWindow(float dt) {
   _comboTimer -= dt;
   if (_comboTimer <= 0) comboFinished();
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/ninja_game.h"
 #include "game/random_draw.h"
 
+namespace game {
+
 namespace {
 float U() { return static_cast<float>(randomUniform()); }
 
@@ -97,3 +99,5 @@ std::shared_ptr<data::TrapSprite> NinjaGame::smokePuff(const std::string& frameN
        })}));
   return puff;
 }
+
+}  // namespace game

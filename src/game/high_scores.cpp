@@ -13,6 +13,8 @@
 #include "os/localized_strings.h"
 #include "profile/game_manager.h"
 
+namespace game {
+
 namespace {
 
 constexpr size_t kHighScoreCount = 5;
@@ -191,3 +193,5 @@ void NinjaGame::showNewTip() {
   tipBar->addChild(tip);
   player->currentTip = index + 1;
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 // and the bonus banner. The run fills it; the menu hides it.
 #include "game/ninja_game.h"
 
+namespace game {
+
 void NinjaGame::initHUD() {
   const float r = _ipadRatio;
   const float w = _windowSize.width, h = _windowSize.height;
@@ -35,3 +37,5 @@ void NinjaGame::initHUD() {
   _bonusLabel->setVisible(false);
   _hudNode->addChild(_bonusLabel);
 }
+
+}  // namespace game

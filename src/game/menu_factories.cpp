@@ -7,6 +7,8 @@
 #include "game/ninja_game.h"
 #include "game/text_button.h"
 
+namespace game {
+
 namespace {
 
 constexpr engine::Color3B kPanelColor{92, 81, 102};
@@ -101,3 +103,5 @@ std::shared_ptr<TextButton> NinjaGame::menuButtonFromImage(const std::string& im
                                         if (block) block();
                                       });
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "profile/tracking_manager.h"
 #include "services/analytics.h"
 
+namespace game {
+
 namespace {
 
 // A panel's top centre (its anchor is (0.5, 1)) and size.
@@ -181,3 +183,5 @@ void NinjaGame::updateTitleScreen() {
   const auto player = profile::GameManager::instance().localPlayer();
   _tutorialMenu->setVisible(player && player->runBefore);
 }
+
+}  // namespace game

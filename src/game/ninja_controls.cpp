@@ -5,6 +5,8 @@
 #include "os/log.h"
 #include "profile/game_manager.h"
 
+namespace game {
+
 bool NinjaGame::touchBegan(const engine::Touch& touch) {
   device::GuiManager& gui = device::GuiManager::instance();
   // During a run a new finger always takes over; elsewhere only after the touches were reset.
@@ -88,3 +90,5 @@ void NinjaGame::closeTutorial() {
   if (_tapToPlayLabel) _tapToPlayLabel->setVisible(true);
   _state = GameStateMenu;
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "profile/game_manager.h"
 #include "services/analytics.h"
 
+namespace game {
+
 namespace {
 
 const char* stateName(GameState state) {
@@ -343,3 +345,5 @@ bool NinjaGame::isAchieved(const std::string& identifier) const {
   auto achievement = catalogueAchievement(identifier);
   return achievement && achievement->achieved;
 }
+
+}  // namespace game

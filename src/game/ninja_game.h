@@ -44,12 +44,15 @@
 #include "services/game_center.h"
 #include "services/mail_draft.h"
 
-class CloudSprite;
-struct DeflectSequenceTier;
 namespace data {
 class Medal;
 class Rank;
 }  // namespace data
+
+namespace game {
+
+class CloudSprite;
+struct DeflectSequenceTier;
 
 enum GameState : int {
   GameStateInit = 1,      // the layer is being built
@@ -438,3 +441,5 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
   engine::Color4F _barBorderBlinkColor1, _barFillBlinkColor1, _barBorderBlinkColor2, _barFillBlinkColor2;
   engine::Color4F _overdriveColor;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "audio/audio_manager.h"
 #include "game/ninja_game.h"
 
+namespace game {
+
 void NinjaGame::jumpStarted() {
   if (_jumpCounter >= _maxJumps) {
     diveStarted();
@@ -132,3 +134,5 @@ void NinjaGame::setParallaxFollow(float y) {
   if (!_gameNode) return;
   _gameNode->setParallaxY(y < _ninjaBasePosition ? 0 : std::max(0.0f, (y - _ninjaBasePosition) * _parallaxFollowRatio));
 }
+
+}  // namespace game

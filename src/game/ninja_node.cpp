@@ -4,6 +4,8 @@
 #include "engine/actions_interval.h"
 #include "game/ninja_game.h"
 
+namespace game {
+
 void NinjaGame::drawNinja() {
   const float r = _ipadRatio;
   _ninjaBasePosition = _bambooTopPosition;
@@ -100,3 +102,5 @@ void NinjaGame::setNinjaTint(float value) {
   _ninjaAnimation->setValue4y(value);
   _ninjaAnimation->setValue4z(value);
 }
+
+}  // namespace game

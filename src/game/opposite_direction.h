@@ -1,4 +1,7 @@
 #pragma once
+
+namespace game {
+
 // The mirrored side code: a scripted wave played the other way round swaps left and right.
 
 // 1 and 3 swap, 2 and 4 swap, 5 and 7 swap, 6 and 8 swap; any other code gives 0 (no side).
@@ -15,3 +18,5 @@ constexpr int oppositeDirection(int direction) {
     default: return 0;
   }
 }
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "game/random_draw.h"
 #include "nodes/rectangle_sprite.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
@@ -186,3 +188,5 @@ void NinjaGame::updateOverdriveEffects(float dt) {
   }
   invalidateRedSmokeTimer();
 }
+
+}  // namespace game

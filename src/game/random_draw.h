@@ -4,8 +4,12 @@
 
 #include "os/random.h"
 
+namespace game {
+
 // U: a uniform value in [0, 1), a 32-bit draw divided by 2^32 in double precision.
 inline double randomUniform() { return os::Random::instance().uniform(); }
 
 // A uniform integer below n.
 inline uint32_t randomBelow(uint32_t n) { return os::Random::instance().below(n); }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "data/asset_manager.h"
 #include "game/ninja_game.h"
 
+namespace game {
+
 void NinjaGame::initAchievementCounters() {
   for (const auto& kind : data::AssetManager::instance().traps())
     for (const auto& tracker : kind->achievementTrackers)
@@ -39,3 +41,5 @@ void NinjaGame::queueUnlockedAchievements(std::initializer_list<std::string> ide
     achievement->shown = true;
   }
 }
+
+}  // namespace game

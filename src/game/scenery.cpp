@@ -11,6 +11,8 @@
 #include "game/random_draw.h"
 #include "nodes/rectangle_sprite.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
@@ -176,3 +178,5 @@ void NinjaGame::updateBushes(float dt) {
     bush->setSkewX(bush->maxValue() * std::sin(bush->skewPosition()));
   }
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/actions_interval.h"
 #include "game/ninja_game.h"
 
+namespace game {
+
 void NinjaGame::setScore(int score, bool reset) {
   _score = score;
   if (_scoreLabel) {
@@ -53,3 +55,5 @@ void NinjaGame::difficultyUpdated() {
         std::find(_possibleSequences.begin(), _possibleSequences.end(), sequence) == _possibleSequences.end())
       _possibleSequences.push_back(sequence);
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/opposite_direction.h"
 #include "game/random_draw.h"
 
+namespace game {
+
 void NinjaGame::updateSequences(float dt) {
   _sequenceWaitTimer -= dt;
   if (!_nextTrapSequence && !chooseNextSequence()) return;
@@ -94,3 +96,5 @@ NinjaGame::HeightBand NinjaGame::sequenceShootingArea() const {
   const float base = _nextTrapSequence->relativePosition ? _ninjaNode->position().y : _bambooTopPosition;
   return {base + _nextTrapSequence->shootingAreaBottom * r, base + _nextTrapSequence->shootingAreaTop * r};
 }
+
+}  // namespace game

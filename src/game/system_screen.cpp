@@ -8,6 +8,8 @@
 #include "nodes/stroked_label.h"
 #include "os/localized_strings.h"
 
+namespace game {
+
 namespace {
 
 constexpr int kZOrder = 1000;
@@ -187,3 +189,5 @@ void SystemScreen::touchEnded(const engine::Touch& touch) {
     return;
   }
 }
+
+}  // namespace game

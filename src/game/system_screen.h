@@ -15,6 +15,8 @@
 #include "engine/layer.h"
 #include "engine/menu.h"
 
+namespace game {
+
 class SystemScreen : public engine::Layer {
  public:
   // More urgent than the menus, so the game's buttons beneath never hear a touch.
@@ -74,3 +76,5 @@ class SystemScreen : public engine::Layer {
   std::vector<std::pair<std::shared_ptr<engine::Node>, std::function<void()>>> buttonNodes_;
   bool presented_ = false;
 };
+
+}  // namespace game

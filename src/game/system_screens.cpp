@@ -17,6 +17,8 @@
 #include "services/mail_draft.h"
 #include "services/sharing.h"
 
+namespace game {
+
 namespace {
 
 constexpr const char* kShareTitle = "My high scores on Zorpa!";
@@ -185,3 +187,5 @@ void NinjaGame::mailComposeController(services::MailComposeResult result) {
       os::log("Mail not sent.");
   }
 }
+
+}  // namespace game

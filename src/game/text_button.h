@@ -8,6 +8,8 @@
 #include "engine/menu_item.h"
 #include "nodes/stroked_label.h"
 
+namespace game {
+
 class TextButton : public engine::MenuItemSprite {
  public:
   // The label is null for a button without text; its position is in the button's space.
@@ -21,3 +23,5 @@ class TextButton : public engine::MenuItemSprite {
   std::shared_ptr<nodes::StrokedLabel> label_;
   engine::Rect pictureArea_;
 };
+
+}  // namespace game

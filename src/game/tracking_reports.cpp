@@ -2,6 +2,8 @@
 
 #include "profile/tracking_manager.h"
 
+namespace game {
+
 void GameCenterTracking::reportAchievementType(data::AchievementType type, int amountComplete) {
   profile::TrackingManager::instance().reportAchievementType(type, amountComplete);
 }
@@ -17,3 +19,5 @@ void GameCenterTracking::reportAchievementIdentifier(const std::string& identifi
 void GameCenterTracking::reportScore(int64_t score, const std::string& leaderboardID) {
   profile::TrackingManager::instance().reportScore(score, leaderboardID);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 
 #include "data/achievement.h"
 
+namespace game {
+
 class TrackingReports {
  public:
   virtual ~TrackingReports() = default;
@@ -27,3 +29,5 @@ class GameCenterTracking : public TrackingReports {
   void reportAchievementIdentifier(const std::string& identifier, int amountComplete) override;
   void reportScore(int64_t score, const std::string& leaderboardID) override;
 };
+
+}  // namespace game

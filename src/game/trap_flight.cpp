@@ -8,6 +8,8 @@
 #include "game/ninja_game.h"
 #include "game/random_draw.h"
 
+namespace game {
+
 void NinjaGame::updateTraps(float dt, bool shooters) {
   _collectibleTimer -= dt;
   if (shooters) runShooters(dt);
@@ -91,3 +93,5 @@ void NinjaGame::spawnTrail(const data::TrapSprite& trap) {
                                                 engine::EaseOut::create(engine::FadeTo::create(0.2f, 0), 2),
                                                 callRemoveNodeFromParent()}));
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "game/ninja_game.h"
 #include "game/random_draw.h"
 
+namespace game {
+
 namespace {
 
 // A box's horizontal span for the facing: the boxes are given for a ninja facing left, around the screen
@@ -195,3 +197,5 @@ void NinjaGame::fadingEffect(const std::string& frame, engine::Vec2 position, fl
                                               engine::EaseOut::create(engine::FadeTo::create(0.4f, 0), 2),
                                               callRemoveNodeFromParent()}));
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "game/ninja_game.h"
 #include "game/random_draw.h"
 
+namespace game {
+
 void NinjaGame::createInitialTraps() {
   const float r = _ipadRatio;
   for (int i = 0; i < 4; ++i) {
@@ -113,3 +115,5 @@ void NinjaGame::shootTrap(data::TrapShooter& shooter) {
   _gameParallax->addChild(trap, 10);
   _traps.push_back(trap);
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "game/ninja_game.h"
 
+namespace game {
+
 // Opened before the first run, the screen stays at least until the animation's first cycle ends (or 10 s pass);
 // otherwise for at least 0.1 s.
 void NinjaGame::showTutorial() {
@@ -33,3 +35,5 @@ void NinjaGame::redrwaTurorialAnimation() {
   _tutorialAnimation->setPosition(_windowSize.width / 2, 0.45f * _windowSize.height);
   _menuNode->addChild(_tutorialAnimation);
 }
+
+}  // namespace game

@@ -46,7 +46,7 @@ size_t analyticsLines() {
 }
 
 // The medals' reports go nowhere: the catalogue's progress stays as each test sets it.
-class NoReports : public TrackingReports {
+class NoReports : public game::TrackingReports {
  public:
   void reportAchievementType(data::AchievementType, int) override {}
   void increaseAchievementIdentifier(const std::string&, int) override {}
@@ -314,7 +314,7 @@ TEST_F(AchievementPopupTest, GameCenterAndShareOpenTheirScreensOverThePopupAndSe
 
   // A tap beside the buttons does nothing: the layer declines every touch while a popup stands.
   tapAt({w / 2, h - 10 * r});
-  EXPECT_EQ(game->state(), GameStateMenu);
+  EXPECT_EQ(game->state(), game::GameStateMenu);
   EXPECT_TRUE(first->isVisible());
 
   const size_t events = analyticsLines();
@@ -326,12 +326,12 @@ TEST_F(AchievementPopupTest, GameCenterAndShareOpenTheirScreensOverThePopupAndSe
   for (const auto& press : leaveInPlace) {
     SCOPED_TRACE(press.button);
     tapButton(press.index);
-    const auto screen = firstChildOf<SystemScreen>(*game->parent());
+    const auto screen = firstChildOf<game::SystemScreen>(*game->parent());
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->isPresented());
     const engine::Rect close = screen->buttonAreas().at(press.closeButton);
     tapAt({close.midX(), close.midY()});
-    EXPECT_FALSE(firstChildOf<SystemScreen>(*game->parent()));
+    EXPECT_FALSE(firstChildOf<game::SystemScreen>(*game->parent()));
     EXPECT_EQ(game->_achievementNode, first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(game->_achievementsGotOnThisRun.size(), 1u);

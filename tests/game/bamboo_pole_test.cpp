@@ -25,7 +25,7 @@ class PoleTable : public GameTest, public ::testing::WithParamInterface<PoleCase
 TEST_P(PoleTable, TimersTopAndGlowFollowStandingAndFlying) {
   startQuietRun();
   for (const Phase& phase : GetParam().phases) {
-    game->_ninjaState = phase.standing ? NinjaStateStanding : NinjaStateFalling;
+    game->_ninjaState = phase.standing ? game::NinjaStateStanding : game::NinjaStateFalling;
     const int count = static_cast<int>(phase.seconds * 60 + 0.5f);
     for (int i = 0; i < count; ++i) game->updatePole(kDt, true);
   }
@@ -33,7 +33,7 @@ TEST_P(PoleTable, TimersTopAndGlowFollowStandingAndFlying) {
   EXPECT_NEAR(game->_bambooTimer, GetParam().timer, 0.05f);
   EXPECT_NEAR(game->_ninjaBasePosition, GetParam().top, 1.5f);
   EXPECT_NEAR(game->_bambooIsHurt, GetParam().glow, 1.5f);
-  EXPECT_EQ(game->_state, GameStatePlaying);
+  EXPECT_EQ(game->_state, game::GameStatePlaying);
   // The pole sprite is moved down by the height its top lost.
   EXPECT_FLOAT_EQ(game->_gameParallax->getChildByTag(103)->position().y, game->_ninjaBasePosition - 122);
 }
@@ -58,13 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameTest, PoleReachingItsBottomLosesTheRunWithTheFailAnimation) {
   startQuietRun();
   int frame = 0;
-  while (game->_state == GameStatePlaying && frame < 400) {
+  while (game->_state == game::GameStatePlaying && frame < 400) {
     game->updatePole(kDt, true);
     ++frame;
   }
   EXPECT_NEAR(frame, 210, 2) << "2 s standing, then 122 points at 81.333 per second";
-  EXPECT_EQ(game->_state, GameStateLost);
-  EXPECT_EQ(game->_ninjaState, NinjaStateFalling);
+  EXPECT_EQ(game->_state, game::GameStateLost);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFalling);
   EXPECT_LT(game->_ninjaBasePosition, 0);
   const auto* track = game->_ninjaAnimation->state().current(0);
   EXPECT_EQ(track->animation->name(), "fail2");

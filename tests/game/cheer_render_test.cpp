@@ -42,7 +42,7 @@ TEST_F(CheerRenderTest, ClosedSequenceShowsItsCheerInTheTiersColour) {
   const auto& cheer = *game->_cheerLabel;
   const engine::Size size = cheer.contentSize();
   const engine::Rect box{{cheer.position().x - size.width / 2, cheer.position().y - size.height / 2}, size};
-  const engine::Color3B tierColor = deflectSequenceTier(12)->cheerColor;
+  const engine::Color3B tierColor = game::deflectSequenceTier(12)->cheerColor;
   EXPECT_GT(pixelsNear(frame, box, tierColor, h), 100 * r * r) << "the cheer's letters in the tier's colour";
   EXPECT_LT(pixelsNear(before, box, tierColor, h), 10) << "not there before the cheer";
 }

@@ -40,29 +40,29 @@ TEST_F(ColorsAndMusicTest, ColourFieldsHoldTheGameColours) {
 
 TEST_F(ColorsAndMusicTest, MenuAndRunMusicAreTheFirstVariationOfTheirEffects) {
   const auto audio = os::Paths::bundleDir() / "Audio";
-  EXPECT_EQ(PresentedGame::musicFile(GameMusicMenu), audio / "menu_music.m4a");
-  EXPECT_EQ(PresentedGame::musicFile(GameMusicRun), audio / "bg_music.m4a");
-  EXPECT_TRUE(std::filesystem::exists(*PresentedGame::musicFile(GameMusicMenu)));
-  EXPECT_TRUE(std::filesystem::exists(*PresentedGame::musicFile(GameMusicRun)));
+  EXPECT_EQ(PresentedGame::musicFile(game::GameMusicMenu), audio / "menu_music.m4a");
+  EXPECT_EQ(PresentedGame::musicFile(game::GameMusicRun), audio / "bg_music.m4a");
+  EXPECT_TRUE(std::filesystem::exists(*PresentedGame::musicFile(game::GameMusicMenu)));
+  EXPECT_TRUE(std::filesystem::exists(*PresentedGame::musicFile(game::GameMusicRun)));
 
   audio::AudioManager& sound = audio::AudioManager::instance();
   const audio::SoundEffectTable bundled = sound.effectNames();
   auto twoTunes = std::make_shared<audio::SoundEffect>();
   twoTunes->setEffectNames({"tune_a", "tune_b"});
   sound.setEffectNames({{"bg_musicnormal", twoTunes}});
-  EXPECT_EQ(PresentedGame::musicFile(GameMusicRun), audio / "tune_a.m4a");
+  EXPECT_EQ(PresentedGame::musicFile(game::GameMusicRun), audio / "tune_a.m4a");
   {
     testing_support::LogCapture log;
-    EXPECT_FALSE(PresentedGame::musicFile(GameMusicMenu));
+    EXPECT_FALSE(PresentedGame::musicFile(game::GameMusicMenu));
     EXPECT_TRUE(log.contains("menu_musicnormal"));
-    game->playMusic(GameMusicMenu);  // plays nothing, harmlessly
+    game->playMusic(game::GameMusicMenu);  // plays nothing, harmlessly
   }
   sound.setEffectNames(bundled);
 }
 
 TEST_F(ColorsAndMusicTest, MusicPlaysAtHalfVolumeAndItsDecodingDoesNotCountAsGameTime) {
   engine::Director::instance().setNextDeltaTimeZero(false);
-  game->playMusic(GameMusicMenu);
+  game->playMusic(game::GameMusicMenu);
   EXPECT_TRUE(engine::Director::instance().nextDeltaTimeZero());
   audio::BackgroundMusic& music = audio::BackgroundMusic::instance();
   if (!audio::AudioManager::instance().active()) GTEST_SKIP() << "no audio device";
@@ -73,7 +73,7 @@ TEST_F(ColorsAndMusicTest, MusicPlaysAtHalfVolumeAndItsDecodingDoesNotCountAsGam
 TEST_F(ColorsAndMusicTest, TheFirstRunSwitchesToTheRunMusicWhichStaysFromThenOn) {
   audio::BackgroundMusic& music = audio::BackgroundMusic::instance();
   if (!audio::AudioManager::instance().active()) GTEST_SKIP() << "no audio device";
-  const auto menuMusic = PresentedGame::musicFile(GameMusicMenu), runMusic = PresentedGame::musicFile(GameMusicRun);
+  const auto menuMusic = PresentedGame::musicFile(game::GameMusicMenu), runMusic = PresentedGame::musicFile(game::GameMusicRun);
   ASSERT_TRUE(menuMusic && runMusic);
   EXPECT_EQ(music.track(), *menuMusic) << "the title screen";
   game->startNewGame();

@@ -27,8 +27,8 @@ class SequenceTest : public GameTest {
 
   // Frames until the ninja stands on the pole again.
   void land() {
-    framesUntil([&] { return game->_ninjaState == NinjaStateStanding; }, 300);
-    ASSERT_EQ(game->_ninjaState, NinjaStateStanding);
+    framesUntil([&] { return game->_ninjaState == game::NinjaStateStanding; }, 300);
+    ASSERT_EQ(game->_ninjaState, game::NinjaStateStanding);
   }
 
   // The reports of the achievement type, in order.
@@ -80,7 +80,7 @@ TEST_P(TierTable, ClosedSequenceCheersByTierAndFillsTheMeter) {
   EXPECT_TRUE(game->_deflectSequence.empty());
   EXPECT_EQ(game->_comboDirection, data::DirectionNone);
   EXPECT_FLOAT_EQ(game->_comboStartTimer, -101);
-  const auto* tier = deflectSequenceTier(expected.length);
+  const auto* tier = game::deflectSequenceTier(expected.length);
 
   if (expected.tier == 0) {
     EXPECT_EQ(tier, nullptr);
@@ -171,7 +171,7 @@ TEST(HitCounterSound, ClimbsWithTheCountAndStaysAtTheTopFromFifteenOn) {
     int n;
     const char* sound;
   } cases[] = {{3, "combo1"}, {4, "combo2"}, {14, "combo12"}, {15, "combo13"}, {16, "combo13"}, {40, "combo13"}};
-  for (const auto& c : cases) EXPECT_EQ(hitCounterSound(c.n), c.sound) << c.n;
+  for (const auto& c : cases) EXPECT_EQ(game::hitCounterSound(c.n), c.sound) << c.n;
 }
 
 TEST_F(SequenceTest, EverySoundFrameAndStringOfTheSequencesIsInTheBundle) {

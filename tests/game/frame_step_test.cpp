@@ -11,11 +11,11 @@ namespace {
 
 // What a player sees of a run: a trap met while standing, then a held jump under way.
 struct RunAfterSteps {
-  GameState state;
+  game::GameState state;
   int score;
   bool trapDeflected;
   float trapX;
-  NinjaState ninjaState;
+  game::NinjaState ninjaState;
   float ninjaY, ninjaSpeed, poleBase;
 };
 
@@ -56,9 +56,9 @@ TEST_F(FrameStep, AStalledFrameMovesTheRunAsTheFramesItStandsFor) {
   SetUp();
   const RunAfterSteps stalled = play([&] { frames(1, static_cast<float>(platform::kLongestRealTimeStep)); });
 
-  ASSERT_EQ(normal.state, GameStatePlaying);
+  ASSERT_EQ(normal.state, game::GameStatePlaying);
   ASSERT_TRUE(normal.trapDeflected);
-  EXPECT_EQ(stalled.state, GameStatePlaying);
+  EXPECT_EQ(stalled.state, game::GameStatePlaying);
   EXPECT_TRUE(stalled.trapDeflected) << "the trap must not pass through the ninja within one long step";
   EXPECT_EQ(stalled.score, normal.score);
   EXPECT_NEAR(stalled.trapX, normal.trapX, 1.0f);

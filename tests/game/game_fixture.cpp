@@ -58,7 +58,7 @@ void GameTest::touchEnded(float x, int id) {
 
 void GameTest::startQuietRun(int facing) {
   tap(facing == data::DirectionLeft ? W() / 4 : W() * 3 / 4);
-  ASSERT_EQ(game->_state, GameStatePlaying);
+  ASSERT_EQ(game->_state, game::GameStatePlaying);
   game->_trapShooters.clear();
   // The first run starts the run music, and the wait for it makes the next frame's time zero: let it pass.
   if (engine::Director::instance().nextDeltaTimeZero()) frames(1);

@@ -19,7 +19,7 @@ namespace {
 constexpr engine::Color3B kScoreText{252, 72, 76};
 constexpr engine::Color3B kHighlighted{245, 205, 83};
 
-class RecordedTracking : public TrackingReports {
+class RecordedTracking : public game::TrackingReports {
  public:
   void reportAchievementType(data::AchievementType, int) override {}
   void increaseAchievementIdentifier(const std::string& identifier, int value) override {

@@ -136,7 +136,7 @@ void readTree(engine::Node& node, Screen& screen) {
   if (auto* item = dynamic_cast<engine::MenuItem*>(&node)) {
     const engine::AffineTransform toWorld = item->nodeToWorldTransform();
     Button button{"button", toWorld.apply(engine::Rect{{0, 0}, item->contentSize()}), std::nullopt, std::nullopt};
-    if (auto* textButton = dynamic_cast<TextButton*>(item); textButton && textButton->label()) {
+    if (auto* textButton = dynamic_cast<game::TextButton*>(item); textButton && textButton->label()) {
       nodes::StrokedLabel& label = *textButton->label();
       button.name = label.string();
       button.picture = toWorld.apply(textButton->pictureArea());

@@ -62,8 +62,8 @@ class LayoutCheck : public PresentationTest {
     if (!menu || menu->children().size() <= index) return nullptr;
     return std::dynamic_pointer_cast<engine::MenuItem>(menu->children()[index]);
   }
-  std::shared_ptr<SystemScreen> screenOnStage() const {
-    return game->parent() ? firstChildOf<SystemScreen>(*game->parent()) : nullptr;
+  std::shared_ptr<game::SystemScreen> screenOnStage() const {
+    return game->parent() ? firstChildOf<game::SystemScreen>(*game->parent()) : nullptr;
   }
   // Checks the overlay screen that a score-screen button opens, page by page, then closes it.
   void checkSystemScreen(const std::string& name, size_t button) {
@@ -181,7 +181,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   ASSERT_TRUE(howToPlay);
   tapNode(*howToPlay);
   runFrames(20);
-  ASSERT_EQ(game->_state, GameStateTutorial);
+  ASSERT_EQ(game->_state, game::GameStateTutorial);
   check("how-to-play", *game);
   // Its frame hides the logo behind it as far as the art allows on a phone (the logo spans 0.95 of every
   // device's width; the frame's art is a phone's width).
@@ -191,7 +191,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   // Before the first run, the tap that closes it starts the run.
   game->_gameTime = 0;
   tapAt({0.75f * w, h / 2});
-  ASSERT_EQ(game->_state, GameStatePlaying);
+  ASSERT_EQ(game->_state, game::GameStatePlaying);
 
   // A deflect sequence shows the hit counter, its landing the cheer, and a streak bonus the banner. The
   // shooters wait meanwhile, so that no trap ends the run.
@@ -224,12 +224,12 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   trap->setPosition(game->_ninjaNode->position() + engine::Vec2{120 * r, 40 * r});
   game->_gameParallax->addChild(trap, 10);
   game->_traps.push_back(trap);
-  ASSERT_TRUE(runUntil([&] { return game->_state == GameStateLost; }, 600));
+  ASSERT_TRUE(runUntil([&] { return game->_state == game::GameStateLost; }, 600));
   ASSERT_TRUE(runUntil([&] { return game->_ninjaNode->position().y < -20 * r; }, 600));
   check("pond", *game);
 
   // The score screen comes with the run's medal; signed in, the medal's achievement pops up first.
-  ASSERT_TRUE(runUntil([&] { return game->_state == GameStateMenu; }, 1500));
+  ASSERT_TRUE(runUntil([&] { return game->_state == game::GameStateMenu; }, 1500));
   runFrames(10);
   for (int popup = 0; game->_achievementNode && game->_achievementNode->parent() &&
                       game->_achievementNode->isVisible() && popup < 10;

@@ -140,7 +140,7 @@ TEST_F(MenuScreensTest, TipBarHasItsHeadAndCaption) {
 }
 
 TEST_F(MenuScreensTest, TitleScreenShowsTheLogoAndNoScorePanels) {
-  EXPECT_EQ(game->state(), GameStateMenu);
+  EXPECT_EQ(game->state(), game::GameStateMenu);
   EXPECT_TRUE(game->_menuNode->isVisible());
   EXPECT_FALSE(game->_scoreScreenNode->isVisible());
   EXPECT_FALSE(game->_hudNode->isVisible());
@@ -174,7 +174,7 @@ TEST_F(MenuScreensTest, AfterARunTheScoreScreenReplacesTheTitleAndTheTapTextMove
   profile::GameManager::instance().localPlayer()->runBefore = true;
   game->_score = 0;
   game->enterMainMenu();
-  EXPECT_EQ(game->state(), GameStateMenu);
+  EXPECT_EQ(game->state(), game::GameStateMenu);
   EXPECT_TRUE(game->_scoreScreenNode->isVisible());
   EXPECT_FALSE(game->_topicNode->isVisible());
   EXPECT_FALSE(game->_tutorialMenu->isVisible());

@@ -8,7 +8,7 @@
 TEST_F(GameTest, AJumpMovesWithLastFramesSpeedThenLosesSpeed) {
   startQuietRun();
   touchBegan(240);
-  EXPECT_EQ(game->_ninjaState, NinjaStateRising);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateRising);
   EXPECT_FLOAT_EQ(game->_ninjaSpeed, 800);
   EXPECT_EQ(game->_jumpCounter, 1);
   frames(1);
@@ -22,7 +22,7 @@ TEST_F(GameTest, AJumpMovesWithLastFramesSpeedThenLosesSpeed) {
 struct HoldCase {
   const char* name;
   int heldFrames;          // frames between touch began and touch ended
-  NinjaState afterRelease;
+  game::NinjaState afterRelease;
   float speedFactor;       // the share of the speed just before it that the release keeps
 };
 
@@ -42,22 +42,22 @@ TEST_P(HoldTable, ReleaseSetsStateAndKeepsPartOfTheSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Jump, HoldTable,
-    ::testing::Values(HoldCase{"tap", 0, NinjaStateFalling, 0.5f},
-                      HoldCase{"tenth_of_a_second", 6, NinjaStateFalling, 0.5f + 0.5f * (6 * GameTest::kDt) / 0.35f},
-                      HoldCase{"whole_rise_then_float", 25, NinjaStateFalling, 1.0f},
-                      HoldCase{"long_float", 50, NinjaStateFalling, 1.0f}),
+    ::testing::Values(HoldCase{"tap", 0, game::NinjaStateFalling, 0.5f},
+                      HoldCase{"tenth_of_a_second", 6, game::NinjaStateFalling, 0.5f + 0.5f * (6 * GameTest::kDt) / 0.35f},
+                      HoldCase{"whole_rise_then_float", 25, game::NinjaStateFalling, 1.0f},
+                      HoldCase{"long_float", 50, game::NinjaStateFalling, 1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, HeldJumpFloatsAfterTheRisingTimeAtTheFloatSpeedCap) {
   startQuietRun();
   touchBegan(240);
   frames(20);
-  EXPECT_EQ(game->_ninjaState, NinjaStateRising);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateRising);
   frames(2);  // past 0.35 s
-  EXPECT_EQ(game->_ninjaState, NinjaStateFloating);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFloating);
   EXPECT_FLOAT_EQ(game->_maxFloatSpeed, 250);
   frames(40);
-  EXPECT_EQ(game->_ninjaState, NinjaStateFloating) << "with jumps left the float lasts while the finger is held";
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFloating) << "with jumps left the float lasts while the finger is held";
   EXPECT_FLOAT_EQ(game->_ninjaSpeed, -250);
 }
 
@@ -65,7 +65,7 @@ TEST_F(GameTest, ReleasedRiseTurnsIntoAFallNoFasterThanTheFallingCap) {
   startQuietRun();
   tap(240);
   frames(1);
-  EXPECT_EQ(game->_ninjaState, NinjaStateFalling);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFalling);
   EXPECT_NEAR(game->_ninjaSpeed, 400 - 3500 * kDt, 1e-3) << "upward speed is lost fast";
   game->_ninjaNode->setPosition(c(), 3000);
   frames(120);
@@ -77,7 +77,7 @@ TEST_F(GameTest, LandingBelowThePoleTopStandsHimThereAndGivesTheJumpsBack) {
   tap(240);
   tap(80);
   EXPECT_EQ(game->_jumpCounter, 2);
-  const int flight = framesUntil([&] { return game->_ninjaState == NinjaStateStanding; });
+  const int flight = framesUntil([&] { return game->_ninjaState == game::NinjaStateStanding; });
   EXPECT_GT(flight, 10);
   EXPECT_FLOAT_EQ(ninjaY(), 122);
   EXPECT_EQ(game->_jumpCounter, 0);
@@ -97,7 +97,7 @@ TEST_F(GameTest, FiveJumpsChainAndTheSixthTouchOnlyTurnsHimToFloatSlowlyForTheFl
   EXPECT_EQ(game->_jumpCounter, 5);
   touchBegan(80);
   EXPECT_EQ(game->_jumpCounter, 5);
-  EXPECT_EQ(game->_ninjaState, NinjaStateFloating);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFloating);
   EXPECT_EQ(game->_ninjaDirection, data::DirectionLeft);
   EXPECT_FLOAT_EQ(game->_maxFloatSpeed, 100);
   float reddest = 1;
@@ -109,11 +109,11 @@ TEST_F(GameTest, FiveJumpsChainAndTheSixthTouchOnlyTurnsHimToFloatSlowlyForTheFl
   // Out of jumps he pulses towards red: green and blue between 0.7 and 1.
   EXPECT_LT(reddest, 0.75f);
   EXPECT_GE(game->_ninjaSpeed, -100);
-  EXPECT_EQ(game->_ninjaState, NinjaStateFloating);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFloating);
   // The float time left of the 2 s then runs out although the finger is still held.
-  const int floated = framesUntil([&] { return game->_ninjaState != NinjaStateFloating; }, 200);
+  const int floated = framesUntil([&] { return game->_ninjaState != game::NinjaStateFloating; }, 200);
   EXPECT_NEAR((60 + floated) * kDt, 2.0f, 2 * kDt);
-  EXPECT_EQ(game->_ninjaState, NinjaStateFalling);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFalling);
 }
 
 TEST_F(GameTest, JumpsInOverdriveModeAreFree) {
@@ -121,7 +121,7 @@ TEST_F(GameTest, JumpsInOverdriveModeAreFree) {
   game->_overdriveModeOn = true;
   for (int jump = 0; jump < 7; ++jump) tap(240);
   EXPECT_EQ(game->_jumpCounter, 0);
-  EXPECT_EQ(game->_ninjaState, NinjaStateFalling);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFalling);
 }
 
 TEST_F(GameTest, TouchOnTheCentreLineSelectsTheLeftSide) {
@@ -142,10 +142,10 @@ TEST_F(GameTest, DuringARunASecondFingerTakesOverAndTheFirstFingersEndIsIgnored)
   touchBegan(80, 2);
   EXPECT_EQ(game->_jumpCounter, 2);
   touchEnded(240, 1);
-  EXPECT_EQ(game->_ninjaState, NinjaStateRising);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateRising);
   EXPECT_EQ(game->_selectedSide, data::DirectionLeft);
   touchEnded(80, 2);
-  EXPECT_EQ(game->_ninjaState, NinjaStateFalling);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFalling);
 }
 
 TEST_F(GameTest, OutsideARunASecondFingerIsRefusedUntilTheTouchesAreReset) {
@@ -159,9 +159,9 @@ TEST_F(GameTest, OutsideARunASecondFingerIsRefusedUntilTheTouchesAreReset) {
   EXPECT_TRUE(game->touchBegan(second));
   EXPECT_FALSE(device::GuiManager::instance().touchesReset());
   game->touchEnded(first);
-  EXPECT_EQ(game->_state, GameStateMenu) << "the first finger is no longer followed";
+  EXPECT_EQ(game->_state, game::GameStateMenu) << "the first finger is no longer followed";
   game->touchEnded(second);
-  EXPECT_EQ(game->_state, GameStatePlaying);
+  EXPECT_EQ(game->_state, game::GameStatePlaying);
 }
 
 TEST_F(GameTest, WhileThePopupShowsEveryTouchIsRefused) {
@@ -180,13 +180,13 @@ TEST_F(GameTest, CancelledTouchLeavesTheFloatGoing) {
   touch.location = {240, 240};
   game->touchBegan(touch);
   frames(25);
-  ASSERT_EQ(game->_ninjaState, NinjaStateFloating);
+  ASSERT_EQ(game->_ninjaState, game::NinjaStateFloating);
   game->touchCancelled(touch);
   EXPECT_EQ(game->_selectedSide, data::DirectionRight);
   frames(30);
-  EXPECT_EQ(game->_ninjaState, NinjaStateFloating);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFloating);
   game->touchEnded(touch);
-  EXPECT_EQ(game->_ninjaState, NinjaStateFloating) << "a forgotten touch has no end";
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFloating) << "a forgotten touch has no end";
 }
 
 TEST_F(GameTest, JumpDuringALongDeflectAnimationLetsItFinishFirst) {

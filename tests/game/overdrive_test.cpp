@@ -187,11 +187,11 @@ TEST_F(OverdriveTest, ARunLostInTheModeStartsTheNextWithAnEmptyMeter) {
   startQuietRun();
   enterModeAfterHitStop();
   game->_overdriveCounter = 140;
-  game->_state = GameStateLost;
-  game->_ninjaState = NinjaStateFalling;
+  game->_state = game::GameStateLost;
+  game->_ninjaState = game::NinjaStateFalling;
   game->_ninjaSpeed = 0;
-  framesUntil([&] { return game->_state == GameStateMenu; }, 600);
-  framesUntil([&] { return game->_ninjaState == NinjaStateStanding; }, 60);
+  framesUntil([&] { return game->_state == game::GameStateMenu; }, 600);
+  framesUntil([&] { return game->_ninjaState == game::NinjaStateStanding; }, 60);
   ASSERT_TRUE(game->_overdriveModeOn);
 
   startQuietRun();

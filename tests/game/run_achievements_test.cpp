@@ -205,8 +205,8 @@ class ReportChainTest : public RunAchievementsTest {
   void closeSequence(int length, const char* kindName = "Shuriken") {
     tap(W() * 3 / 4);
     for (int i = 0; i < length; ++i) game->deflectTrap(launch(kindName, {c(), ninjaY() + 40}, -100));
-    framesUntil([&] { return game->_ninjaState == NinjaStateStanding; }, 300);
-    ASSERT_EQ(game->_ninjaState, NinjaStateStanding);
+    framesUntil([&] { return game->_ninjaState == game::NinjaStateStanding; }, 300);
+    ASSERT_EQ(game->_ninjaState, game::NinjaStateStanding);
   }
 
   std::unique_ptr<services::GameCenter> gameCenter;

@@ -9,9 +9,9 @@
 #include "services/analytics.h"
 
 TEST_F(GameTest, BuildsIntoTheTitleScreenWithTheNinjaOnTheFullPole) {
-  EXPECT_EQ(game->_state, GameStateMenu);
+  EXPECT_EQ(game->_state, game::GameStateMenu);
   EXPECT_EQ(game->score(), -1);
-  EXPECT_EQ(game->_ninjaState, NinjaStateStanding);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateStanding);
   EXPECT_FLOAT_EQ(ninjaY(), 122);
   EXPECT_TRUE(game->_menuNode->isVisible());
   ASSERT_TRUE(game->_ninjaAnimation);
@@ -25,14 +25,14 @@ TEST_F(GameTest, BuildsIntoTheTitleScreenWithTheNinjaOnTheFullPole) {
 TEST_F(GameTest, FirstTapEverOpensHowToPlayWhoseClosingTapStartsTheFirstRun) {
   profile::GameManager::instance().localPlayer()->runBefore = false;
   tap(240);
-  EXPECT_EQ(game->_state, GameStateTutorial);
+  EXPECT_EQ(game->_state, game::GameStateTutorial);
   EXPECT_TRUE(profile::GameManager::instance().localPlayer()->runBefore);
   EXPECT_FLOAT_EQ(game->_gameTime, 10);
   ASSERT_TRUE(game->_tutorialAnimation);
 
   frames(30);
   tap(240);  // too early: the first cycle has not ended
-  EXPECT_EQ(game->_state, GameStateTutorial);
+  EXPECT_EQ(game->_state, game::GameStateTutorial);
 
   // The first completed cycle (6 s authored, played at 1.5 times) opens the screen for closing.
   const int waited = framesUntil([&] { return game->_gameTime <= 0; });
@@ -40,7 +40,7 @@ TEST_F(GameTest, FirstTapEverOpensHowToPlayWhoseClosingTapStartsTheFirstRun) {
   EXPECT_EQ(game->_menuNode->getChildByTag(202) != nullptr, true);
 
   tap(80);
-  EXPECT_EQ(game->_state, GameStatePlaying);
+  EXPECT_EQ(game->_state, game::GameStatePlaying);
   EXPECT_EQ(game->score(), 0);
   EXPECT_EQ(game->_ninjaDirection, data::DirectionLeft);
   EXPECT_FALSE(game->_menuNode->isVisible());
@@ -51,7 +51,7 @@ TEST_F(GameTest, FirstTapEverOpensHowToPlayWhoseClosingTapStartsTheFirstRun) {
 
 TEST_F(GameTest, RunStartResetsTheRunAndMakesFourShootersFromThePoleTop) {
   tap(240);
-  ASSERT_EQ(game->_state, GameStatePlaying);
+  ASSERT_EQ(game->_state, game::GameStatePlaying);
   EXPECT_EQ(game->_ninjaDirection, data::DirectionRight);
   EXPECT_EQ(game->_maxJumps, 5);
   EXPECT_FLOAT_EQ(game->_bambooTimer, 2);
@@ -80,8 +80,8 @@ TEST_F(GameTest, DeadlyHitStopsTheRunThenTheNinjaSplashesOnceAndTheMenuReturns) 
   // A shuriken from the left reaches his back.
   auto trap = launch("Shuriken", {c() - 30, 122 + 40}, 300);
   frames(1);
-  ASSERT_EQ(game->_state, GameStateLost);
-  EXPECT_EQ(game->_ninjaState, NinjaStateFalling);
+  ASSERT_EQ(game->_state, game::GameStateLost);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFalling);
   // The run end ran in the same frame as the hit: the hit stop already counted this frame down.
   EXPECT_NEAR(game->_pauseTimer, 0.6f - kDt, 1e-5);
   EXPECT_TRUE(game->_ninjaAnimation->paused());
@@ -97,7 +97,7 @@ TEST_F(GameTest, DeadlyHitStopsTheRunThenTheNinjaSplashesOnceAndTheMenuReturns) 
 
   int splashFrame = -1, frame = 0;
   size_t trapsBeforeSplash = 0;
-  while (game->_state == GameStateLost && frame < 600) {
+  while (game->_state == game::GameStateLost && frame < 600) {
     trapsBeforeSplash = game->_traps.size();
     frames(1);
     ++frame;
@@ -108,8 +108,8 @@ TEST_F(GameTest, DeadlyHitStopsTheRunThenTheNinjaSplashesOnceAndTheMenuReturns) 
     }
   }
   ASSERT_GE(splashFrame, 0);
-  EXPECT_EQ(game->_state, GameStateMenu);
-  EXPECT_EQ(game->_ninjaState, NinjaStateSunk);
+  EXPECT_EQ(game->_state, game::GameStateMenu);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateSunk);
   EXPECT_LT(ninjaY(), -40);
   EXPECT_TRUE(game->_menuNode->isVisible());
 
@@ -128,12 +128,12 @@ TEST_F(GameTest, DeadlyHitStopsTheRunThenTheNinjaSplashesOnceAndTheMenuReturns) 
 
   // A tap while he is still under the water does nothing; 0.2 s later he stands and a tap starts the next run.
   tap(240);
-  EXPECT_EQ(game->_state, GameStateMenu);
-  framesUntil([&] { return game->_ninjaState == NinjaStateStanding; }, 20);
-  EXPECT_EQ(game->_ninjaState, NinjaStateStanding);
+  EXPECT_EQ(game->_state, game::GameStateMenu);
+  framesUntil([&] { return game->_ninjaState == game::NinjaStateStanding; }, 20);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateStanding);
   const size_t before = game->_traps.size();
   tap(80);
-  EXPECT_EQ(game->_state, GameStatePlaying);
+  EXPECT_EQ(game->_state, game::GameStatePlaying);
   EXPECT_GE(game->_traps.size() - before, 10u) << "smoke hides his return onto the pole";
   EXPECT_FLOAT_EQ(ninjaY(), 122);
 }
@@ -163,16 +163,16 @@ TEST_F(GameTest, TheSplashReportsTheBestStoredScoreOrTheRunsOwnWhenItIsBetter) {
     game->setScore(c.run, false);
     reports->reports.clear();
     // The run is lost: he falls from the pole into the pond.
-    game->_state = GameStateLost;
-    game->_ninjaState = NinjaStateFalling;
+    game->_state = game::GameStateLost;
+    game->_ninjaState = game::NinjaStateFalling;
     game->_ninjaSpeed = 0;
-    framesUntil([&] { return game->_state == GameStateMenu; }, 600);
+    framesUntil([&] { return game->_state == game::GameStateMenu; }, 600);
     ASSERT_TRUE(game->_splahed);
     std::vector<int64_t> scores;
     for (const auto& report : reports->reports)
       if (report.kind == "score" && report.what == "zorpa_global") scores.push_back(report.amount);
     EXPECT_EQ(scores, (std::vector<int64_t>{c.reported}));
-    framesUntil([&] { return game->_ninjaState == NinjaStateStanding; }, 60);
+    framesUntil([&] { return game->_ninjaState == game::NinjaStateStanding; }, 60);
   }
 }
 
@@ -191,12 +191,12 @@ TEST_F(GameTest, TheHitStopFrameThatEndsSkipsTheRunButMovesTheNinjaNextFrame) {
 
 TEST_F(GameTest, StandingStillFromTheRunStartLosesThroughThePoleAfterThreeAndAHalfSeconds) {
   startQuietRun();
-  const int lost = framesUntil([&] { return game->_state != GameStatePlaying; }, 400);
+  const int lost = framesUntil([&] { return game->_state != game::GameStatePlaying; }, 400);
   EXPECT_NEAR(lost * kDt, 3.5f, 2 * kDt);
-  EXPECT_EQ(game->_state, GameStateLost);
-  EXPECT_EQ(game->_ninjaState, NinjaStateFalling);
-  framesUntil([&] { return game->_state == GameStateMenu; }, 300);
-  EXPECT_EQ(game->_state, GameStateMenu);
+  EXPECT_EQ(game->_state, game::GameStateLost);
+  EXPECT_EQ(game->_ninjaState, game::NinjaStateFalling);
+  framesUntil([&] { return game->_state == game::GameStateMenu; }, 300);
+  EXPECT_EQ(game->_state, game::GameStateMenu);
   EXPECT_TRUE(game->_splahed);
 }
 
@@ -223,7 +223,7 @@ TEST_F(GameTest, HighAirBonusOncePerFlightEachTime25PointsHigher) {
     frames(22);
     touchEnded(240);
   }
-  framesUntil([&] { return game->_ninjaState == NinjaStateStanding; }, 1000);
+  framesUntil([&] { return game->_ninjaState == game::NinjaStateStanding; }, 1000);
   int bonuses = 0;
   for (const auto& report : reports->reports)
     if (report.kind == "type" && report.what == std::to_string(data::AchievementTypeHighAir)) ++bonuses;
@@ -235,7 +235,7 @@ TEST_F(GameTest, OnTheMenuTrapsStillFlyButNothingIsShot) {
   startQuietRun();
   auto trap = launch("Shuriken", {40, 400}, 100);
   game->createInitialTraps();
-  game->_state = GameStateMenu;
+  game->_state = game::GameStateMenu;
   const float x = trap->position().x;
   frames(60);
   EXPECT_NEAR(trap->position().x, x + 100, 0.5);
@@ -244,8 +244,8 @@ TEST_F(GameTest, OnTheMenuTrapsStillFlyButNothingIsShot) {
 
 TEST_F(GameTest, TapOnTheScoreScreensTipBarShowsTheNextTipInsteadOfStartingARun) {
   startQuietRun();
-  framesUntil([&] { return game->_state == GameStateMenu && game->_ninjaState == NinjaStateStanding; }, 600);
-  ASSERT_EQ(game->_state, GameStateMenu);
+  framesUntil([&] { return game->_state == game::GameStateMenu && game->_ninjaState == game::NinjaStateStanding; }, 600);
+  ASSERT_EQ(game->_state, game::GameStateMenu);
   ASSERT_TRUE(game->_tipSprite);
   auto player = profile::GameManager::instance().localPlayer();
   const int tip = player->currentTip;
@@ -254,8 +254,8 @@ TEST_F(GameTest, TapOnTheScoreScreensTipBarShowsTheNextTipInsteadOfStartingARun)
   touch.location = {bar.origin.x + bar.size.width / 2, bar.origin.y + bar.size.height / 2};
   game->touchBegan(touch);
   game->touchEnded(touch);
-  EXPECT_EQ(game->_state, GameStateMenu);
+  EXPECT_EQ(game->_state, game::GameStateMenu);
   EXPECT_NE(profile::GameManager::instance().localPlayer()->currentTip, tip);
   tap(240);
-  EXPECT_EQ(game->_state, GameStatePlaying) << "elsewhere a tap starts the next run";
+  EXPECT_EQ(game->_state, game::GameStatePlaying) << "elsewhere a tap starts the next run";
 }

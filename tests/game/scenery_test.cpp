@@ -160,7 +160,7 @@ void expectCloudsApart(const engine::Node& sky) {
 }
 
 TEST_F(SceneryTest, ThreeCloudsStartSpreadAcrossTheSkyInBandsOfTheirOwn) {
-  const auto clouds = childrenOf<CloudSprite>(*game->_cloudParallax);
+  const auto clouds = childrenOf<game::CloudSprite>(*game->_cloudParallax);
   ASSERT_EQ(clouds.size(), 3u);
   ASSERT_EQ(game->_cloudParallax->childrenCount(), 3u);
   for (const auto& cloud : clouds) {
@@ -182,7 +182,7 @@ TEST_F(SceneryTest, NewCloudsEnterFromOutsideTheEdgeTheyMoveAwayFrom) {
   game->_cloudCount = 4;
   for (int i = 0; i < 40 && game->_cloudParallax->childrenCount() < 4; ++i) game->updateClouds(0);
   ASSERT_EQ(game->_cloudParallax->childrenCount(), 4u);
-  const auto newcomer = std::static_pointer_cast<CloudSprite>(game->_cloudParallax->children().back());
+  const auto newcomer = std::static_pointer_cast<game::CloudSprite>(game->_cloudParallax->children().back());
   const float margin = 0.6f * newcomer->contentSize().width;
   EXPECT_FLOAT_EQ(newcomer->position().x, newcomer->speed() < 0 ? w + margin : -margin);
   expectCloudsApart(*game->_cloudParallax);
@@ -192,7 +192,7 @@ TEST_F(SceneryTest, ACloudLeavesOnlyOnceItIsSixTenthsOfItsWidthPastTheEdge) {
   game->_cloudCount = 1;
   auto& sky = *game->_cloudParallax;
   while (sky.childrenCount() > 1) sky.removeChild(sky.children().back().get());
-  const auto cloud = std::static_pointer_cast<CloudSprite>(sky.children().front());
+  const auto cloud = std::static_pointer_cast<game::CloudSprite>(sky.children().front());
   cloud->setSpeed(-10);
   const float margin = 0.6f * cloud->contentSize().width;
   cloud->setPosition(-margin + 1, cloud->position().y);
@@ -224,7 +224,7 @@ TEST_F(SceneryTest, AFewerCloudCountRemovesNoCloudAndAFullSkyGivesFewerClouds) {
 }
 
 TEST_F(SceneryTest, CloudsAndBushesMoveOnTheMenuEveryFrame) {
-  const auto cloud = std::static_pointer_cast<CloudSprite>(game->_cloudParallax->children().front());
+  const auto cloud = std::static_pointer_cast<game::CloudSprite>(game->_cloudParallax->children().front());
   const float x = cloud->position().x, phase = game->_bushes[0]->skewPosition();
   runFrames(30);
   EXPECT_NEAR(cloud->position().x, x + cloud->speed() * 0.5f, 1e-3);

@@ -14,7 +14,7 @@ TEST(OppositeDirectionTest, SwapsTheSidesOfEveryCodeAndGivesNoSideForAnyOther) {
   const struct {
     int code, opposite;
   } table[] = {{1, 3}, {3, 1}, {2, 4}, {4, 2}, {5, 7}, {7, 5}, {6, 8}, {8, 6}, {0, 0}, {9, 0}, {-1, 0}, {100, 0}};
-  for (const auto& row : table) EXPECT_EQ(oppositeDirection(row.code), row.opposite) << row.code;
+  for (const auto& row : table) EXPECT_EQ(game::oppositeDirection(row.code), row.opposite) << row.code;
 }
 
 struct Shot {

@@ -27,10 +27,10 @@ namespace {
 class ScreensGame : public PresentedGame {
  public:
   using nodes::BasicLayer::_windowSize;
-  using NinjaGame::achievementsScreen;
-  using NinjaGame::leaderboardScreen;
-  using NinjaGame::mailComposeController;
-  using NinjaGame::shareSocial;
+  using game::NinjaGame::achievementsScreen;
+  using game::NinjaGame::leaderboardScreen;
+  using game::NinjaGame::mailComposeController;
+  using game::NinjaGame::shareSocial;
 };
 
 struct LinkedProduct : services::ShareConfigurator {
@@ -90,8 +90,8 @@ class SystemScreensTest : public PresentationTest {
     ASSERT_GT(areas.size(), index);
     tapAt({areas[index].midX(), areas[index].midY()});
   }
-  std::shared_ptr<SystemScreen> screenOnStage() const {
-    return screens->parent() ? firstChildOf<SystemScreen>(*screens->parent()) : nullptr;
+  std::shared_ptr<game::SystemScreen> screenOnStage() const {
+    return screens->parent() ? firstChildOf<game::SystemScreen>(*screens->parent()) : nullptr;
   }
   static std::string lastAnalyticsLine() {
     std::ifstream in(services::Analytics::instance().logFile());
@@ -136,7 +136,7 @@ TEST_F(SystemScreensTest, ShareShowsTheScreenshotSheetAndSavesThePictureWithTheT
   ASSERT_EQ(sheet->buttonAreas().size(), 1u) << "after saving only Done is left";
   tapScreenButton(0);
   EXPECT_EQ(screenOnStage(), nullptr);
-  EXPECT_EQ(screens->state(), GameStateMenu);
+  EXPECT_EQ(screens->state(), game::GameStateMenu);
 }
 
 TEST_F(SystemScreensTest, TheSharedTextCarriesTheConfiguredLinkAndCancelSavesNothing) {
@@ -170,7 +170,7 @@ TEST_F(SystemScreensTest, TheAchievementScreenListsTheCatalogueWithTheStoresProg
   os::MainQueue::instance().drain();
   ASSERT_TRUE(gameCenter.isAuthenticated());
   const auto& catalogue = data::AssetManager::instance().achievementsInFileOrder();
-  ASSERT_GT(catalogue.size(), static_cast<size_t>(SystemScreen::kRowsPerPage));
+  ASSERT_GT(catalogue.size(), static_cast<size_t>(game::SystemScreen::kRowsPerPage));
   const std::string done = catalogue[0]->identifier, half = catalogue[1]->identifier;
   gameCenter.reportAchievements({{done, 100, false}, {half, 40, false}}, {});
   os::MainQueue::instance().drain();
@@ -196,7 +196,7 @@ TEST_F(SystemScreensTest, TheAchievementScreenListsTheCatalogueWithTheStoresProg
   EXPECT_FALSE(shown->rows()[1].done);
   EXPECT_EQ(shown->rows()[2].value, "0%");
   EXPECT_EQ(shown->pageCount(),
-            static_cast<int>((catalogue.size() + SystemScreen::kRowsPerPage - 1) / SystemScreen::kRowsPerPage));
+            static_cast<int>((catalogue.size() + game::SystemScreen::kRowsPerPage - 1) / game::SystemScreen::kRowsPerPage));
   runFrames(10);
   saveFrame("achievements-screen");
 

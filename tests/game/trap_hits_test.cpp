@@ -37,7 +37,7 @@ TEST_P(HitTable, TrapMeetsTheBoxesOfTheSideTheNinjaFaces) {
   game->hitTest(trap, x0);
 
   Outcome seen = Outcome::none;
-  if (game->_state == GameStateLost) seen = Outcome::death;
+  if (game->_state == game::GameStateLost) seen = Outcome::death;
   else if (!trap->active && trap->timeToDeflection < 10)
     seen = trap->type.lock()->collectible ? Outcome::collect : Outcome::deflect;
   EXPECT_EQ(static_cast<int>(seen), static_cast<int>(hit.outcome));
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameTest, HitTestsNeedARun) {
   startQuietRun(data::DirectionRight);
-  game->_state = GameStateLost;
+  game->_state = game::GameStateLost;
   auto trap = launch("Shuriken", {c() + 52, 162}, -100);
   game->hitTest(trap, c() + 54);
   EXPECT_TRUE(trap->active);
@@ -153,7 +153,7 @@ TEST_F(GameTest, DeadlyHitBouncesTheTrapRedAndStopsTheGame) {
   startQuietRun(data::DirectionRight);
   auto trap = launch("Shuriken", {c() - 30, 162}, 300);
   frames(1);
-  ASSERT_EQ(game->_state, GameStateLost);
+  ASSERT_EQ(game->_state, game::GameStateLost);
   EXPECT_FLOAT_EQ(trap->speedY, 150);
   EXPECT_FLOAT_EQ(trap->gravity, 225);
   EXPECT_FLOAT_EQ(trap->rotSpeed, 350);

@@ -46,7 +46,7 @@ class TutorialTest : public PresentationTest {
   size_t animationsOnMenu() const { return childrenOf<nodes::SkeletonAnimationNode>(*game->_menuNode).size(); }
 
   void expectOpenScreen() {
-    EXPECT_EQ(game->state(), GameStateTutorial);
+    EXPECT_EQ(game->state(), game::GameStateTutorial);
     EXPECT_FALSE(game->_tapToPlayLabel->isVisible());
     const auto frames = menuChildrenTagged(201);
     ASSERT_EQ(frames.size(), 1u);
@@ -70,7 +70,7 @@ struct WayIn {
   Way way;
   float minimum;              // seconds before a tap may close it
   bool okButton;              // shown when the first cycle ends within the minimum time
-  GameState afterClosingTap;  // the first run starts with the same tap
+  game::GameState afterClosingTap;  // the first run starts with the same tap
 };
 
 void PrintTo(const WayIn& way, std::ostream* out) { *out << way.name; }
@@ -94,7 +94,7 @@ TEST_P(TutorialWayTest, StaysItsMinimumTimeAndItsClosingTapStartsOnlyTheFirstRun
     case NewProfileAfterARun:
       player->runBefore = true;
       tapOpen();
-      ASSERT_EQ(game->state(), GameStatePlaying);
+      ASSERT_EQ(game->state(), game::GameStatePlaying);
       game->_score = 5;
       game->enterMainMenu();
       player->runBefore = false;
@@ -105,7 +105,7 @@ TEST_P(TutorialWayTest, StaysItsMinimumTimeAndItsClosingTapStartsOnlyTheFirstRun
   EXPECT_NEAR(game->_gameTime, c.minimum - kFrame, 1e-5) << "one frame has passed since the tap";
 
   tapOpen();
-  EXPECT_EQ(game->state(), GameStateTutorial) << "too early";
+  EXPECT_EQ(game->state(), game::GameStateTutorial) << "too early";
   // The first cycle, 6 s as authored, ends after 4 s; only a screen still in its minimum time shows OK.
   const int waited = 2 + framesUntil([&] { return !menuChildrenTagged(202).empty(); }, 300);
   if (c.okButton) {
@@ -126,7 +126,7 @@ TEST_P(TutorialWayTest, StaysItsMinimumTimeAndItsClosingTapStartsOnlyTheFirstRun
   EXPECT_TRUE(menuChildrenTagged(201).empty());
   EXPECT_TRUE(menuChildrenTagged(202).empty());
   EXPECT_EQ(animationsOnMenu(), 0u);
-  if (c.afterClosingTap == GameStateMenu) {
+  if (c.afterClosingTap == game::GameStateMenu) {
     EXPECT_TRUE(game->_menuNode->isVisible());
     EXPECT_TRUE(game->_scoreScreenNode->isVisible());
     EXPECT_TRUE(game->_tapToPlayLabel->isVisible());
@@ -134,9 +134,9 @@ TEST_P(TutorialWayTest, StaysItsMinimumTimeAndItsClosingTapStartsOnlyTheFirstRun
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TutorialWayTest,
-                         testing::Values(WayIn{"FirstTapOfANewPlayer", FirstTapOfANewPlayer, 10, true, GameStatePlaying},
-                                         WayIn{"HowToPlayButton", HowToPlayButton, 10, true, GameStatePlaying},
-                                         WayIn{"NewProfileAfterARun", NewProfileAfterARun, 0.1f, false, GameStateMenu}),
+                         testing::Values(WayIn{"FirstTapOfANewPlayer", FirstTapOfANewPlayer, 10, true, game::GameStatePlaying},
+                                         WayIn{"HowToPlayButton", HowToPlayButton, 10, true, game::GameStatePlaying},
+                                         WayIn{"NewProfileAfterARun", NewProfileAfterARun, 0.1f, false, game::GameStateMenu}),
                          [](const testing::TestParamInfo<WayIn>& info) { return std::string(info.param.name); });
 
 TEST_F(TutorialTest, PressedTwiceAndLeftOpenForCyclesItStillClosesWithoutLeftovers) {
@@ -145,7 +145,7 @@ TEST_F(TutorialTest, PressedTwiceAndLeftOpenForCyclesItStillClosesWithoutLeftove
   tapHowToPlayButton();
   runFrames(30);
   tapHowToPlayButton();  // the button stays live under the open screen
-  EXPECT_EQ(game->state(), GameStateTutorial);
+  EXPECT_EQ(game->state(), game::GameStateTutorial);
 
   // Three cycles and more: the animation restarts each time, the OK button shows once.
   for (int second = 0; second < 13; ++second) {
@@ -159,7 +159,7 @@ TEST_F(TutorialTest, PressedTwiceAndLeftOpenForCyclesItStillClosesWithoutLeftove
   EXPECT_LT(game->_gameTime, -8);
 
   tapOpen();
-  EXPECT_EQ(game->state(), GameStatePlaying);
+  EXPECT_EQ(game->state(), game::GameStatePlaying);
   EXPECT_TRUE(menuChildrenTagged(201).empty());
   EXPECT_TRUE(menuChildrenTagged(202).empty());
   EXPECT_EQ(animationsOnMenu(), 0u);
