@@ -9,12 +9,12 @@
 
 namespace {
 
-void walk(const std::vector<std::shared_ptr<MenuElement>>& elements, int depth) {
+void walk(const std::vector<std::shared_ptr<framework::menu::MenuElement>>& elements, int depth) {
   if (depth > 10000) std::abort();
   for (const auto& element : elements) {
     if (!element) std::abort();
-    if (const auto* container = dynamic_cast<const MenuContainer*>(element.get())) walk(container->children, depth + 1);
-    if (const auto* button = dynamic_cast<const MenuButton*>(element.get())) walk(button->content, depth + 1);
+    if (const auto* container = dynamic_cast<const framework::menu::MenuContainer*>(element.get())) walk(container->children, depth + 1);
+    if (const auto* button = dynamic_cast<const framework::menu::MenuButton*>(element.get())) walk(button->content, depth + 1);
   }
 }
 
@@ -22,8 +22,8 @@ void walk(const std::vector<std::shared_ptr<MenuElement>>& elements, int depth) 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::silenceLog();
-  MenuLoader loader;
-  XmlParseError error;
+  framework::menu::MenuLoader loader;
+  framework::menu::XmlParseError error;
   for (const auto& [name, menu] : loader.loadMenuData(fuzz::asText(data, size), &error)) {
     if (!menu) std::abort();
     walk(menu->elements, 0);

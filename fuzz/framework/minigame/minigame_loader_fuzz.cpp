@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::silenceLog();
   MinigameLoader loader;
-  XmlParseError error;
+  framework::menu::XmlParseError error;
   for (const auto& kind : loader.loadMinigameData(fuzz::asText(data, size), &error)) {
     if (!kind) std::abort();
     for (const auto& asset : kind->textureAssets) {

@@ -2,6 +2,8 @@
 
 #include "engine/sprite.h"
 
+namespace framework::menu {
+
 namespace {
 constexpr float kPressDepth = 1;  // points
 }
@@ -131,3 +133,5 @@ void LabelAndNodeMenuItem::setIcon(std::shared_ptr<engine::Sprite> icon) {
   icon_->setPosition(box.width / 5, box.height / 2);
   addChild(icon_);
 }
+
+}  // namespace framework::menu

@@ -12,6 +12,8 @@
 #include "engine/label_ttf.h"
 #include "engine/menu_item.h"
 
+namespace framework::menu {
+
 // What the two buttons share.
 class LabelMenuItem : public engine::MenuItemSprite {
  public:
@@ -91,3 +93,5 @@ class LabelAndNodeMenuItem : public LabelMenuItem {
  private:
   std::shared_ptr<engine::Sprite> icon_;
 };
+
+}  // namespace framework::menu

@@ -4,6 +4,8 @@
 #include "framework/menu/menu_words.h"
 #include "os/log.h"
 
+namespace framework::menu {
+
 namespace {
 
 const std::string* attribute(const XmlAttributes& attributes, std::string_view key) {
@@ -496,3 +498,5 @@ void MenuLoader::endElement(const std::string& name) {
     parseState_ = MenuParseStateAnimatedObject;
   }
 }
+
+}  // namespace framework::menu

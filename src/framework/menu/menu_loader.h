@@ -23,6 +23,8 @@
 #include "framework/menu/menu_model.h"
 #include "framework/menu/xml_event_parser.h"
 
+namespace framework::menu {
+
 using MenuDictionary = std::map<std::string, std::shared_ptr<Menu>>;
 
 enum MenuParseState {
@@ -151,3 +153,5 @@ class MenuLoader : private XmlParserDelegate {
   // changes no state, so a stray `menu` or `button` inside another cannot close the outer one early.
   std::vector<bool> handled_;
 };
+
+}  // namespace framework::menu

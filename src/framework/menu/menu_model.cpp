@@ -1,5 +1,7 @@
 #include "framework/menu/menu_model.h"
 
+namespace framework::menu {
+
 MenuBackground::MenuBackground() {
   relativeSize = {1, 1};
   anchorPoint = {0.5f, 0.5f};
@@ -9,3 +11,5 @@ MenuBackground::MenuBackground() {
 MenuAreaButton::MenuAreaButton() {
   size = {-1, -1};  // no absolute size
 }
+
+}  // namespace framework::menu

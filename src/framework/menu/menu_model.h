@@ -13,6 +13,8 @@
 #include "device/gui_manager.h"
 #include "engine/geometry.h"
 
+namespace framework::menu {
+
 enum MenuBackgroundType {
   MenuBackgroundTypeNone = 0,
   MenuBackgroundTypeMainMenu = 1,
@@ -212,3 +214,5 @@ struct Menu {
   std::vector<std::shared_ptr<MenuElement>> elements;  // top level, in file order
   std::vector<std::string> atlases;  // texture atlases the menu needs, in file order
 };
+
+}  // namespace framework::menu

@@ -1,5 +1,7 @@
 #include "framework/menu/menu_window.h"
 
+namespace framework::menu {
+
 std::shared_ptr<MenuWindowSubWindow> MenuWindowSubWindow::subWindowForItem(
     std::shared_ptr<SubWindowWithTouch> subWindow, std::string name) {
   auto entry = std::make_shared<MenuWindowSubWindow>();
@@ -14,3 +16,5 @@ std::shared_ptr<MenuWindowButton> MenuWindow::buttonForName(const std::string& n
   }
   return nullptr;
 }
+
+}  // namespace framework::menu

@@ -14,6 +14,8 @@
 #include "framework/menu/subwindow_with_touch.h"
 #include "framework/menu/weak_action.h"
 
+namespace framework::menu {
+
 // One touch area of a window, with a name and whether it is registered with the layer.
 struct MenuWindowSubWindow {
   static std::shared_ptr<MenuWindowSubWindow> subWindowForItem(std::shared_ptr<SubWindowWithTouch> subWindow,
@@ -44,3 +46,5 @@ struct MenuWindow {
   WeakAction method;                     // run on its target (the caller) whenever the window becomes the top
   std::weak_ptr<void> userData;          // free for the owner
 };
+
+}  // namespace framework::menu

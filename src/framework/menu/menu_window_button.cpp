@@ -1,5 +1,7 @@
 #include "framework/menu/menu_window_button.h"
 
+namespace framework::menu {
+
 std::shared_ptr<MenuWindowButton> MenuWindowButton::buttonForItem(std::shared_ptr<engine::MenuItem> item,
                                                                   std::string name) {
   auto button = std::make_shared<MenuWindowButton>();
@@ -30,3 +32,5 @@ void MenuWindowButton::setEnableStatus(bool value) {
   if (button) button->setEnabled(value);
   enabled = value;
 }
+
+}  // namespace framework::menu

@@ -8,6 +8,8 @@
 #include "engine/menu_item.h"
 #include "framework/menu/weak_action.h"
 
+namespace framework::menu {
+
 class MenuWindowButton {
  public:
   static std::shared_ptr<MenuWindowButton> buttonForItem(std::shared_ptr<engine::MenuItem> item, std::string name);
@@ -31,3 +33,5 @@ class MenuWindowButton {
   bool enabled = true;                       // remembered enabled state, kept by the window stack
   std::shared_ptr<void> userObject;          // free for the owner
 };
+
+}  // namespace framework::menu

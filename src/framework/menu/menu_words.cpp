@@ -6,6 +6,8 @@
 #include "framework/menu/menu_model.h"
 #include "os/log.h"
 
+namespace framework::menu {
+
 namespace {
 
 struct Word {
@@ -138,3 +140,5 @@ int scrollListContentFromString(std::string_view value) {
                      {"difficulties", MenuScrollListContentDifficulties}},
                     MenuScrollListContentNone, "scroll list content type");
 }
+
+}  // namespace framework::menu

@@ -7,6 +7,8 @@
 
 #include "device/gui_manager.h"
 
+namespace framework::menu {
+
 int menuBackgroundTypeFromString(std::string_view value);   // MenuBackgroundType, fallback 0
 int menuTargetTypeFromString(std::string_view value);       // MenuTargetType, fallback 0
 device::DeviceType deviceTypeFromString(std::string_view value);    // fallback DeviceTypeNone
@@ -18,3 +20,5 @@ int textEffectFromString(std::string_view value);           // MenuTextEffect, f
 int containerTypeFromString(std::string_view value);        // MenuContainerType, fallback 0
 int textContentFromString(std::string_view value);          // MenuTextContent, fallback 0
 int scrollListContentFromString(std::string_view value);    // MenuScrollListContent, fallback 0
+
+}  // namespace framework::menu

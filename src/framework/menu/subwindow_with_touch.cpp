@@ -4,6 +4,8 @@
 
 #include "engine/node.h"
 
+namespace framework::menu {
+
 bool SubWindowWithTouch::touchBegan(engine::Point) { return false; }
 void SubWindowWithTouch::touchMoved(engine::Point) {}
 void SubWindowWithTouch::touchEnded(engine::Point) {}
@@ -60,3 +62,5 @@ bool TouchAreaRouter::touchEnded(engine::Point point) {
   area->touchEnded(point);
   return true;
 }
+
+}  // namespace framework::menu

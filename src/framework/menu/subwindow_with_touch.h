@@ -20,6 +20,8 @@ namespace engine {
 class Node;
 }
 
+namespace framework::menu {
+
 class SubWindowWithTouch {
  public:
   SubWindowWithTouch() = default;
@@ -79,3 +81,5 @@ class TouchAreaRouter {
  private:
   std::shared_ptr<SubWindowWithTouch> current_;
 };
+
+}  // namespace framework::menu

@@ -6,6 +6,8 @@
 #include "engine/sprite_frame_cache.h"
 #include "framework/menu/text_box_layout.h"
 
+namespace framework::menu {
+
 namespace {
 
 // A frame that can be shown: present in the cache, with a texture.
@@ -89,3 +91,5 @@ void TextBox::refreshView() {
     addChild(node);
   }
 }
+
+}  // namespace framework::menu

@@ -10,6 +10,8 @@
 #include "engine/geometry.h"
 #include "engine/node.h"
 
+namespace framework::menu {
+
 class TextBox : public engine::Node {
  public:
   // No string: an empty box.
@@ -47,3 +49,5 @@ class TextBox : public engine::Node {
   engine::Color3B fontColor_ = engine::Color3B::black();
   float lineSpacing_ = 1;
 };
+
+}  // namespace framework::menu

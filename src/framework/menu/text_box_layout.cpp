@@ -3,6 +3,8 @@
 #include "data/loader_rule.h"
 #include "data/medal.h"
 
+namespace framework::menu {
+
 namespace {
 
 enum class TagState { text, tagName, colorValue, imageFrame, parameterName, parameterValue };
@@ -254,3 +256,5 @@ std::vector<TextBoxPiece> layOutTextBox(std::string_view text, const TextBoxStyl
                                         const TextBoxMetrics& metrics) {
   return LayoutPass(style, metrics).run(text);
 }
+
+}  // namespace framework::menu

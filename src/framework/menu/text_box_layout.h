@@ -18,6 +18,8 @@
 
 #include "engine/geometry.h"
 
+namespace framework::menu {
+
 struct TextBoxStyle {
   engine::Size box;
   int horizontalAlignment = 0;  // 0 left, 1 centre, 2 right; other values leave lines unaligned
@@ -45,3 +47,5 @@ struct TextBoxPiece {
 
 std::vector<TextBoxPiece> layOutTextBox(std::string_view text, const TextBoxStyle& style,
                                         const TextBoxMetrics& metrics);
+
+}  // namespace framework::menu

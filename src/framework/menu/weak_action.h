@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace framework::menu {
+
 class WeakAction {
  public:
   WeakAction() = default;
@@ -30,3 +32,5 @@ class WeakAction {
   std::weak_ptr<void> target_;
   std::function<void(void*)> call_;
 };
+
+}  // namespace framework::menu

@@ -6,6 +6,8 @@
 #include "data/asset_manager.h"
 #include "engine/sprite_frame_cache.h"
 
+namespace framework::menu {
+
 namespace {
 
 template <class T>
@@ -221,3 +223,5 @@ std::shared_ptr<MenuWindowButton> WindowedLayer::areaButtonForPoint(engine::Poin
   }
   return nullptr;
 }
+
+}  // namespace framework::menu

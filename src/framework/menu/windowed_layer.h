@@ -19,6 +19,8 @@
 #include "framework/menu/subwindow_with_touch.h"
 #include "nodes/basic_layer.h"
 
+namespace framework::menu {
+
 class WindowedLayer : public nodes::BasicLayer {
  public:
   static constexpr int kWindowZOrder = 10;
@@ -105,3 +107,5 @@ class WindowedLayer : public nodes::BasicLayer {
   bool generalButtonsEnabled_ = true;
   std::map<std::string, int> atlases_;
 };
+
+}  // namespace framework::menu

@@ -7,6 +7,8 @@
 #include "os/files.h"
 #include "os/log.h"
 
+namespace framework::menu {
+
 std::string XmlParseError::localizedDescription() const {
   return message + " at line " + std::to_string(line) + ", column " + std::to_string(column);
 }
@@ -81,3 +83,5 @@ void logXmlParseError(const XmlParseError& error, const std::string& file) {
   if (file.empty()) os::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
   else os::logf("Error on XML Parse: %s (%s)", error.localizedDescription().c_str(), file.c_str());
 }
+
+}  // namespace framework::menu

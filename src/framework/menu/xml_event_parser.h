@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace framework::menu {
+
 using XmlAttributes = std::map<std::string, std::string, std::less<>>;
 
 struct XmlParseError {
@@ -42,3 +44,5 @@ std::optional<std::string> readDescriptionFile(const std::filesystem::path& url,
                                                XmlParseError* parseError);
 // Logs "Error on XML Parse: <description>", with " (<file>)" after it when a file is named.
 void logXmlParseError(const XmlParseError& error, const std::string& file);
+
+}  // namespace framework::menu

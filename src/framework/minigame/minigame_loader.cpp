@@ -23,7 +23,7 @@ bool isAcceptable(std::string_view name) {
 int intFrom(std::string_view text) { return data::LoaderRule::intFromString(text).value; }
 float floatFrom(std::string_view text) { return data::LoaderRule::floatFromString(text).value; }
 
-const std::string* attribute(const XmlAttributes& attributes, std::string_view key) {
+const std::string* attribute(const framework::menu::XmlAttributes& attributes, std::string_view key) {
   auto it = attributes.find(key);
   return it == attributes.end() ? nullptr : &it->second;
 }
@@ -52,8 +52,8 @@ MinigameValueType minigameValueTypeFromString(const std::string* word) {
 }
 
 std::optional<MiniGameTypeList> MinigameLoader::loadMinigameDataFromXML(const std::filesystem::path& url,
-                                                                        XmlParseError* parseError) {
-  const std::optional<std::string> contents = readDescriptionFile(url, "minigame", parseError);
+                                                                        framework::menu::XmlParseError* parseError) {
+  const std::optional<std::string> contents = framework::menu::readDescriptionFile(url, "minigame", parseError);
   if (!contents) return std::nullopt;
   file_ = url.string();
   auto loaded = loadMinigameData(*contents, parseError);
@@ -61,7 +61,7 @@ std::optional<MiniGameTypeList> MinigameLoader::loadMinigameDataFromXML(const st
   return loaded;
 }
 
-MiniGameTypeList MinigameLoader::loadMinigameData(std::string_view document, XmlParseError* parseError) {
+MiniGameTypeList MinigameLoader::loadMinigameData(std::string_view document, framework::menu::XmlParseError* parseError) {
   minigames_.clear();
   minigames_.reserve(10);
   parseLevel_ = 0;
@@ -72,7 +72,7 @@ MiniGameTypeList MinigameLoader::loadMinigameData(std::string_view document, Xml
   sharedMiniGame_.reset();
   currentAsset_.reset();
   currentValueName_.reset();
-  const auto error = parseXml(document, *this);
+  const auto error = framework::menu::parseXml(document, *this);
   if (error && parseError) *parseError = *error;
   currentMinigame_.reset();
   sharedMiniGame_.reset();
@@ -80,7 +80,7 @@ MiniGameTypeList MinigameLoader::loadMinigameData(std::string_view document, Xml
   return std::move(minigames_);
 }
 
-void MinigameLoader::didStartElement(const std::string& name, const XmlAttributes& attributes) {
+void MinigameLoader::didStartElement(const std::string& name, const framework::menu::XmlAttributes& attributes) {
   ++parseLevel_;
   if (skippedBlockLevel_ != 0) return;
   if (isAcceptable(name)) {
@@ -109,7 +109,7 @@ void MinigameLoader::didStartElement(const std::string& name, const XmlAttribute
   }
 }
 
-void MinigameLoader::startBlock(const std::string& name, const XmlAttributes& attributes) {
+void MinigameLoader::startBlock(const std::string& name, const framework::menu::XmlAttributes& attributes) {
   if (name == "shared") {
     auto shared = std::make_shared<MiniGameType>();
     shared->name = "shared";
@@ -171,7 +171,7 @@ void MinigameLoader::storeBlockValue(const std::string& name) {
   } else if (name == "multiplierreward") {
     type.multiplierReward = floatFrom(text);
   } else if (name == "multiplierpenalty") {
-    type.multiplierPenalty = menuBoolFromString(text);
+    type.multiplierPenalty = framework::menu::menuBoolFromString(text);
   } else if (name == "fuelreward") {
     type.fuelReward = floatFrom(text);
   } else if (name == "fuelpenalty") {
@@ -211,6 +211,6 @@ void MinigameLoader::storeAssetValue(const std::string& name) {
   }
 }
 
-void MinigameLoader::parseErrorOccurred(const XmlParseError& error) {
-  logXmlParseError(error, file_);
+void MinigameLoader::parseErrorOccurred(const framework::menu::XmlParseError& error) {
+  framework::menu::logXmlParseError(error, file_);
 }

@@ -34,24 +34,24 @@ MinigameValueType minigameValueTypeFromString(const std::string* word);
 
 using MiniGameTypeList = std::vector<std::shared_ptr<MiniGameType>>;
 
-class MinigameLoader : private XmlParserDelegate {
+class MinigameLoader : private framework::menu::XmlParserDelegate {
  public:
   // The kinds of the file. Without a path: "#Error: No file found for minigame data" and nothing; the same, with
   // " (<path>)" after it, for a file that cannot be read (the error slot then says so). A malformed file logs
   // "Error on XML Parse: <...> (<path>)", fills the error slot when given, and returns the blocks read before the
   // error (the one open at it too).
   std::optional<MiniGameTypeList> loadMinigameDataFromXML(const std::filesystem::path& url,
-                                                          XmlParseError* parseError = nullptr);
+                                                          framework::menu::XmlParseError* parseError = nullptr);
   // The same over a document in memory.
-  MiniGameTypeList loadMinigameData(std::string_view document, XmlParseError* parseError = nullptr);
+  MiniGameTypeList loadMinigameData(std::string_view document, framework::menu::XmlParseError* parseError = nullptr);
 
  private:
-  void didStartElement(const std::string& name, const XmlAttributes& attributes) override;
+  void didStartElement(const std::string& name, const framework::menu::XmlAttributes& attributes) override;
   void foundCharacters(std::string_view text) override;
   void didEndElement(const std::string& name) override;
-  void parseErrorOccurred(const XmlParseError& error) override;
+  void parseErrorOccurred(const framework::menu::XmlParseError& error) override;
 
-  void startBlock(const std::string& name, const XmlAttributes& attributes);
+  void startBlock(const std::string& name, const framework::menu::XmlAttributes& attributes);
   void storeBlockValue(const std::string& name);
   void storeAssetValue(const std::string& name);
 

@@ -104,7 +104,7 @@ void ItemsScroller::visit(engine::Renderer& renderer) {
 
 bool ItemsScroller::touchBegan(const engine::Touch& touch) {
   const engine::Point p = touch.location;
-  const bool taken = touchAreaContainsPoint(_rect, p) || !_isSwallowTouches;
+  const bool taken = framework::menu::touchAreaContainsPoint(_rect, p) || !_isSwallowTouches;
   _isDragging = taken;
   _activatedEvent = taken;
   _startSwipe = _offset - p;

@@ -97,7 +97,7 @@ void ScrollList::finish() {
 void ScrollList::setPosition(engine::Point position) {
   if (!parent_) return;
   parent_->setPosition(position);
-  const engine::Point a = absolutePositionOfNode(parent_.get());
+  const engine::Point a = framework::menu::absolutePositionOfNode(parent_.get());
   const float half = 30 * ipadRatio_, side = 60 * ipadRatio_, d = distanceBetweenObjects_;
   const engine::Size square{side, side};
   buttonArea_ = {{a.x - half, a.y - half}, square};

@@ -65,7 +65,7 @@ enum ScrollListSlidingState {
   ScrollListSpringBack = 4,   // springing back to the end
 };
 
-class ScrollList : public SubWindowWithTouch, public std::enable_shared_from_this<ScrollList> {
+class ScrollList : public framework::menu::SubWindowWithTouch, public std::enable_shared_from_this<ScrollList> {
   // Only the factories can name it: the list keeps itself alive through shared_from_this while it calls out,
   // so it must always be owned by a shared_ptr.
   struct MadeByFactory {

@@ -55,7 +55,7 @@ void ScrollList::touchMoved(engine::Point point) {
   ++deltaDataCount_;
 
   const float tapRadius = scrollLengthToDisableClick_;
-  if (clicking_ == 1 && pointDistanceSquared(point, startPosition_) > tapRadius * tapRadius) {
+  if (clicking_ == 1 && framework::menu::pointDistanceSquared(point, startPosition_) > tapRadius * tapRadius) {
     clicking_ = 0;
     const float crossDistance = vertical_ ? std::abs(point.x - startPosition_.x) : std::abs(point.y - startPosition_.y);
     const auto dragDelegate = delegateRespondsTo_.itemDragged ? delegate_ : nullptr;
@@ -63,11 +63,11 @@ void ScrollList::touchMoved(engine::Point point) {
       // Sideways out of the list: the item under the touch's start leaves with the finger; no scroll this time.
       const int count = static_cast<int>(items_.size());
       std::shared_ptr<ScrollItem> entry;
-      if (touchAreaContainsPoint(buttonArea_, point) && currentItem_ < count) {
+      if (framework::menu::touchAreaContainsPoint(buttonArea_, point) && currentItem_ < count) {
         entry = items_[currentItem_];
-      } else if (touchAreaContainsPoint(prevButtonArea_, point) && currentItem_ + 1 < count) {
+      } else if (framework::menu::touchAreaContainsPoint(prevButtonArea_, point) && currentItem_ + 1 < count) {
         entry = items_[currentItem_ + 1];
-      } else if (touchAreaContainsPoint(nextButtonArea_, point) && currentItem_ >= 1 && currentItem_ <= count) {
+      } else if (framework::menu::touchAreaContainsPoint(nextButtonArea_, point) && currentItem_ >= 1 && currentItem_ <= count) {
         entry = items_[currentItem_ - 1];
       }
       if (entry) dragDelegate->itemDragged(entry->item);
@@ -97,7 +97,7 @@ void ScrollList::touchEnded(engine::Point point) {
   fingerIdleCounterEnabled_ = false;
   if (deltaDataCount_ <= 1) swipingDelta_ = 0;  // a single move event makes no fling
 
-  if (clickable_ && clicking_ == 1 && touchAreaContainsPoint(buttonArea_, point)) {
+  if (clickable_ && clicking_ == 1 && framework::menu::touchAreaContainsPoint(buttonArea_, point)) {
     swipingDelta_ = 0;
     goToItem(currentItem_);
     if (auto delegate = delegate_; delegate && delegateRespondsTo_.middleButtonPressed) {
@@ -108,7 +108,7 @@ void ScrollList::touchEnded(engine::Point point) {
   if (clicking_ == 1) {
     // A neighbour drawn at full size is pressed where it stands; a smaller one is brought to the middle.
     const bool neighboursAtFullSize = scalingDistance_ > distanceBetweenObjects_;
-    if (touchAreaContainsPoint(prevButtonArea_, point)) {
+    if (framework::menu::touchAreaContainsPoint(prevButtonArea_, point)) {
       if (neighboursAtFullSize && currentItem_ < static_cast<int>(items_.size()) - 1) {
         pressNeighbour(currentItem_ + 1);
       } else {
@@ -117,7 +117,7 @@ void ScrollList::touchEnded(engine::Point point) {
       }
       return;
     }
-    if (touchAreaContainsPoint(nextButtonArea_, point)) {
+    if (framework::menu::touchAreaContainsPoint(nextButtonArea_, point)) {
       if (neighboursAtFullSize && currentItem_ >= 1) {
         pressNeighbour(currentItem_ - 1);
       } else {

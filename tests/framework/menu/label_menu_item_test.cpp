@@ -20,10 +20,10 @@ std::shared_ptr<engine::LabelTTF> label(const std::string& text) {
 }
 
 TEST(LabelMenuItemTest, LabelSitsOnTheImageAndFollowsTheItem) {
-  auto plain = LabelAndSpriteMenuItem::itemFromLabel(label("Play"), image(100, 40), image(100, 40));
-  auto withIcon = LabelAndNodeMenuItem::itemFromLabel(label("Shop"), image(100, 40), image(100, 40), nullptr,
+  auto plain = framework::menu::LabelAndSpriteMenuItem::itemFromLabel(label("Play"), image(100, 40), image(100, 40));
+  auto withIcon = framework::menu::LabelAndNodeMenuItem::itemFromLabel(label("Shop"), image(100, 40), image(100, 40), nullptr,
                                                       engine::Sprite::create());
-  auto noImage = LabelAndSpriteMenuItem::itemFromLabel(label("?"), nullptr, nullptr);
+  auto noImage = framework::menu::LabelAndSpriteMenuItem::itemFromLabel(label("?"), nullptr, nullptr);
   EXPECT_EQ(plain->label()->position(), (engine::Point{50, 20}));
   EXPECT_EQ(withIcon->label()->position(), (engine::Point{60, 20})) << "shifted a tenth of the item's width";
   EXPECT_EQ(withIcon->icon()->position(), (engine::Point{20, 20}));
@@ -46,7 +46,7 @@ TEST(LabelMenuItemTest, LabelSitsOnTheImageAndFollowsTheItem) {
 }
 
 TEST(LabelMenuItemTest, PressedLabelSitsOnePointLowerWhileEnabled) {
-  auto item = LabelAndSpriteMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40));
+  auto item = framework::menu::LabelAndSpriteMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40));
   item->selected();
   EXPECT_EQ(item->label()->position(), (engine::Point{50, 19}));
   item->unselected();
@@ -59,7 +59,7 @@ TEST(LabelMenuItemTest, PressedLabelSitsOnePointLowerWhileEnabled) {
 }
 
 TEST(LabelMenuItemTest, ButtonDisabledWhileHeldKeepsItsLabelDownUntilEnabledAgain) {
-  auto item = LabelAndSpriteMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40));
+  auto item = framework::menu::LabelAndSpriteMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40));
   item->selected();
   item->setEnabled(false);
   item->unselected();  // the release while disabled
@@ -74,7 +74,7 @@ TEST(LabelMenuItemTest, ButtonDisabledWhileHeldKeepsItsLabelDownUntilEnabledAgai
 }
 
 TEST(LabelMenuItemTest, DisabledLabelTakesTheDisabledColourAndGivesItBack) {
-  auto item = LabelAndNodeMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40), image(100, 40),
+  auto item = framework::menu::LabelAndNodeMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40), image(100, 40),
                                                   engine::Sprite::create());
   item->setColor({10, 20, 30});
   EXPECT_EQ(item->label()->color(), (engine::Color3B{10, 20, 30}));
@@ -100,7 +100,7 @@ TEST(LabelMenuItemTest, DisabledLabelTakesTheDisabledColourAndGivesItBack) {
 
 TEST(LabelMenuItemTest, NewIconReplacesTheOldOne) {
   auto first = engine::Sprite::create(), second = engine::Sprite::create();
-  auto item = LabelAndNodeMenuItem::itemFromLabel(label("Go"), image(100, 40), nullptr, nullptr, first);
+  auto item = framework::menu::LabelAndNodeMenuItem::itemFromLabel(label("Go"), image(100, 40), nullptr, nullptr, first);
   item->setIcon(second);
   EXPECT_EQ(first->parent(), nullptr);
   EXPECT_EQ(second->parent(), item.get());
@@ -109,7 +109,7 @@ TEST(LabelMenuItemTest, NewIconReplacesTheOldOne) {
 
 TEST(LabelMenuItemTest, MenuPressesTheLabelAndRunsTheBlockOnRelease) {
   int runs = 0;
-  auto item = LabelAndSpriteMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40), nullptr,
+  auto item = framework::menu::LabelAndSpriteMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40), nullptr,
                                                     [&runs](engine::MenuItem&) { ++runs; });
   item->setPosition(160, 240);
   auto menu = engine::Menu::create({item});

@@ -12,25 +12,25 @@ namespace {
 const std::string kFixtures = ZORPA_TEST_FIXTURES;
 
 template <class T>
-std::shared_ptr<T> as(const std::shared_ptr<MenuElement>& element) {
+std::shared_ptr<T> as(const std::shared_ptr<framework::menu::MenuElement>& element) {
   auto typed = std::dynamic_pointer_cast<T>(element);
   EXPECT_NE(typed, nullptr) << "element \"" << (element ? element->name : "null") << "\" has another kind";
   return typed;
 }
 
 // The menu "M" of a document holding just it, with `content` inside.
-std::shared_ptr<Menu> menuWith(const std::string& content) {
-  MenuLoader loader;
-  XmlParseError error;
+std::shared_ptr<framework::menu::Menu> menuWith(const std::string& content) {
+  framework::menu::MenuLoader loader;
+  framework::menu::XmlParseError error;
   auto menus = loader.loadMenuData("<m><menu name=\"M\">" + content + "</menu></m>", &error);
   EXPECT_EQ(error.message, "") << content;
-  return menus.count("M") ? menus.at("M") : std::make_shared<Menu>();
+  return menus.count("M") ? menus.at("M") : std::make_shared<framework::menu::Menu>();
 }
 
 TEST(MenuLoaderTest, FullDescriptionBuildsEveryElementAndAttribute) {
-  MenuLoader loader;
+  framework::menu::MenuLoader loader;
   testing_support::LogCapture log;
-  XmlParseError error;
+  framework::menu::XmlParseError error;
   auto menus = loader.loadMenuDataFromXML(kFixtures + "/menus_full.xml", &error);
   ASSERT_TRUE(menus.has_value());
   EXPECT_EQ(error.message, "");
@@ -41,7 +41,7 @@ TEST(MenuLoaderTest, FullDescriptionBuildsEveryElementAndAttribute) {
   EXPECT_EQ(main->name, "Main");
   EXPECT_EQ(main->atlases, (std::vector<std::string>{"menu_ui", "icons.plist"}));
   ASSERT_NE(main->bg, nullptr);
-  EXPECT_EQ(main->bg->type, MenuBackgroundTypeMainMenu);
+  EXPECT_EQ(main->bg->type, framework::menu::MenuBackgroundTypeMainMenu);
   EXPECT_EQ(main->bg->image, "bg_main.png");
   EXPECT_EQ(main->bg->clearColor, (engine::Color4B{10, 20, 30, 255}));
   EXPECT_EQ(main->bg->size, (engine::Size{320, 480}));
@@ -51,82 +51,82 @@ TEST(MenuLoaderTest, FullDescriptionBuildsEveryElementAndAttribute) {
   EXPECT_EQ(main->bg->position, (engine::Point{1, 2}));
 
   ASSERT_EQ(main->elements.size(), 6u);
-  auto outer = as<MenuContainer>(main->elements[0]);
-  EXPECT_EQ(outer->containerType, MenuContainerTypeVertical);
+  auto outer = as<framework::menu::MenuContainer>(main->elements[0]);
+  EXPECT_EQ(outer->containerType, framework::menu::MenuContainerTypeVertical);
   EXPECT_EQ(outer->relativeSize, (engine::Size{0.5f, 0.8f}));
   EXPECT_EQ(outer->deviceType, device::DeviceTypeTallPhone);
   EXPECT_FLOAT_EQ(outer->rotation, 15);
   EXPECT_EQ(outer->parent.lock(), nullptr);
   ASSERT_EQ(outer->children.size(), 1u);
 
-  auto row = as<MenuContainer>(outer->children[0]);
+  auto row = as<framework::menu::MenuContainer>(outer->children[0]);
   EXPECT_EQ(row->name, "row");
-  EXPECT_EQ(row->containerType, MenuContainerTypeHorizontal);
+  EXPECT_EQ(row->containerType, framework::menu::MenuContainerTypeHorizontal);
   EXPECT_EQ(row->size, (engine::Size{200, 50}));
   EXPECT_FALSE(row->clip);
   EXPECT_EQ(row->parent.lock(), outer);
   ASSERT_EQ(row->children.size(), 4u);
 
-  auto play = as<MenuAreaButton>(row->children[0]);
+  auto play = as<framework::menu::MenuAreaButton>(row->children[0]);
   EXPECT_EQ(play->size, (engine::Size{80, 30}));
   EXPECT_EQ(play->parent.lock(), row);
   ASSERT_NE(play->target, nullptr);
-  EXPECT_EQ(play->target->type, MenuTargetTypeStartGame);
+  EXPECT_EQ(play->target->type, framework::menu::MenuTargetTypeStartGame);
   EXPECT_EQ(play->target->target, "level1");
   EXPECT_EQ(play->target->anchorPoint, (engine::Point{0.5f, 0.5f}));
   EXPECT_EQ(play->target->relativePosition, (engine::Point{0.1f, 0.2f}));
   EXPECT_EQ(play->target->position, (engine::Point{7, 8}));
 
-  auto options = as<MenuButton>(row->children[1]);
+  auto options = as<framework::menu::MenuButton>(row->children[1]);
   EXPECT_EQ(options->deviceType, device::DeviceTypeTablet);
   EXPECT_FLOAT_EQ(options->rotation, -5);
   EXPECT_EQ(options->anchorPoint, (engine::Point{1, 0}));
   EXPECT_EQ(options->relativePosition, (engine::Point{0.3f, 0.4f}));
   EXPECT_EQ(options->position, (engine::Point{11, 12}));
-  EXPECT_EQ(options->target->type, MenuTargetTypeSubMenu);
+  EXPECT_EQ(options->target->type, framework::menu::MenuTargetTypeSubMenu);
   EXPECT_EQ(options->target->target, "Options");
   EXPECT_FLOAT_EQ(options->imageScale, 1.5f);
   EXPECT_EQ(options->normalImage, "btn.png");
   EXPECT_EQ(options->selectedImage, "btn_on.png");
   EXPECT_EQ(options->disabledImage, "btn_off.png");
   ASSERT_EQ(options->content.size(), 2u);
-  auto icon = as<MenuImage>(options->content[0]);
+  auto icon = as<framework::menu::MenuImage>(options->content[0]);
   EXPECT_EQ(icon->image, "gear.png");
   EXPECT_FLOAT_EQ(icon->scale, 0.5f);
   EXPECT_EQ(icon->parent.lock(), row) << "button content takes the open container as parent";
-  auto caption = as<MenuTextElement>(options->content[1]);
+  auto caption = as<framework::menu::MenuTextElement>(options->content[1]);
   EXPECT_EQ(caption->text, "Options");
   EXPECT_EQ(caption->font, "Gomo");
   EXPECT_EQ(caption->fontSize, 18);
   EXPECT_EQ(caption->textColor, (engine::Color3B{255, 128, 0}));
   EXPECT_EQ(caption->secondaryColor, (engine::Color3B{1, 2, 3}));
-  EXPECT_EQ(caption->hAlignment, MenuTextHAlignmentRight) << "align wins over alignment";
-  EXPECT_EQ(caption->vAlignment, MenuTextVAlignmentBottom) << "valign wins over verticalalignment";
-  EXPECT_EQ(caption->lineBreakMode, MenuLineBreakModeTailTruncation);
-  EXPECT_EQ(caption->effect, MenuTextEffectOutline);
-  EXPECT_EQ(caption->content, MenuTextContentPreviousScore);
+  EXPECT_EQ(caption->hAlignment, framework::menu::MenuTextHAlignmentRight) << "align wins over alignment";
+  EXPECT_EQ(caption->vAlignment, framework::menu::MenuTextVAlignmentBottom) << "valign wins over verticalalignment";
+  EXPECT_EQ(caption->lineBreakMode, framework::menu::MenuLineBreakModeTailTruncation);
+  EXPECT_EQ(caption->effect, framework::menu::MenuTextEffectOutline);
+  EXPECT_EQ(caption->content, framework::menu::MenuTextContentPreviousScore);
   EXPECT_FALSE(caption->isTextBox);
 
-  auto plain = as<MenuButton>(row->children[2]);
+  auto plain = as<framework::menu::MenuButton>(row->children[2]);
   EXPECT_EQ(plain->normalImage, "plain.png") << "<normal> directly inside a button";
   EXPECT_EQ(plain->target, nullptr);
 
-  auto logo = as<MenuImage>(row->children[3]);
+  auto logo = as<framework::menu::MenuImage>(row->children[3]);
   EXPECT_EQ(logo->name, "logo");
   EXPECT_EQ(logo->image, "logo.png");
   EXPECT_FLOAT_EQ(logo->scale, 0.75f);
   EXPECT_EQ(logo->position, (engine::Point{4, 5}));
   EXPECT_EQ(logo->parent.lock(), nullptr) << "an inserted element keeps the parent it was defined with";
 
-  auto box = as<MenuTextElement>(main->elements[1]);
+  auto box = as<framework::menu::MenuTextElement>(main->elements[1]);
   EXPECT_TRUE(box->isTextBox);
   EXPECT_EQ(box->text, "  two\n lines  ");
-  EXPECT_EQ(box->hAlignment, MenuTextHAlignmentCenter);
-  auto label = as<MenuTextElement>(main->elements[2]);
+  EXPECT_EQ(box->hAlignment, framework::menu::MenuTextHAlignmentCenter);
+  auto label = as<framework::menu::MenuTextElement>(main->elements[2]);
   EXPECT_FALSE(label->isTextBox);
   EXPECT_EQ(label->size, (engine::Size{100, 40}));
 
-  auto ninja = as<MenuAnimation>(main->elements[3]);
+  auto ninja = as<framework::menu::MenuAnimation>(main->elements[3]);
   EXPECT_EQ(ninja->animation, "Animations/ninja.json");
   EXPECT_FLOAT_EQ(ninja->scale, 0.5f);
   ASSERT_EQ(ninja->animationSequence.size(), 2u);
@@ -137,11 +137,11 @@ TEST(MenuLoaderTest, FullDescriptionBuildsEveryElementAndAttribute) {
   EXPECT_FALSE(ninja->animationSequence[1]->loop);
   EXPECT_FLOAT_EQ(ninja->animationSequence[1]->delay, 0);
 
-  auto carousel = as<MenuScrollList>(main->elements[4]);
+  auto carousel = as<framework::menu::MenuScrollList>(main->elements[4]);
   EXPECT_EQ(carousel->size, (engine::Size{300, 120}));
   EXPECT_EQ(carousel->contentRelativePosition, (engine::Point{0.5f, 0.5f}));
   EXPECT_EQ(carousel->contentPosition, (engine::Point{3, 4}));
-  EXPECT_EQ(carousel->content, MenuScrollListContentMinigames);
+  EXPECT_EQ(carousel->content, framework::menu::MenuScrollListContentMinigames);
   EXPECT_FLOAT_EQ(carousel->minContentScale, 0.4f);
   EXPECT_FLOAT_EQ(carousel->minContentOpacity, 0.3f);
   EXPECT_FLOAT_EQ(carousel->springLength, 40);
@@ -152,25 +152,25 @@ TEST(MenuLoaderTest, FullDescriptionBuildsEveryElementAndAttribute) {
   EXPECT_FLOAT_EQ(carousel->minScalingDistance, 10);
   EXPECT_FLOAT_EQ(carousel->maxScalingDistance, 60);
 
-  auto footer = as<MenuContainer>(main->elements[5]);
+  auto footer = as<framework::menu::MenuContainer>(main->elements[5]);
   EXPECT_EQ(footer->name, "footer") << "a container closing restores the menu's own list";
-  EXPECT_EQ(footer->containerType, MenuContainerTypeHorizontalResize);
+  EXPECT_EQ(footer->containerType, framework::menu::MenuContainerTypeHorizontalResize);
   EXPECT_FLOAT_EQ(footer->gap, 6);
   EXPECT_TRUE(footer->clip);
   EXPECT_EQ(footer->size, (engine::Size{300, 40}));
   ASSERT_EQ(footer->children.size(), 1u);
-  EXPECT_EQ(as<MenuTextElement>(footer->children[0])->parent.lock(), footer);
+  EXPECT_EQ(as<framework::menu::MenuTextElement>(footer->children[0])->parent.lock(), footer);
 
   const auto& optionsMenu = menus->at("Options");
-  EXPECT_EQ(optionsMenu->bg->type, MenuBackgroundTypeImage);
+  EXPECT_EQ(optionsMenu->bg->type, framework::menu::MenuBackgroundTypeImage);
   EXPECT_EQ(optionsMenu->bg->clearColor, (engine::Color4B{255, 0, 0, 128}));
   EXPECT_EQ(optionsMenu->bg->image, "bg_options.png");
   ASSERT_EQ(optionsMenu->elements.size(), 3u);
   EXPECT_EQ(optionsMenu->elements[0], row->children[3]) << "a reusable element is shared, not copied";
-  auto single = as<MenuScrollList>(optionsMenu->elements[1]);
+  auto single = as<framework::menu::MenuScrollList>(optionsMenu->elements[1]);
   EXPECT_FLOAT_EQ(single->minScalingDistance, 25);
   EXPECT_FLOAT_EQ(single->maxScalingDistance, 120);
-  auto none = as<MenuScrollList>(optionsMenu->elements[2]);
+  auto none = as<framework::menu::MenuScrollList>(optionsMenu->elements[2]);
   EXPECT_FLOAT_EQ(none->minScalingDistance, 10);
   EXPECT_FLOAT_EQ(none->maxScalingDistance, 90) << "without scalingdistance the maximum is the visible distance";
 
@@ -199,46 +199,46 @@ TEST(MenuLoaderTest, DeviceWordsSelectElementsPerDevice) {
 }
 
 TEST(MenuLoaderTest, NewModelsHaveTheirDefaults) {
-  MenuTextElement text;
+  framework::menu::MenuTextElement text;
   EXPECT_EQ(text.text, "");
   EXPECT_EQ(text.font, "Arial");
   EXPECT_EQ(text.fontSize, 12);
   EXPECT_EQ(text.textColor, engine::Color3B::white());
   EXPECT_EQ(text.secondaryColor, engine::Color3B::white());
-  EXPECT_EQ(text.hAlignment, MenuTextHAlignmentLeft);
-  EXPECT_EQ(text.vAlignment, MenuTextVAlignmentTop);
+  EXPECT_EQ(text.hAlignment, framework::menu::MenuTextHAlignmentLeft);
+  EXPECT_EQ(text.vAlignment, framework::menu::MenuTextVAlignmentTop);
   EXPECT_EQ(text.deviceType, device::DeviceTypeAnyDevice);
   EXPECT_EQ(text.anchorPoint, (engine::Point{0, 0}));
-  EXPECT_EQ(MenuAreaButton().size, (engine::Size{-1, -1}));
-  MenuScrollList list;
+  EXPECT_EQ(framework::menu::MenuAreaButton().size, (engine::Size{-1, -1}));
+  framework::menu::MenuScrollList list;
   EXPECT_FLOAT_EQ(list.visibleDistance, 100);
   EXPECT_FLOAT_EQ(list.minScalingDistance, 10);
   EXPECT_FLOAT_EQ(list.maxScalingDistance, 50);
   EXPECT_FLOAT_EQ(list.minContentScale, 0.5f);
   EXPECT_FLOAT_EQ(list.minContentOpacity, 0.5f);
-  MenuBackground background;
+  framework::menu::MenuBackground background;
   EXPECT_EQ(background.relativeSize, (engine::Size{1, 1}));
   EXPECT_EQ(background.anchorPoint, (engine::Point{0.5f, 0.5f}));
   EXPECT_EQ(background.relativePosition, (engine::Point{0.5f, 0.5f}));
   EXPECT_EQ(background.clearColor, (engine::Color4B{0, 0, 0, 0}));
-  EXPECT_EQ(MenuTarget().type, MenuTargetTypeMenu);
-  EXPECT_EQ(MenuContainer().containerType, MenuContainerTypeNormal);
+  EXPECT_EQ(framework::menu::MenuTarget().type, framework::menu::MenuTargetTypeMenu);
+  EXPECT_EQ(framework::menu::MenuContainer().containerType, framework::menu::MenuContainerTypeNormal);
 }
 
 // One element per case, checked on the menu that holds it.
 struct ShapeCase {
   const char* what;
   std::string content;
-  std::function<void(const Menu&)> check;
+  std::function<void(const framework::menu::Menu&)> check;
 };
 
 TEST(MenuLoaderTest, AttributeShapes) {
   const auto areaSize = [](engine::Size expected) {
-    return [expected](const Menu& menu) {
-      EXPECT_EQ(std::dynamic_pointer_cast<MenuAreaButton>(menu.elements.at(0))->size, expected);
+    return [expected](const framework::menu::Menu& menu) {
+      EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuAreaButton>(menu.elements.at(0))->size, expected);
     };
   };
-  const auto firstText = [](const Menu& menu) { return std::dynamic_pointer_cast<MenuTextElement>(menu.elements.at(0)); };
+  const auto firstText = [](const framework::menu::Menu& menu) { return std::dynamic_pointer_cast<framework::menu::MenuTextElement>(menu.elements.at(0)); };
   const ShapeCase cases[] = {
       {"width without height", "<areabutton width=\"10\"/>", areaSize({-1, -1})},
       {"negative width", "<areabutton width=\"-1\" height=\"5\"/>", areaSize({-1, -1})},
@@ -250,57 +250,57 @@ TEST(MenuLoaderTest, AttributeShapes) {
       {"relative parts and pair",
        "<areabutton relativewidth=\"0.5\" relativeheight=\"0.25\"/><areabutton relativewidth=\"0.5\" "
        "relativeheight=\"0.25\" relativesize=\"0.1 0.2\"/>",
-       [](const Menu& menu) {
-         EXPECT_EQ(std::dynamic_pointer_cast<MenuAreaButton>(menu.elements.at(0))->relativeSize,
+       [](const framework::menu::Menu& menu) {
+         EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuAreaButton>(menu.elements.at(0))->relativeSize,
                    (engine::Size{0.5f, 0.25f}));
-         EXPECT_EQ(std::dynamic_pointer_cast<MenuAreaButton>(menu.elements.at(1))->relativeSize,
+         EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuAreaButton>(menu.elements.at(1))->relativeSize,
                    (engine::Size{0.1f, 0.2f}));
        }},
       {"background colour with double blank", "<background color=\"255 0  7\"/>",
-       [](const Menu& menu) { EXPECT_EQ(menu.bg->clearColor, (engine::Color4B{255, 0, 0, 7})); }},
+       [](const framework::menu::Menu& menu) { EXPECT_EQ(menu.bg->clearColor, (engine::Color4B{255, 0, 0, 7})); }},
       {"background colour of two pieces", "<background color=\"255 0\"/>",
-       [](const Menu& menu) { EXPECT_EQ(menu.bg->clearColor, (engine::Color4B{0, 0, 0, 0})); }},
+       [](const framework::menu::Menu& menu) { EXPECT_EQ(menu.bg->clearColor, (engine::Color4B{0, 0, 0, 0})); }},
       {"low eight bits of a component", "<background color=\"300 -1 0\"/>",
-       [](const Menu& menu) { EXPECT_EQ(menu.bg->clearColor, (engine::Color4B{44, 255, 0, 255})); }},
+       [](const framework::menu::Menu& menu) { EXPECT_EQ(menu.bg->clearColor, (engine::Color4B{44, 255, 0, 255})); }},
       {"four-piece text colour ignored", "<text color=\"1 2 3 4\"/>",
-       [&](const Menu& menu) { EXPECT_EQ(firstText(menu)->textColor, engine::Color3B::white()); }},
+       [&](const framework::menu::Menu& menu) { EXPECT_EQ(firstText(menu)->textColor, engine::Color3B::white()); }},
       {"numbers", "<text fontsize=\"12.9abc\" rotation=\" 7.5\"/>",
-       [&](const Menu& menu) {
+       [&](const framework::menu::Menu& menu) {
          EXPECT_EQ(firstText(menu)->fontSize, 12);
          EXPECT_FLOAT_EQ(firstText(menu)->rotation, 7.5f);
        }},
       {"relativesize makes a text box", "<text relativesize=\"1 1\"/>",
-       [&](const Menu& menu) { EXPECT_TRUE(firstText(menu)->isTextBox); }},
+       [&](const framework::menu::Menu& menu) { EXPECT_TRUE(firstText(menu)->isTextBox); }},
       {"malformed size still makes a text box", "<text size=\"1\"/>",
-       [&](const Menu& menu) {
+       [&](const framework::menu::Menu& menu) {
          EXPECT_TRUE(firstText(menu)->isTextBox);
          EXPECT_EQ(firstText(menu)->size, (engine::Size{0, 0}));
        }},
       {"text with a child element keeps the empty text", "<text>before<b/>after</text>",
-       [&](const Menu& menu) { EXPECT_EQ(firstText(menu)->text, ""); }},
+       [&](const framework::menu::Menu& menu) { EXPECT_EQ(firstText(menu)->text, ""); }},
       {"entities and CDATA are text", "<text>a &amp; b<![CDATA[ <c>]]></text>",
-       [&](const Menu& menu) { EXPECT_EQ(firstText(menu)->text, "a & b <c>"); }},
+       [&](const framework::menu::Menu& menu) { EXPECT_EQ(firstText(menu)->text, "a & b <c>"); }},
       {"scaling distance without a maximum", "<scrolllist scalingdistance=\"-5\"/>",
-       [](const Menu& menu) {
-         auto list = std::dynamic_pointer_cast<MenuScrollList>(menu.elements.at(0));
+       [](const framework::menu::Menu& menu) {
+         auto list = std::dynamic_pointer_cast<framework::menu::MenuScrollList>(menu.elements.at(0));
          EXPECT_FLOAT_EQ(list->minScalingDistance, 0);
          EXPECT_FLOAT_EQ(list->maxScalingDistance, 5);
        }},
       {"background below depth 3 ignored", "<elements><background type=\"border\">x.png</background></elements>",
-       [](const Menu& menu) { EXPECT_EQ(menu.bg, nullptr); }},
+       [](const framework::menu::Menu& menu) { EXPECT_EQ(menu.bg, nullptr); }},
       {"atlas below depth 3 ignored", "<elements><atlas>deep</atlas></elements><atlas>top</atlas>",
-       [](const Menu& menu) { EXPECT_EQ(menu.atlases, std::vector<std::string>{"top"}); }},
+       [](const framework::menu::Menu& menu) { EXPECT_EQ(menu.atlases, std::vector<std::string>{"top"}); }},
       {"unknown wrapper still reads its children", "<foo><image>x.png</image></foo>",
-       [](const Menu& menu) {
+       [](const framework::menu::Menu& menu) {
          ASSERT_EQ(menu.elements.size(), 1u);
-         EXPECT_EQ(std::dynamic_pointer_cast<MenuImage>(menu.elements[0])->image, "x.png");
+         EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuImage>(menu.elements[0])->image, "x.png");
        }},
       {"target outside a button ignored", "<target type=\"close\">x</target><image>a.png</image>",
-       [](const Menu& menu) { EXPECT_EQ(menu.elements.size(), 1u); }},
+       [](const framework::menu::Menu& menu) { EXPECT_EQ(menu.elements.size(), 1u); }},
       {"selected outside images ignored", "<button><selected>s.png</selected></button>",
-       [](const Menu& menu) { EXPECT_EQ(std::dynamic_pointer_cast<MenuButton>(menu.elements.at(0))->selectedImage, ""); }},
+       [](const framework::menu::Menu& menu) { EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuButton>(menu.elements.at(0))->selectedImage, ""); }},
       {"image inside an area button ignored", "<areabutton><image>a.png</image></areabutton>",
-       [](const Menu& menu) { EXPECT_EQ(menu.elements.size(), 1u); }},
+       [](const framework::menu::Menu& menu) { EXPECT_EQ(menu.elements.size(), 1u); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -317,14 +317,14 @@ TEST(MenuLoaderTest, WordAttributesGoThroughTheirTables) {
       "<button><target type=\"nowhere\"/></button><text align=\"middle\" effect=\"shadow\" content=\"money\"/>"
       "<scrolllist content=\"shopbuses\" vertical=\"no\"/>"
       "<animatedobject><sequence><animation loop=\"always\"/></sequence></animatedobject>");
-  EXPECT_EQ(menu->bg->type, MenuBackgroundTypeWorldMap);
-  EXPECT_EQ(std::dynamic_pointer_cast<MenuContainer>(menu->elements.at(0))->containerType, MenuContainerTypeNone);
-  EXPECT_EQ(std::dynamic_pointer_cast<MenuButton>(menu->elements.at(1))->target->type, MenuTargetTypeNone);
-  auto text = std::dynamic_pointer_cast<MenuTextElement>(menu->elements.at(2));
-  EXPECT_EQ(text->hAlignment, MenuTextHAlignmentCenter);
-  EXPECT_EQ(text->effect, MenuTextEffectShadow);
-  EXPECT_EQ(text->content, MenuTextContentMoney);
-  EXPECT_EQ(std::dynamic_pointer_cast<MenuScrollList>(menu->elements.at(3))->content, MenuScrollListContentShopBuses);
+  EXPECT_EQ(menu->bg->type, framework::menu::MenuBackgroundTypeWorldMap);
+  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuContainer>(menu->elements.at(0))->containerType, framework::menu::MenuContainerTypeNone);
+  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuButton>(menu->elements.at(1))->target->type, framework::menu::MenuTargetTypeNone);
+  auto text = std::dynamic_pointer_cast<framework::menu::MenuTextElement>(menu->elements.at(2));
+  EXPECT_EQ(text->hAlignment, framework::menu::MenuTextHAlignmentCenter);
+  EXPECT_EQ(text->effect, framework::menu::MenuTextEffectShadow);
+  EXPECT_EQ(text->content, framework::menu::MenuTextContentMoney);
+  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuScrollList>(menu->elements.at(3))->content, framework::menu::MenuScrollListContentShopBuses);
   EXPECT_EQ(log.lines(), (std::vector<std::string>{
                              "#Error: No element container type found for name: grid",
                              "#Error: No boolean value found for name: maybe",
@@ -335,7 +335,7 @@ TEST(MenuLoaderTest, WordAttributesGoThroughTheirTables) {
 }
 
 TEST(MenuLoaderTest, ReusableBlockErrors) {
-  MenuLoader loader;
+  framework::menu::MenuLoader loader;
   testing_support::LogCapture log;
   auto menus = loader.loadMenuData(
       "<m><menu name=\"Early\"><reusableelement>logo</reusableelement></menu>"
@@ -344,14 +344,14 @@ TEST(MenuLoaderTest, ReusableBlockErrors) {
       "<menu name=\"Late\"><reusableelement>logo</reusableelement></menu></m>");
   EXPECT_TRUE(menus.at("Early")->elements.empty());
   ASSERT_EQ(menus.at("Late")->elements.size(), 1u) << "the second block's image is not read as content";
-  EXPECT_EQ(std::dynamic_pointer_cast<MenuImage>(menus.at("Late")->elements[0])->image, "a.png");
+  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuImage>(menus.at("Late")->elements[0])->image, "a.png");
   EXPECT_TRUE(menus.count("Inside")) << "a menu inside a refused block is still a menu";
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"#Error: No reusable elements defined in menus.xml",
                                                    "#Error: More than one <reusableelements> tag in menus.xml"}));
 }
 
 TEST(MenuLoaderTest, SecondLoadKeepsTheFirstBlock) {
-  MenuLoader loader;
+  framework::menu::MenuLoader loader;
   auto first = loader.loadMenuDataFromXML(kFixtures + "/menus_full.xml");
   testing_support::LogCapture log;
   auto second = loader.loadMenuDataFromXML(kFixtures + "/menus_full.xml");
@@ -363,7 +363,7 @@ TEST(MenuLoaderTest, SecondLoadKeepsTheFirstBlock) {
 }
 
 TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
-  MenuLoader loader;
+  framework::menu::MenuLoader loader;
   {
     testing_support::LogCapture log;
     EXPECT_FALSE(loader.loadMenuDataFromXML({}).has_value());
@@ -371,7 +371,7 @@ TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
   }
   {
     testing_support::LogCapture log;
-    XmlParseError error;
+    framework::menu::XmlParseError error;
     EXPECT_FALSE(loader.loadMenuDataFromXML(kFixtures + "/no_such_menus.xml", &error).has_value());
     EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: No file found for menu data (" + kFixtures +
                                                     "/no_such_menus.xml)"});
@@ -379,7 +379,7 @@ TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
   }
   {
     testing_support::LogCapture log;
-    XmlParseError error;
+    framework::menu::XmlParseError error;
     auto menus = loader.loadMenuDataFromXML(kFixtures + "/menus_empty.xml", &error);
     ASSERT_TRUE(menus.has_value());
     EXPECT_TRUE(menus->empty());
@@ -390,7 +390,7 @@ TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
   }
   {
     testing_support::LogCapture log;
-    XmlParseError error;
+    framework::menu::XmlParseError error;
     auto menus = loader.loadMenuDataFromXML(kFixtures + "/menus_truncated.xml", &error);
     ASSERT_TRUE(menus.has_value());
     ASSERT_EQ(menus->size(), 2u) << "menus read before the error, and the one open at it";
@@ -409,17 +409,17 @@ TEST(MenuLoaderTest, StrayTagsDoNotCloseWhatTheyDidNotOpen) {
       "<image>a.png</image></elements>"
       "<button name=\"b\"><button name=\"inner\"/><normal>n.png</normal></button><image>z.png</image>");
   ASSERT_EQ(menu->elements.size(), 3u);
-  auto box = std::dynamic_pointer_cast<MenuContainer>(menu->elements[0]);
+  auto box = std::dynamic_pointer_cast<framework::menu::MenuContainer>(menu->elements[0]);
   ASSERT_EQ(box->children.size(), 1u);
-  EXPECT_EQ(std::dynamic_pointer_cast<MenuImage>(box->children[0])->image, "a.png");
-  EXPECT_EQ(std::dynamic_pointer_cast<MenuButton>(menu->elements[1])->normalImage, "n.png");
-  EXPECT_EQ(std::dynamic_pointer_cast<MenuImage>(menu->elements[2])->image, "z.png");
+  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuImage>(box->children[0])->image, "a.png");
+  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuButton>(menu->elements[1])->normalImage, "n.png");
+  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuImage>(menu->elements[2])->image, "z.png");
   EXPECT_TRUE(menu->atlases.empty());
   EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(MenuLoaderTest, ReusableBlockCannotGrowIntoItselfOrTouchMenus) {
-  MenuLoader loader;
+  framework::menu::MenuLoader loader;
   testing_support::LogCapture log;
   auto menus = loader.loadMenuData(
       "<m><menu name=\"Before\"/>"
@@ -431,7 +431,7 @@ TEST(MenuLoaderTest, ReusableBlockCannotGrowIntoItselfOrTouchMenus) {
   EXPECT_TRUE(menus.at("Before")->atlases.empty());
   EXPECT_EQ(menus.at("Before")->bg, nullptr);
   ASSERT_EQ(loader.reusableElements()->size(), 3u) << "logo, logo again, loop";
-  auto loop = std::dynamic_pointer_cast<MenuContainer>(menus.at("After")->elements.at(0));
+  auto loop = std::dynamic_pointer_cast<framework::menu::MenuContainer>(menus.at("After")->elements.at(0));
   // The block holds the logo twice, so inserting it by name adds it twice; the container is not among them.
   ASSERT_EQ(loop->children.size(), 2u);
   EXPECT_EQ(loop->children[0], loader.reusableElements()->at(0));
@@ -444,21 +444,21 @@ TEST(MenuLoaderTest, InsertionsIntoTheReusableBlockGrowItOneElementAtATime) {
   std::string document = "<m><reusableelements><image name=\"logo\">a.png</image>";
   for (int i = 0; i < 40; ++i) document += "<reusableelement>logo</reusableelement>";
   document += "</reusableelements><menu name=\"Main\"><reusableelement>logo</reusableelement></menu></m>";
-  MenuLoader loader;
+  framework::menu::MenuLoader loader;
   const auto menus = loader.loadMenuData(document);
   EXPECT_EQ(loader.reusableElements()->size(), 41u);
   EXPECT_EQ(menus.at("Main")->elements.size(), 41u);
 }
 
 TEST(MenuLoaderTest, EntitiesCannotReachOutOrExplode) {
-  MenuLoader loader;
-  XmlParseError error;
+  framework::menu::MenuLoader loader;
+  framework::menu::XmlParseError error;
   auto external = loader.loadMenuData(
       "<!DOCTYPE m [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>"
       "<m><menu name=\"M\"><text>&secret;</text></menu></m>",
       &error);
   ASSERT_EQ(external.at("M")->elements.size(), 1u);
-  EXPECT_EQ(std::dynamic_pointer_cast<MenuTextElement>(external.at("M")->elements[0])->text, "")
+  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuTextElement>(external.at("M")->elements[0])->text, "")
       << "an external entity is never loaded";
 
   std::string bomb = "<!DOCTYPE m [<!ENTITY a \"aaaaaaaaaa\">";
@@ -470,7 +470,7 @@ TEST(MenuLoaderTest, EntitiesCannotReachOutOrExplode) {
   }
   bomb += "]><m><menu name=\"M\"><text>&j;</text></menu></m>";
   testing_support::LogCapture log;
-  XmlParseError bombError;
+  framework::menu::XmlParseError bombError;
   loader.loadMenuData(bomb, &bombError);
   EXPECT_NE(bombError.message, "") << "the expansion must be refused";
 }

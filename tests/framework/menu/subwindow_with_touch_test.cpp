@@ -10,7 +10,7 @@
 namespace {
 
 // Records every call it gets, with a chosen answer to touchBegan.
-class RecordingArea : public SubWindowWithTouch {
+class RecordingArea : public framework::menu::SubWindowWithTouch {
  public:
   RecordingArea(std::string name, engine::Rect area, bool keeps, std::vector<std::string>* calls)
       : name_(std::move(name)), keeps_(keeps), calls_(calls) {
@@ -33,18 +33,18 @@ TEST(TouchAreaRectTest, LowerEdgesInsideUpperEdgesOutside) {
       {{40, 30}, false}, {{20, 60}, false}, {{9.9f, 30}, false}, {{20, 19.9f}, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(touchAreaContainsPoint(area, c.p), c.inside) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(framework::menu::touchAreaContainsPoint(area, c.p), c.inside) << c.p.x << "," << c.p.y;
   }
-  EXPECT_FALSE(touchAreaContainsPoint({10, 10, 0, 5}, {10, 12})) << "zero width holds nothing";
-  EXPECT_TRUE(touchAreaContainsPoint({10, 10, -5, -5}, {7, 7})) << "negative sizes span backwards";
+  EXPECT_FALSE(framework::menu::touchAreaContainsPoint({10, 10, 0, 5}, {10, 12})) << "zero width holds nothing";
+  EXPECT_TRUE(framework::menu::touchAreaContainsPoint({10, 10, -5, -5}, {7, 7})) << "negative sizes span backwards";
 }
 
 TEST(TouchAreaRouterTest, FirstAreaInListTakesTheTouchAndKeepsItToTheEnd) {
   std::vector<std::string> calls;
   auto first = std::make_shared<RecordingArea>("first", engine::Rect{0, 0, 100, 100}, true, &calls);
   auto second = std::make_shared<RecordingArea>("second", engine::Rect{50, 50, 100, 100}, true, &calls);
-  std::vector<std::shared_ptr<SubWindowWithTouch>> areas{first, second};
-  TouchAreaRouter router;
+  std::vector<std::shared_ptr<framework::menu::SubWindowWithTouch>> areas{first, second};
+  framework::menu::TouchAreaRouter router;
 
   auto answer = router.touchBegan(areas, {60, 60});
   ASSERT_TRUE(answer.has_value());
@@ -62,8 +62,8 @@ TEST(TouchAreaRouterTest, FirstAreaInListTakesTheTouchAndKeepsItToTheEnd) {
 TEST(TouchAreaRouterTest, TouchBegunOutsideStaysTheOwnersWhenItMovesIn) {
   std::vector<std::string> calls;
   auto area = std::make_shared<RecordingArea>("area", engine::Rect{0, 0, 50, 50}, true, &calls);
-  std::vector<std::shared_ptr<SubWindowWithTouch>> areas{area};
-  TouchAreaRouter router;
+  std::vector<std::shared_ptr<framework::menu::SubWindowWithTouch>> areas{area};
+  framework::menu::TouchAreaRouter router;
   router.setCurrentArea(area);  // left over from an earlier touch
 
   EXPECT_FALSE(router.touchBegan(areas, {80, 80}).has_value());
@@ -74,9 +74,9 @@ TEST(TouchAreaRouterTest, TouchBegunOutsideStaysTheOwnersWhenItMovesIn) {
 }
 
 TEST(TouchAreaRouterTest, BaseAreaSwallowsTheTouchAndAnswersNo) {
-  auto area = std::make_shared<SubWindowWithTouch>();
+  auto area = std::make_shared<framework::menu::SubWindowWithTouch>();
   area->setTouchArea({0, 0, 10, 10});
-  TouchAreaRouter router;
+  framework::menu::TouchAreaRouter router;
   auto answer = router.touchBegan({area}, {5, 5});
   ASSERT_TRUE(answer.has_value()) << "the owner must skip its own handling";
   EXPECT_FALSE(*answer);
@@ -91,8 +91,8 @@ TEST(TouchAreaGeometryTest, AbsolutePositionSumsOriginsUpTheParents) {
   grandchild->setPosition(1, 2);
   root->addChild(child);
   child->addChild(grandchild);
-  EXPECT_EQ(absolutePositionOfNode(grandchild.get()), (engine::Point{111, 72}));
-  EXPECT_EQ(absolutePositionOfNode(nullptr), (engine::Point{0, 0}));
+  EXPECT_EQ(framework::menu::absolutePositionOfNode(grandchild.get()), (engine::Point{111, 72}));
+  EXPECT_EQ(framework::menu::absolutePositionOfNode(nullptr), (engine::Point{0, 0}));
 
   // A sized node counts from its box's corner, not its anchor.
   auto box = engine::Node::create();
@@ -100,12 +100,12 @@ TEST(TouchAreaGeometryTest, AbsolutePositionSumsOriginsUpTheParents) {
   box->setAnchorPoint({0.5f, 0.5f});
   box->setPosition(30, 30);
   root->addChild(box);
-  EXPECT_EQ(absolutePositionOfNode(box.get()), (engine::Point{120, 75}));
+  EXPECT_EQ(framework::menu::absolutePositionOfNode(box.get()), (engine::Point{120, 75}));
 }
 
 TEST(TouchAreaGeometryTest, PointDistanceSquared) {
-  EXPECT_FLOAT_EQ(pointDistanceSquared({0, 0}, {3, 4}), 25);
-  EXPECT_FLOAT_EQ(pointDistanceSquared({-1, 2}, {-1, 2}), 0);
+  EXPECT_FLOAT_EQ(framework::menu::pointDistanceSquared({0, 0}, {3, 4}), 25);
+  EXPECT_FLOAT_EQ(framework::menu::pointDistanceSquared({-1, 2}, {-1, 2}), 0);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 // A monospace font of 10 points per byte and 20-point lines, and one image frame 16 points wide.
-const TextBoxMetrics kMetrics{
+const framework::menu::TextBoxMetrics kMetrics{
     [](const std::string& text) { return engine::Size{10.f * text.size(), 20}; },
     [](const std::string& name) -> std::optional<float> {
       if (name == "star.png") return 16.f;
@@ -23,7 +23,7 @@ struct Expected {
   engine::Point position;
   engine::Color3B color = kWhite;
   float scale = 1;
-  TextBoxPiece::Kind kind = TextBoxPiece::Kind::word;
+  framework::menu::TextBoxPiece::Kind kind = framework::menu::TextBoxPiece::Kind::word;
 };
 
 // Left-aligned from x 0 (anchor 0), white, not centred vertically, unless a case says otherwise.
@@ -38,7 +38,7 @@ struct LayoutCase {
 };
 
 TEST(TextBoxLayoutTest, WordsTagsAndLines) {
-  using Kind = TextBoxPiece::Kind;
+  using Kind = framework::menu::TextBoxPiece::Kind;
   const LayoutCase cases[] = {
       {"a single word centred on the box's position", "Hi", {{"Hi", {-10, -10}}}, {200, 100}, 1, 1, 0.5f},
       {"words keep their trailing blank", "ab cd", {{"ab ", {0, 0}}, {"cd", {30, 0}}}},
@@ -81,12 +81,12 @@ TEST(TextBoxLayoutTest, WordsTagsAndLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TextBoxStyle style;
+    framework::menu::TextBoxStyle style;
     style.box = c.box;
     style.horizontalAlignment = c.align;
     style.verticalAlignment = c.valign;
     style.anchorX = c.anchorX;
-    const auto pieces = layOutTextBox(c.text, style, kMetrics);
+    const auto pieces = framework::menu::layOutTextBox(c.text, style, kMetrics);
     ASSERT_EQ(pieces.size(), c.pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
       SCOPED_TRACE(c.pieces[i].content);
@@ -94,7 +94,7 @@ TEST(TextBoxLayoutTest, WordsTagsAndLines) {
       EXPECT_EQ(pieces[i].content, c.pieces[i].content);
       EXPECT_FLOAT_EQ(pieces[i].position.x, c.pieces[i].position.x);
       EXPECT_FLOAT_EQ(pieces[i].position.y, c.pieces[i].position.y);
-      if (pieces[i].kind == TextBoxPiece::Kind::word) {
+      if (pieces[i].kind == framework::menu::TextBoxPiece::Kind::word) {
         EXPECT_EQ(pieces[i].color, c.pieces[i].color);
       }
       EXPECT_FLOAT_EQ(pieces[i].scale, c.pieces[i].scale);
@@ -104,14 +104,14 @@ TEST(TextBoxLayoutTest, WordsTagsAndLines) {
 
 TEST(TextBoxLayoutTest, MeasuresEachWordOnce) {
   std::vector<std::string> measured;
-  TextBoxMetrics counting{[&](const std::string& text) {
+  framework::menu::TextBoxMetrics counting{[&](const std::string& text) {
                             measured.push_back(text);
                             return engine::Size{10.f * text.size(), 20};
                           },
                           kMetrics.imageWidth};
-  TextBoxStyle style;
+  framework::menu::TextBoxStyle style;
   style.box = {200, 100};
-  layOutTextBox("one two [color=ff0000]three", style, counting);
+  framework::menu::layOutTextBox("one two [color=ff0000]three", style, counting);
   EXPECT_EQ(measured, (std::vector<std::string>{" ", "one ", "two ", "three"}));
 }
 

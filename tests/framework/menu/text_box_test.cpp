@@ -27,7 +27,7 @@ void addFrame(const std::string& name, int width, int height) {
 
 TEST(TextBoxTest, WordsBecomeLabelsAndImagesSprites) {
   addFrame("textbox_star.png", 12, 12);
-  auto box = TextBox::textBoxWithString("Hi [img=textbox_star.png][color=ff0000]you [img=textbox_missing.png]",
+  auto box = framework::menu::TextBox::textBoxWithString("Hi [img=textbox_star.png][color=ff0000]you [img=textbox_missing.png]",
                                         "Arial", 14, {300, 100}, 0);
   ASSERT_EQ(box->childrenCount(), 3u);
   auto hi = std::dynamic_pointer_cast<engine::LabelTTF>(box->children()[0]);
@@ -56,7 +56,7 @@ TEST(TextBoxTest, WordsBecomeLabelsAndImagesSprites) {
 }
 
 TEST(TextBoxTest, SingleWordIsCentredOnThePosition) {
-  auto box = TextBox::textBoxWithString("Zorpa", "Arial", 20, {200, 100}, 1);
+  auto box = framework::menu::TextBox::textBoxWithString("Zorpa", "Arial", 20, {200, 100}, 1);
   ASSERT_EQ(box->childrenCount(), 1u);
   const auto& word = box->children()[0];
   const engine::Size size = measure("Zorpa", "Arial", 20);
@@ -68,7 +68,7 @@ TEST(TextBoxTest, SingleWordIsCentredOnThePosition) {
 }
 
 TEST(TextBoxTest, StoredStringWaitsForTheNextLayout) {
-  auto box = std::make_shared<TextBox>();
+  auto box = std::make_shared<framework::menu::TextBox>();
   EXPECT_EQ(box->childrenCount(), 0u);
   box->setFont("Arial");
   box->setStringStore("later");

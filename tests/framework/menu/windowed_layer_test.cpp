@@ -17,7 +17,7 @@ namespace {
 using engine::Director;
 
 // A screen on the stack: records its hooks, and routes touches the way a screen built on the layer does.
-class Screen : public WindowedLayer {
+class Screen : public framework::menu::WindowedLayer {
  public:
   explicit Screen(std::vector<std::string>* events) : events_(events) { enableTouch(); }
 
@@ -54,7 +54,7 @@ class Listener {
 };
 
 // A touch area that records what reaches it.
-class Area : public SubWindowWithTouch {
+class Area : public framework::menu::SubWindowWithTouch {
  public:
   Area(std::string name, engine::Rect rect, std::vector<std::string>* events) : name_(std::move(name)), events_(events) {
     setTouchArea(rect);
@@ -97,12 +97,12 @@ class WindowedLayerTest : public ::testing::Test {
     Director::instance().touchDispatcher().removeAllDelegates();
   }
 
-  std::shared_ptr<MenuWindow> window(const std::string& name) {
-    auto w = std::make_shared<MenuWindow>();
+  std::shared_ptr<framework::menu::MenuWindow> window(const std::string& name) {
+    auto w = std::make_shared<framework::menu::MenuWindow>();
     w->window = engine::Node::create();
     auto listener = std::make_shared<Listener>(name + " on top", &events);
     listeners.push_back(listener);
-    w->method = WeakAction(listener, &Listener::call);
+    w->method = framework::menu::WeakAction(listener, &Listener::call);
     return w;
   }
 
@@ -133,19 +133,19 @@ TEST_F(WindowedLayerTest, FirstPushAndLastPopFrameTheStack) {
 
 TEST_F(WindowedLayerTest, CoveringAndUncoveringRestoresExactlyWhatWasActive) {
   auto a = window("A");
-  auto on = MenuWindowButton::buttonForItem(engine::MenuItem::create(), "on");
-  auto off = MenuWindowButton::buttonForItem(engine::MenuItem::create(), "off");
+  auto on = framework::menu::MenuWindowButton::buttonForItem(engine::MenuItem::create(), "on");
+  auto off = framework::menu::MenuWindowButton::buttonForItem(engine::MenuItem::create(), "off");
   off->setEnableStatus(false);
   auto areaListener = std::make_shared<Listener>("area", &events);
-  auto area1 = MenuWindowButton::buttonForArea({0, 0, 10, 10}, &Listener::call, areaListener, "area1");
-  auto area2 = MenuWindowButton::buttonForArea({20, 0, 10, 10}, &Listener::call, areaListener, "area2");
+  auto area1 = framework::menu::MenuWindowButton::buttonForArea({0, 0, 10, 10}, &Listener::call, areaListener, "area1");
+  auto area2 = framework::menu::MenuWindowButton::buttonForArea({20, 0, 10, 10}, &Listener::call, areaListener, "area2");
   a->buttons = {on, off, area1, area2};
   auto touchArea = std::make_shared<Area>("list", engine::Rect{0, 100, 50, 50}, &events);
-  a->subWindows = {MenuWindowSubWindow::subWindowForItem(touchArea, "list")};
+  a->subWindows = {framework::menu::MenuWindowSubWindow::subWindowForItem(touchArea, "list")};
   screen->pushWindowToStack(a);
   screen->enableButtonsForWindow(a);
   screen->registerSubwindowsForWindow(a);
-  EXPECT_EQ(screen->areaButtons(), (std::vector<std::shared_ptr<MenuWindowButton>>{area1, area2}));
+  EXPECT_EQ(screen->areaButtons(), (std::vector<std::shared_ptr<framework::menu::MenuWindowButton>>{area1, area2}));
 
   auto b = window("B");
   events.clear();
@@ -166,16 +166,16 @@ TEST_F(WindowedLayerTest, CoveringAndUncoveringRestoresExactlyWhatWasActive) {
   EXPECT_EQ(screen->topWindowObject(), a);
   EXPECT_TRUE(on->button->isEnabled());
   EXPECT_FALSE(off->button->isEnabled()) << "an item disabled before the push stays disabled";
-  EXPECT_EQ(screen->areaButtons(), (std::vector<std::shared_ptr<MenuWindowButton>>{area1, area2}));
-  EXPECT_EQ(screen->subWindows(), (std::vector<std::shared_ptr<SubWindowWithTouch>>{touchArea}));
+  EXPECT_EQ(screen->areaButtons(), (std::vector<std::shared_ptr<framework::menu::MenuWindowButton>>{area1, area2}));
+  EXPECT_EQ(screen->subWindows(), (std::vector<std::shared_ptr<framework::menu::SubWindowWithTouch>>{touchArea}));
   EXPECT_TRUE(a->subWindows[0]->enabled);
   EXPECT_TRUE(a->buttonsEnabled);
 }
 
 TEST_F(WindowedLayerTest, GeneralButtonsSurviveTwoWindowsThatSwitchThem) {
-  auto general = MenuWindowButton::buttonForItem(engine::MenuItem::create(), "pause");
+  auto general = framework::menu::MenuWindowButton::buttonForItem(engine::MenuItem::create(), "pause");
   auto listener = std::make_shared<Listener>("general area", &events);
-  auto generalArea = MenuWindowButton::buttonForArea({0, 0, 5, 5}, &Listener::call, listener, "area");
+  auto generalArea = framework::menu::MenuWindowButton::buttonForArea({0, 0, 5, 5}, &Listener::call, listener, "area");
   screen->generalButtons() = {general, generalArea};
   auto a = window("A");
   auto b = window("B");
@@ -189,7 +189,7 @@ TEST_F(WindowedLayerTest, GeneralButtonsSurviveTwoWindowsThatSwitchThem) {
   EXPECT_TRUE(screen->areaButtons().empty());
   screen->popWindowStack();
   EXPECT_TRUE(general->button->isEnabled()) << "the record taken when A was covered must stand";
-  EXPECT_EQ(screen->areaButtons(), std::vector<std::shared_ptr<MenuWindowButton>>{generalArea});
+  EXPECT_EQ(screen->areaButtons(), std::vector<std::shared_ptr<framework::menu::MenuWindowButton>>{generalArea});
 }
 
 TEST_F(WindowedLayerTest, CoveredWindowHidesAndShowsEveryChild) {
@@ -221,7 +221,7 @@ TEST_F(WindowedLayerTest, PopDetachesTheTagOneChildAndRemovesTheNode) {
   screen->popWindowStack();
   EXPECT_EQ(kept->parent(), nullptr);
   EXPECT_EQ(other->parent(), a->window.get());
-  EXPECT_FALSE(screen->getChildByTag(WindowedLayer::kWindowTag));
+  EXPECT_FALSE(screen->getChildByTag(framework::menu::WindowedLayer::kWindowTag));
 
   auto b = window("B");  // without a tag-1 child: nothing to detach, nothing logged
   screen->pushWindowToStack(b);
@@ -231,9 +231,9 @@ TEST_F(WindowedLayerTest, PopDetachesTheTagOneChildAndRemovesTheNode) {
 
 TEST_F(WindowedLayerTest, MenuAtlasesAreCountedPerPushAndReleasedAtPop) {
   testing_support::LogCapture log;  // the atlases do not exist; their load failures are logged
-  auto shared = std::make_shared<Menu>();
+  auto shared = std::make_shared<framework::menu::Menu>();
   shared->atlases = {"fw_ui", "fw_icons"};
-  auto other = std::make_shared<Menu>();
+  auto other = std::make_shared<framework::menu::Menu>();
   other->atlases = {"fw_ui"};
   auto a = window("A");
   a->menu = shared;
@@ -254,7 +254,7 @@ TEST_F(WindowedLayerTest, MenuAtlasesAreCountedPerPushAndReleasedAtPop) {
 
 TEST_F(WindowedLayerTest, DestroyedScreenReleasesWindowsWithoutCallingAnyone) {
   testing_support::LogCapture log;
-  auto menu = std::make_shared<Menu>();
+  auto menu = std::make_shared<framework::menu::Menu>();
   menu->atlases = {"fw_teardown"};
   auto a = window("A");
   a->menu = menu;
@@ -289,13 +289,13 @@ TEST_F(WindowedLayerTest, WindowPushedFromAMethodDrawsAboveIt) {
   auto b = window("B");
   struct Pusher {
     std::weak_ptr<Screen> screen;
-    std::shared_ptr<MenuWindow> next;
+    std::shared_ptr<framework::menu::MenuWindow> next;
     void call() {
       if (auto s = screen.lock(); s && next) s->pushWindowToStack(std::exchange(next, nullptr));
     }
   };
   auto pusher = std::make_shared<Pusher>(Pusher{screen, b});
-  a->method = WeakAction(pusher, &Pusher::call);
+  a->method = framework::menu::WeakAction(pusher, &Pusher::call);
   screen->pushWindowToStack(a);
   EXPECT_EQ(screen->topWindowObject(), b);
   const auto& children = screen->children();
@@ -309,9 +309,9 @@ TEST_F(WindowedLayerTest, WindowPushedFromAMethodDrawsAboveIt) {
 TEST_F(WindowedLayerTest, TouchesReachTheTopWindowsAreasAndButtons) {
   auto a = window("A");
   auto listA = std::make_shared<Area>("A list", engine::Rect{0, 100, 100, 100}, &events);
-  a->subWindows = {MenuWindowSubWindow::subWindowForItem(listA, "list")};
+  a->subWindows = {framework::menu::MenuWindowSubWindow::subWindowForItem(listA, "list")};
   auto aListener = std::make_shared<Listener>("A button", &events);
-  a->buttons = {MenuWindowButton::buttonForArea({200, 0, 50, 50}, &Listener::call, aListener, "go")};
+  a->buttons = {framework::menu::MenuWindowButton::buttonForArea({200, 0, 50, 50}, &Listener::call, aListener, "go")};
   screen->pushWindowToStack(a);
   screen->enableButtonsForWindow(a);
   screen->registerSubwindowsForWindow(a);
@@ -345,9 +345,9 @@ TEST_F(WindowedLayerTest, TouchesReachTheTopWindowsAreasAndButtons) {
 
 TEST_F(WindowedLayerTest, FinishReachesEveryTouchAreaOfTheWindow) {
   auto a = window("A");
-  a->subWindows = {MenuWindowSubWindow::subWindowForItem(std::make_shared<Area>("one", engine::Rect{}, &events), "1"),
-                   MenuWindowSubWindow::subWindowForItem(nullptr, "empty"),
-                   MenuWindowSubWindow::subWindowForItem(std::make_shared<Area>("two", engine::Rect{}, &events), "2")};
+  a->subWindows = {framework::menu::MenuWindowSubWindow::subWindowForItem(std::make_shared<Area>("one", engine::Rect{}, &events), "1"),
+                   framework::menu::MenuWindowSubWindow::subWindowForItem(nullptr, "empty"),
+                   framework::menu::MenuWindowSubWindow::subWindowForItem(std::make_shared<Area>("two", engine::Rect{}, &events), "2")};
   screen->finishSubwindowsForWindow(a);
   EXPECT_EQ(events, (std::vector<std::string>{"one finish", "two finish"}));
 }
@@ -365,7 +365,7 @@ TEST(WindowedLayerAtlasTest, OwnCountsLoadAndDropFramesByNameWithoutExtension) {
   const std::string name = (folder / "own").string();
   auto& frames = engine::SpriteFrameCache::instance();
 
-  WindowedLayer layer;
+  framework::menu::WindowedLayer layer;
   layer.registerAtlas(name);
   layer.registerAtlas(name + ".plist");
   EXPECT_EQ(layer.atlases(), (std::map<std::string, int>{{name, 2}}));
@@ -383,8 +383,8 @@ TEST(MenuWindowButtonTest, ActivateHandsOffToTheItemOrALiveTarget) {
   auto listener = std::make_shared<Listener>("selector", &events);
   int itemRuns = 0;
   auto menuItem = engine::MenuItem::create([&](engine::MenuItem&) { ++itemRuns; });
-  auto itemButton = MenuWindowButton::buttonForItem(menuItem, "item");
-  itemButton->action = WeakAction(listener, &Listener::call);
+  auto itemButton = framework::menu::MenuWindowButton::buttonForItem(menuItem, "item");
+  itemButton->action = framework::menu::WeakAction(listener, &Listener::call);
   itemButton->activate();
   EXPECT_EQ(itemRuns, 1);
   EXPECT_TRUE(events.empty()) << "an item button never runs its own selector";
@@ -393,7 +393,7 @@ TEST(MenuWindowButtonTest, ActivateHandsOffToTheItemOrALiveTarget) {
   EXPECT_EQ(itemRuns, 1) << "a disabled item ignores the activation";
   EXPECT_FALSE(itemButton->enabled);
 
-  auto area = MenuWindowButton::buttonForArea({0, 0, 1, 1}, &Listener::call, listener, "area");
+  auto area = framework::menu::MenuWindowButton::buttonForArea({0, 0, 1, 1}, &Listener::call, listener, "area");
   area->activate();
   EXPECT_EQ(events, std::vector<std::string>{"selector"});
   area->setEnableStatus(false);
@@ -406,13 +406,13 @@ TEST(MenuWindowButtonTest, ActivateHandsOffToTheItemOrALiveTarget) {
 }
 
 TEST(MenuWindowTest, ButtonForNameReturnsTheFirstAdded) {
-  MenuWindow window;
-  auto first = MenuWindowButton::buttonForItem(nullptr, "ok");
-  auto second = MenuWindowButton::buttonForItem(nullptr, "ok");
+  framework::menu::MenuWindow window;
+  auto first = framework::menu::MenuWindowButton::buttonForItem(nullptr, "ok");
+  auto second = framework::menu::MenuWindowButton::buttonForItem(nullptr, "ok");
   window.buttons = {first, second};
   EXPECT_EQ(window.buttonForName("ok"), first);
   EXPECT_EQ(window.buttonForName("cancel"), nullptr);
-  window.subWindows = {MenuWindowSubWindow::subWindowForItem(nullptr, "x")};
+  window.subWindows = {framework::menu::MenuWindowSubWindow::subWindowForItem(nullptr, "x")};
   window.clearSubWindows();
   EXPECT_TRUE(window.subWindows.empty());
 }

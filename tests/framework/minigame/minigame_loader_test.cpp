@@ -26,7 +26,7 @@ std::vector<std::string> typeNames(const MiniGameTypeList& types) {
   return names;
 }
 
-MiniGameTypeList load(const std::string& file, XmlParseError* error = nullptr) {
+MiniGameTypeList load(const std::string& file, framework::menu::XmlParseError* error = nullptr) {
   MinigameLoader loader;
   auto types = loader.loadMinigameDataFromXML(kFixtures + file, error);
   EXPECT_TRUE(types.has_value()) << file;
@@ -58,7 +58,7 @@ TEST(MinigameValueTypeTest, FirstPieceFoundInTheWordWins) {
 
 TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
   testing_support::LogCapture log;
-  XmlParseError error;
+  framework::menu::XmlParseError error;
   const auto types = load("minigames_full.xml", &error);
   EXPECT_TRUE(error.message.empty()) << error.message;
   ASSERT_EQ(typeNames(types), (std::vector<std::string>{"shared", "alpha", "beta", "gamma"}));
@@ -152,7 +152,7 @@ TEST(MinigameLoaderTest, SharedBlockGivesOnlyTheBlocksAfterIt) {
 
 TEST(MinigameLoaderTest, TruncatedFileKeepsTheBlocksStartedAndFillsTheErrorSlot) {
   testing_support::LogCapture log;
-  XmlParseError error;
+  framework::menu::XmlParseError error;
   const auto types = load("minigames_truncated.xml", &error);
   EXPECT_FALSE(error.message.empty());
   ASSERT_EQ(typeNames(types), (std::vector<std::string>{"shared", "one", "two"}));
@@ -194,7 +194,7 @@ TEST(MinigameLoaderTest, HostileAndMissingFiles) {
   }
   {
     testing_support::LogCapture log;
-    XmlParseError error;
+    framework::menu::XmlParseError error;
     load("minigames_bomb.xml", &error);
     EXPECT_FALSE(error.message.empty()) << "an entity bomb ends in an error";
   }
@@ -206,7 +206,7 @@ TEST(MinigameLoaderTest, HostileAndMissingFiles) {
   }
   {
     testing_support::LogCapture log;
-    XmlParseError error;
+    framework::menu::XmlParseError error;
     EXPECT_FALSE(loader.loadMinigameDataFromXML(kFixtures + "absent.xml", &error).has_value());
     EXPECT_FALSE(error.message.empty());
     EXPECT_EQ(log.lines(),
