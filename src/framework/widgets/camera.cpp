@@ -5,6 +5,8 @@
 
 #include "engine/node.h"
 
+namespace framework::widgets {
+
 namespace {
 
 constexpr float kTurnPerSecond = 100;  // degrees
@@ -73,3 +75,5 @@ void Camera::update(float dt) {
     previousPosition_ = position_;
   }
 }
+
+}  // namespace framework::widgets

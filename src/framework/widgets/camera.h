@@ -12,6 +12,8 @@ namespace engine {
 class Node;
 }
 
+namespace framework::widgets {
+
 // The signed turn in degrees, between -180 and 180, that brings `current` to `target` the shorter way; exactly
 // opposite angles give -180 when current (brought into 0..360) is the larger, else 180.
 float shortestAngleDifference(float current, float target);
@@ -50,3 +52,5 @@ class Camera {
   std::weak_ptr<engine::Node> rotationLayer_;
   float ipadRatio_;
 };
+
+}  // namespace framework::widgets

@@ -3,6 +3,8 @@
 #include "engine/director.h"
 #include "engine/gl_state.h"
 
+namespace framework::widgets {
+
 std::shared_ptr<ClippingNode> ClippingNode::clippingNodeWithRect(engine::Rect rect) {
   return std::make_shared<ClippingNode>(rect);
 }
@@ -34,3 +36,5 @@ void ClippingNode::visit(engine::Renderer& renderer) {
   Node::visit(renderer);
   engine::gl::setScissorTest(false);
 }
+
+}  // namespace framework::widgets

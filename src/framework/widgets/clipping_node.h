@@ -9,6 +9,8 @@
 
 #include "engine/node.h"
 
+namespace framework::widgets {
+
 class ClippingNode : public engine::Node {
  public:
   static std::shared_ptr<ClippingNode> clippingNodeWithRect(engine::Rect rect);
@@ -32,3 +34,5 @@ class ClippingNode : public engine::Node {
   engine::Rect clippingRegionInNodeCoordinates_;
   engine::Rect clippingRegion_;
 };
+
+}  // namespace framework::widgets

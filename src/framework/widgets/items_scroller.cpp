@@ -9,6 +9,8 @@
 #include "framework/menu/subwindow_with_touch.h"
 #include "os/log.h"
 
+namespace framework::widgets {
+
 namespace {
 
 constexpr float kTapRadiusSquared = 32;  // points squared
@@ -224,3 +226,5 @@ void ItemsScroller::setSelectedItemIndex(int32_t index) {
   _lastSelectedIndex = index;
   if (auto delegate = _delegate) delegate->itemsScrollerDidSelectItemIndex(*this, index);
 }
+
+}  // namespace framework::widgets

@@ -16,6 +16,8 @@
 
 #include "engine/layer.h"
 
+namespace framework::widgets {
+
 class ItemsScroller;
 
 // Reports of the scroller; each is optional.
@@ -107,3 +109,5 @@ class ItemsScroller : public engine::Layer {
   int32_t _lastSelectedIndex = 0;
   Clock clock_;
 };
+
+}  // namespace framework::widgets

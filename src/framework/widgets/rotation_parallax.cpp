@@ -6,6 +6,8 @@
 #include "engine/sprite_batch_node.h"
 #include "os/random.h"
 
+namespace framework::widgets {
+
 namespace {
 
 constexpr const char* kAtlasImage = "Atlases/allParts.pvr.ccz";
@@ -196,3 +198,5 @@ void RotationParallax::update(float dt) {
     piece->setRotation(rotation);
   }
 }
+
+}  // namespace framework::widgets

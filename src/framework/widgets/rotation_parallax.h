@@ -21,6 +21,8 @@ class Sprite;
 class SpriteBatchNode;
 }  // namespace engine
 
+namespace framework::widgets {
+
 class RotationParallax : public engine::Node {
  public:
   // The kinds of piece, as their sprites' tags.
@@ -108,3 +110,5 @@ class RotationParallax : public engine::Node {
   bool rotateGreek_ = true;
   float rotationSpeed_ = 0.5f;
 };
+
+}  // namespace framework::widgets

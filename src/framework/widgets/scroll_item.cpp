@@ -8,6 +8,8 @@
 #include "engine/sprite_frame_cache.h"
 #include "nodes/stroked_label.h"
 
+namespace framework::widgets {
+
 namespace {
 
 std::shared_ptr<engine::Node> frameSprite(const std::string& frameName) {
@@ -62,3 +64,5 @@ std::weak_ordering ScrollItem::compareNames(const ScrollItem& other) const {
       a.begin(), a.end(), b.begin(), b.end(),
       [&](char x, char y) { return folded(static_cast<unsigned char>(x)) <=> folded(static_cast<unsigned char>(y)); });
 }
+
+}  // namespace framework::widgets

@@ -12,6 +12,8 @@ namespace engine {
 class Node;
 }
 
+namespace framework::widgets {
+
 enum ScrollItemBadgeType {
   ScrollItemBadgeCheck = 1,   // the sprite frame "CheckIcon.png"
   ScrollItemBadgeNumber = 2,  // "%d" of value
@@ -51,3 +53,5 @@ class ScrollItem {
   float scale = 1.0f;  // on top of the list's content scale
   bool drawn = false;  // the badges are on the node
 };
+
+}  // namespace framework::widgets

@@ -9,6 +9,8 @@
 #include "nodes/stroked_label.h"
 #include "os/localized_strings.h"
 
+namespace framework::widgets {
+
 namespace {
 
 // The list lays out sprite and animated skeleton nodes (and their subclasses) only.
@@ -239,3 +241,5 @@ void ScrollList::updateCountLabels() {
   showContainer(rightItems_, itemsOnLeft_ != 0);
   showContainer(leftItems_, itemsOnRight_ != 0);
 }
+
+}  // namespace framework::widgets

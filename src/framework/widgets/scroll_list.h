@@ -31,6 +31,9 @@ class Sprite;
 namespace nodes {
 class StrokedLabel;
 }  // namespace nodes
+
+namespace framework::widgets {
+
 class ScrollList;
 
 // What itemSelected reports: nothing (an empty list), the index plus numberOffset for an entry with a sprite
@@ -270,3 +273,5 @@ class ScrollList : public framework::menu::SubWindowWithTouch, public std::enabl
   bool buttonsEnabled_ = true;
   std::string font_ = "Arial";
 };
+
+}  // namespace framework::widgets

@@ -5,6 +5,8 @@
 #include "engine/sprite.h"
 #include "framework/widgets/scroll_list.h"
 
+namespace framework::widgets {
+
 namespace {
 
 constexpr float kFrameRate = 60;        // swipingDelta is in points per sixtieth of a second
@@ -275,3 +277,5 @@ void ScrollList::reportSelection() {
   }
   previousItem_ = currentItem_;
 }
+
+}  // namespace framework::widgets

@@ -4,6 +4,8 @@
 #include "engine/texture_cache.h"
 #include "os/log.h"
 
+namespace framework::widgets {
+
 std::shared_ptr<ShaderSprite> ShaderSprite::create() { return std::make_shared<ShaderSprite>(); }
 
 std::shared_ptr<ShaderSprite> ShaderSprite::createWithTexture(std::shared_ptr<engine::Texture2D> texture) {
@@ -48,3 +50,5 @@ void ShaderSprite::draw(engine::Renderer& renderer) {
   }
   drawWithCustomValues(shaderProgram().get(), [&] { Sprite::draw(renderer); });
 }
+
+}  // namespace framework::widgets

@@ -9,6 +9,8 @@
 #include "engine/sprite.h"
 #include "nodes/custom_shader_values.h"
 
+namespace framework::widgets {
+
 class ShaderSprite : public engine::Sprite, public nodes::CustomShaderValues {
  public:
   // The engine sprite's factories, making shader sprites.
@@ -26,3 +28,5 @@ class ShaderSprite : public engine::Sprite, public nodes::CustomShaderValues {
 
   void draw(engine::Renderer& renderer) override;
 };
+
+}  // namespace framework::widgets

@@ -18,9 +18,9 @@ TEST(ShortestAngleDifferenceTest, TurnsTheShorterWay) {
       {-30, 330, 0},   {720, 0, 0},     {0, 360, 0},     {-540, 0, -180}, {-390, 10, 40}, {45.5f, 44, -1.5f},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(shortestAngleDifference(c.current, c.target), c.turn) << c.current << " -> " << c.target;
+    EXPECT_FLOAT_EQ(framework::widgets::shortestAngleDifference(c.current, c.target), c.turn) << c.current << " -> " << c.target;
   }
-  EXPECT_TRUE(std::isnan(shortestAngleDifference(INFINITY, 0))) << "no endless normalising";
+  EXPECT_TRUE(std::isnan(framework::widgets::shortestAngleDifference(INFINITY, 0))) << "no endless normalising";
 }
 
 // Counts how often the camera sets each value on it.
@@ -44,7 +44,7 @@ class SpyNode : public engine::Node {
 
 TEST(CameraTest, TurnsThroughHalfARoundWithoutLeavingTheRange) {
   auto layer = std::make_shared<SpyNode>(), turner = std::make_shared<SpyNode>();
-  Camera camera(layer, turner, device::GuiManager(false, {320, 480}));
+  framework::widgets::Camera camera(layer, turner, device::GuiManager(false, {320, 480}));
   camera.setTargetRotation(170);
   for (int i = 0; i < 40; ++i) camera.update(0.05f);
   ASSERT_FLOAT_EQ(camera.rotation(), 170);
@@ -60,7 +60,7 @@ TEST(CameraTest, TurnsThroughHalfARoundWithoutLeavingTheRange) {
 
 TEST(CameraTest, EasesAtMostTheRateLimits) {
   auto layer = std::make_shared<SpyNode>(), turner = std::make_shared<SpyNode>();
-  Camera camera(layer, turner, device::GuiManager(false, {320, 480}));
+  framework::widgets::Camera camera(layer, turner, device::GuiManager(false, {320, 480}));
   camera.setTargetRotation(-90);
   camera.setTargetScale(0.5f);
   for (int i = 0; i < 5; ++i) camera.update(0.1f);
@@ -76,7 +76,7 @@ TEST(CameraTest, MovesTheLayerOppositeToItsPositionOnlyWhenSomethingChanged) {
   for (const bool tablet : {false, true}) {
     SCOPED_TRACE(tablet);
     auto layer = std::make_shared<SpyNode>(), turner = std::make_shared<SpyNode>();
-    Camera camera(layer, turner, device::GuiManager(tablet, {320, 480}));
+    framework::widgets::Camera camera(layer, turner, device::GuiManager(tablet, {320, 480}));
     const float r = tablet ? 2 : 1;
     camera.update(0.1f);
     EXPECT_EQ(layer->scales + layer->positions + turner->rotations, 0);
@@ -101,7 +101,7 @@ TEST(CameraTest, MovesTheLayerOppositeToItsPositionOnlyWhenSomethingChanged) {
 
 TEST(CameraTest, LayersThatAreGoneAreLeftAlone) {
   auto layer = std::make_shared<SpyNode>(), turner = std::make_shared<SpyNode>();
-  Camera camera(layer, turner, device::GuiManager(false, {320, 480}));
+  framework::widgets::Camera camera(layer, turner, device::GuiManager(false, {320, 480}));
   layer.reset();
   turner.reset();
   camera.setTargetRotation(30);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class SelectableItem : public engine::Node, public ItemsScrollerSelectable {
+class SelectableItem : public engine::Node, public framework::widgets::ItemsScrollerSelectable {
  public:
   SelectableItem(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
   void setIsSelected(bool selected) override { log_->push_back(name_ + (selected ? " yes" : " no")); }
@@ -26,13 +26,13 @@ class SelectableItem : public engine::Node, public ItemsScrollerSelectable {
   std::vector<std::string>* log_;
 };
 
-class RecordingDelegate : public ItemsScrollerDelegate {
+class RecordingDelegate : public framework::widgets::ItemsScrollerDelegate {
  public:
   explicit RecordingDelegate(std::vector<std::string>* log) : log_(log) {}
-  void itemsScrollerDidSelectItemIndex(ItemsScroller&, int32_t index) override {
+  void itemsScrollerDidSelectItemIndex(framework::widgets::ItemsScroller&, int32_t index) override {
     log_->push_back("select " + std::to_string(index));
   }
-  void itemsScrollerDidUnSelectItemIndex(ItemsScroller&, int32_t index) override {
+  void itemsScrollerDidUnSelectItemIndex(framework::widgets::ItemsScroller&, int32_t index) override {
     log_->push_back("unselect " + std::to_string(index));
   }
 
@@ -51,7 +51,7 @@ class ItemsScrollerTest : public engine_test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    scroller = make(items(5, {50, 40}), ItemsScroller::Horizontal, {10, 100, 120, 40});
+    scroller = make(items(5, {50, 40}), framework::widgets::ItemsScroller::Horizontal, {10, 100, 120, 40});
   }
 
   std::vector<std::shared_ptr<engine::Node>> items(int count, engine::Size size) {
@@ -63,10 +63,10 @@ class ItemsScrollerTest : public engine_test::EngineTest {
     }
     return nodes;
   }
-  std::shared_ptr<ItemsScroller> make(const std::vector<std::shared_ptr<engine::Node>>& nodes, int32_t orientation,
+  std::shared_ptr<framework::widgets::ItemsScroller> make(const std::vector<std::shared_ptr<engine::Node>>& nodes, int32_t orientation,
                                       engine::Rect rect) {
     if (scroller) scroller->removeFromParent();
-    auto made = ItemsScroller::itemsScrollerWithItems(nodes, orientation, rect);
+    auto made = framework::widgets::ItemsScroller::itemsScrollerWithItems(nodes, orientation, rect);
     made->setClock([this] { return now; });
     made->setDelegate(delegate);
     scene->addChild(made);
@@ -86,7 +86,7 @@ class ItemsScrollerTest : public engine_test::EngineTest {
 
   std::vector<std::string> log;
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>(&log);
-  std::shared_ptr<ItemsScroller> scroller;
+  std::shared_ptr<framework::widgets::ItemsScroller> scroller;
   double now = 0;
 };
 
@@ -99,7 +99,7 @@ TEST_F(ItemsScrollerTest, LaysItemsOutFromTheStartOfTheWindow) {
   }
 
   testing_support::LogCapture logs;
-  scroller = make(items(5, {50, 40}), ItemsScroller::Vertical, {10, 100, 50, 100});
+  scroller = make(items(5, {50, 40}), framework::widgets::ItemsScroller::Vertical, {10, 100, 50, 100});
   EXPECT_EQ(scroller->contentSize(), (engine::Size{50, 200}));
   EXPECT_EQ(scroller->position(), (engine::Point{10, 0})) << "the first item at the top of the window";
   EXPECT_EQ(scroller->children()[0]->position(), (engine::Point{0, 160}));
@@ -112,7 +112,7 @@ TEST_F(ItemsScrollerTest, LaysItemsOutFromTheStartOfTheWindow) {
   mixed[1]->setContentSize({80, 40});
   auto elsewhere = engine::Node::create();
   elsewhere->addChild(mixed[1]);
-  scroller = make(mixed, ItemsScroller::Horizontal, {10, 100, 120, 40});
+  scroller = make(mixed, framework::widgets::ItemsScroller::Horizontal, {10, 100, 120, 40});
   EXPECT_EQ(scroller->contentSize(), (engine::Size{100, 40}));
   EXPECT_EQ(mixed[1]->position(), (engine::Point{80, 0}));
   EXPECT_EQ(mixed[1]->parent(), elsewhere.get()) << "a node with a parent is placed but not adopted";
@@ -148,7 +148,7 @@ TEST_F(ItemsScrollerTest, TouchThatMovesBeyondTheTapRadiusSelectsNothing) {
 TEST_F(ItemsScrollerTest, ItemsThatCannotShowSelectionAreStillReported) {
   std::vector<std::shared_ptr<engine::Node>> plain{engine::Node::create(), engine::Node::create()};
   for (auto& node : plain) node->setContentSize({50, 40});
-  scroller = make(plain, ItemsScroller::Horizontal, {10, 100, 120, 40});
+  scroller = make(plain, framework::widgets::ItemsScroller::Horizontal, {10, 100, 120, 40});
   tap(75, 110);
   EXPECT_EQ(log, (std::vector<std::string>{"select 1"}));
   log.clear();
@@ -161,7 +161,7 @@ TEST_F(ItemsScrollerTest, ItemsThatCannotShowSelectionAreStillReported) {
 
 TEST_F(ItemsScrollerTest, TapBelowAShortVerticalListSelectsNothing) {
   // Three items in a window twice as tall: the list hangs from the top, items 0 to 2 downwards.
-  scroller = make(items(3, {50, 40}), ItemsScroller::Vertical, {10, 100, 50, 200});
+  scroller = make(items(3, {50, 40}), framework::widgets::ItemsScroller::Vertical, {10, 100, 50, 200});
   ASSERT_EQ(scroller->position(), (engine::Point{10, 180}));
   tap(20, 170);
   EXPECT_TRUE(log.empty());
@@ -238,7 +238,7 @@ TEST_F(ItemsScrollerTest, ANewTouchStopsTheSpringBackAndMeasuresItsMovesFromItse
 
 TEST_F(ItemsScrollerTest, ShortListSpringsToItsFarEnd) {
   // Two items (100 points) in a window of 120: both ends hold at once, and the far one wins.
-  scroller = make(items(2, {50, 40}), ItemsScroller::Horizontal, {10, 100, 120, 40});
+  scroller = make(items(2, {50, 40}), framework::widgets::ItemsScroller::Horizontal, {10, 100, 120, 40});
   drag({50, 110}, {40, 110});
   scroller->touchEnded(touchAt(40, 110));
   for (int i = 0; i < 25; ++i) step(kFrame);
@@ -309,13 +309,13 @@ TEST_F(ItemsScrollerTest, HoldsItsDelegateUntilCleanedUpWhichFreesADelegateThatO
   // A delegate that owns its scroller: removing the scroller with cleanup breaks the loop.
   struct OwningDelegate : RecordingDelegate {
     using RecordingDelegate::RecordingDelegate;
-    std::shared_ptr<ItemsScroller> owned;
+    std::shared_ptr<framework::widgets::ItemsScroller> owned;
   };
   auto owner = std::make_shared<OwningDelegate>(&log);
   owner->owned = scroller;
   scroller->setDelegate(owner);
   std::weak_ptr<OwningDelegate> ownerWatch = owner;
-  std::weak_ptr<ItemsScroller> scrollerWatch = scroller;
+  std::weak_ptr<framework::widgets::ItemsScroller> scrollerWatch = scroller;
   owner.reset();
   scroller->removeFromParent();
   scroller.reset();

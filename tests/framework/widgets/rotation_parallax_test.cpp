@@ -58,7 +58,7 @@ class RotationParallaxTest : public ::testing::Test {
     data::AssetManager::instance().registerAtlas("allParts");
   }
 
-  std::shared_ptr<RotationParallax> backdrop = RotationParallax::create(device());
+  std::shared_ptr<framework::widgets::RotationParallax> backdrop = framework::widgets::RotationParallax::create(device());
 };
 
 TEST_F(RotationParallaxTest, DrawsThroughThreeBatchNodesOfTheAtlas) {
@@ -75,7 +75,7 @@ TEST_F(RotationParallaxTest, DrawsThroughThreeBatchNodesOfTheAtlas) {
               engine::SpriteFrameCache::instance().spriteFrameByName("bg-city")->texture());
   }
   EXPECT_EQ(distinct.size(), 3u);
-  auto second = RotationParallax::create(device());
+  auto second = framework::widgets::RotationParallax::create(device());
   EXPECT_NE(second->bgNode(), backdrop->bgNode());
 }
 
@@ -95,7 +95,7 @@ TEST_F(RotationParallaxTest, GroundStripsAndTheHeightThePiecesStandOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.front) + " + " + c.back);
-    backdrop = RotationParallax::create(device());
+    backdrop = framework::widgets::RotationParallax::create(device());
     backdrop->drawStreet(c.front, c.back);
     EXPECT_FLOAT_EQ(backdrop->getStreetHeight(), c.height);
     if (*c.front) {
@@ -106,7 +106,7 @@ TEST_F(RotationParallaxTest, GroundStripsAndTheHeightThePiecesStandOn) {
     }
   }
 
-  backdrop = RotationParallax::create(device());
+  backdrop = framework::widgets::RotationParallax::create(device());
   backdrop->drawStreet("Street_Front", "Street_Back");
   const auto& back = backdrop->bgStreet();
   EXPECT_EQ(back->parent(), backdrop->middleNode().get());
@@ -116,7 +116,7 @@ TEST_F(RotationParallaxTest, GroundStripsAndTheHeightThePiecesStandOn) {
   EXPECT_EQ(backdrop->bgStreet2(), nullptr);
 
   // Tarmac is laid in front, in two tiles one window apart.
-  backdrop = RotationParallax::create(device());
+  backdrop = framework::widgets::RotationParallax::create(device());
   backdrop->drawStreet("Street_Front", "MainMenu_Tarmac_Straight");
   EXPECT_EQ(backdrop->bgStreet()->parent(), backdrop->fgNode().get());
   EXPECT_EQ(backdrop->bgStreet()->zOrder(), 3);
@@ -125,7 +125,7 @@ TEST_F(RotationParallaxTest, GroundStripsAndTheHeightThePiecesStandOn) {
   EXPECT_EQ(backdrop->bgStreet2()->position(), (engine::Point{320, 80}));
   EXPECT_EQ(backdrop->bgStreet2()->anchorPoint(), (engine::Point{0, 0}));
 
-  backdrop = RotationParallax::create(device());
+  backdrop = framework::widgets::RotationParallax::create(device());
   backdrop->drawSea("Sea", 50);
   EXPECT_EQ(backdrop->street()->position(), (engine::Point{160, 65}));
   EXPECT_FLOAT_EQ(backdrop->getStreetHeight(), 30);
@@ -135,16 +135,16 @@ TEST_F(RotationParallaxTest, PiecesStandOnWheelsBelowTheStreet) {
   backdrop->drawStreet("Street_Front", "Street_Back");
   const float street = backdrop->getStreetHeight();
   struct Case {
-    void (RotationParallax::*make)();
+    void (framework::widgets::RotationParallax::*make)();
     int tag;
     const char* frame;
     float depth, anchor;
     int z;
   } cases[] = {
-      {&RotationParallax::makeTree, RotationParallax::PieceSmallIsland, "bg-smallisland", 450, -11, -5},
-      {&RotationParallax::makeHouses, RotationParallax::PieceCity, "bg-city", 620, -10, -4},
-      {&RotationParallax::makeSmallHouses, RotationParallax::PiecePyramids, "bg-pyramids", 640, -10, -4},
-      {&RotationParallax::makeGreek, RotationParallax::PieceGreek, "bg-greek", 495, -10, -5},
+      {&framework::widgets::RotationParallax::makeTree, framework::widgets::RotationParallax::PieceSmallIsland, "bg-smallisland", 450, -11, -5},
+      {&framework::widgets::RotationParallax::makeHouses, framework::widgets::RotationParallax::PieceCity, "bg-city", 620, -10, -4},
+      {&framework::widgets::RotationParallax::makeSmallHouses, framework::widgets::RotationParallax::PiecePyramids, "bg-pyramids", 640, -10, -4},
+      {&framework::widgets::RotationParallax::makeGreek, framework::widgets::RotationParallax::PieceGreek, "bg-greek", 495, -10, -5},
   };
   std::set<float> scales, rotations;
   for (const Case& c : cases) {
@@ -184,7 +184,7 @@ TEST_F(RotationParallaxTest, SkyIsAPictureOrAGradientWithOneCloudMoreThanAsked) 
     size_t made;
   } cases[] = {{-1, 0}, {0, 1}, {2, 3}};
   for (const Case& c : cases) {
-    backdrop = RotationParallax::create(device());
+    backdrop = framework::widgets::RotationParallax::create(device());
     backdrop->drawSky("Sky", false, {}, {}, c.clouds, {200, 100, 50});
     EXPECT_EQ(backdrop->sprites().size(), c.made) << c.clouds;
   }
@@ -193,7 +193,7 @@ TEST_F(RotationParallaxTest, SkyIsAPictureOrAGradientWithOneCloudMoreThanAsked) 
   EXPECT_EQ(sky->zOrder(), -10);
   EXPECT_EQ(sky->position(), (engine::Point{160, 480 - 30 + 30}));
 
-  backdrop = RotationParallax::create(device());
+  backdrop = framework::widgets::RotationParallax::create(device());
   backdrop->drawSky("", true, {10, 20, 30, 255}, {200, 210, 220, 255}, 40, {200, 100, 50});
   std::shared_ptr<engine::LayerGradient> gradient;
   for (const auto& child : backdrop->children()) {
@@ -220,30 +220,30 @@ TEST_F(RotationParallaxTest, SkyIsAPictureOrAGradientWithOneCloudMoreThanAsked) 
     const float y = cloud->position().y;
     EXPECT_TRUE(y >= -50 && y <= 69 && y == std::floor(y)) << y;
   }
-  EXPECT_EQ(tags, (std::set<int>{RotationParallax::PieceCloudTurningBack, RotationParallax::PieceCloud}));
+  EXPECT_EQ(tags, (std::set<int>{framework::widgets::RotationParallax::PieceCloudTurningBack, framework::widgets::RotationParallax::PieceCloud}));
   EXPECT_EQ(frames.size(), 2u);
 }
 
 TEST_F(RotationParallaxTest, OnATabletEveryLengthIsDoubled) {
   static const device::GuiManager tablet(true, {768, 1024});
-  backdrop = RotationParallax::create(tablet);
+  backdrop = framework::widgets::RotationParallax::create(tablet);
   backdrop->drawStreet("Street_Front", "Street_Back");
   EXPECT_EQ(backdrop->street()->position(), (engine::Point{384, 660}));
   EXPECT_EQ(backdrop->bgStreet()->position(), (engine::Point{0, 100 - 40}));
   const float street = backdrop->getStreetHeight();
   const struct {
-    void (RotationParallax::*make)();
+    void (framework::widgets::RotationParallax::*make)();
     float depth;
-  } pieces[] = {{&RotationParallax::makeTree, 900},
-                {&RotationParallax::makeHouses, 1240},
-                {&RotationParallax::makeSmallHouses, 1280},
-                {&RotationParallax::makeGreek, 990}};
+  } pieces[] = {{&framework::widgets::RotationParallax::makeTree, 900},
+                {&framework::widgets::RotationParallax::makeHouses, 1240},
+                {&framework::widgets::RotationParallax::makeSmallHouses, 1280},
+                {&framework::widgets::RotationParallax::makeGreek, 990}};
   for (const auto& piece : pieces) {
     (backdrop.get()->*piece.make)();
     EXPECT_EQ(backdrop->sprites().back()->position(), (engine::Point{384, street - piece.depth}));
   }
 
-  backdrop = RotationParallax::create(tablet);
+  backdrop = framework::widgets::RotationParallax::create(tablet);
   backdrop->drawSky("Sky", false, {}, {}, 30, {255, 255, 255});
   const auto sky = backdrop->bgNode()->getChildByTag(engine::Node::kNoTag);
   ASSERT_TRUE(sky);
@@ -288,7 +288,7 @@ TEST_F(RotationParallaxTest, PiecesTurnByKindAndSpeed) {
 
 TEST_F(RotationParallaxTest, PieceLeavingOneSideComesBackBeyondTheOther) {
   backdrop->makeTree();
-  while (backdrop->sprites().back()->tag() != RotationParallax::PieceCloud) backdrop->makeCloudsWithColor({});
+  while (backdrop->sprites().back()->tag() != framework::widgets::RotationParallax::PieceCloud) backdrop->makeCloudsWithColor({});
   const auto& island = backdrop->sprites().front();
   const auto& cloud = backdrop->sprites().back();
   island->setRotation(-50.2f);

@@ -22,38 +22,38 @@ inline const device::GuiManager& tablet() {
 }
 
 // An entry showing an untextured 40 x 40 sprite.
-inline std::shared_ptr<ScrollItem> spriteEntry() {
-  auto entry = std::make_shared<ScrollItem>();
+inline std::shared_ptr<framework::widgets::ScrollItem> spriteEntry() {
+  auto entry = std::make_shared<framework::widgets::ScrollItem>();
   auto sprite = engine::Sprite::create();
   sprite->setContentSize({40, 40});
   entry->item = sprite;
   return entry;
 }
 
-inline std::vector<std::shared_ptr<ScrollItem>> spriteEntries(int count) {
-  std::vector<std::shared_ptr<ScrollItem>> entries;
+inline std::vector<std::shared_ptr<framework::widgets::ScrollItem>> spriteEntries(int count) {
+  std::vector<std::shared_ptr<framework::widgets::ScrollItem>> entries;
   for (int i = 0; i < count; ++i) entries.push_back(spriteEntry());
   return entries;
 }
 
-class RecordingDelegate : public ScrollListDelegate {
+class RecordingDelegate : public framework::widgets::ScrollListDelegate {
  public:
   explicit RecordingDelegate(Operations operations = {true, true, true}) : operations_(operations) {}
   Operations implementedOperations() const override {
     ++operationQueries;
     return operations_;
   }
-  void itemSelected(const ScrollListSelection& selection) override { selections.push_back(selection); }
-  void middleButtonPressed(ScrollList& list) override {
+  void itemSelected(const framework::widgets::ScrollListSelection& selection) override { selections.push_back(selection); }
+  void middleButtonPressed(framework::widgets::ScrollList& list) override {
     pressedItems.push_back(list.currentItem());
     if (onPress) onPress(list);
   }
   void itemDragged(const std::shared_ptr<engine::Node>& node) override { draggedNodes.push_back(node); }
 
-  std::vector<ScrollListSelection> selections;
+  std::vector<framework::widgets::ScrollListSelection> selections;
   std::vector<int> pressedItems;  // currentItem as the list read while pressed
   std::vector<std::shared_ptr<engine::Node>> draggedNodes;
-  std::function<void(ScrollList&)> onPress;
+  std::function<void(framework::widgets::ScrollList&)> onPress;
   mutable int operationQueries = 0;
 
  private:

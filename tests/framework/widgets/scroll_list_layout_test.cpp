@@ -45,8 +45,8 @@ TEST(ScrollListLayoutTest, ItemsShrinkFadeAndSinkWithDistanceOnEachDevice) {
     SCOPED_TRACE(c.name);
     const auto entries = spriteEntries(5);
     const float r = c.device->ipadRatio();
-    auto list = c.designated ? ScrollList::initWithArray(entries, false, true, 70 * r, *c.device)
-                             : ScrollList::initWithArray(entries, *c.device);
+    auto list = c.designated ? framework::widgets::ScrollList::initWithArray(entries, false, true, 70 * r, *c.device)
+                             : framework::widgets::ScrollList::initWithArray(entries, *c.device);
     EXPECT_FLOAT_EQ(list->currentPosition(), 30 * r);
     EXPECT_FLOAT_EQ(list->springLength(), 30 * r);
     EXPECT_FLOAT_EQ(list->scrollMinPosition(), 30 * r);
@@ -65,14 +65,14 @@ TEST(ScrollListLayoutTest, ItemsShrinkFadeAndSinkWithDistanceOnEachDevice) {
 
 TEST(ScrollListLayoutTest, VerticalListRunsDownwards) {
   const auto entries = spriteEntries(3);
-  auto list = ScrollList::initWithArray(entries, true, true, 70, phone());
+  auto list = framework::widgets::ScrollList::initWithArray(entries, true, true, 70, phone());
   EXPECT_EQ(entries[0]->item->position(), (engine::Point{0, 0}));
   EXPECT_EQ(entries[1]->item->position(), (engine::Point{0, -70}));
 }
 
 TEST(ScrollListLayoutTest, ScaleAndFadeFollowTheSettings) {
   const auto entries = spriteEntries(3);
-  auto list = ScrollList::initWithArray(entries, phone());
+  auto list = framework::widgets::ScrollList::initWithArray(entries, phone());
   list->setContentScaleFactor(2);
   entries[1]->scale = 0.5f;
   list->setMinObjectScale(0.3f);
@@ -93,10 +93,10 @@ TEST(ScrollListLayoutTest, ScaleAndFadeFollowTheSettings) {
 }
 
 TEST(ScrollListLayoutTest, EntriesWithoutSpriteOrSkeletonTakeNoSlot) {
-  auto plain = std::make_shared<ScrollItem>();
+  auto plain = std::make_shared<framework::widgets::ScrollItem>();
   plain->item = engine::Node::create();
-  const std::vector<std::shared_ptr<ScrollItem>> entries{spriteEntry(), plain, spriteEntry()};
-  auto list = ScrollList::initWithArray(entries, phone());
+  const std::vector<std::shared_ptr<framework::widgets::ScrollItem>> entries{spriteEntry(), plain, spriteEntry()};
+  auto list = framework::widgets::ScrollList::initWithArray(entries, phone());
   EXPECT_EQ(plain->item->parent(), nullptr);
   EXPECT_EQ(entries[2]->item->position(), (engine::Point{70, 0}));
   EXPECT_EQ(entries[2]->item->parent(), list->parent().get());
@@ -105,25 +105,25 @@ TEST(ScrollListLayoutTest, EntriesWithoutSpriteOrSkeletonTakeNoSlot) {
 TEST(ScrollListLayoutTest, BadgesAreMadeOnceWhenTheItemFirstShows) {
   const auto entries = spriteEntries(3);
   auto badge = [](int type, float x, float y) {
-    auto b = std::make_shared<ScrollItemBadge>();
+    auto b = std::make_shared<framework::widgets::ScrollItemBadge>();
     b->type = type;
     b->x = x;
     b->y = y;
     return b;
   };
-  auto number = badge(ScrollItemBadgeNumber, 5, -3);
+  auto number = badge(framework::widgets::ScrollItemBadgeNumber, 5, -3);
   number->value = 7;
   number->outlineSize = 2;
   number->color = {10, 20, 30};
-  auto count = badge(ScrollItemBadgeCount, 0, 0);
+  auto count = badge(framework::widgets::ScrollItemBadgeCount, 0, 0);
   count->value = 3;
-  auto text = badge(ScrollItemBadgeText, 0, 0);
+  auto text = badge(framework::widgets::ScrollItemBadgeText, 0, 0);
   text->string = "new";
-  auto picture = badge(ScrollItemBadgeFrame, 0, 0);
+  auto picture = badge(framework::widgets::ScrollItemBadgeFrame, 0, 0);
   picture->string = "NoSuchFrame";
   picture->scale = 0.5f;
-  entries[1]->badges = {badge(ScrollItemBadgeCheck, -10, 10), number, count, text, picture, badge(9, 0, 0)};
-  entries[0]->badges = {badge(ScrollItemBadgeText, 0, 0)};
+  entries[1]->badges = {badge(framework::widgets::ScrollItemBadgeCheck, -10, 10), number, count, text, picture, badge(9, 0, 0)};
+  entries[0]->badges = {badge(framework::widgets::ScrollItemBadgeText, 0, 0)};
 
   for (const device::GuiManager* device : {&phone(), &tablet()}) {
     const float r = device->ipadRatio();
@@ -132,7 +132,7 @@ TEST(ScrollListLayoutTest, BadgesAreMadeOnceWhenTheItemFirstShows) {
       entry->item->removeAllChildren();
     }
     SCOPED_TRACE(r);
-    auto list = ScrollList::initWithArray(entries, false, true, 70 * r, *device);
+    auto list = framework::widgets::ScrollList::initWithArray(entries, false, true, 70 * r, *device);
     const auto& middle = entries[0]->item->children();
     ASSERT_EQ(middle.size(), 1u);
     EXPECT_EQ(middle[0]->opacity(), 255);
@@ -140,7 +140,7 @@ TEST(ScrollListLayoutTest, BadgesAreMadeOnceWhenTheItemFirstShows) {
     const auto& badges = entries[1]->item->children();
     ASSERT_EQ(badges.size(), 5u) << "an unknown type makes nothing";
     for (const auto& node : badges) {
-      EXPECT_EQ(node->tag(), ScrollList::kBadgeTag);
+      EXPECT_EQ(node->tag(), framework::widgets::ScrollList::kBadgeTag);
       EXPECT_EQ(node->zOrder(), 100);
       EXPECT_EQ(node->opacity(), 193);
     }
@@ -176,7 +176,7 @@ TEST(ScrollListLayoutTest, BadgesAreMadeOnceWhenTheItemFirstShows) {
 }
 
 TEST(ScrollListLayoutTest, CountLabelsShowTheItemsOnEitherSide) {
-  auto list = ScrollList::initWithArray(spriteEntries(5), phone());
+  auto list = framework::widgets::ScrollList::initWithArray(spriteEntries(5), phone());
   ASSERT_TRUE(list->leftItems() && list->rightItems());
   EXPECT_FLOAT_EQ(list->leftItems()->fontSize(), 12);
   auto leftBox = engine::Node::create(), rightBox = engine::Node::create();
@@ -200,8 +200,8 @@ TEST(ScrollListLayoutTest, EmptyListShowsNoneAndFadesItBeyondHalfTheVisibleDista
   for (const device::GuiManager* device : {&phone(), &tablet()}) {
     const float r = device->ipadRatio();
     SCOPED_TRACE(r);
-    auto list = ScrollList::initWithArray({}, false, true, 70, *device);
-    auto label = std::dynamic_pointer_cast<nodes::StrokedLabel>(list->parent()->getChildByTag(ScrollList::kEmptyLabelTag));
+    auto list = framework::widgets::ScrollList::initWithArray({}, false, true, 70, *device);
+    auto label = std::dynamic_pointer_cast<nodes::StrokedLabel>(list->parent()->getChildByTag(framework::widgets::ScrollList::kEmptyLabelTag));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->string(), os::localizedString("none"));
     EXPECT_FLOAT_EQ(label->fontSize(), static_cast<float>(static_cast<int>(12 * r)));
@@ -226,7 +226,7 @@ TEST(ScrollListLayoutTest, EmptyListShowsNoneAndFadesItBeyondHalfTheVisibleDista
 }
 
 TEST(ScrollListLayoutTest, PositionAndIndexStayWithinTheList) {
-  auto list = ScrollList::initWithArray(spriteEntries(3), phone());
+  auto list = framework::widgets::ScrollList::initWithArray(spriteEntries(3), phone());
   list->setIndex(10);
   EXPECT_EQ(list->currentItem(), 2);
   EXPECT_FLOAT_EQ(list->currentPosition(), 170);
@@ -244,7 +244,7 @@ TEST(ScrollListLayoutTest, PositionAndIndexStayWithinTheList) {
 }
 
 TEST(ScrollListLayoutTest, SpacingSpringAndPaddingSetTheRestingLimits) {
-  auto list = ScrollList::initWithArray(spriteEntries(4), phone());
+  auto list = framework::widgets::ScrollList::initWithArray(spriteEntries(4), phone());
   list->setDistanceBetweenObjects(50);
   EXPECT_FLOAT_EQ(list->fullScrollingLenght(), 150);
   EXPECT_FLOAT_EQ(list->scrollMaxPosition(), 30 + 210) << "a new spacing leaves the limits alone";
@@ -275,7 +275,7 @@ TEST(ScrollListLayoutTest, TapAreasSitOnTheMiddleItemAndItsNeighbours) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const float r = c.device->ipadRatio();
-    auto list = ScrollList::initWithArray(spriteEntries(3), c.vertical, true, 70 * r, *c.device);
+    auto list = framework::widgets::ScrollList::initWithArray(spriteEntries(3), c.vertical, true, 70 * r, *c.device);
     auto window = engine::Node::create();
     window->setPosition(c.containerAt);
     window->addChild(list->parent());
@@ -290,7 +290,7 @@ TEST(ScrollListLayoutTest, TapAreasSitOnTheMiddleItemAndItsNeighbours) {
 
 TEST(ScrollListLayoutTest, FinishEmptiesTheContainerAndTheListStaysQuiet) {
   const auto entries = spriteEntries(3);
-  auto list = ScrollList::initWithArray(entries, phone());
+  auto list = framework::widgets::ScrollList::initWithArray(entries, phone());
   auto container = list->parent();
   list->goToItem(2);
   list->finish();
@@ -306,7 +306,7 @@ TEST(ScrollListLayoutTest, FinishEmptiesTheContainerAndTheListStaysQuiet) {
 
 TEST(ScrollListLayoutTest, NodeTakenByAnotherParentIsLeftWhereItIs) {
   const auto entries = spriteEntries(3);
-  auto list = ScrollList::initWithArray(entries, phone());
+  auto list = framework::widgets::ScrollList::initWithArray(entries, phone());
   auto dragLayer = engine::Node::create();
   entries[0]->item->removeFromParent(false);
   dragLayer->addChild(entries[0]->item);
@@ -319,7 +319,7 @@ TEST(ScrollListLayoutTest, NodeTakenByAnotherParentIsLeftWhereItIs) {
 }
 
 TEST(ScrollItemTest, NamesCompareIgnoringCase) {
-  struct Named : ScrollItem {
+  struct Named : framework::widgets::ScrollItem {
     explicit Named(std::string n) : n_(std::move(n)) {}
     std::string name() const override { return n_; }
     std::string n_;
@@ -327,7 +327,7 @@ TEST(ScrollItemTest, NamesCompareIgnoringCase) {
   EXPECT_EQ(Named("apple").compareNames(Named("Banana")), std::weak_ordering::less);
   EXPECT_EQ(Named("Cherry").compareValues(Named("banana")), std::weak_ordering::greater);
   EXPECT_EQ(Named("Kiwi").compareNames(Named("kIWI")), std::weak_ordering::equivalent);
-  EXPECT_EQ(ScrollItem().compareNames(ScrollItem()), std::weak_ordering::equivalent);
+  EXPECT_EQ(framework::widgets::ScrollItem().compareNames(framework::widgets::ScrollItem()), std::weak_ordering::equivalent);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ constexpr float kFrame = 1.0f / 60;
 class ScrollListMotionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    list = ScrollList::initWithArray(entries, phone());
+    list = framework::widgets::ScrollList::initWithArray(entries, phone());
     list->setPosition({160, 240});
   }
 
@@ -37,18 +37,18 @@ class ScrollListMotionTest : public ::testing::Test {
   }
   // Steps until the list comes to rest (or a generous bound).
   void settle() {
-    for (int i = 0; i < 600 && list->sliding() != ScrollListIdle && list->sliding() != ScrollListMoveEnded; ++i) {
+    for (int i = 0; i < 600 && list->sliding() != framework::widgets::ScrollListIdle && list->sliding() != framework::widgets::ScrollListMoveEnded; ++i) {
       list->tick(kFrame);
     }
   }
-  std::shared_ptr<RecordingDelegate> delegateWith(ScrollListDelegate::Operations operations = {true, true, true}) {
+  std::shared_ptr<RecordingDelegate> delegateWith(framework::widgets::ScrollListDelegate::Operations operations = {true, true, true}) {
     auto delegate = std::make_shared<RecordingDelegate>(operations);
     list->setDelegate(delegate);
     return delegate;
   }
 
-  std::vector<std::shared_ptr<ScrollItem>> entries = spriteEntries(5);
-  std::shared_ptr<ScrollList> list;
+  std::vector<std::shared_ptr<framework::widgets::ScrollItem>> entries = spriteEntries(5);
+  std::shared_ptr<framework::widgets::ScrollList> list;
 };
 
 TEST_F(ScrollListMotionTest, TouchWithinTheTapRadiusPressesTheMiddleItem) {
@@ -80,7 +80,7 @@ TEST_F(ScrollListMotionTest, MiddleTapNeedsAClickableList) {
 TEST_F(ScrollListMotionTest, SidewaysMoveDragsTheItemOutWithoutScrolling) {
   struct Case {
     const char* name;
-    ScrollListDelegate::Operations operations;
+    framework::widgets::ScrollListDelegate::Operations operations;
     engine::Point start, to;
     int dragged;  // entry index, or -1 for none
     float position;
@@ -135,7 +135,7 @@ TEST_F(ScrollListMotionTest, SwipeFlingsSlowsDownAndSnapsToAnItem) {
   touch({{300, 240}, {290, 240}, {280, 240}, {268, 240}});
   EXPECT_FLOAT_EQ(list->currentPosition(), 62);
   lift({268, 240});
-  ASSERT_EQ(list->sliding(), ScrollListFling);
+  ASSERT_EQ(list->sliding(), framework::widgets::ScrollListFling);
   EXPECT_FLOAT_EQ(list->swipingDelta(), 12);
 
   frames(1);
@@ -144,15 +144,15 @@ TEST_F(ScrollListMotionTest, SwipeFlingsSlowsDownAndSnapsToAnItem) {
 
   // It snaps in the frame that brings the velocity below 1, not before.
   float velocity = list->swipingDelta();
-  while (list->sliding() == ScrollListFling) {
+  while (list->sliding() == framework::widgets::ScrollListFling) {
     ASSERT_GE(velocity, 1);
     velocity = list->swipingDelta();
     frames(1);
   }
-  EXPECT_EQ(list->sliding(), ScrollListMoving);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListMoving);
   EXPECT_LT(velocity * (1 - 3 * kFrame), 1);
   settle();
-  EXPECT_EQ(list->sliding(), ScrollListMoveEnded);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListMoveEnded);
   const float slot = (list->currentPosition() - 30) / 70;
   EXPECT_NEAR(slot, std::round(slot), 0.02) << list->currentPosition();
 }
@@ -160,13 +160,13 @@ TEST_F(ScrollListMotionTest, SwipeFlingsSlowsDownAndSnapsToAnItem) {
 TEST_F(ScrollListMotionTest, ReleaseSpeedIsLimited) {
   struct Case {
     std::vector<engine::Point> path;
-    ScrollListSlidingState state;
+    framework::widgets::ScrollListSlidingState state;
     float velocity;
   } cases[] = {
-      {{{300, 240}, {290, 240}, {240, 240}}, ScrollListFling, 20},
-      {{{100, 240}, {110, 240}, {160, 240}}, ScrollListFling, -20},
+      {{{300, 240}, {290, 240}, {240, 240}}, framework::widgets::ScrollListFling, 20},
+      {{{100, 240}, {110, 240}, {160, 240}}, framework::widgets::ScrollListFling, -20},
       // One move event makes no fling: the list snaps instead.
-      {{{300, 240}, {250, 240}}, ScrollListMoving, 0},
+      {{{300, 240}, {250, 240}}, framework::widgets::ScrollListMoving, 0},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -181,8 +181,8 @@ TEST_F(ScrollListMotionTest, ReleaseSpeedIsLimited) {
 TEST_F(ScrollListMotionTest, FingerHeldStillForSixFramesMakesNoFling) {
   struct Case {
     int stillFrames;
-    ScrollListSlidingState state;
-  } cases[] = {{5, ScrollListFling}, {6, ScrollListMoving}};
+    framework::widgets::ScrollListSlidingState state;
+  } cases[] = {{5, framework::widgets::ScrollListFling}, {6, framework::widgets::ScrollListMoving}};
   for (const Case& c : cases) {
     SetUp();
     SCOPED_TRACE(c.stillFrames);
@@ -197,9 +197,9 @@ TEST_F(ScrollListMotionTest, ReleasedPastTheEndItSpringsBackAndRestsExactlyThere
   list->setCurrentPosition(325);
   touch({{300, 100}});
   lift({300, 100});
-  EXPECT_EQ(list->sliding(), ScrollListOvershoot);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListOvershoot);
   frames(1);
-  EXPECT_EQ(list->sliding(), ScrollListSpringBack);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListSpringBack);
   EXPECT_FLOAT_EQ(list->swipingDelta(), 10);
   frames(1);
   EXPECT_FLOAT_EQ(list->currentPosition(), 325);
@@ -207,7 +207,7 @@ TEST_F(ScrollListMotionTest, ReleasedPastTheEndItSpringsBackAndRestsExactlyThere
   frames(1);
   EXPECT_FLOAT_EQ(list->swipingDelta(), 8.1f);
   settle();
-  EXPECT_EQ(list->sliding(), ScrollListIdle);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListIdle);
   EXPECT_EQ(list->currentPosition(), 310);
   EXPECT_EQ(list->swipingDelta(), 0);
 }
@@ -218,15 +218,15 @@ TEST_F(ScrollListMotionTest, FlungPastTheEndItSpringsBack) {
   touch({{300, 240}, {295, 240}, {290, 240}});
   list->setCurrentPosition(309);
   lift({290, 240});
-  ASSERT_EQ(list->sliding(), ScrollListFling);
-  std::vector<ScrollListSlidingState> states;
-  for (int i = 0; i < 600 && list->sliding() != ScrollListIdle; ++i) {
+  ASSERT_EQ(list->sliding(), framework::widgets::ScrollListFling);
+  std::vector<framework::widgets::ScrollListSlidingState> states;
+  for (int i = 0; i < 600 && list->sliding() != framework::widgets::ScrollListIdle; ++i) {
     frames(1);
     if (states.empty() || states.back() != list->sliding()) states.push_back(list->sliding());
     ASSERT_LE(list->currentPosition(), 340);
   }
-  EXPECT_EQ(states, (std::vector<ScrollListSlidingState>{ScrollListFling, ScrollListOvershoot, ScrollListSpringBack,
-                                                          ScrollListIdle}));
+  EXPECT_EQ(states, (std::vector<framework::widgets::ScrollListSlidingState>{framework::widgets::ScrollListFling, framework::widgets::ScrollListOvershoot, framework::widgets::ScrollListSpringBack,
+                                                          framework::widgets::ScrollListIdle}));
   EXPECT_EQ(list->currentPosition(), 310);
 }
 
@@ -236,7 +236,7 @@ TEST_F(ScrollListMotionTest, PastAnEndAndHeadingBackItCoastsAtHalfSpeedThenFling
   const float pulled = 310 + 30 * std::sin(0.1f * std::numbers::pi_v<float>);
   EXPECT_NEAR(list->currentPosition(), pulled, 1e-3);
   lift({260, 240});
-  ASSERT_EQ(list->sliding(), ScrollListOvershoot);
+  ASSERT_EQ(list->sliding(), framework::widgets::ScrollListOvershoot);
   EXPECT_FLOAT_EQ(list->swipingDelta(), -10);
 
   // Each frame the velocity loses 3 per second of itself, then the list moves 30 times the velocity per
@@ -250,10 +250,10 @@ TEST_F(ScrollListMotionTest, PastAnEndAndHeadingBackItCoastsAtHalfSpeedThenFling
   // It coasts on until it is more than k = velocity / 20 x spring length inside the end (five frames here),
   // and flings on from where it stands.
   frames(3);
-  EXPECT_EQ(list->sliding(), ScrollListOvershoot);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListOvershoot);
   EXPECT_NEAR(list->currentPosition(), 297.7797f, 1e-2);
   frames(1);
-  EXPECT_EQ(list->sliding(), ScrollListFling);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListFling);
   EXPECT_NEAR(list->currentPosition(), 297.7797f, 1e-2);
   EXPECT_NEAR(list->swipingDelta(), -7.7378f, 1e-3);
 }
@@ -272,15 +272,15 @@ TEST_F(ScrollListMotionTest, APaddingWiderThanTheListPutsPositionsPastBothEnds) 
   const float expected = 50 + 30 * std::sin((belowMin - 50) / 200 * std::numbers::pi_v<float> / 2);
   EXPECT_NEAR(list->currentPosition(), expected, 1e-3);
   lift({160, 241});
-  EXPECT_EQ(list->sliding(), ScrollListOvershoot);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListOvershoot);
   settle();
-  EXPECT_EQ(list->sliding(), ScrollListIdle);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListIdle);
   EXPECT_FLOAT_EQ(list->currentPosition(), 50) << "it springs back to the end it was past last";
 }
 
 TEST(ScrollListVerticalTest, FollowsTheFingerUpAndDownAndTapsTheItemsAboveAndBelow) {
   auto entries = spriteEntries(5);
-  auto list = ScrollList::initWithArray(entries, true, true, 70, phone());
+  auto list = framework::widgets::ScrollList::initWithArray(entries, true, true, 70, phone());
   list->setPosition({160, 240});
   auto delegate = std::make_shared<RecordingDelegate>();
   list->setDelegate(delegate);
@@ -295,9 +295,9 @@ TEST(ScrollListVerticalTest, FollowsTheFingerUpAndDownAndTapsTheItemsAboveAndBel
   list->touchMoved({160, 150});
   EXPECT_FLOAT_EQ(list->currentPosition(), 80);
   list->touchEnded({160, 150});
-  EXPECT_EQ(list->sliding(), ScrollListFling);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListFling);
   EXPECT_FLOAT_EQ(list->swipingDelta(), 20) << "30 points limited to 20";
-  for (int i = 0; i < 600 && list->sliding() != ScrollListMoveEnded && list->sliding() != ScrollListIdle; ++i) {
+  for (int i = 0; i < 600 && list->sliding() != framework::widgets::ScrollListMoveEnded && list->sliding() != framework::widgets::ScrollListIdle; ++i) {
     list->tick(kFrame);
   }
   EXPECT_GT(list->currentItem(), 1);
@@ -322,7 +322,7 @@ TEST(ScrollListVerticalTest, FollowsTheFingerUpAndDownAndTapsTheItemsAboveAndBel
   list->setIndex(1);
   list->touchBegan({160, 170});
   list->touchEnded({160, 170});
-  for (int i = 0; i < 60 && list->sliding() != ScrollListMoveEnded; ++i) list->tick(kFrame);
+  for (int i = 0; i < 60 && list->sliding() != framework::widgets::ScrollListMoveEnded; ++i) list->tick(kFrame);
   EXPECT_NEAR(list->currentPosition(), 170, 2);
 }
 
@@ -330,12 +330,12 @@ TEST(ScrollListVerticalTest, FollowsTheFingerUpAndDownAndTapsTheItemsAboveAndBel
 class ScrollListTabletMotionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    list = ScrollList::initWithArray(spriteEntries(5), false, true, 140, tablet());
+    list = framework::widgets::ScrollList::initWithArray(spriteEntries(5), false, true, 140, tablet());
     list->setPosition({384, 512});
     delegate = std::make_shared<RecordingDelegate>();
     list->setDelegate(delegate);
   }
-  std::shared_ptr<ScrollList> list;
+  std::shared_ptr<framework::widgets::ScrollList> list;
   std::shared_ptr<RecordingDelegate> delegate;
 };
 
@@ -361,7 +361,7 @@ TEST_F(ScrollListTabletMotionTest, TapRadiusElasticReachFlingLimitAndSnapGrowWit
   list->touchMoved({690, 512});
   list->touchMoved({600, 512});
   list->touchEnded({600, 512});
-  ASSERT_EQ(list->sliding(), ScrollListFling);
+  ASSERT_EQ(list->sliding(), framework::widgets::ScrollListFling);
   EXPECT_FLOAT_EQ(list->swipingDelta(), 40);
 
   // A fling of 10 snaps in the frame that brings it below 2, not before.
@@ -370,14 +370,14 @@ TEST_F(ScrollListTabletMotionTest, TapRadiusElasticReachFlingLimitAndSnapGrowWit
   list->touchMoved({690, 512});
   list->touchMoved({680, 512});
   list->touchEnded({680, 512});
-  ASSERT_EQ(list->sliding(), ScrollListFling);
+  ASSERT_EQ(list->sliding(), framework::widgets::ScrollListFling);
   float velocity = list->swipingDelta();
-  while (list->sliding() == ScrollListFling) {
+  while (list->sliding() == framework::widgets::ScrollListFling) {
     ASSERT_GE(velocity, 2);
     velocity = list->swipingDelta();
     list->tick(kFrame);
   }
-  EXPECT_EQ(list->sliding(), ScrollListMoving);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListMoving);
   EXPECT_LT(velocity * (1 - 3 * kFrame), 2);
 }
 
@@ -386,9 +386,9 @@ TEST_F(ScrollListTabletMotionTest, PastAnEndTheMomentumAndTheSpringScaleWithTheR
   list->setCurrentPosition(650);
   list->touchBegan({384, 100});
   list->touchEnded({384, 100});
-  ASSERT_EQ(list->sliding(), ScrollListOvershoot);
+  ASSERT_EQ(list->sliding(), framework::widgets::ScrollListOvershoot);
   list->tick(kFrame);
-  EXPECT_EQ(list->sliding(), ScrollListSpringBack);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListSpringBack);
   EXPECT_FLOAT_EQ(list->swipingDelta(), 20);
   list->tick(kFrame);
   EXPECT_FLOAT_EQ(list->currentPosition(), 650);
@@ -400,7 +400,7 @@ TEST_F(ScrollListTabletMotionTest, PastAnEndTheMomentumAndTheSpringScaleWithTheR
   list->touchMoved({500, 512});
   list->touchMoved({520, 512});
   list->touchEnded({520, 512});
-  ASSERT_EQ(list->sliding(), ScrollListOvershoot);
+  ASSERT_EQ(list->sliding(), framework::widgets::ScrollListOvershoot);
   EXPECT_FLOAT_EQ(list->swipingDelta(), -20);
   const float before = list->currentPosition();
   list->tick(kFrame);
@@ -410,11 +410,11 @@ TEST_F(ScrollListTabletMotionTest, PastAnEndTheMomentumAndTheSpringScaleWithTheR
 
 TEST_F(ScrollListMotionTest, TimedMoveEasesToTheItem) {
   list->goToItem(3);
-  EXPECT_EQ(list->sliding(), ScrollListMoving);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListMoving);
   list->tick(0.1f);
   EXPECT_NEAR(list->currentPosition(), 135, 1e-3);
   list->tick(0.1f);
-  EXPECT_EQ(list->sliding(), ScrollListMoveEnded);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListMoveEnded);
   EXPECT_FLOAT_EQ(list->currentPosition(), 240);
   frames(3);
   EXPECT_FLOAT_EQ(list->currentPosition(), 240);
@@ -488,10 +488,10 @@ TEST_F(ScrollListMotionTest, SelectionIsReportedOnceWhenTheMiddleItemChanges) {
 
 TEST(ScrollListSelectionTest, ReportsTheNodeOfASkeletonAndNothingForAnEmptyList) {
   auto entries = spriteEntries(1);
-  auto skeleton = std::make_shared<ScrollItem>();
+  auto skeleton = std::make_shared<framework::widgets::ScrollItem>();
   skeleton->item = std::make_shared<nodes::SkeletonAnimationNode>();
   entries.push_back(skeleton);
-  auto list = ScrollList::initWithArray(entries, phone());
+  auto list = framework::widgets::ScrollList::initWithArray(entries, phone());
   auto delegate = std::make_shared<RecordingDelegate>();
   list->setDelegate(delegate);
   list->tick(kFrame);  // a new list reports its first item
@@ -506,7 +506,7 @@ TEST(ScrollListSelectionTest, ReportsTheNodeOfASkeletonAndNothingForAnEmptyList)
   EXPECT_EQ(std::get<int>(delegate->selections[1]), 0);
   EXPECT_EQ(std::get<std::shared_ptr<engine::Node>>(delegate->selections[2]), skeleton->item);
 
-  auto empty = ScrollList::initWithArray({}, phone());
+  auto empty = framework::widgets::ScrollList::initWithArray({}, phone());
   auto emptyDelegate = std::make_shared<RecordingDelegate>();
   empty->setDelegate(emptyDelegate);
   empty->tick(kFrame);
@@ -516,22 +516,22 @@ TEST(ScrollListSelectionTest, ReportsTheNodeOfASkeletonAndNothingForAnEmptyList)
 }
 
 TEST(ScrollListSelectionTest, EmptyListComesBackToItsLabelAfterADrag) {
-  auto list = ScrollList::initWithArray({}, phone());
+  auto list = framework::widgets::ScrollList::initWithArray({}, phone());
   list->setPosition({160, 240});
-  auto label = list->parent()->getChildByTag(ScrollList::kEmptyLabelTag);
+  auto label = list->parent()->getChildByTag(framework::widgets::ScrollList::kEmptyLabelTag);
   list->touchBegan({160, 240});
   list->touchMoved({260, 240});
   EXPECT_GT(label->position().x, 20);
   list->touchEnded({260, 240});
-  for (int i = 0; i < 600 && list->sliding() != ScrollListIdle; ++i) list->tick(kFrame);
-  EXPECT_EQ(list->sliding(), ScrollListIdle);
+  for (int i = 0; i < 600 && list->sliding() != framework::widgets::ScrollListIdle; ++i) list->tick(kFrame);
+  EXPECT_EQ(list->sliding(), framework::widgets::ScrollListIdle);
   EXPECT_EQ(label->position(), (engine::Point{0, 0}));
   EXPECT_EQ(label->opacity(), 255);
 }
 
 TEST(ScrollListSelectionTest, IndexStaysOnTheEntriesWhenPulledPastTheLast) {
   // A spring of half the spacing or more can round the position past the last entry.
-  auto list = ScrollList::initWithArray(spriteEntries(3), false, true, 50, phone());
+  auto list = framework::widgets::ScrollList::initWithArray(spriteEntries(3), false, true, 50, phone());
   list->setSpringLength(50);
   list->setIndex(1);
   auto delegate = std::make_shared<RecordingDelegate>();
@@ -551,7 +551,7 @@ TEST(ScrollListSelectionTest, IndexStaysOnTheEntriesWhenPulledPastTheLast) {
 }
 
 TEST(ScrollListDelegateTest, AskedOnceAndMayLetTheListGo) {
-  auto list = ScrollList::initWithArray(spriteEntries(3), phone());
+  auto list = framework::widgets::ScrollList::initWithArray(spriteEntries(3), phone());
   list->setPosition({160, 240});
   auto delegate = std::make_shared<RecordingDelegate>();
   list->setDelegate(delegate);
@@ -559,8 +559,8 @@ TEST(ScrollListDelegateTest, AskedOnceAndMayLetTheListGo) {
   EXPECT_EQ(delegate->operationQueries, 1);
 
   // The owner drops the list from inside the press.
-  std::weak_ptr<ScrollList> watch = list;
-  delegate->onPress = [&list](ScrollList& pressed) {
+  std::weak_ptr<framework::widgets::ScrollList> watch = list;
+  delegate->onPress = [&list](framework::widgets::ScrollList& pressed) {
     pressed.finish();
     list.reset();
   };
@@ -572,7 +572,7 @@ TEST(ScrollListDelegateTest, AskedOnceAndMayLetTheListGo) {
 
 TEST(ScrollListDelegateTest, HeldUntilFinishWhichFreesADelegateThatOwnsTheList) {
   // A delegate handed only to the list still hears the selection, the press and the drag.
-  auto list = ScrollList::initWithArray(spriteEntries(3), phone());
+  auto list = framework::widgets::ScrollList::initWithArray(spriteEntries(3), phone());
   list->setPosition({160, 240});
   std::weak_ptr<RecordingDelegate> watch;
   {
@@ -595,13 +595,13 @@ TEST(ScrollListDelegateTest, HeldUntilFinishWhichFreesADelegateThatOwnsTheList) 
 
   // The usual owner: a screen that holds its list and is its delegate.
   struct OwningDelegate : RecordingDelegate {
-    std::shared_ptr<ScrollList> owned;
+    std::shared_ptr<framework::widgets::ScrollList> owned;
   };
   auto owner = std::make_shared<OwningDelegate>();
-  owner->owned = ScrollList::initWithArray(spriteEntries(3), phone());
+  owner->owned = framework::widgets::ScrollList::initWithArray(spriteEntries(3), phone());
   owner->owned->setDelegate(owner);
   std::weak_ptr<OwningDelegate> ownerWatch = owner;
-  std::weak_ptr<ScrollList> listWatch = owner->owned;
+  std::weak_ptr<framework::widgets::ScrollList> listWatch = owner->owned;
   owner->owned->finish();
   owner.reset();
   EXPECT_TRUE(ownerWatch.expired());
@@ -609,7 +609,7 @@ TEST(ScrollListDelegateTest, HeldUntilFinishWhichFreesADelegateThatOwnsTheList) 
 }
 
 // Made only through its factories: a list made any other way could not keep itself alive while it calls out.
-static_assert(!std::is_constructible_v<ScrollList, const device::GuiManager&>);
-static_assert(!std::is_default_constructible_v<ScrollList>);
+static_assert(!std::is_constructible_v<framework::widgets::ScrollList, const device::GuiManager&>);
+static_assert(!std::is_default_constructible_v<framework::widgets::ScrollList>);
 
 }  // namespace

@@ -33,7 +33,7 @@ struct ClippedScene {
   }
   std::shared_ptr<engine::Node> root = engine::Node::create();
   std::shared_ptr<engine::Node> parent = engine::Node::create();
-  std::shared_ptr<ClippingNode> clip = ClippingNode::clippingNodeWithRect({10, 5, 20, 10});
+  std::shared_ptr<framework::widgets::ClippingNode> clip = framework::widgets::ClippingNode::clippingNodeWithRect({10, 5, 20, 10});
 };
 
 TEST_F(WidgetRenderTest, ClippingNodeDrawsItsSubtreeInsideItsRectangleOnly) {
@@ -80,7 +80,7 @@ TEST_F(WidgetRenderTest, ClipRectangleFollowsTheNodesScaleAndItsPlaceButNotItsPa
 TEST_F(WidgetRenderTest, ItemsScrollerShowsOnlyWhatIsInsideItsWindow) {
   std::vector<std::shared_ptr<engine::Node>> items;
   for (const engine::Color4B color : {kRed, kGreen, kBlue}) items.push_back(engine::LayerColor::create(color, 20, 10));
-  auto scroller = ItemsScroller::itemsScrollerWithItems(items, ItemsScroller::Horizontal, {10, 10, 30, 10});
+  auto scroller = framework::widgets::ItemsScroller::itemsScrollerWithItems(items, framework::widgets::ItemsScroller::Horizontal, {10, 10, 30, 10});
   auto root = engine::Node::create();
   root->addChild(scroller);
   const render_testing::Frame frame = drawFrame(root);
@@ -150,7 +150,7 @@ std::shared_ptr<SpriteClass> whiteSquare(const std::shared_ptr<engine::Texture2D
 TEST_F(WidgetRenderTest, ShaderSpriteFeedsItsValuesAndMaskAfterItsOwnDraw) {
   auto white = engine::Texture2D::create(render_testing::solidImage(8, 8, {255, 255, 255, 255}));
   auto plain = whiteSquare<engine::Sprite>(white);
-  auto sprite = whiteSquare<ShaderSprite>(white);
+  auto sprite = whiteSquare<framework::widgets::ShaderSprite>(white);
   // Before custom drawing it draws like a plain sprite.
   EXPECT_EQ(drawFrame(sprite).image().pixels, drawFrame(plain).image().pixels);
 
@@ -188,7 +188,7 @@ TEST_F(WidgetRenderTest, ShaderSpriteFeedsItsValuesAndMaskAfterItsOwnDraw) {
 
 TEST_F(WidgetRenderTest, ShaderSpriteProgramMayLeaveValuesOut) {
   auto white = engine::Texture2D::create(render_testing::solidImage(8, 8, {255, 255, 255, 255}));
-  auto sprite = whiteSquare<ShaderSprite>(white);
+  auto sprite = whiteSquare<framework::widgets::ShaderSprite>(white);
   auto program = engine::ShaderProgram::createStandard("shader-sprite-partial", kVertexShader, kPartialFragmentShader);
   ASSERT_TRUE(program);
   sprite->setShaderProgram(program);
