@@ -30,7 +30,9 @@ namespace engine {
 class SpriteBatchNode;
 class RenderTexture;
 }  // namespace engine
+namespace framework::minigame {
 class MiniGame;
+}
 
 namespace data {
 
@@ -109,8 +111,8 @@ class AssetManager : public os::Service<AssetManager> {
   void clearRenderTextureCaches();
 
   // The minigame assets shared by the framework's minigame layer.
-  const std::shared_ptr<MiniGame>& sharedMinigameAssets() const { return sharedMinigameAssets_; }
-  void setSharedMinigameAssets(std::shared_ptr<MiniGame> assets) { sharedMinigameAssets_ = std::move(assets); }
+  const std::shared_ptr<framework::minigame::MiniGame>& sharedMinigameAssets() const { return sharedMinigameAssets_; }
+  void setSharedMinigameAssets(std::shared_ptr<framework::minigame::MiniGame> assets) { sharedMinigameAssets_ = std::move(assets); }
 
  private:
   void setLoaded(LoadFlag flag);
@@ -132,7 +134,7 @@ class AssetManager : public os::Service<AssetManager> {
   std::map<std::string, int> registeredAtlases_;
   std::map<std::string, std::vector<std::shared_ptr<engine::SpriteBatchNode>>> batchNodes_;
   std::map<std::string, RenderTextureCache> renderTextures_;
-  std::shared_ptr<MiniGame> sharedMinigameAssets_;
+  std::shared_ptr<framework::minigame::MiniGame> sharedMinigameAssets_;
 };
 
 }  // namespace data

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::silenceLog();
-  MinigameLoader loader;
+  framework::minigame::MinigameLoader loader;
   framework::menu::XmlParseError error;
   for (const auto& kind : loader.loadMinigameData(fuzz::asText(data, size), &error)) {
     if (!kind) std::abort();

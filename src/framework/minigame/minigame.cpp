@@ -2,6 +2,8 @@
 
 #include "data/asset_manager.h"
 
+namespace framework::minigame {
+
 void MiniGame::setType(const std::shared_ptr<MiniGameType>& type) {
   type_ = type;
   if (!type) return;
@@ -33,3 +35,5 @@ void TopViewMiniGame::setCore(std::shared_ptr<TopViewMiniGameCore> core) {
 }
 
 void TopViewMiniGame::endWithVictory(bool) {}
+
+}  // namespace framework::minigame

@@ -6,6 +6,8 @@
 
 #include "framework/minigame/minigame_type.h"
 
+namespace framework::minigame {
+
 enum MiniGameVictoryState {
   MiniGameVictoryNone = 0,
   MiniGameVictoryWon = 2,
@@ -72,3 +74,5 @@ class TopViewMiniGame : public MiniGame {
   std::shared_ptr<TopViewMiniGameCore> core_;
   bool crtApproachingPart_ = false;
 };
+
+}  // namespace framework::minigame

@@ -9,6 +9,8 @@
 #include "os/localized_strings.h"
 #include "os/log.h"
 
+namespace framework::minigame {
+
 MiniGameLayer::MiniGameLayer(std::shared_ptr<MiniGame> instance) : minigameInstance_(std::move(instance)) {
   if (minigameInstance_) {
     minigameInstance_->loadAssets();
@@ -118,3 +120,5 @@ void MiniGameLayer::updateTimer(float secondsLeft) {
 void MiniGameLayer::finishMinigameVictory(bool won) {
   if (minigameInstance_) minigameInstance_->victoryState = won ? MiniGameVictoryWon : MiniGameVictoryLost;
 }
+
+}  // namespace framework::minigame

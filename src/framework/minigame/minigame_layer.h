@@ -15,6 +15,8 @@
 #include "framework/minigame/minigame.h"
 #include "nodes/basic_layer.h"
 
+namespace framework::minigame {
+
 class MiniGameLayer : public nodes::BasicLayer {
  public:
   static constexpr int kIntroTag = 778342;
@@ -64,3 +66,5 @@ class MiniGameLayer : public nodes::BasicLayer {
   std::shared_ptr<MiniGame> loadedSharedAssets_;
   std::shared_ptr<engine::Timer> introTimerCallback_;
 };
+
+}  // namespace framework::minigame

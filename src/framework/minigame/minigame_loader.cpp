@@ -7,6 +7,8 @@
 #include "framework/menu/menu_words.h"
 #include "os/log.h"
 
+namespace framework::minigame {
+
 namespace {
 
 // The elements whose text is collected.
@@ -214,3 +216,5 @@ void MinigameLoader::storeAssetValue(const std::string& name) {
 void MinigameLoader::parseErrorOccurred(const framework::menu::XmlParseError& error) {
   framework::menu::logXmlParseError(error, file_);
 }
+
+}  // namespace framework::minigame

@@ -21,6 +21,8 @@
 #include "framework/menu/xml_event_parser.h"
 #include "framework/minigame/minigame_type.h"
 
+namespace framework::minigame {
+
 enum MinigameValueType {
   MinigameValueTypeNone = 0,  // not stored
   MinigameValueTypeInt = 1,
@@ -70,3 +72,5 @@ class MinigameLoader : private framework::menu::XmlParserDelegate {
   // The depth of an unnamed block being skipped, 0 when none.
   int skippedBlockLevel_ = 0;
 };
+
+}  // namespace framework::minigame

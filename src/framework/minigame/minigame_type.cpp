@@ -4,6 +4,8 @@
 #include "engine/sprite_frame_cache.h"
 #include "os/random.h"
 
+namespace framework::minigame {
+
 int minigameValueIntValue(const MinigameValue& value) {
   if (const int* number = std::get_if<int>(&value)) return *number;
   if (const float* number = std::get_if<float>(&value)) return static_cast<int>(*number);
@@ -26,3 +28,5 @@ std::shared_ptr<engine::SpriteFrame> MiniGameType::spriteFrameOfType(const std::
   if (name.empty()) return nullptr;
   return engine::SpriteFrameCache::instance().spriteFrameByName(name);
 }
+
+}  // namespace framework::minigame

@@ -14,6 +14,8 @@ class Node;
 class SpriteFrame;
 }  // namespace engine
 
+namespace framework::minigame {
+
 // A named value of an asset: an int, a float or a text.
 using MinigameValue = std::variant<int, float, std::string>;
 
@@ -58,3 +60,5 @@ struct MiniGameMapType {
   engine::Point worldPosition;
   std::shared_ptr<engine::Node> minimapSprite;
 };
+
+}  // namespace framework::minigame

@@ -11,7 +11,7 @@
 
 namespace {
 
-class ClockProbe : public MiniGameLayer {
+class ClockProbe : public framework::minigame::MiniGameLayer {
  public:
   engine::Sprite* clock() const { return _timerSprite.get(); }
   engine::Sprite* digit() const { return _timeNumberSprite.get(); }
@@ -25,9 +25,9 @@ class MiniGameLayerTabletTest : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_FLOAT_EQ(device::GuiManager::instance().ipadRatio(), 2);
-    auto sharedType = std::make_shared<MiniGameType>();
+    auto sharedType = std::make_shared<framework::minigame::MiniGameType>();
     sharedType->name = "shared";
-    auto shared = std::make_shared<MiniGame>();
+    auto shared = std::make_shared<framework::minigame::MiniGame>();
     shared->setType(sharedType);
     data::AssetManager::instance().setSharedMinigameAssets(shared);
   }
@@ -37,7 +37,7 @@ class MiniGameLayerTabletTest : public ::testing::Test {
 TEST_F(MiniGameLayerTabletTest, IntroductionAndCountdownAreLaidOutForTheDevice) {
   ClockProbe layer;
   layer.showIntroTextWithString("Go!");
-  const auto intro = std::dynamic_pointer_cast<nodes::StrokedLabel>(layer.getChildByTag(MiniGameLayer::kIntroTag));
+  const auto intro = std::dynamic_pointer_cast<nodes::StrokedLabel>(layer.getChildByTag(framework::minigame::MiniGameLayer::kIntroTag));
   ASSERT_TRUE(intro);
   EXPECT_FLOAT_EQ(intro->fontSize(), 80);
   EXPECT_EQ(intro->dimensions(), (engine::Size{500, 1000}));

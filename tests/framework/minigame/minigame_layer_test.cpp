@@ -20,9 +20,9 @@
 
 namespace {
 
-std::shared_ptr<MinigameAsset> asset(const std::string& name, const std::string& type,
-                                     std::optional<MinigameValue> time = std::nullopt) {
-  auto result = std::make_shared<MinigameAsset>();
+std::shared_ptr<framework::minigame::MinigameAsset> asset(const std::string& name, const std::string& type,
+                                     std::optional<framework::minigame::MinigameValue> time = std::nullopt) {
+  auto result = std::make_shared<framework::minigame::MinigameAsset>();
   result->name = name;
   result->type = type;
   if (time) result->values["time"] = *time;
@@ -43,7 +43,7 @@ std::shared_ptr<engine::SpriteFrame> addFrame(const std::string& name, float x) 
 }
 
 TEST(MiniGameTypeTest, NewTypeHasTheDefaults) {
-  const MiniGameType type;
+  const framework::minigame::MiniGameType type;
   EXPECT_FLOAT_EQ(type.fuelReward, 8);
   EXPECT_FLOAT_EQ(type.fuelPenalty, 3);
   EXPECT_FLOAT_EQ(type.multiplierReward, 0.5f);
@@ -54,7 +54,7 @@ TEST(MiniGameTypeTest, NewTypeHasTheDefaults) {
 }
 
 TEST(MiniGameTypeTest, PictureOfATypeWordIsChosenAtRandomAmongExactMatches) {
-  MiniGameType type;
+  framework::minigame::MiniGameType type;
   type.textureAssets = {asset("car_a", "car"), asset("car_b", "car"), asset("car_upper", "Car"),
                         asset("car_c", "car"), asset("truck", "truck")};
   EXPECT_EQ(type.textureOfType("truck"), "truck") << "a single match needs no draw";
@@ -77,7 +77,7 @@ TEST(MiniGameTypeTest, PictureOfATypeWordIsChosenAtRandomAmongExactMatches) {
 }
 
 TEST(MiniGameTypeTest, SpriteFrameOfTypeNeedsTheFrameInTheCache) {
-  MiniGameType type;
+  framework::minigame::MiniGameType type;
   type.textureAssets = {asset("mgtest_registered", "here"), asset("mgtest_unregistered", "gone")};
   auto frame = addFrame("mgtest_registered", 3);
   EXPECT_EQ(type.spriteFrameOfType("here"), frame);
@@ -87,7 +87,7 @@ TEST(MiniGameTypeTest, SpriteFrameOfTypeNeedsTheFrameInTheCache) {
 }
 
 TEST(MiniGameTest, SetTypeCopiesTheValuesAndKeepsOnlyAWeakLink) {
-  auto type = std::make_shared<MiniGameType>();
+  auto type = std::make_shared<framework::minigame::MiniGameType>();
   type->fuelReward = 5;
   type->fuelPenalty = 1.5f;
   type->fuelPercentageReward = 10;
@@ -96,7 +96,7 @@ TEST(MiniGameTest, SetTypeCopiesTheValuesAndKeepsOnlyAWeakLink) {
   type->scoreReward = 30;
   type->multiplierReward = 0.75f;
   type->multiplierPenalty = false;
-  MiniGame game;
+  framework::minigame::MiniGame game;
   EXPECT_FLOAT_EQ(game.fuelReward, 8);
   game.setType(type);
   EXPECT_EQ(game.type(), type);
@@ -108,19 +108,19 @@ TEST(MiniGameTest, SetTypeCopiesTheValuesAndKeepsOnlyAWeakLink) {
   EXPECT_EQ(game.scoreReward, 30);
   EXPECT_FLOAT_EQ(game.multiplierReward, 0.75f);
   EXPECT_FALSE(game.multiplierPenalty);
-  EXPECT_EQ(game.victoryState, MiniGameVictoryNone);
+  EXPECT_EQ(game.victoryState, framework::minigame::MiniGameVictoryNone);
   type.reset();
   EXPECT_EQ(game.type(), nullptr);
   EXPECT_FLOAT_EQ(game.fuelReward, 5);
 }
 
-struct PlainCore : TopViewMiniGameCore {};
-struct ListeningCore : TopViewMiniGameCore, TopViewMiniGameApproachingPart {
+struct PlainCore : framework::minigame::TopViewMiniGameCore {};
+struct ListeningCore : framework::minigame::TopViewMiniGameCore, framework::minigame::TopViewMiniGameApproachingPart {
   void approachingPart(const std::shared_ptr<void>&, float) override {}
 };
 
 TEST(MiniGameTest, TopViewPlayNotesWhetherItsCoreListensForParts) {
-  TopViewMiniGame game;
+  framework::minigame::TopViewMiniGame game;
   EXPECT_TRUE(game.roadParts.empty());
   EXPECT_FALSE(game.finished);
   game.setCore(std::make_shared<ListeningCore>());
@@ -131,9 +131,9 @@ TEST(MiniGameTest, TopViewPlayNotesWhetherItsCoreListensForParts) {
 }
 
 // A minigame screen that counts its plays' starts.
-class CountingLayer : public MiniGameLayer {
+class CountingLayer : public framework::minigame::MiniGameLayer {
  public:
-  using MiniGameLayer::MiniGameLayer;
+  using framework::minigame::MiniGameLayer::MiniGameLayer;
   void beginMinigame() override { ++begun; }
   int begun = 0;
 
@@ -151,18 +151,18 @@ class CountingLayer : public MiniGameLayer {
 class MiniGameLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sharedType = std::make_shared<MiniGameType>();
+    sharedType = std::make_shared<framework::minigame::MiniGameType>();
     sharedType->name = "shared";
     sharedType->atlases = {"mgtest_shared"};
-    shared = std::make_shared<MiniGame>();
+    shared = std::make_shared<framework::minigame::MiniGame>();
     shared->setType(sharedType);
     data::AssetManager::instance().setSharedMinigameAssets(shared);
 
-    type = std::make_shared<MiniGameType>();
+    type = std::make_shared<framework::minigame::MiniGameType>();
     type->name = "alpha";
     type->atlases = {"mgtest_alpha", "mgtest_common"};
     type->fuelReward = 5;
-    instance = std::make_shared<MiniGame>();
+    instance = std::make_shared<framework::minigame::MiniGame>();
     instance->setType(type);
   }
   void TearDown() override { data::AssetManager::instance().setSharedMinigameAssets(nullptr); }
@@ -170,10 +170,10 @@ class MiniGameLayerTest : public ::testing::Test {
   // Runs one frame of the engine with the layer on stage.
   static void frame(float dt) { engine::Director::instance().mainLoop(dt); }
 
-  std::shared_ptr<MiniGameType> sharedType;
-  std::shared_ptr<MiniGame> shared;
-  std::shared_ptr<MiniGameType> type;
-  std::shared_ptr<MiniGame> instance;
+  std::shared_ptr<framework::minigame::MiniGameType> sharedType;
+  std::shared_ptr<framework::minigame::MiniGame> shared;
+  std::shared_ptr<framework::minigame::MiniGameType> type;
+  std::shared_ptr<framework::minigame::MiniGame> instance;
 };
 
 TEST_F(MiniGameLayerTest, AtlasesOfTheInstanceAndSharedAssetsAreBalanced) {
@@ -227,14 +227,14 @@ TEST_F(MiniGameLayerTest, IntroductionShowsOncePerTypeThenTheGameBegins) {
   first->enableTimer();
   first->showIntroText();
   EXPECT_EQ(type->runAmount, 1);
-  auto intro = std::dynamic_pointer_cast<engine::LabelTTF>(first->getChildByTag(MiniGameLayer::kIntroTag));
+  auto intro = std::dynamic_pointer_cast<engine::LabelTTF>(first->getChildByTag(framework::minigame::MiniGameLayer::kIntroTag));
   ASSERT_NE(intro, nullptr);
   EXPECT_EQ(intro->string(), "Race & win") << "the last intro asset with a name";
   frame(0.6f);
-  EXPECT_NE(first->getChildByTag(MiniGameLayer::kIntroTag), nullptr);
+  EXPECT_NE(first->getChildByTag(framework::minigame::MiniGameLayer::kIntroTag), nullptr);
   EXPECT_EQ(first->begun, 0);
   frame(0.6f);
-  EXPECT_EQ(first->getChildByTag(MiniGameLayer::kIntroTag), nullptr);
+  EXPECT_EQ(first->getChildByTag(framework::minigame::MiniGameLayer::kIntroTag), nullptr);
   EXPECT_EQ(first->begun, 1);
   frame(0.5f);
   EXPECT_EQ(first->begun, 1) << "the introduction's timer has stopped";
@@ -243,16 +243,16 @@ TEST_F(MiniGameLayerTest, IntroductionShowsOncePerTypeThenTheGameBegins) {
   second->minigameType = type;
   second->showIntroText();
   EXPECT_EQ(second->begun, 1);
-  EXPECT_EQ(second->getChildByTag(MiniGameLayer::kIntroTag), nullptr);
+  EXPECT_EQ(second->getChildByTag(framework::minigame::MiniGameLayer::kIntroTag), nullptr);
   EXPECT_EQ(type->runAmount, 1);
 
   // Without an intro asset, the localized text of "intro_text".
-  auto other = std::make_shared<MiniGameType>();
+  auto other = std::make_shared<framework::minigame::MiniGameType>();
   auto third = std::make_shared<CountingLayer>();
   third->minigameType = other;
   scene->addChild(third);
   third->showIntroText();
-  auto fallback = std::dynamic_pointer_cast<engine::LabelTTF>(third->getChildByTag(MiniGameLayer::kIntroTag));
+  auto fallback = std::dynamic_pointer_cast<engine::LabelTTF>(third->getChildByTag(framework::minigame::MiniGameLayer::kIntroTag));
   ASSERT_NE(fallback, nullptr);
   EXPECT_EQ(fallback->string(), os::localizedString("intro_text"));
   frame(0.01f);
@@ -341,9 +341,9 @@ TEST_F(MiniGameLayerTest, AClockOfTheSubclassOwnTakesTheSharedPictures) {
 TEST_F(MiniGameLayerTest, OutcomeIsRecordedOnTheInstance) {
   CountingLayer layer(instance);
   layer.finishMinigameVictory(true);
-  EXPECT_EQ(instance->victoryState, MiniGameVictoryWon);
+  EXPECT_EQ(instance->victoryState, framework::minigame::MiniGameVictoryWon);
   layer.finishMinigameVictory(false);
-  EXPECT_EQ(instance->victoryState, MiniGameVictoryLost);
+  EXPECT_EQ(instance->victoryState, framework::minigame::MiniGameVictoryLost);
   CountingLayer empty;
   empty.finishMinigameVictory(true);
 }

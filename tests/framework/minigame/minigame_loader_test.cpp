@@ -14,42 +14,42 @@ namespace {
 
 const std::string kFixtures = std::string(ZORPA_TEST_FIXTURES) + "/";
 
-std::vector<std::string> namesOf(const std::vector<std::shared_ptr<MinigameAsset>>& assets) {
+std::vector<std::string> namesOf(const std::vector<std::shared_ptr<framework::minigame::MinigameAsset>>& assets) {
   std::vector<std::string> names;
   for (const auto& asset : assets) names.push_back(asset->name);
   return names;
 }
 
-std::vector<std::string> typeNames(const MiniGameTypeList& types) {
+std::vector<std::string> typeNames(const framework::minigame::MiniGameTypeList& types) {
   std::vector<std::string> names;
   for (const auto& type : types) names.push_back(type->name);
   return names;
 }
 
-MiniGameTypeList load(const std::string& file, framework::menu::XmlParseError* error = nullptr) {
-  MinigameLoader loader;
+framework::minigame::MiniGameTypeList load(const std::string& file, framework::menu::XmlParseError* error = nullptr) {
+  framework::minigame::MinigameLoader loader;
   auto types = loader.loadMinigameDataFromXML(kFixtures + file, error);
   EXPECT_TRUE(types.has_value()) << file;
-  return types.value_or(MiniGameTypeList{});
+  return types.value_or(framework::minigame::MiniGameTypeList{});
 }
 
 TEST(MinigameValueTypeTest, FirstPieceFoundInTheWordWins) {
   const struct {
     const char* word;  // null: no attribute
-    MinigameValueType expected;
+    framework::minigame::MinigameValueType expected;
   } cases[] = {
-      {nullptr, MinigameValueTypeInt},  {"int", MinigameValueTypeInt},
-      {"integer", MinigameValueTypeInt}, {"pointer", MinigameValueTypeInt},
-      {"floatint", MinigameValueTypeInt}, {"float", MinigameValueTypeFloat},
-      {"string", MinigameValueTypeString}, {"Int", MinigameValueTypeNone},
-      {"bool", MinigameValueTypeNone},  {"", MinigameValueTypeNone},
+      {nullptr, framework::minigame::MinigameValueTypeInt},  {"int", framework::minigame::MinigameValueTypeInt},
+      {"integer", framework::minigame::MinigameValueTypeInt}, {"pointer", framework::minigame::MinigameValueTypeInt},
+      {"floatint", framework::minigame::MinigameValueTypeInt}, {"float", framework::minigame::MinigameValueTypeFloat},
+      {"string", framework::minigame::MinigameValueTypeString}, {"Int", framework::minigame::MinigameValueTypeNone},
+      {"bool", framework::minigame::MinigameValueTypeNone},  {"", framework::minigame::MinigameValueTypeNone},
   };
   for (const auto& c : cases) {
     testing_support::LogCapture log;
     const std::string word = c.word ? c.word : "";
-    EXPECT_EQ(minigameValueTypeFromString(c.word ? &word : nullptr), c.expected) << (c.word ? c.word : "(absent)");
+    EXPECT_EQ(framework::minigame::minigameValueTypeFromString(c.word ? &word : nullptr), c.expected) << (c.word ? c.word : "(absent)");
     const std::vector<std::string> expectedLog =
-        c.expected == MinigameValueTypeNone
+        c.expected == framework::minigame::MinigameValueTypeNone
             ? std::vector<std::string>{"#Error: No value type found for name: " + word}
             : std::vector<std::string>{};
     EXPECT_EQ(log.lines(), expectedLog) << word;
@@ -65,7 +65,7 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"#Error: No value type found for name: bool",
                                                    "#Error: No boolean value found for name: maybe"}));
 
-  const MiniGameType& shared = *types[0];
+  const framework::minigame::MiniGameType& shared = *types[0];
   EXPECT_EQ(shared.levels, 2) << "the 9 outside every block belongs to none";
   EXPECT_EQ(shared.atlases, (std::vector<std::string>{"mg_shared"}));
   EXPECT_FLOAT_EQ(shared.fuelReward, 5);
@@ -79,14 +79,14 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
   EXPECT_EQ(namesOf(shared.textureAssets),
             (std::vector<std::string>{"mg_clock_4", "mg_clock_3", "mg_clock_2", "mg_clock_1", "mg_clock_0",
                                       "mg_clock_x", "mg_num_3", "mg_num_2", "mg_num_1", "mg_num_0", "mg_other"}));
-  EXPECT_EQ(shared.textureAssets[0]->values.at("time"), MinigameValue(4));
+  EXPECT_EQ(shared.textureAssets[0]->values.at("time"), framework::minigame::MinigameValue(4));
   EXPECT_EQ(shared.textureAssets[6]->type, "mgnumber");
-  EXPECT_EQ(shared.textureAssets[6]->values.at("time"), MinigameValue(3));
+  EXPECT_EQ(shared.textureAssets[6]->values.at("time"), framework::minigame::MinigameValue(3));
   EXPECT_TRUE(shared.textureAssets[5]->values.empty());
   ASSERT_EQ(shared.textAssets.size(), 1u) << "a string asset in the shared block stays in its own list";
   EXPECT_EQ(shared.textAssets[0]->name, "Shared words");
 
-  const MiniGameType& alpha = *types[1];
+  const framework::minigame::MiniGameType& alpha = *types[1];
   EXPECT_EQ(alpha.levels, 3);
   EXPECT_EQ(alpha.atlases, (std::vector<std::string>{"mg_alpha", "mg_common"}))
       << "an element inside an atlas ends its text; an unknown wrapper is read through";
@@ -98,26 +98,26 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
   EXPECT_EQ(alpha.textureAssets[3]->type, "Car");
   const auto& values = alpha.textureAssets[4]->values;
   EXPECT_EQ(values.size(), 4u) << "neither the bool nor the unnamed value is stored";
-  EXPECT_EQ(values.at("count"), MinigameValue(7));
-  EXPECT_EQ(values.at("speed"), MinigameValue(2.5f));
-  EXPECT_EQ(values.at("label"), MinigameValue(std::string("  two words ")));
-  EXPECT_EQ(values.at("big"), MinigameValue(INT_MAX));
+  EXPECT_EQ(values.at("count"), framework::minigame::MinigameValue(7));
+  EXPECT_EQ(values.at("speed"), framework::minigame::MinigameValue(2.5f));
+  EXPECT_EQ(values.at("label"), framework::minigame::MinigameValue(std::string("  two words ")));
+  EXPECT_EQ(values.at("big"), framework::minigame::MinigameValue(INT_MAX));
   EXPECT_EQ(namesOf(alpha.textAssets), (std::vector<std::string>{"First intro", "", "Race & win", "Named text"}));
   // The shared values came along, and nothing else of the shared block. Each shared value differs from a new
   // type's default, so a value left uncopied shows.
-  const MiniGameType fresh;
+  const framework::minigame::MiniGameType fresh;
   const struct {
     const char* field;
-    float (*read)(const MiniGameType&);
+    float (*read)(const framework::minigame::MiniGameType&);
   } copied[] = {
-      {"fuelReward", [](const MiniGameType& t) { return t.fuelReward; }},
-      {"fuelPenalty", [](const MiniGameType& t) { return t.fuelPenalty; }},
-      {"fuelPercentageReward", [](const MiniGameType& t) { return t.fuelPercentageReward; }},
-      {"fuelPercentagePenalty", [](const MiniGameType& t) { return t.fuelPercentagePenalty; }},
-      {"moneyReward", [](const MiniGameType& t) { return static_cast<float>(t.moneyReward); }},
-      {"scoreReward", [](const MiniGameType& t) { return static_cast<float>(t.scoreReward); }},
-      {"multiplierReward", [](const MiniGameType& t) { return t.multiplierReward; }},
-      {"multiplierPenalty", [](const MiniGameType& t) { return t.multiplierPenalty ? 1.0f : 0.0f; }},
+      {"fuelReward", [](const framework::minigame::MiniGameType& t) { return t.fuelReward; }},
+      {"fuelPenalty", [](const framework::minigame::MiniGameType& t) { return t.fuelPenalty; }},
+      {"fuelPercentageReward", [](const framework::minigame::MiniGameType& t) { return t.fuelPercentageReward; }},
+      {"fuelPercentagePenalty", [](const framework::minigame::MiniGameType& t) { return t.fuelPercentagePenalty; }},
+      {"moneyReward", [](const framework::minigame::MiniGameType& t) { return static_cast<float>(t.moneyReward); }},
+      {"scoreReward", [](const framework::minigame::MiniGameType& t) { return static_cast<float>(t.scoreReward); }},
+      {"multiplierReward", [](const framework::minigame::MiniGameType& t) { return t.multiplierReward; }},
+      {"multiplierPenalty", [](const framework::minigame::MiniGameType& t) { return t.multiplierPenalty ? 1.0f : 0.0f; }},
   };
   for (const auto& value : copied) {
     SCOPED_TRACE(value.field);
@@ -125,7 +125,7 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
     EXPECT_FLOAT_EQ(value.read(alpha), value.read(shared));
   }
 
-  const MiniGameType& beta = *types[2];
+  const framework::minigame::MiniGameType& beta = *types[2];
   EXPECT_FLOAT_EQ(beta.fuelReward, 2) << "its own value replaces the shared one";
   EXPECT_TRUE(beta.multiplierPenalty);
   EXPECT_FLOAT_EQ(beta.fuelPenalty, 1.5f);
@@ -136,7 +136,7 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
   EXPECT_TRUE(beta.atlases.empty());
   EXPECT_TRUE(beta.textureAssets.empty());
 
-  const MiniGameType& gamma = *types[3];
+  const framework::minigame::MiniGameType& gamma = *types[3];
   EXPECT_FALSE(gamma.multiplierPenalty) << "an unknown boolean word reads NO";
   EXPECT_EQ(gamma.scoreReward, 0) << "a text that does not begin with a number reads 0";
   EXPECT_TRUE(gamma.textureAssets.empty());
@@ -198,7 +198,7 @@ TEST(MinigameLoaderTest, HostileAndMissingFiles) {
     load("minigames_bomb.xml", &error);
     EXPECT_FALSE(error.message.empty()) << "an entity bomb ends in an error";
   }
-  MinigameLoader loader;
+  framework::minigame::MinigameLoader loader;
   {
     testing_support::LogCapture log;
     EXPECT_FALSE(loader.loadMinigameDataFromXML({}).has_value());
