@@ -138,7 +138,7 @@ class Driver : public platform::ApplicationDelegate {
   }
 
   const Events& events_;
-  AppController app_;
+  app::AppController app_;
   std::shared_ptr<DrivenGame> game_;
   std::unique_ptr<FrameWatch> watch_;
   bool titleSeen_ = false;

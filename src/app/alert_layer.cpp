@@ -10,6 +10,8 @@
 #include "nodes/stroked_label.h"
 #include "os/main_queue.h"
 
+namespace app {
+
 namespace {
 
 using overlay_style::box;
@@ -228,3 +230,5 @@ void AlertLayer::clear() {
   fieldLabel_ = nullptr;
   text_.clear();
 }
+
+}  // namespace app

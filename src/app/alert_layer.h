@@ -22,6 +22,8 @@
 #include "services/alert_center.h"
 #include "shell/shell.h"
 
+namespace app {
+
 class AlertLayer : public engine::Layer {
  public:
   // More urgent than any of the game's handlers, its overlay screens included.
@@ -66,3 +68,5 @@ class AlertLayer : public engine::Layer {
   engine::Rect fieldArea_;
   std::shared_ptr<engine::LabelTTF> fieldLabel_;
 };
+
+}  // namespace app

@@ -21,6 +21,8 @@
 #include "services/sharing.h"
 #include "services/ubiquity.h"
 
+namespace app {
+
 namespace {
 
 // The launched application's background queue, reached by the loading scene.
@@ -162,3 +164,5 @@ void AppController::deviceTypeTest() {
   for (const auto& [type, line] : kClasses)
     if (device::GuiManager::instance().deviceType(type)) os::log(line);
 }
+
+}  // namespace app

@@ -10,6 +10,8 @@
 #include "os/operation_queue.h"
 #include "shell/application.h"
 
+namespace app {
+
 class AppController : public platform::ApplicationDelegate {
  public:
   using SceneFactory = std::function<std::shared_ptr<engine::Scene>()>;
@@ -50,3 +52,5 @@ class AppController : public platform::ApplicationDelegate {
   std::shared_ptr<AlertLayer> alertLayer_;
   MyNavigationController _navController;
 };
+
+}  // namespace app

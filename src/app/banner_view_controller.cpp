@@ -5,6 +5,8 @@
 #include "engine/gl_state.h"
 #include "os/settings.h"
 
+namespace app {
+
 namespace {
 
 // Where a loaded ad shows: this client has no ad pictures, so the ad's frame is a faint dark strip.
@@ -56,3 +58,5 @@ unsigned MyNavigationController::supportedInterfaceOrientations() const { return
 bool MyNavigationController::shouldAutorotateToInterfaceOrientation(int orientation) const {
   return orientation == Portrait || orientation == PortraitUpsideDown;
 }
+
+}  // namespace app

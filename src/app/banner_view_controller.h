@@ -13,6 +13,8 @@
 #include "engine/gl_renderer.h"
 #include "services/ad_client.h"
 
+namespace app {
+
 class BannerViewController : public services::BannerViewDelegate {
  public:
   // The settings that name the two ad units (deployment values, never built in).
@@ -63,3 +65,5 @@ class MyNavigationController {
   unsigned supportedInterfaceOrientations() const;
   bool shouldAutorotateToInterfaceOrientation(int orientation) const;
 };
+
+}  // namespace app

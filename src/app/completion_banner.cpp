@@ -11,6 +11,8 @@
 #include "nodes/stroked_label.h"
 #include "services/game_center.h"
 
+namespace app {
+
 namespace {
 
 using overlay_style::box;
@@ -107,3 +109,5 @@ void CompletionBanner::showNext() {
                                                 if (auto self = weak.lock()) self->showNext();
                                               })}));
 }
+
+}  // namespace app

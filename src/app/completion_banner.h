@@ -14,6 +14,8 @@ namespace services {
 class GameCenter;
 }
 
+namespace app {
+
 class CompletionBanner : public engine::Node {
  public:
   static constexpr float kSlideSeconds = 0.3f;
@@ -50,3 +52,5 @@ class CompletionBanner : public engine::Node {
   std::shared_ptr<engine::Node> panel_;  // the banner on its way; null while none shows
   std::string title_;
 };
+
+}  // namespace app

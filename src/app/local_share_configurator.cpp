@@ -2,6 +2,8 @@
 
 #include "os/settings.h"
 
+namespace app {
+
 using os::Settings;
 
 std::string LocalShareConfigurator::appURL() const { return Settings::value(kAppLinkSetting); }
@@ -20,3 +22,5 @@ std::string LocalShareConfigurator::sharersPropertyListName() const { return Set
 std::vector<std::string> LocalShareConfigurator::defaultFavoriteSharersForImages() const {
   return {"Facebook", "Twitter", "Google+"};
 }
+
+}  // namespace app

@@ -7,6 +7,8 @@
 
 #include "services/sharing.h"
 
+namespace app {
+
 class LocalShareConfigurator : public services::ShareConfigurator {
  public:
   // The setting that holds the product's store page link, shared with the score screen's share item.
@@ -34,3 +36,5 @@ class LocalShareConfigurator : public services::ShareConfigurator {
   std::string sharersPropertyListName() const override;
   std::vector<std::string> defaultFavoriteSharersForImages() const override;
 };
+
+}  // namespace app

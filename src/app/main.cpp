@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   audio::AudioManager::silenceSoundLibraryErrors();
   int status = 0;
   {
-    AppController controller([] { return game::NinjaGame::scene(); });
+    app::AppController controller([] { return game::NinjaGame::scene(); });
     status = platform::Shell::instance().run(*options, controller);
   }  // the controller's queue thread is joined here, before the leak check
   os::checkForLeaksNow();

@@ -7,6 +7,8 @@
 #include "engine/geometry.h"
 #include "engine/layer_color.h"
 
+namespace app {
+
 namespace overlay_style {
 
 constexpr engine::Color4B kPanelEdge{150, 140, 160, 255};
@@ -27,3 +29,5 @@ inline void fitWidth(engine::Node& label, float width) {
 }
 
 }  // namespace overlay_style
+
+}  // namespace app

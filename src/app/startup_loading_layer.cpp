@@ -12,6 +12,8 @@
 #include "profile/game_manager.h"
 #include "profile/tracking_manager.h"
 
+namespace app {
+
 namespace {
 // The dot counter lives as long as the process: one loading screen ever exists.
 int dotCounter = 0;
@@ -106,3 +108,5 @@ void StartupLoadingLayer::loadingDone() { loadingDone_ = true; }
 void StartupLoadingLayer::runGame() {
   if (auto next = gameScene_ ? gameScene_() : nullptr) engine::Director::instance().replaceScene(next);
 }
+
+}  // namespace app

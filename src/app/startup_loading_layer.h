@@ -8,6 +8,8 @@
 #include "engine/label_ttf.h"
 #include "nodes/basic_layer.h"
 
+namespace app {
+
 class StartupLoadingLayer : public nodes::BasicLayer {
  public:
   using SceneFactory = std::function<std::shared_ptr<engine::Scene>()>;
@@ -37,3 +39,5 @@ class StartupLoadingLayer : public nodes::BasicLayer {
   float timer_ = 0;
   bool loadingDone_ = false;
 };
+
+}  // namespace app

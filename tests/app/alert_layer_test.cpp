@@ -58,7 +58,7 @@ class AlertLayerTest : public ::testing::Test {
     game_->registerTargetedTouches(0, true);
     scene->addChild(game_);
     director.runWithScene(scene);
-    layer_ = AlertLayer::install();
+    layer_ = app::AlertLayer::install();
     frame();
   }
 
@@ -118,7 +118,7 @@ class AlertLayerTest : public ::testing::Test {
 
   engine::GLRenderer renderer_;
   std::shared_ptr<CountingLayer> game_;
-  std::shared_ptr<AlertLayer> layer_;
+  std::shared_ptr<app::AlertLayer> layer_;
   std::vector<uint8_t> pixels_;
   int width_ = 0, height_ = 0;
 };
@@ -267,7 +267,7 @@ TEST_F(AlertLayerTest, AnAlertShownBeforeTheLayerAppearsOnceItIsInstalled) {
   frame();
   EXPECT_EQ(pixel({3, 3}).b, kSceneColour.b) << "nothing presents it yet";
 
-  layer_ = AlertLayer::install();
+  layer_ = app::AlertLayer::install();
   frame();
   ASSERT_TRUE(layer_->isShowing());
   EXPECT_NEAR(pixel({3, 3}).b, kSceneColour.b * (255 - 150) / 255, 3);
@@ -330,7 +330,7 @@ TEST_F(AlertLayerTest, ACompletedAchievementShowsItsBannerOnceOverTheSceneAndTou
   EXPECT_EQ(banner->waiting(), 1u);
   EXPECT_GE(banner->panelArea().minY(), window.height) << "it comes in from above the top edge";
 
-  play(CompletionBanner::kSlideSeconds);
+  play(app::CompletionBanner::kSlideSeconds);
   const engine::Rect area = banner->panelArea();
   EXPECT_LT(area.maxY(), window.height);
   EXPECT_GT(area.minY(), window.height * 0.8f);
@@ -351,11 +351,11 @@ TEST_F(AlertLayerTest, ACompletedAchievementShowsItsBannerOnceOverTheSceneAndTou
   EXPECT_EQ(banner->title(), "Lefty");
   EXPECT_LT(pixel({area.minX() + 4, area.minY() + 4}).b, 90);
 
-  play(CompletionBanner::kShowSeconds + CompletionBanner::kSlideSeconds);
+  play(app::CompletionBanner::kShowSeconds + app::CompletionBanner::kSlideSeconds);
   frame(1.0 / 60);
   EXPECT_EQ(banner->title(), "Space Ninja");
   EXPECT_EQ(banner->waiting(), 0u);
-  play(2 * CompletionBanner::kSlideSeconds + CompletionBanner::kShowSeconds);
+  play(2 * app::CompletionBanner::kSlideSeconds + app::CompletionBanner::kShowSeconds);
   frame(1.0 / 60);
   EXPECT_FALSE(banner->isShowing());
   EXPECT_EQ(pixel({area.minX() + 4, area.minY() + 4}).b, kSceneColour.b);

@@ -17,7 +17,7 @@
 #include "support/log_capture.h"
 
 TEST(AppController, LifecycleHandlersDriveTheDirectorAndTheDeviceService) {
-  AppController controller([] { return nullptr; });
+  app::AppController controller([] { return nullptr; });
   engine::Director& director = engine::Director::instance();
   device::GuiManager& gui = device::GuiManager::instance();
 
@@ -44,7 +44,7 @@ TEST(AppController, LifecycleHandlersDriveTheDirectorAndTheDeviceService) {
 
 // Work queued before the end, such as a save being written, finishes before termination returns.
 TEST(AppController, TerminatingWaitsForTheQueuedWork) {
-  AppController controller([] { return nullptr; });
+  app::AppController controller([] { return nullptr; });
   std::atomic<bool> written = false;
   os::OperationQueue::instance().addOperation([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -56,13 +56,13 @@ TEST(AppController, TerminatingWaitsForTheQueuedWork) {
 
 TEST(AppController, ThreadOperationRunsOffTheMainThread) {
   std::promise<std::thread::id> ran;
-  AppController::threadOperation([&] { ran.set_value(std::this_thread::get_id()); });
+  app::AppController::threadOperation([&] { ran.set_value(std::this_thread::get_id()); });
   EXPECT_NE(ran.get_future().get(), std::this_thread::get_id());
 }
 
 TEST(AppController, DeviceTypeDiagnosticNamesTheClassesOfTheDevice) {
   testing_support::LogCapture log;
-  AppController::deviceTypeTest();
+  app::AppController::deviceTypeTest();
   // The test device is the default retina tall phone.
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"#Device Type: Any Device", "#Device Type: iPhone",
                                                    "#Device Type: tall iPhone", "#Device Type: not short iPhone"}));

@@ -34,13 +34,13 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
   os::setCurrentDevice(phone);
   ASSERT_TRUE(platform::Shell::instance().openHeadless(phone));
   // A token of an earlier session: with no identity now, the launch removes it.
-  os::UserDefaults::instance().setData(AppController::kUbiquityIdentityTokenKey, {1, 2, 3});
+  os::UserDefaults::instance().setData(app::AppController::kUbiquityIdentityTokenKey, {1, 2, 3});
 
   auto gameScene = engine::Scene::create();
   testing_support::LogCapture log;
   engine::Director& director = engine::Director::instance();
   {
-    AppController controller([&] { return gameScene; });
+    app::AppController controller([&] { return gameScene; });
     ASSERT_TRUE(controller.didFinishLaunching());
 
     // 1. The rating prompt: 1 day, 10 uses, no significant events, reminded after 2 days, no debug; the launch
@@ -60,9 +60,9 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
     ASSERT_LT(banner, lines.size());
     EXPECT_LT(conversion, banner);
     // 3. The sharing configuration.
-    EXPECT_TRUE(std::dynamic_pointer_cast<const LocalShareConfigurator>(services::Sharing::instance().configuration()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<const app::LocalShareConfigurator>(services::Sharing::instance().configuration()));
     // 4. No identity token is kept.
-    EXPECT_FALSE(os::UserDefaults::instance().dataForKey(AppController::kUbiquityIdentityTokenKey));
+    EXPECT_FALSE(os::UserDefaults::instance().dataForKey(app::AppController::kUbiquityIdentityTokenKey));
     // 5. The analytics session.
     const std::string analytics = os::readFile(services::Analytics::instance().logFile()).value_or("");
     EXPECT_NE(analytics.find("session"), std::string::npos);
@@ -71,13 +71,13 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
     EXPECT_FLOAT_EQ(device::GuiManager::instance().retinaRatio(), phone.retina() ? 2.0f : 1.0f);
     // 14. The root view draws the game; alerts and banners are drawn over every scene.
     EXPECT_NE(director.renderer(), nullptr);
-    EXPECT_TRUE(std::dynamic_pointer_cast<AlertLayer>(director.notificationNode()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<app::AlertLayer>(director.notificationNode()));
 
     // 18. The loading scene runs first and hands over to the game scene once the data is loaded.
     director.mainLoop(0);
     ASSERT_TRUE(director.runningScene());
     ASSERT_FALSE(director.runningScene()->children().empty());
-    EXPECT_TRUE(std::dynamic_pointer_cast<StartupLoadingLayer>(director.runningScene()->children().front()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<app::StartupLoadingLayer>(director.runningScene()->children().front()));
     for (int frame = 0; frame < 3000 && director.runningScene() != gameScene; ++frame) {
       director.mainLoop(1.0 / 60);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -86,7 +86,7 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
   }
   // The root view went with the controller.
   director.setRenderer(nullptr);
-  if (auto alerts = std::dynamic_pointer_cast<AlertLayer>(director.notificationNode())) alerts->uninstall();
+  if (auto alerts = std::dynamic_pointer_cast<app::AlertLayer>(director.notificationNode())) alerts->uninstall();
   director.end();
   director.mainLoop(0);
 }

@@ -36,7 +36,7 @@ TEST(BannerRender, TheSlotDrawsNothingUntilAnAdHasArrivedThenTheAdLiesOverTheGam
   ASSERT_TRUE(platform::Shell::instance().openHeadless(tablet));
   engine::Director& director = engine::Director::instance();
   const engine::Size window = director.winSize();
-  BannerViewController root(window.width);
+  app::BannerViewController root(window.width);
   root.viewDidLoad();
   director.setRenderer(&root.renderer());
 

@@ -24,7 +24,7 @@ TEST(BannerViewController, ChoosesTheAdUnitAndSizeByTheViewWidthAndCentresTheBan
       {768, "tablet-unit", 20, 728, 90},
   };
   for (const auto& c : cases) {
-    BannerViewController controller(c.viewWidth);
+    app::BannerViewController controller(c.viewWidth);
     EXPECT_EQ(controller.adView(), nullptr);
     controller.viewDidLoad();
     const services::BannerView* banner = controller.adView();
@@ -43,7 +43,7 @@ TEST(BannerViewController, ChoosesTheAdUnitAndSizeByTheViewWidthAndCentresTheBan
 TEST(BannerViewController, NoAdArrivesSoTheBannerKeepsItsPlaceAndNeverLogsItsUnit) {
   ::setenv("ZORPA_AD_UNIT_PHONE", "0123456789abcdef0123456789abcdef", 1);
   testing_support::LogCapture log;
-  BannerViewController controller(320);
+  app::BannerViewController controller(320);
   controller.viewDidLoad();
   EXPECT_FLOAT_EQ(controller.adView()->width, 320);
   EXPECT_FLOAT_EQ(controller.adView()->height, 50);
@@ -64,7 +64,7 @@ TEST(BannerViewController, AnArrivedAdIsCentredAtTheTopAtItsOwnSize) {
       {768, {320, 50}, 224},
   };
   for (const auto& c : cases) {
-    BannerViewController controller(c.viewWidth);
+    app::BannerViewController controller(c.viewWidth);
     controller.viewDidLoad();
     services::BannerView ad(controller.adView()->adUnitId(), c.content);
     ad.y = 12;
@@ -77,7 +77,7 @@ TEST(BannerViewController, AnArrivedAdIsCentredAtTheTopAtItsOwnSize) {
 }
 
 TEST(MyNavigationController, AnswersPortraitOnly) {
-  MyNavigationController navigation;
+  app::MyNavigationController navigation;
   EXPECT_EQ(navigation.supportedInterfaceOrientations(), 2u);
   const struct {
     int orientation;

@@ -37,7 +37,7 @@ class LocalShareConfiguratorTest : public ::testing::Test {
 };
 
 TEST_F(LocalShareConfiguratorTest, FixedAnswers) {
-  const LocalShareConfigurator configurator;
+  const app::LocalShareConfigurator configurator;
   EXPECT_EQ(configurator.appName(), "Zorpa");
   EXPECT_FALSE(configurator.forcePreIOS6FacebookPosting());
   EXPECT_FALSE(configurator.forcePreIOS5TwitterAccess());
@@ -51,7 +51,7 @@ TEST_F(LocalShareConfiguratorTest, FixedAnswers) {
 }
 
 TEST_F(LocalShareConfiguratorTest, DeploymentValuesComeFromTheSettingsAndAreEmptyWithoutThem) {
-  const LocalShareConfigurator configurator;
+  const app::LocalShareConfigurator configurator;
   const auto answers = [&] {
     return std::vector<std::string>{
         configurator.appURL(),          configurator.vkontakteAppID(),     configurator.facebookAppID(),
@@ -71,7 +71,7 @@ TEST_F(LocalShareConfiguratorTest, DeploymentValuesComeFromTheSettingsAndAreEmpt
 TEST_F(LocalShareConfiguratorTest, NoSecretReachesTheLogOrASavedShare) {
   for (const auto& [variable, value] : kSecrets) ::setenv(variable, value, 1);
   testing_support::LogCapture log;
-  services::Sharing::instance().setSharedConfiguration(std::make_shared<LocalShareConfigurator>());
+  services::Sharing::instance().setSharedConfiguration(std::make_shared<app::LocalShareConfigurator>());
   services::ShareItem item;
   item.width = item.height = 1;
   item.pixels = {1, 2, 3, 255};
@@ -89,7 +89,7 @@ TEST_F(LocalShareConfiguratorTest, NoSecretReachesTheLogOrASavedShare) {
 }
 
 TEST(GradientColor, TheDefaultStopIsOpaqueBlackAtTheEnd) {
-  const GradientColor stop = GradientColor::defaultColor();
+  const app::GradientColor stop = app::GradientColor::defaultColor();
   EXPECT_FLOAT_EQ(stop.position, 1.0f);
   EXPECT_EQ(stop.r, 0);
   EXPECT_EQ(stop.g, 0);

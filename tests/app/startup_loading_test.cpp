@@ -39,11 +39,11 @@ class StartupLoading : public ::testing::Test {
     os::BackgroundWork::waitUntilSettled();
   }
   engine::GLRenderer renderer_;
-  std::shared_ptr<StartupLoadingLayer> loading_;
+  std::shared_ptr<app::StartupLoadingLayer> loading_;
 };
 
-std::shared_ptr<StartupLoadingLayer> loadingLayerOf(const std::shared_ptr<engine::Scene>& scene) {
-  return std::dynamic_pointer_cast<StartupLoadingLayer>(scene->children().front());
+std::shared_ptr<app::StartupLoadingLayer> loadingLayerOf(const std::shared_ptr<engine::Scene>& scene) {
+  return std::dynamic_pointer_cast<app::StartupLoadingLayer>(scene->children().front());
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ std::shared_ptr<StartupLoadingLayer> loadingLayerOf(const std::shared_ptr<engine
 TEST_F(StartupLoading, LoadsEverythingThenHandsOverOnTheNextUpdate) {
   auto gameScene = engine::Scene::create();
   int built = 0;
-  auto scene = StartupLoadingLayer::scene([&] {
+  auto scene = app::StartupLoadingLayer::scene([&] {
     ++built;
     return gameScene;
   });
@@ -79,7 +79,7 @@ TEST_F(StartupLoading, LoadsEverythingThenHandsOverOnTheNextUpdate) {
 }
 
 TEST_F(StartupLoading, TextGainsADotEveryThirdOfASecondAndStartsOverAfterThree) {
-  auto scene = StartupLoadingLayer::scene([] { return engine::Scene::create(); });
+  auto scene = app::StartupLoadingLayer::scene([] { return engine::Scene::create(); });
   auto layer = loading_ = loadingLayerOf(scene);
   engine::Director& director = engine::Director::instance();
   director.runWithScene(scene);

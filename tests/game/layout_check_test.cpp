@@ -85,7 +85,7 @@ class LayoutCheck : public PresentationTest {
   }
 
   // The alert on screen, checked, then answered with its first button.
-  void checkAlert(const std::string& name, AlertLayer& alerts) {
+  void checkAlert(const std::string& name, app::AlertLayer& alerts) {
     runFrames(2);
     ASSERT_TRUE(alerts.isShowing()) << name;
     check(name, alerts, alerts.buttonAreas());
@@ -141,8 +141,8 @@ TEST_F(LayoutCheck, TheRulesFindEachGlitch) {
 TEST_F(LayoutCheck, LoadingScreen) {
   // No game scene follows, so the splash stays however quickly the loading ends (in this process the bundle is
   // loaded already): an empty scene after it would be checked and shot instead.
-  auto scene = StartupLoadingLayer::scene([] { return nullptr; });
-  auto loading = std::dynamic_pointer_cast<StartupLoadingLayer>(scene->children().front());
+  auto scene = app::StartupLoadingLayer::scene([] { return nullptr; });
+  auto loading = std::dynamic_pointer_cast<app::StartupLoadingLayer>(scene->children().front());
   ASSERT_TRUE(loading);
   engine::Director& director = engine::Director::instance();
   director.replaceScene(scene);
@@ -280,7 +280,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   }
 
   // The Game Center completion banner and the alerts, over the score screen.
-  auto alerts = AlertLayer::install();
+  auto alerts = app::AlertLayer::install();
   ASSERT_TRUE(alerts->completionBanner());
   alerts->completionBanner()->presentAchievement(longest->first);
   runFrames(24);
