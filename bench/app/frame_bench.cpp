@@ -85,7 +85,7 @@ GameFigures playGame(bool windowed) {
       if (screen == Screen::fall) run.end();
       if (screen == Screen::scoreScreen) score.frame();
       previous = screen;
-      if (score.done()) platform::Shell::instance().requestQuit();
+      if (score.done()) shell::Shell::instance().requestQuit();
     };
     std::ostringstream out;
     if (!played_game::play("phone-tall", std::nullopt, events, windowed) || !score.done()) return std::string{};

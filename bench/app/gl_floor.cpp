@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
   if (!headless) {
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const platform::WindowSize size =
-        platform::initialWindowSize(kDeviceWidth / 2, kDeviceHeight / 2, usable.w, usable.h);
+    const shell::WindowSize size =
+        shell::initialWindowSize(kDeviceWidth / 2, kDeviceHeight / 2, usable.w, usable.h);
     width = size.width, height = size.height;
   }
   const Uint32 flags = SDL_WINDOW_OPENGL | (headless ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -37,20 +37,20 @@ class DrivenGame : public game::NinjaGame {
  public:
   bool popupShows() const { return _achievementNode && _achievementNode->isVisible() && _achievementNode->parent(); }
   // The popup's OK button, in window points from the top-left.
-  platform::Touch okButton() const {
+  shell::Touch okButton() const {
     const float x = _windowSize.width / 2, y = _windowSize.height - 50 * _ipadRatio;
-    return platform::Touch{1, x, y, x, y};
+    return shell::Touch{1, x, y, x, y};
   }
-  platform::Touch playTap() const {
+  shell::Touch playTap() const {
     const float x = _windowSize.width * 0.75f, y = _windowSize.height / 2;
-    return platform::Touch{1, x, y, x, y};
+    return shell::Touch{1, x, y, x, y};
   }
 };
 
-void tap(const platform::Touch& touch) {
+void tap(const shell::Touch& touch) {
   engine::Director& director = engine::Director::instance();
-  director.handleTouches(platform::TouchPhase::Began, {touch});
-  director.handleTouches(platform::TouchPhase::Ended, {touch});
+  director.handleTouches(shell::TouchPhase::Began, {touch});
+  director.handleTouches(shell::TouchPhase::Ended, {touch});
 }
 
 // Draws one frame through the game's renderer and tells when it has ended.
@@ -69,7 +69,7 @@ class FrameWatch final : public engine::Renderer {
 };
 
 // Wraps the application delegate to start the driver once the game has launched.
-class Driver : public platform::ApplicationDelegate {
+class Driver : public shell::ApplicationDelegate {
  public:
   explicit Driver(const Events& events)
       : events_(events), app_([this] {
@@ -113,12 +113,12 @@ class Driver : public platform::ApplicationDelegate {
     if (!titleSeen_) {
       if (state != game::GameStateMenu) return;
       titleSeen_ = true;
-      if (events_.title && !events_.title(payloadNow())) return platform::Shell::instance().requestQuit();
+      if (events_.title && !events_.title(payloadNow())) return shell::Shell::instance().requestQuit();
     }
     if (events_.frame) events_.frame(screenOf(state));
     if (lastState_ == game::GameStateLost && state == game::GameStateMenu) {
       ++runs_;
-      if (events_.runEnded && !events_.runEnded(runs_)) return platform::Shell::instance().requestQuit();
+      if (events_.runEnded && !events_.runEnded(runs_)) return shell::Shell::instance().requestQuit();
     }
     lastState_ = state;
     if (state == game::GameStatePlaying || state == game::GameStateLost || ++framesSinceTap_ < kFramesBetweenTaps) return;
@@ -161,7 +161,7 @@ bool play(const std::string& device, std::optional<double> fixedDt, const Events
       std::filesystem::temp_directory_path() / ("zorpa-memory-bench-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   setenv("ALSOFT_DRIVERS", "null", 1);
-  platform::ShellOptions options;
+  shell::ShellOptions options;
   options.device = *profile;
   options.headless = !windowed;
   options.fixedDt = fixedDt;
@@ -172,7 +172,7 @@ bool play(const std::string& device, std::optional<double> fixedDt, const Events
   // The game's own log lines would drown the figures.
   os::setLogSink([](std::string_view) {});
   Driver driver(events);
-  const int code = platform::Shell::instance().run(options, driver);
+  const int code = shell::Shell::instance().run(options, driver);
   std::filesystem::remove_all(data);
   return code == 0;
 }

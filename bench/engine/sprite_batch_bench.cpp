@@ -55,7 +55,7 @@ void fill(engine::Node& parent, const std::shared_ptr<engine::Texture2D>& atlas)
 }
 
 void drawFrames(benchmark::State& state, bool batchNode, bool quadBatching) {
-  platform::Shell& shell = platform::Shell::instance();
+  shell::Shell& shell = shell::Shell::instance();
   if (!shell.openHeadless(*os::deviceProfileNamed("phone-tall"))) {
     state.SkipWithError("no headless GLES2 context");
     return;

@@ -68,7 +68,7 @@ struct Game {
 bool loadOnce() {
   static bool loaded = false;
   if (loaded) return true;
-  if (!platform::Shell::instance().openHeadless(*os::deviceProfileNamed("phone-tall"))) return false;
+  if (!shell::Shell::instance().openHeadless(*os::deviceProfileNamed("phone-tall"))) return false;
   os::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
   loadGameAssets();
   profile::GameManager::instance().setupNewGame();
@@ -119,7 +119,7 @@ void BM_RunFrame(benchmark::State& state) {
   if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
   auto game = startGame(true);
   engine::gl::setQuadBatching(state.range(0) != 0);
-  platform::Shell& shell = platform::Shell::instance();
+  shell::Shell& shell = shell::Shell::instance();
   engine::Director& director = engine::Director::instance();
   int frame = 0;
   for (auto _ : state) {

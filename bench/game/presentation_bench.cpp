@@ -65,7 +65,7 @@ class BenchGame : public game::NinjaGame {
 bool loadOnce() {
   static bool loaded = false;
   if (loaded) return true;
-  if (!platform::Shell::instance().openHeadless(*os::deviceProfileNamed("phone-tall"))) return false;
+  if (!shell::Shell::instance().openHeadless(*os::deviceProfileNamed("phone-tall"))) return false;
   os::Paths::setBundleDir(ZORPA_BUNDLE_DIR);
   loadGameAssets();
   profile::GameManager::instance().setupNewGame();
@@ -123,7 +123,7 @@ void BM_UpdateCloudsFullSky(benchmark::State& state) {
 
 // Whole director frames of what the game shows, with frames per second and the draw calls of the last frame.
 void measureFrames(benchmark::State& state, Game& game) {
-  platform::Shell& shell = platform::Shell::instance();
+  shell::Shell& shell = shell::Shell::instance();
   engine::Director& director = engine::Director::instance();
   for (auto _ : state) {
     glBindFramebuffer(GL_FRAMEBUFFER, shell.deviceFramebuffer());

@@ -79,7 +79,7 @@ void AlertLayer::present(const services::Alert& alert) {
   registerTargetedTouches(kTouchPriority, true);
   if (hasField_) {
     std::weak_ptr<AlertLayer> weak = std::static_pointer_cast<AlertLayer>(shared_from_this());
-    platform::Shell::instance().setTextInputHandler([weak](const platform::TextInput& input) {
+    shell::Shell::instance().setTextInputHandler([weak](const shell::TextInput& input) {
       if (auto self = weak.lock()) self->handleTextInput(input);
     });
   }
@@ -182,16 +182,16 @@ void AlertLayer::showFieldText() {
   fitWidth(*fieldLabel_, fieldArea_.size.width - 12 * device::GuiManager::instance().ipadRatio());
 }
 
-void AlertLayer::handleTextInput(const platform::TextInput& input) {
+void AlertLayer::handleTextInput(const shell::TextInput& input) {
   if (!showing_ || !hasField_) return;
   switch (input.kind) {
-    case platform::TextInput::Kind::Text:
+    case shell::TextInput::Kind::Text:
       text_ += input.text;
       break;
-    case platform::TextInput::Kind::Backspace:
+    case shell::TextInput::Kind::Backspace:
       removeLastCharacter(text_);
       break;
-    case platform::TextInput::Kind::Return:
+    case shell::TextInput::Kind::Return:
       if (!buttonAreas_.empty()) answer(buttonAreas_.size() - 1);
       return;
   }
@@ -218,7 +218,7 @@ void AlertLayer::answer(size_t button) {
 }
 
 void AlertLayer::clear() {
-  if (hasField_) platform::Shell::instance().setTextInputHandler(nullptr);
+  if (hasField_) shell::Shell::instance().setTextInputHandler(nullptr);
   // The alert's nodes go; a completion banner on its way stays.
   const auto children = this->children();
   for (const auto& child : children) {

@@ -46,7 +46,7 @@ class AlertLayer : public engine::Layer {
   const std::string& text() const { return text_; }
 
   // What the shell delivers from the keyboard while the field is shown.
-  void handleTextInput(const platform::TextInput& input);
+  void handleTextInput(const shell::TextInput& input);
 
   bool touchBegan(const engine::Touch& touch) override;
   void touchEnded(const engine::Touch& touch) override;

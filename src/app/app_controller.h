@@ -12,7 +12,7 @@
 
 namespace app {
 
-class AppController : public platform::ApplicationDelegate {
+class AppController : public shell::ApplicationDelegate {
  public:
   using SceneFactory = std::function<std::shared_ptr<engine::Scene>()>;
 

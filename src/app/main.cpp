@@ -9,16 +9,16 @@
 
 int main(int argc, char** argv) {
   std::string error;
-  auto options = platform::parseShellOptions(argc, argv, error);
+  auto options = shell::parseShellOptions(argc, argv, error);
   if (!options) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
   if (options->help) {
-    std::printf("%s\n", platform::shellHelp().c_str());
+    std::printf("%s\n", shell::shellHelp().c_str());
     return 0;
   }
-  if (!platform::resolveShellPaths(*options, error)) {
+  if (!shell::resolveShellPaths(*options, error)) {
     std::fprintf(stderr, "zorpa: %s\n", error.c_str());
     return 1;
   }
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     app::AppController controller([] { return game::NinjaGame::scene(); });
-    status = platform::Shell::instance().run(*options, controller);
+    status = shell::Shell::instance().run(*options, controller);
   }  // the controller's queue thread is joined here, before the leak check
   os::checkForLeaksNow();
   return status;

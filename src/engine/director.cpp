@@ -123,20 +123,20 @@ Vec2 Director::convertToUI(Vec2 glPoint) const { return {glPoint.x, winSize().he
 
 // --- Input ---
 
-void Director::handleTouches(platform::TouchPhase phase, const std::vector<platform::Touch>& touches) {
+void Director::handleTouches(shell::TouchPhase phase, const std::vector<shell::Touch>& touches) {
   std::vector<Touch> converted;
   converted.reserve(touches.size());
-  for (const platform::Touch& t : touches) {
+  for (const shell::Touch& t : touches) {
     Touch touch;
     touch.id = t.id;
     touch.locationInView = {t.x, t.y};
     touch.location = convertToGL(touch.locationInView);
-    touch.previousLocation = phase == platform::TouchPhase::Began ? touch.location
+    touch.previousLocation = phase == shell::TouchPhase::Began ? touch.location
                                                                   : convertToGL({t.previousX, t.previousY});
-    if (phase == platform::TouchPhase::Began) touchStarts_[t.id] = touch.location;
+    if (phase == shell::TouchPhase::Began) touchStarts_[t.id] = touch.location;
     auto start = touchStarts_.find(t.id);
     touch.startLocation = start != touchStarts_.end() ? start->second : touch.location;
-    if (phase == platform::TouchPhase::Ended || phase == platform::TouchPhase::Cancelled) touchStarts_.erase(t.id);
+    if (phase == shell::TouchPhase::Ended || phase == shell::TouchPhase::Cancelled) touchStarts_.erase(t.id);
     converted.push_back(touch);
   }
   touchDispatcher_.dispatch(phase, converted);

@@ -93,7 +93,7 @@ class Director : public os::Service<Director> {
 
   // --- Input ---
   // Converts touches from the window and hands them to the touch dispatcher.
-  void handleTouches(platform::TouchPhase phase, const std::vector<platform::Touch>& touches);
+  void handleTouches(shell::TouchPhase phase, const std::vector<shell::Touch>& touches);
 
   // --- The desktop shell ---
   // Makes the shell's display link call mainLoop and its touches reach handleTouches, and lets

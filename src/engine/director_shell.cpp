@@ -5,14 +5,14 @@
 namespace engine {
 
 void Director::attachToShell() {
-  platform::Shell& shell = platform::Shell::instance();
+  shell::Shell& shell = shell::Shell::instance();
   shell.setFrameCallback([](double dt) { Director::instance().mainLoop(dt); });
-  shell.setTouchHandler([](platform::TouchPhase phase, const std::vector<platform::Touch>& touches) {
+  shell.setTouchHandler([](shell::TouchPhase phase, const std::vector<shell::Touch>& touches) {
     Director::instance().handleTouches(phase, touches);
   });
-  frameLoop_.start = [] { platform::Shell::instance().startFrameLoop(); };
-  frameLoop_.stop = [] { platform::Shell::instance().stopFrameLoop(); };
-  frameLoop_.setInterval = [](double seconds) { platform::Shell::instance().setFrameInterval(seconds); };
+  frameLoop_.start = [] { shell::Shell::instance().startFrameLoop(); };
+  frameLoop_.stop = [] { shell::Shell::instance().stopFrameLoop(); };
+  frameLoop_.setInterval = [](double seconds) { shell::Shell::instance().setFrameInterval(seconds); };
   shell.setFrameInterval(animationInterval_);
   if (animating_) {
     shell.startFrameLoop();

@@ -13,7 +13,7 @@ void GLRenderer::beginFrame(const Color4F& clearColor) {
   gl::invalidateStateCache();
   const Director& director = Director::instance();
   const Size pixels = director.winSizeInPixels();
-  const std::optional<platform::FrameBox> box = platform::Shell::instance().windowFrameBox();
+  const std::optional<shell::FrameBox> box = shell::Shell::instance().windowFrameBox();
   if (box) {
     glViewport(box->x, box->y, box->width, box->height);
     gl::setPixelMapping({static_cast<float>(box->x), static_cast<float>(box->y), box->width / pixels.width,

@@ -67,14 +67,14 @@ void TouchDispatcher::setPriority(int priority, const TargetedTouchDelegate* del
   }
 }
 
-void TouchDispatcher::dispatch(platform::TouchPhase phase, const std::vector<Touch>& touches) {
+void TouchDispatcher::dispatch(shell::TouchPhase phase, const std::vector<Touch>& touches) {
   if (!dispatchEvents_) return;
   ++dispatching_;
   for (const Touch& touch : touches) dispatchOne(phase, touch);
   if (--dispatching_ == 0) compact();
 }
 
-void TouchDispatcher::dispatchOne(platform::TouchPhase phase, const Touch& touch) {
+void TouchDispatcher::dispatchOne(shell::TouchPhase phase, const Touch& touch) {
   // Index, not iterate: the list itself does not change during dispatch, only flags and claims do.
   for (size_t i = 0; i < handlers_.size(); ++i) {
     Handler& h = *handlers_[i];
@@ -85,7 +85,7 @@ void TouchDispatcher::dispatchOne(platform::TouchPhase phase, const Touch& touch
       continue;
     }
     bool claimed = false;
-    if (phase == platform::TouchPhase::Began) {
+    if (phase == shell::TouchPhase::Began) {
       // A handler that removed itself while answering holds no claim, and so swallows nothing.
       claimed = delegate->touchBegan(touch) && !h.removed;
       if (claimed) h.claimed.push_back(touch.id);
@@ -93,10 +93,10 @@ void TouchDispatcher::dispatchOne(platform::TouchPhase phase, const Touch& touch
       auto it = std::find(h.claimed.begin(), h.claimed.end(), touch.id);
       claimed = it != h.claimed.end();
       if (!claimed) continue;
-      if (phase == platform::TouchPhase::Ended || phase == platform::TouchPhase::Cancelled) h.claimed.erase(it);
-      if (phase == platform::TouchPhase::Moved) delegate->touchMoved(touch);
-      if (phase == platform::TouchPhase::Ended) delegate->touchEnded(touch);
-      if (phase == platform::TouchPhase::Cancelled) delegate->touchCancelled(touch);
+      if (phase == shell::TouchPhase::Ended || phase == shell::TouchPhase::Cancelled) h.claimed.erase(it);
+      if (phase == shell::TouchPhase::Moved) delegate->touchMoved(touch);
+      if (phase == shell::TouchPhase::Ended) delegate->touchEnded(touch);
+      if (phase == shell::TouchPhase::Cancelled) delegate->touchCancelled(touch);
     }
     if (claimed && h.swallows) return;
   }

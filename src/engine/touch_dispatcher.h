@@ -34,7 +34,7 @@ class TouchDispatcher {
   void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
   bool isDispatchingEvents() const { return dispatchEvents_; }
 
-  void dispatch(platform::TouchPhase phase, const std::vector<Touch>& touches);
+  void dispatch(shell::TouchPhase phase, const std::vector<Touch>& touches);
 
  private:
   struct Handler {
@@ -48,7 +48,7 @@ class TouchDispatcher {
   void insert(Handler handler);
   Handler* find(const TargetedTouchDelegate* delegate);
   const Handler* find(const TargetedTouchDelegate* delegate) const;
-  void dispatchOne(platform::TouchPhase phase, const Touch& touch);
+  void dispatchOne(shell::TouchPhase phase, const Touch& touch);
   void compact();
 
   std::vector<std::unique_ptr<Handler>> handlers_;  // by priority, then order of adding

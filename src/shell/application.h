@@ -1,6 +1,6 @@
 #pragma once
 // What the desktop shell tells the application: launch and the lifecycle events of a mobile app.
-namespace platform {
+namespace shell {
 
 class ApplicationDelegate {
  public:
@@ -16,4 +16,4 @@ class ApplicationDelegate {
   virtual void significantTimeChange() {}
 };
 
-}  // namespace platform
+}  // namespace shell

@@ -5,7 +5,7 @@
 #include "os/leak_checker.h"
 #include "os/log.h"
 
-namespace platform {
+namespace shell {
 namespace {
 
 const char* kVertexShader =
@@ -166,4 +166,4 @@ std::vector<uint8_t> DeviceFramebuffer::readPixels() const {
   return topDown;
 }
 
-}  // namespace platform
+}  // namespace shell

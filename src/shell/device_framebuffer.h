@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace shell {
 
 class DeviceFramebuffer {
  public:
@@ -32,4 +32,4 @@ struct Letterbox {
 };
 Letterbox letterboxFor(int deviceWidth, int deviceHeight, int windowWidth, int windowHeight);
 
-}  // namespace platform
+}  // namespace shell

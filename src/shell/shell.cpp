@@ -20,7 +20,7 @@
 #include "shell/device_framebuffer.h"
 #include "shell/window_size.h"
 
-namespace platform {
+namespace shell {
 
 struct Shell::State {
   SDL_Window* window = nullptr;
@@ -530,4 +530,4 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
   return 0;
 }
 
-}  // namespace platform
+}  // namespace shell

@@ -17,7 +17,7 @@
 #include "shell/application.h"
 #include "shell/touch.h"
 
-namespace platform {
+namespace shell {
 
 // The longest step a real-time frame is given: four frames of the 60 a second the game is made for. A machine that
 // draws 15 frames a second or more plays at full speed; a longer frame (a stall: swap, a busy machine, a window
@@ -131,4 +131,4 @@ class Shell : public os::Service<Shell> {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace platform
+}  // namespace shell

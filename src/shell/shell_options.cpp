@@ -3,7 +3,7 @@
 
 #include "shell/shell.h"
 
-namespace platform {
+namespace shell {
 namespace {
 
 const char* kUsage =
@@ -145,4 +145,4 @@ std::optional<ShellOptions> parseShellOptions(int argc, char** argv, std::string
   return options;
 }
 
-}  // namespace platform
+}  // namespace shell

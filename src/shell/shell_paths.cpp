@@ -9,7 +9,7 @@
 #include "os/paths.h"
 #include "shell/shell.h"
 
-namespace platform {
+namespace shell {
 namespace fs = std::filesystem;
 namespace {
 
@@ -110,4 +110,4 @@ bool resolveShellPaths(ShellOptions& options, std::string& error) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace shell

@@ -2,7 +2,7 @@
 // A touch as the window reports it: device points, origin at the top-left (the engine converts to GL).
 #include <vector>
 
-namespace platform {
+namespace shell {
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
@@ -12,4 +12,4 @@ struct Touch {
   float previousX = 0, previousY = 0;
 };
 
-}  // namespace platform
+}  // namespace shell

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace shell {
 
 WindowSize initialWindowSize(float deviceWidthPoints, float deviceHeightPoints, int usableWidth, int usableHeight) {
   constexpr double kShareOfDisplay = 0.85;
@@ -13,4 +13,4 @@ WindowSize initialWindowSize(float deviceWidthPoints, float deviceHeightPoints, 
           static_cast<int>(std::lround(deviceHeightPoints * scale))};
 }
 
-}  // namespace platform
+}  // namespace shell

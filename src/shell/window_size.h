@@ -2,7 +2,7 @@
 // The size a window opens at on a desktop: the largest of the device's aspect that fits about 85% of the usable
 // display (its height, and its width on a narrow display), whatever the device; the letterbox scales the device's
 // pixels into it.
-namespace platform {
+namespace shell {
 
 struct WindowSize {
   int width = 0, height = 0;
@@ -10,4 +10,4 @@ struct WindowSize {
 
 WindowSize initialWindowSize(float deviceWidthPoints, float deviceHeightPoints, int usableWidth, int usableHeight);
 
-}  // namespace platform
+}  // namespace shell

@@ -45,7 +45,7 @@ class AlertLayerTest : public ::testing::Test {
   static void SetUpTestSuite() {
     const os::DeviceProfile phone = *os::deviceProfileNamed("phone-tall");
     os::setCurrentDevice(phone);
-    ASSERT_TRUE(platform::Shell::instance().openHeadless(phone));
+    ASSERT_TRUE(shell::Shell::instance().openHeadless(phone));
   }
 
   void SetUp() override {
@@ -85,9 +85,9 @@ class AlertLayerTest : public ::testing::Test {
   }
 
   void frame(double dt = 0) {
-    glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
     engine::Director::instance().mainLoop(dt);
-    pixels_ = platform::Shell::instance().readDevicePixels(width_, height_);
+    pixels_ = shell::Shell::instance().readDevicePixels(width_, height_);
   }
 
   // The drawn colour at a point in window points (origin bottom-left).
@@ -103,9 +103,9 @@ class AlertLayerTest : public ::testing::Test {
   static void tap(engine::Vec2 p) {
     engine::Director& director = engine::Director::instance();
     const engine::Vec2 ui = director.convertToUI(p);
-    platform::Touch touch{7, ui.x, ui.y, ui.x, ui.y};
-    director.handleTouches(platform::TouchPhase::Began, {touch});
-    director.handleTouches(platform::TouchPhase::Ended, {touch});
+    shell::Touch touch{7, ui.x, ui.y, ui.x, ui.y};
+    director.handleTouches(shell::TouchPhase::Began, {touch});
+    director.handleTouches(shell::TouchPhase::Ended, {touch});
   }
 
   void savePNG(const std::string& name) {
@@ -200,12 +200,12 @@ TEST_F(AlertLayerTest, ATouchBesideTheButtonsAnswersNothingAndNeverReachesTheGam
 }
 
 TEST_F(AlertLayerTest, TypedTextReachesTheAnswer) {
-  using Kind = platform::TextInput::Kind;
+  using Kind = shell::TextInput::Kind;
   std::optional<Answer> answer;
   show({"Cancel", "OK"}, answer, true);
   frame();
   EXPECT_TRUE(SDL_IsTextInputActive()) << "the keyboard types while a field is shown";
-  for (const platform::TextInput& input : std::vector<platform::TextInput>{
+  for (const shell::TextInput& input : std::vector<shell::TextInput>{
            {Kind::Text, "ninja"}, {Kind::Text, "é"}, {Kind::Backspace, {}}, {Kind::Text, "@pole.io"}})
     layer_->handleTextInput(input);
   EXPECT_EQ(layer_->text(), "ninja@pole.io");
@@ -280,7 +280,7 @@ TEST_F(AlertLayerTest, TheNewsletterRequestAndAnICloudChoiceAreSavedToLookAt) {
   frame();
   ASSERT_TRUE(layer_->isShowing());
   savePNG("alert-newsletter-empty.png");
-  layer_->handleTextInput({platform::TextInput::Kind::Text, "ninja@pole.io"});
+  layer_->handleTextInput({shell::TextInput::Kind::Text, "ninja@pole.io"});
   frame();
   savePNG("alert-newsletter.png");
   tap({layer_->buttonAreas()[0].midX(), layer_->buttonAreas()[0].midY()});  // cancel: nothing is sent

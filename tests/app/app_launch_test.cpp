@@ -32,7 +32,7 @@ size_t lineStarting(const std::vector<std::string>& lines, const std::string& st
 TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
   const os::DeviceProfile phone = *os::deviceProfileNamed("phone-tall");
   os::setCurrentDevice(phone);
-  ASSERT_TRUE(platform::Shell::instance().openHeadless(phone));
+  ASSERT_TRUE(shell::Shell::instance().openHeadless(phone));
   // A token of an earlier session: with no identity now, the launch removes it.
   os::UserDefaults::instance().setData(app::AppController::kUbiquityIdentityTokenKey, {1, 2, 3});
 

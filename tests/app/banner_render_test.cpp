@@ -17,11 +17,11 @@ namespace {
 // Draws one frame of a sky-blue scene through the root view and reads it back.
 engine::Image drawFrame(const os::DeviceProfile& device, const char* png) {
   engine::Director& director = engine::Director::instance();
-  glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
   director.mainLoop(0);
   int width = 0, height = 0;
   engine::Image frame;
-  const std::vector<uint8_t> read = platform::Shell::instance().readDevicePixels(width, height);
+  const std::vector<uint8_t> read = shell::Shell::instance().readDevicePixels(width, height);
   frame.pixels.assign(read.begin(), read.end());
   frame.width = width;
   frame.height = height;
@@ -33,7 +33,7 @@ engine::Image drawFrame(const os::DeviceProfile& device, const char* png) {
 TEST(BannerRender, TheSlotDrawsNothingUntilAnAdHasArrivedThenTheAdLiesOverTheGame) {
   const os::DeviceProfile tablet = *os::deviceProfileNamed("tablet");
   os::setCurrentDevice(tablet);
-  ASSERT_TRUE(platform::Shell::instance().openHeadless(tablet));
+  ASSERT_TRUE(shell::Shell::instance().openHeadless(tablet));
   engine::Director& director = engine::Director::instance();
   const engine::Size window = director.winSize();
   app::BannerViewController root(window.width);

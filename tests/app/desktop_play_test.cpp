@@ -216,8 +216,8 @@ class DesktopSession {
 
   // Window pixels of a device point (origin top-left) through the letterbox.
   std::pair<int, int> windowPixel(float x, float y) const {
-    const platform::Letterbox box =
-        platform::letterboxFor(kDeviceWidth, kDeviceHeight, geometry_.width, geometry_.height);
+    const shell::Letterbox box =
+        shell::letterboxFor(kDeviceWidth, kDeviceHeight, geometry_.width, geometry_.height);
     return {box.x + static_cast<int>(x / kDeviceWidth * box.width),
             box.y + static_cast<int>(y / kDeviceHeight * box.height)};
   }

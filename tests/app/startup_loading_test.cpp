@@ -18,7 +18,7 @@ namespace {
 
 class StartupLoading : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(platform::Shell::instance().openHeadless(*os::deviceProfileNamed("phone"))); }
+  static void SetUpTestSuite() { ASSERT_TRUE(shell::Shell::instance().openHeadless(*os::deviceProfileNamed("phone"))); }
   void SetUp() override { engine::Director::instance().setRenderer(&renderer_); }
   void TearDown() override {
     finishLoading();

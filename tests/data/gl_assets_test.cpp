@@ -34,11 +34,11 @@ engine::Image solid(int width, int height) {
 class GLAssets : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(platform::Shell::instance().openHeadless(*os::deviceProfileNamed("phone")))
+    ASSERT_TRUE(shell::Shell::instance().openHeadless(*os::deviceProfileNamed("phone")))
         << "no headless GLES2 context";
   }
   void SetUp() override {
-    if (!platform::Shell::instance().hasGLContext()) GTEST_SKIP() << "no GL context";
+    if (!shell::Shell::instance().hasGLContext()) GTEST_SKIP() << "no GL context";
   }
 };
 

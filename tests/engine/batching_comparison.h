@@ -24,14 +24,14 @@ struct Drawing {
 inline Drawing drawDevice(engine::Node& root, engine::Color4F clear, bool batched) {
   engine::gl::setQuadBatching(batched);
   engine::GLRenderer renderer;
-  glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
   renderer.beginFrame(clear);
   root.visit(renderer);
   renderer.endFrame();
   engine::gl::setQuadBatching(true);
   Drawing drawing;
   int width = 0, height = 0;
-  drawing.pixels = platform::Shell::instance().readDevicePixels(width, height);
+  drawing.pixels = shell::Shell::instance().readDevicePixels(width, height);
   drawing.drawCalls = renderer.drawCallsLastFrame();
   return drawing;
 }

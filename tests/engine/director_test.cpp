@@ -161,9 +161,9 @@ TEST_F(DirectorTest, TouchesArriveInGLCoordinatesWithTheirHistory) {
   director().setWinSize(Size{320, 480});
   auto recorder = std::make_shared<Recorder>();
   recorder->registerTargetedTouches(0, true);  // off stage: registration does not need the stage
-  director().handleTouches(platform::TouchPhase::Began, {platform::Touch{7, 10, 20, 0, 0}});
-  director().handleTouches(platform::TouchPhase::Moved, {platform::Touch{7, 15, 30, 10, 20}});
-  director().handleTouches(platform::TouchPhase::Ended, {platform::Touch{7, 16, 31, 15, 30}});
+  director().handleTouches(shell::TouchPhase::Began, {shell::Touch{7, 10, 20, 0, 0}});
+  director().handleTouches(shell::TouchPhase::Moved, {shell::Touch{7, 15, 30, 10, 20}});
+  director().handleTouches(shell::TouchPhase::Ended, {shell::Touch{7, 16, 31, 15, 30}});
   ASSERT_EQ(recorder->seen.size(), 3u);
   EXPECT_EQ(recorder->seen[0].location, (Vec2{10, 460}));
   EXPECT_EQ(recorder->seen[0].previousLocation, (Vec2{10, 460}));

@@ -50,13 +50,13 @@ class MenuTest : public EngineTest {
     return item;
   }
   // Touches in GL points, sent the way the shell sends them (top-left origin).
-  void touch(platform::TouchPhase phase, Vec2 gl, int id = 1) {
+  void touch(shell::TouchPhase phase, Vec2 gl, int id = 1) {
     const Vec2 ui = director().convertToUI(gl);
-    director().handleTouches(phase, {platform::Touch{id, ui.x, ui.y, ui.x, ui.y}});
+    director().handleTouches(phase, {shell::Touch{id, ui.x, ui.y, ui.x, ui.y}});
   }
   void tap(Vec2 gl) {
-    touch(platform::TouchPhase::Began, gl);
-    touch(platform::TouchPhase::Ended, gl);
+    touch(shell::TouchPhase::Began, gl);
+    touch(shell::TouchPhase::Ended, gl);
   }
 
   std::shared_ptr<GameLayer> layer;
@@ -76,22 +76,22 @@ TEST_F(MenuTest, TapOnAButtonRunsItsBlockAndNeverReachesTheLayer) {
 TEST_F(MenuTest, PressedImageFollowsTheFingerAndReleaseOffTheButtonDoesNothing) {
   auto play = button("play", 100, 100);
   scene->addChild(Menu::create({play}));
-  touch(platform::TouchPhase::Began, {100, 100});
+  touch(shell::TouchPhase::Began, {100, 100});
   EXPECT_TRUE(play->isSelected());
   EXPECT_TRUE(play->selectedImage()->isVisible());
   EXPECT_FALSE(play->normalImage()->isVisible());
-  touch(platform::TouchPhase::Moved, {200, 200});
+  touch(shell::TouchPhase::Moved, {200, 200});
   EXPECT_FALSE(play->isSelected());
   EXPECT_TRUE(play->normalImage()->isVisible());
-  touch(platform::TouchPhase::Moved, {95, 95});
+  touch(shell::TouchPhase::Moved, {95, 95});
   EXPECT_TRUE(play->isSelected());
-  touch(platform::TouchPhase::Moved, {200, 200});
-  touch(platform::TouchPhase::Ended, {200, 200});
+  touch(shell::TouchPhase::Moved, {200, 200});
+  touch(shell::TouchPhase::Ended, {200, 200});
   EXPECT_TRUE(log.empty());
 
   // Cancel never activates.
-  touch(platform::TouchPhase::Began, {100, 100});
-  touch(platform::TouchPhase::Cancelled, {100, 100});
+  touch(shell::TouchPhase::Began, {100, 100});
+  touch(shell::TouchPhase::Cancelled, {100, 100});
   EXPECT_FALSE(play->isSelected());
   EXPECT_TRUE(log.empty());
 }

@@ -93,13 +93,13 @@ class QuadBatching : public render_testing::RenderTest {
  protected:
   // A frame drawn in steps, for scenes that do more between its beginning and end than visit one node.
   void beginFrame() {
-    glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
     renderer_.beginFrame({0, 0, 0, 1});
   }
   render_testing::Frame endFrame() {
     renderer_.endFrame();
     engine::Image image;
-    const std::vector<uint8_t> read = platform::Shell::instance().readDevicePixels(image.width, image.height);
+    const std::vector<uint8_t> read = shell::Shell::instance().readDevicePixels(image.width, image.height);
     image.pixels.assign(read.begin(), read.end());
     return render_testing::Frame(std::move(image), kScale);
   }

@@ -20,21 +20,21 @@ engine::Color4B Frame::at(float x, float y) const {
 
 void RenderTest::SetUpTestSuite() {
   const os::DeviceProfile device{"test", false, kWidth, kHeight, kScale};
-  ASSERT_TRUE(platform::Shell::instance().openHeadless(device)) << "no headless GLES2 context";
+  ASSERT_TRUE(shell::Shell::instance().openHeadless(device)) << "no headless GLES2 context";
 }
 
 void RenderTest::SetUp() {
-  if (!platform::Shell::instance().hasGLContext()) GTEST_SKIP() << "no GL context";
-  glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
+  if (!shell::Shell::instance().hasGLContext()) GTEST_SKIP() << "no GL context";
+  glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
 }
 
 Frame RenderTest::drawFrame(const std::shared_ptr<engine::Node>& node, engine::Color4F clear) {
-  glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
   renderer_.beginFrame(clear);
   if (node) node->visit(renderer_);
   renderer_.endFrame();
   engine::Image image;
-  const std::vector<uint8_t> read = platform::Shell::instance().readDevicePixels(image.width, image.height);
+  const std::vector<uint8_t> read = shell::Shell::instance().readDevicePixels(image.width, image.height);
   image.pixels.assign(read.begin(), read.end());
   image.premultiplied = true;
   return Frame(std::move(image), kScale);

@@ -54,7 +54,7 @@ TEST_F(RenderTextureTest, EndBindsBackTheFramebufferOfBegin) {
   auto outer = engine::RenderTexture::create(8, 8);
   auto inner = engine::RenderTexture::create(4, 4);
   ASSERT_TRUE(outer && inner);
-  const GLint device = static_cast<GLint>(platform::Shell::instance().deviceFramebuffer());
+  const GLint device = static_cast<GLint>(shell::Shell::instance().deviceFramebuffer());
   ASSERT_NE(device, 0);
   GLint bound = -1, viewport[4] = {};
   outer->begin();

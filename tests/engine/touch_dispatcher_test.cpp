@@ -10,7 +10,7 @@ namespace {
 using engine::TargetedTouchDelegate;
 using engine::Touch;
 using engine::TouchDispatcher;
-using Phase = platform::TouchPhase;
+using Phase = shell::TouchPhase;
 
 // Logs "<name> <event> <id>" and claims touches as told.
 class Handler : public TargetedTouchDelegate {

@@ -102,10 +102,10 @@ class AchievementPopupTest : public PresentationTest {
   // A tap through the engine's touch dispatch, as the shell delivers it, at a point in GL points.
   void tapAt(Vec2 point) {
     engine::Director& director = engine::Director::instance();
-    const platform::Touch touch{7, point.x, h - point.y, point.x, h - point.y};
-    director.handleTouches(platform::TouchPhase::Began, {touch});
+    const shell::Touch touch{7, point.x, h - point.y, point.x, h - point.y};
+    director.handleTouches(shell::TouchPhase::Began, {touch});
     runFrames(1);
-    director.handleTouches(platform::TouchPhase::Ended, {touch});
+    director.handleTouches(shell::TouchPhase::Ended, {touch});
     runFrames(1);
   }
   void tapButton(size_t index) {

@@ -36,9 +36,9 @@ TEST_F(BatchedFramesTest, ARunInTheAir) {
   runFrames(70);
   engine::Director& director = engine::Director::instance();
   const float x = w * 0.75f, y = h * 0.5f;
-  director.handleTouches(platform::TouchPhase::Began, {platform::Touch{1, x, y, x, y}});
+  director.handleTouches(shell::TouchPhase::Began, {shell::Touch{1, x, y, x, y}});
   runFrames(14);
-  director.handleTouches(platform::TouchPhase::Ended, {platform::Touch{1, x, y, x, y}});
+  director.handleTouches(shell::TouchPhase::Ended, {shell::Touch{1, x, y, x, y}});
   runFrames(2);
   EXPECT_LE(expectSamePixelsBothWays("run"), 25u);
 }

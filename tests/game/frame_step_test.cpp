@@ -48,13 +48,13 @@ class FrameStep : public GameTest {
 };
 
 TEST_F(FrameStep, AStalledFrameMovesTheRunAsTheFramesItStandsFor) {
-  const int framesInTheLongestStep = static_cast<int>(std::lround(platform::kLongestRealTimeStep / kDt));
+  const int framesInTheLongestStep = static_cast<int>(std::lround(shell::kLongestRealTimeStep / kDt));
   ASSERT_GE(framesInTheLongestStep, 2);
   const RunAfterSteps normal = play([&] { frames(framesInTheLongestStep); });
   // A fresh layer for the second way, as the fixture makes one for each test.
   TearDown();
   SetUp();
-  const RunAfterSteps stalled = play([&] { frames(1, static_cast<float>(platform::kLongestRealTimeStep)); });
+  const RunAfterSteps stalled = play([&] { frames(1, static_cast<float>(shell::kLongestRealTimeStep)); });
 
   ASSERT_EQ(normal.state, game::GameStatePlaying);
   ASSERT_TRUE(normal.trapDeflected);

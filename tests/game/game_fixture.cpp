@@ -11,7 +11,7 @@
 #endif
 
 void GameTest::SetUpTestSuite() {
-  ASSERT_TRUE(platform::Shell::instance().openHeadless(*os::deviceProfileNamed(ZORPA_GAME_TEST_DEVICE)));
+  ASSERT_TRUE(shell::Shell::instance().openHeadless(*os::deviceProfileNamed(ZORPA_GAME_TEST_DEVICE)));
   static bool loaded = false;
   if (loaded) return;
   loaded = true;

@@ -42,9 +42,9 @@ class LayoutCheck : public PresentationTest {
   // A touch down and up at a point in GL points.
   void tapAt(engine::Vec2 p) {
     engine::Director& director = engine::Director::instance();
-    const platform::Touch touch{7, p.x, h - p.y, p.x, h - p.y};
-    director.handleTouches(platform::TouchPhase::Began, {touch});
-    director.handleTouches(platform::TouchPhase::Ended, {touch});
+    const shell::Touch touch{7, p.x, h - p.y, p.x, h - p.y};
+    director.handleTouches(shell::TouchPhase::Began, {touch});
+    director.handleTouches(shell::TouchPhase::Ended, {touch});
   }
   void tapNode(const engine::Node& node) {
     tapAt(node.convertToWorldSpace({node.contentSize().width / 2, node.contentSize().height / 2}));
@@ -289,7 +289,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   runFrames(2);
   ASSERT_TRUE(alerts->isShowing());
   check("alert-newsletter-empty", *alerts, alerts->buttonAreas());
-  alerts->handleTextInput({platform::TextInput::Kind::Text, "a.rather.long.name@ninja-newsletter.example"});
+  alerts->handleTextInput({shell::TextInput::Kind::Text, "a.rather.long.name@ninja-newsletter.example"});
   checkAlert("alert-newsletter", *alerts);
 
   services::RatingPromptConfiguration rating;

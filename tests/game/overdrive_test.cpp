@@ -377,11 +377,11 @@ TEST_F(OverdriveTest, FrameInTheModeShowsTheYellowFilterAndRedSmoke) {
   director.setRenderer(&renderer);
   auto draw = [&](int count, const char* name) {
     for (int frame = 0; frame < count; ++frame) {
-      glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
+      glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
       frames(1);
     }
     const std::filesystem::path file = std::filesystem::path(ZORPA_GAME_PNG_DIR) / name;
-    EXPECT_TRUE(platform::Shell::instance().saveScreenshot(file));
+    EXPECT_TRUE(shell::Shell::instance().saveScreenshot(file));
     const auto bytes = os::readFile(file);
     return bytes ? engine::decodePNG(*bytes, name).value_or(engine::Image{}) : engine::Image{};
   };

@@ -19,7 +19,7 @@ void PresentationTest::SetUpTestSuite() {
   if (loaded) return;
   const auto device = os::deviceProfileNamed(ZORPA_TEST_DEVICE);
   ASSERT_TRUE(device);
-  ASSERT_TRUE(platform::Shell::instance().openHeadless(*device));
+  ASSERT_TRUE(shell::Shell::instance().openHeadless(*device));
   loadGameAssets();
   audio::AudioManager::instance().initOpenAL();
   loaded = true;
@@ -60,7 +60,7 @@ void PresentationTest::showScoreScreen() {
 
 void PresentationTest::runFrames(int count, float dt) {
   for (int i = 0; i < count; ++i) {
-    glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
     engine::Director::instance().mainLoop(dt);
   }
 }
@@ -68,7 +68,7 @@ void PresentationTest::runFrames(int count, float dt) {
 engine::Image PresentationTest::saveFrame(const std::string& name) {
   const std::filesystem::path file =
       std::filesystem::path(ZORPA_PRESENTATION_PNG_DIR) / (std::string(ZORPA_TEST_DEVICE) + "-" + name + ".png");
-  EXPECT_TRUE(platform::Shell::instance().saveScreenshot(file));
+  EXPECT_TRUE(shell::Shell::instance().saveScreenshot(file));
   const auto bytes = os::readFile(file);
   if (!bytes) return {};
   return engine::decodePNG(*bytes, name).value_or(engine::Image{});

@@ -56,9 +56,9 @@ TEST_F(ScreensRenderTest, ARunInTheAir) {
   runFrames(70);
   engine::Director& director = engine::Director::instance();
   const float x = w * 0.75f, y = h * 0.5f;  // the right half, in window points from the top-left
-  director.handleTouches(platform::TouchPhase::Began, {platform::Touch{1, x, y, x, y}});
+  director.handleTouches(shell::TouchPhase::Began, {shell::Touch{1, x, y, x, y}});
   runFrames(14);
-  director.handleTouches(platform::TouchPhase::Ended, {platform::Touch{1, x, y, x, y}});
+  director.handleTouches(shell::TouchPhase::Ended, {shell::Touch{1, x, y, x, y}});
   runFrames(2);
   const engine::Image frame = saveFrame("run");
   ASSERT_GT(frame.width, 0);

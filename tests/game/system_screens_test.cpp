@@ -71,9 +71,9 @@ class SystemScreensTest : public PresentationTest {
   // A touch down and up at a point in GL points.
   void tapAt(engine::Vec2 p) {
     engine::Director& director = engine::Director::instance();
-    const platform::Touch touch{7, p.x, h - p.y, p.x, h - p.y};
-    director.handleTouches(platform::TouchPhase::Began, {touch});
-    director.handleTouches(platform::TouchPhase::Ended, {touch});
+    const shell::Touch touch{7, p.x, h - p.y, p.x, h - p.y};
+    director.handleTouches(shell::TouchPhase::Began, {touch});
+    director.handleTouches(shell::TouchPhase::Ended, {touch});
   }
   // The score screen's buttons: share, achievements, leaderboards, feedback, newsletter.
   void tapScoreScreenButton(size_t index) {

@@ -17,9 +17,9 @@ class TutorialTest : public PresentationTest {
  protected:
   void tapAt(Vec2 point) {
     engine::Director& director = engine::Director::instance();
-    const platform::Touch touch{3, point.x, h - point.y, point.x, h - point.y};
-    director.handleTouches(platform::TouchPhase::Began, {touch});
-    director.handleTouches(platform::TouchPhase::Ended, {touch});
+    const shell::Touch touch{3, point.x, h - point.y, point.x, h - point.y};
+    director.handleTouches(shell::TouchPhase::Began, {touch});
+    director.handleTouches(shell::TouchPhase::Ended, {touch});
     runFrames(1);
   }
   // A tap low on the left, clear of every button and panel of both screens.

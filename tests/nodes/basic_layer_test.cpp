@@ -35,9 +35,9 @@ class Blocker : public engine::TargetedTouchDelegate {
 // A touch at a GL point (origin bottom-left), sent in as the window reports it (origin top-left).
 void tap(float x, float y) {
   const float height = Director::instance().winSize().height;
-  const platform::Touch touch{1, x, height - y, x, height - y};
-  Director::instance().handleTouches(platform::TouchPhase::Began, {touch});
-  Director::instance().handleTouches(platform::TouchPhase::Ended, {touch});
+  const shell::Touch touch{1, x, height - y, x, height - y};
+  Director::instance().handleTouches(shell::TouchPhase::Began, {touch});
+  Director::instance().handleTouches(shell::TouchPhase::Ended, {touch});
 }
 
 class BasicLayerTest : public ::testing::Test {

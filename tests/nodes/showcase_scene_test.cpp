@@ -164,7 +164,7 @@ std::shared_ptr<engine::Scene> buildScene() {
 }
 
 TEST(ShowcaseScene, RendersHeadlessToAPng) {
-  platform::Shell& shell = platform::Shell::instance();
+  shell::Shell& shell = shell::Shell::instance();
   ASSERT_TRUE(shell.openHeadless(*os::deviceProfileNamed("phone-tall")));
   ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(writeAtlas().string()));
 

@@ -21,21 +21,21 @@ constexpr float kWidth = 160, kHeight = 160, kScale = 2;
 class SkeletonRenderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    platform::Shell::instance().openHeadless({"skeleton-test", false, kWidth, kHeight, kScale});
+    shell::Shell::instance().openHeadless({"skeleton-test", false, kWidth, kHeight, kScale});
   }
   void SetUp() override {
-    if (!platform::Shell::instance().hasGLContext()) GTEST_SKIP() << "no headless GLES2 context";
+    if (!shell::Shell::instance().hasGLContext()) GTEST_SKIP() << "no headless GLES2 context";
     skeleton_glue::registerTestFrames();
   }
 
   // Draws the node alone over black and reads the frame back.
   engine::Image draw(const std::shared_ptr<engine::Node>& node) {
-    glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
     renderer_.beginFrame({0, 0, 0, 1});
     node->visit(renderer_);
     renderer_.endFrame();
     engine::Image image;
-    const std::vector<uint8_t> read = platform::Shell::instance().readDevicePixels(image.width, image.height);
+    const std::vector<uint8_t> read = shell::Shell::instance().readDevicePixels(image.width, image.height);
     image.pixels.assign(read.begin(), read.end());
     image.premultiplied = true;
     return image;

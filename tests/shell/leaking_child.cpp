@@ -19,7 +19,7 @@ namespace {
 int main(int argc, char** argv) {
   if (argc != 2) return 64;
   const std::string_view what = argv[1];
-  platform::Shell& shell = platform::Shell::instance();
+  shell::Shell& shell = shell::Shell::instance();
   if (!shell.openHeadless(*os::deviceProfileNamed("phone"))) return 3;
   glClearColor(0, 0, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT);

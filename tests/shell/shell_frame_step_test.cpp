@@ -14,10 +14,10 @@ namespace {
 
 constexpr int kStalledFrame = 2;
 
-struct StallingDelegate : platform::ApplicationDelegate {
+struct StallingDelegate : shell::ApplicationDelegate {
   std::vector<double> steps;
   bool didFinishLaunching() override {
-    auto& shell = platform::Shell::instance();
+    auto& shell = shell::Shell::instance();
     shell.setFrameCallback([this, &shell](double dt) {
       steps.push_back(dt);
       if (shell.framesRun() == kStalledFrame) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -30,14 +30,14 @@ struct StallingDelegate : platform::ApplicationDelegate {
 
 TEST(ShellFrameStep, AStallGivesTheNextFrameTheLongestStepInRealTimeAndAFixedStepStaysExact) {
   constexpr double fixedStep = ZORPA_FIXED_STEP;
-  platform::ShellOptions options;
+  shell::ShellOptions options;
   options.device = *os::deviceProfileNamed("phone");
   options.headless = true;
   if (fixedStep > 0) options.fixedDt = fixedStep;
   options.frames = 5;
 
   StallingDelegate delegate;
-  ASSERT_EQ(platform::Shell::instance().run(options, delegate), 0);
+  ASSERT_EQ(shell::Shell::instance().run(options, delegate), 0);
   ASSERT_EQ(delegate.steps.size(), 5u);
   for (size_t frame = 0; frame < delegate.steps.size(); ++frame) {
     const double step = delegate.steps[frame];
@@ -46,7 +46,7 @@ TEST(ShellFrameStep, AStallGivesTheNextFrameTheLongestStepInRealTimeAndAFixedSte
       continue;
     }
     EXPECT_GE(step, 0.0) << "frame " << frame;
-    EXPECT_LE(step, platform::kLongestRealTimeStep) << "frame " << frame;
+    EXPECT_LE(step, shell::kLongestRealTimeStep) << "frame " << frame;
   }
-  if (fixedStep == 0) EXPECT_EQ(delegate.steps[kStalledFrame + 1], platform::kLongestRealTimeStep);
+  if (fixedStep == 0) EXPECT_EQ(delegate.steps[kStalledFrame + 1], shell::kLongestRealTimeStep);
 }

@@ -11,7 +11,7 @@
 namespace {
 
 // Records the lifecycle calls and the frames, and posts the scripted window events after the frames named.
-struct WindowLifeDelegate : platform::ApplicationDelegate {
+struct WindowLifeDelegate : shell::ApplicationDelegate {
   struct Step {
     int frame;
     std::vector<SDL_WindowEventID> events;
@@ -21,7 +21,7 @@ struct WindowLifeDelegate : platform::ApplicationDelegate {
 
   bool didFinishLaunching() override {
     calls.push_back("launch");
-    auto& shell = platform::Shell::instance();
+    auto& shell = shell::Shell::instance();
     shell.setFrameCallback([this, &shell](double) {
       calls.push_back("frame " + std::to_string(shell.framesRun()));
       for (const Step& step : script) {
@@ -46,7 +46,7 @@ struct WindowLifeDelegate : platform::ApplicationDelegate {
 }  // namespace
 
 TEST(ShellLifecycle, WindowFocusMinimiseAndRestoreMapToTheLifecycleOfTheApplication) {
-  platform::ShellOptions options;
+  shell::ShellOptions options;
   options.device = *os::deviceProfileNamed("phone");
   options.headless = true;
   options.fixedDt = 0.02;
@@ -62,7 +62,7 @@ TEST(ShellLifecycle, WindowFocusMinimiseAndRestoreMapToTheLifecycleOfTheApplicat
       // Restored again while in the foreground: nothing.
       {4, {SDL_WINDOWEVENT_RESTORED}},
   };
-  ASSERT_EQ(platform::Shell::instance().run(options, delegate), 0);
+  ASSERT_EQ(shell::Shell::instance().run(options, delegate), 0);
 
   EXPECT_EQ(delegate.calls,
             (std::vector<std::string>{"launch", "active", "frame 0", "resign", "frame 1", "active", "frame 2",

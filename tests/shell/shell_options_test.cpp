@@ -8,10 +8,10 @@
 
 #include <cstdlib>
 
-using platform::parseShellOptions;
+using shell::parseShellOptions;
 
 namespace {
-std::optional<platform::ShellOptions> parse(std::vector<std::string> args, std::string& error) {
+std::optional<shell::ShellOptions> parse(std::vector<std::string> args, std::string& error) {
   args.insert(args.begin(), "zorpa");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -80,11 +80,11 @@ TEST(ShellOptions, HelpAsksForTheUsageWhateverFollows) {
 
 TEST(TouchScript, RejectsMalformedLinesWithTheirNumber) {
   std::string error;
-  EXPECT_FALSE(platform::parseTouchScript("1 began 1 1\n2 pressed 1 1\n", error));
+  EXPECT_FALSE(shell::parseTouchScript("1 began 1 1\n2 pressed 1 1\n", error));
   EXPECT_NE(error.find("line 2"), std::string::npos);
-  EXPECT_FALSE(platform::parseTouchScript("x began 1 1\n", error));
-  EXPECT_FALSE(platform::parseTouchScript("1 began 1\n", error));
-  auto ok = platform::parseTouchScript("7 moved 3 4 2\n", error);
+  EXPECT_FALSE(shell::parseTouchScript("x began 1 1\n", error));
+  EXPECT_FALSE(shell::parseTouchScript("1 began 1\n", error));
+  auto ok = shell::parseTouchScript("7 moved 3 4 2\n", error);
   ASSERT_TRUE(ok);
   EXPECT_EQ((*ok)[0].id, 2);
 }
@@ -92,7 +92,7 @@ TEST(TouchScript, RejectsMalformedLinesWithTheirNumber) {
 TEST(Letterbox, FitsTheDeviceAspectCentred) {
   struct Case {
     int ww, wh;
-    platform::Letterbox expected;
+    shell::Letterbox expected;
   } cases[] = {
       {640, 1136, {0, 0, 640, 1136}},
       {320, 568, {0, 0, 320, 568}},
@@ -100,13 +100,13 @@ TEST(Letterbox, FitsTheDeviceAspectCentred) {
       {640, 2000, {0, 432, 640, 1136}},   // tall window: bars above and below
   };
   for (const Case& c : cases) {
-    auto box = platform::letterboxFor(640, 1136, c.ww, c.wh);
+    auto box = shell::letterboxFor(640, 1136, c.ww, c.wh);
     EXPECT_EQ(box.x, c.expected.x) << c.ww << "x" << c.wh;
     EXPECT_EQ(box.y, c.expected.y) << c.ww << "x" << c.wh;
     EXPECT_EQ(box.width, c.expected.width) << c.ww << "x" << c.wh;
     EXPECT_EQ(box.height, c.expected.height) << c.ww << "x" << c.wh;
   }
-  EXPECT_EQ(platform::letterboxFor(640, 1136, 0, 0).width, 0);
+  EXPECT_EQ(shell::letterboxFor(640, 1136, 0, 0).width, 0);
 }
 
 namespace {
@@ -186,7 +186,7 @@ TEST_F(PathOptions, ResolvesEachPathOnceOrNamesTheOneThatCannotServe) {
     std::string error;
     auto options = parse(c.args, error);
     ASSERT_TRUE(options) << label << error;
-    const bool resolved = platform::resolveShellPaths(*options, error);
+    const bool resolved = shell::resolveShellPaths(*options, error);
     if (!c.error.empty()) {
       EXPECT_FALSE(resolved) << label;
       EXPECT_NE(error.find(c.error), std::string::npos) << label << ": " << error;
@@ -207,7 +207,7 @@ TEST_F(PathOptions, ResolvesEachPathOnceOrNamesTheOneThatCannotServe) {
       EXPECT_EQ(*options->touchScriptFile, root_ / "touches.txt");
       ASSERT_EQ(options->touchScript.size(), 2u);
       EXPECT_EQ(options->touchScript[1].frame, 4);
-      EXPECT_EQ(options->touchScript[1].phase, platform::TouchPhase::Ended);
+      EXPECT_EQ(options->touchScript[1].phase, shell::TouchPhase::Ended);
     }
     if (!c.args.empty() && c.args[0] == "--screenshot-at")
       EXPECT_EQ(options->screenshots[0].file, root_ / "shots/new/a.png");
@@ -219,7 +219,7 @@ TEST(WindowSize, LargestOfTheDeviceAspectInAboutEightyFivePercentOfTheDisplayWha
   // Each device on common displays; the phones and the tablets share their sizes in points.
   struct Display {
     int width, height;
-    platform::WindowSize phone, tallPhone, tablet;
+    shell::WindowSize phone, tallPhone, tablet;
   } displays[] = {
       {1366, 768, {435, 653}, {368, 653}, {490, 653}},         // a small laptop
       {1280, 720, {408, 612}, {345, 612}, {459, 612}},
@@ -231,11 +231,11 @@ TEST(WindowSize, LargestOfTheDeviceAspectInAboutEightyFivePercentOfTheDisplayWha
   for (const char* name : {"phone", "phone-retina", "phone-tall", "tablet", "tablet-retina"}) {
     const os::DeviceProfile device = *os::deviceProfileNamed(name);
     for (const Display& display : displays) {
-      const platform::WindowSize expected = device.tablet                ? display.tablet
+      const shell::WindowSize expected = device.tablet                ? display.tablet
                                             : device.heightPoints > 480 ? display.tallPhone
                                                                          : display.phone;
       const auto size =
-          platform::initialWindowSize(device.widthPoints, device.heightPoints, display.width, display.height);
+          shell::initialWindowSize(device.widthPoints, device.heightPoints, display.width, display.height);
       const std::string label = std::string(name) + " on " + std::to_string(display.width) + "x" +
                                 std::to_string(display.height);
       EXPECT_EQ(size.width, expected.width) << label;

@@ -9,11 +9,11 @@
 
 namespace {
 
-struct RecordingDelegate : platform::ApplicationDelegate {
+struct RecordingDelegate : shell::ApplicationDelegate {
   std::vector<std::string> events;
   bool didFinishLaunching() override {
     events.push_back("launch");
-    auto& shell = platform::Shell::instance();
+    auto& shell = shell::Shell::instance();
     shell.setFrameCallback([this, &shell](double dt) {
       dts.push_back(dt);
       // Frame 2 and later are red, so the screenshots tell frames apart.
@@ -21,9 +21,9 @@ struct RecordingDelegate : platform::ApplicationDelegate {
       glClearColor(red ? 1.0f : 0.0f, 0.0f, red ? 0.0f : 1.0f, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT);
     });
-    shell.setTouchHandler([this](platform::TouchPhase phase, const std::vector<platform::Touch>& touches) {
+    shell.setTouchHandler([this](shell::TouchPhase phase, const std::vector<shell::Touch>& touches) {
       for (const auto& t : touches)
-        touchLog.push_back(std::to_string(platform::Shell::instance().framesRun()) + ":" +
+        touchLog.push_back(std::to_string(shell::Shell::instance().framesRun()) + ":" +
                            std::to_string(static_cast<int>(phase)) + ":" + std::to_string(static_cast<int>(t.x)) +
                            "," + std::to_string(static_cast<int>(t.y)) + "/" + std::to_string(t.id));
     });
@@ -40,18 +40,18 @@ struct RecordingDelegate : platform::ApplicationDelegate {
 
 TEST(ShellRun, HeadlessRunPlaysTheScriptTakesScreenshotsAndEndsCleanly) {
   const auto dir = os::Paths::dataDir();
-  platform::ShellOptions options;
+  shell::ShellOptions options;
   options.device = *os::deviceProfileNamed("phone");
   options.headless = true;
   options.fixedDt = 0.02;
   options.frames = 4;
-  options.touchScript = {{1, platform::TouchPhase::Began, 100, 200, 1},
-                         {2, platform::TouchPhase::Moved, 110, 210, 1},
-                         {3, platform::TouchPhase::Ended, 120, 220, 1}};
+  options.touchScript = {{1, shell::TouchPhase::Began, 100, 200, 1},
+                         {2, shell::TouchPhase::Moved, 110, 210, 1},
+                         {3, shell::TouchPhase::Ended, 120, 220, 1}};
   options.screenshots = {{0, dir / "first.png"}, {3, dir / "last.png"}};
 
   RecordingDelegate delegate;
-  ASSERT_EQ(platform::Shell::instance().run(options, delegate), 0);
+  ASSERT_EQ(shell::Shell::instance().run(options, delegate), 0);
 
   EXPECT_EQ(delegate.events, (std::vector<std::string>{"launch", "active", "resign", "terminate"}));
   EXPECT_EQ(delegate.dts, (std::vector<double>{0.02, 0.02, 0.02, 0.02}));

@@ -46,7 +46,7 @@ const std::vector<Sheet> kSheets = {
 class SkeletonSheets : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::Shell::instance().openHeadless(*os::deviceProfileNamed("phone-tall")));
+    ASSERT_TRUE(shell::Shell::instance().openHeadless(*os::deviceProfileNamed("phone-tall")));
     for (const std::string& atlas : art_lint::kAtlasNames) {
       ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile("Atlases/" + atlas + ".plist"));
     }
@@ -61,10 +61,10 @@ class SkeletonSheets : public testing::Test {
   std::optional<engine::Image> render(const std::shared_ptr<engine::Scene>& scene, const fs::path& png) {
     director_.runWithScene(scene);
     for (int frame = 0; frame < 2; ++frame) {
-      glBindFramebuffer(GL_FRAMEBUFFER, platform::Shell::instance().deviceFramebuffer());
+      glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
       director_.mainLoop(0);
     }
-    if (!platform::Shell::instance().saveScreenshot(png)) return std::nullopt;
+    if (!shell::Shell::instance().saveScreenshot(png)) return std::nullopt;
     const auto bytes = os::readFile(png);
     return bytes ? engine::decodePNG(*bytes, png.string()) : std::nullopt;
   }

@@ -70,14 +70,14 @@ class Area : public framework::menu::SubWindowWithTouch {
 };
 
 // A GL point sent in as the window reports it (origin top-left).
-void touch(platform::TouchPhase phase, engine::Point p) {
+void touch(shell::TouchPhase phase, engine::Point p) {
   const float height = Director::instance().winSize().height;
-  Director::instance().handleTouches(phase, {platform::Touch{1, p.x, height - p.y, p.x, height - p.y}});
+  Director::instance().handleTouches(phase, {shell::Touch{1, p.x, height - p.y, p.x, height - p.y}});
 }
 
 void tap(engine::Point p) {
-  touch(platform::TouchPhase::Began, p);
-  touch(platform::TouchPhase::Ended, p);
+  touch(shell::TouchPhase::Began, p);
+  touch(shell::TouchPhase::Ended, p);
 }
 
 int atlasCount(const std::string& name) {
@@ -317,21 +317,21 @@ TEST_F(WindowedLayerTest, TouchesReachTheTopWindowsAreasAndButtons) {
   screen->registerSubwindowsForWindow(a);
 
   events.clear();
-  touch(platform::TouchPhase::Began, {50, 150});
-  touch(platform::TouchPhase::Moved, {250, 10});
-  touch(platform::TouchPhase::Ended, {250, 10});
+  touch(shell::TouchPhase::Began, {50, 150});
+  touch(shell::TouchPhase::Moved, {250, 10});
+  touch(shell::TouchPhase::Ended, {250, 10});
   tap({210, 10});
   tap({150, 300});
   EXPECT_EQ(events, (std::vector<std::string>{"A list began", "A list moved", "A list ended", "A button",
                                               "screen touch"}));
 
   // A window over A: A's list and button no longer take touches, and the current area is forgotten.
-  touch(platform::TouchPhase::Began, {50, 150});
+  touch(shell::TouchPhase::Began, {50, 150});
   auto b = window("B");
   screen->pushWindowToStack(b);
   EXPECT_EQ(screen->currentSubWindow(), nullptr);
   events.clear();
-  touch(platform::TouchPhase::Ended, {50, 150});
+  touch(shell::TouchPhase::Ended, {50, 150});
   tap({50, 150});
   tap({210, 10});
   EXPECT_EQ(events, (std::vector<std::string>{"screen touch", "screen touch"}));

@@ -282,8 +282,8 @@ TEST_F(ItemsScrollerTest, SwallowsTheTouchesOfItsWindowAheadOfEveryone) {
   auto began = [&](float x, float y) {
     engine::Touch touch = touchAt(x, y);
     touch.id = behind->began + 100;
-    dispatcher.dispatch(platform::TouchPhase::Began, {touch});
-    dispatcher.dispatch(platform::TouchPhase::Ended, {touch});
+    dispatcher.dispatch(shell::TouchPhase::Began, {touch});
+    dispatcher.dispatch(shell::TouchPhase::Ended, {touch});
   };
   began(50, 110);
   EXPECT_EQ(behind->began, 0);
