@@ -4,6 +4,7 @@
 // user defaults (with the rating prompt's counts), the Game Center store, the analytics log, shares and mail
 // drafts. The parent stays single-threaded so that forking it is safe.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,9 +100,12 @@ int32_t profileOnDisk(const fs::path& package) {
 }
 
 // Runs `work(report, first)` in a child process and kills it (SIGKILL) after a pause picked by the kill's number
-// (a prime step scatters the moments over `spread` microseconds); answers the numbers the child reported.
+// (a prime step scatters the moments over `spread` microseconds); answers the numbers the child reported. The
+// pause counts from the child's start, or from its first report: that one meets the child writing however slowly
+// a loaded machine lets it start.
+enum class PauseFrom { Start, FirstReport };
 std::vector<int32_t> reportsUntilKilled(void (*work)(int report, int32_t first), int32_t first, int kill,
-                                        int spread) {
+                                        int spread, PauseFrom pauseFrom = PauseFrom::Start) {
   int fds[2];
   EXPECT_EQ(::pipe(fds), 0);
   const pid_t child = ::fork();
@@ -115,13 +119,18 @@ std::vector<int32_t> reportsUntilKilled(void (*work)(int report, int32_t first),
     ::close(fds[0]);
     return {};
   }
+  std::vector<int32_t> reports;
+  int32_t n = 0;
+  if (pauseFrom == PauseFrom::FirstReport) {
+    pollfd firstReport{fds[0], POLLIN, 0};
+    if (::poll(&firstReport, 1, 120000) == 1 && ::read(fds[0], &n, sizeof n) == sizeof n) reports.push_back(n);
+    EXPECT_FALSE(reports.empty()) << "the child reported nothing within two minutes";
+  }
   std::this_thread::sleep_for(std::chrono::microseconds((kill * 7919) % spread));
   ::kill(child, SIGKILL);
   int status = 0;
   EXPECT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with code " << WEXITSTATUS(status);
-  std::vector<int32_t> reports;
-  int32_t n = 0;
   while (::read(fds[0], &n, sizeof n) == sizeof n) reports.push_back(n);
   ::close(fds[0]);
   return reports;
@@ -140,8 +149,10 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
   for (int kill = 0; kill < kKills; ++kill) {
     const int32_t before = profileOnDisk(package);
     ASSERT_GE(before, 0);
-    // Kill moments spread over the child's start, its load and many saves.
-    const std::vector<int32_t> reports = reportsUntilKilled(saveForever, before, kill, 200000);
+    // Kill moments spread over the child's start, its load and many saves (every other one counted from its first
+    // save, so that some kills meet a save in flight on a machine of any speed).
+    const std::vector<int32_t> reports = reportsUntilKilled(saveForever, before, kill, 200000,
+                                                            kill % 2 ? PauseFrom::FirstReport : PauseFrom::Start);
     const int32_t reported = reports.empty() ? before : reports.back();
     savesReported += static_cast<int>(reports.size());
 
