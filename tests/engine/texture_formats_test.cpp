@@ -15,6 +15,7 @@
 #include "engine/texture_cache.h"
 #include "os/files.h"
 #include "os/main_queue.h"
+#include "os/paths.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -201,7 +202,7 @@ TEST(PngReader, RefusesEveryDamagedFileWithOneLineBeforeAllocatingWhatItClaims) 
 
 TEST(PngReader, DecodesWhatItWrote) {
   const Image source = gradientImage(7, 5);
-  const auto file = std::filesystem::path(testing::TempDir()) / "png_reader_round_trip.png";
+  const auto file = os::Paths::dataDir() / "png_reader_round_trip.png";  // this process's own folder
   ASSERT_TRUE(engine::writePNG(source, file));
   const auto bytes = os::readFile(file);
   ASSERT_TRUE(bytes);
