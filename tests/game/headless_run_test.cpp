@@ -111,8 +111,10 @@ class BusyCores {
 }  // namespace
 
 TEST(HeadlessRun, PlaysFromStartUpThroughARunIntoThePondAndBackToTheMenu) {
-  std::filesystem::remove_all(kShots);
+  // Only this test's own shots go: the other tests keep theirs in folders beside them, and may be writing now.
   std::filesystem::create_directories(kShots);
+  for (const auto& entry : std::filesystem::directory_iterator(kShots))
+    if (entry.is_regular_file()) std::filesystem::remove(entry.path());
   // The pond is shot from several frames; the one just before the menu comes back is kept.
   constexpr int kFirstPondShot = 1000, kPondShotStep = 4, kPondShots = 80;
   std::vector<int> pondFrames;
