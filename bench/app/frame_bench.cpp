@@ -9,7 +9,6 @@
 // it has settled, divided by their count.
 //
 //   build/release/bench/app/frame_bench [rounds]
-#include "bench_stats.h"
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,14 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "bench_stats.h"
 #include "played_game.h"
 #include "shell/shell.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kSettleFrames = 20;     // frames of a screen before it is measured
-constexpr int kMeasuredFrames = 60;   // the title and score screen tap on after 90 frames: measure before that
+constexpr int kSettleFrames = 20;    // frames of a screen before it is measured
+constexpr int kMeasuredFrames = 60;  // the title and score screen tap on after 90 frames: measure before that
 constexpr int kMeasuredRunFrames = 150;
 
 double cpuMilliseconds() {
@@ -125,10 +125,11 @@ void measure(bool windowed, int rounds) {
                 score.back(), entry.back());
   }
   const double f = median(floor);
-  std::printf("  median: floor %.2f ms; title %.2f (%.2fx), run %.2f (%.2fx), score screen %.2f (%.2fx)"
-              " (goal: <= 2.00x); longest entry frame %.1f ms (goal: < 33.3)\n",
-              f, median(title), median(title) / f, median(run), median(run) / f, median(score), median(score) / f,
-              median(entry));
+  std::printf(
+      "  median: floor %.2f ms; title %.2f (%.2fx), run %.2f (%.2fx), score screen %.2f (%.2fx)"
+      " (goal: <= 2.00x); longest entry frame %.1f ms (goal: < 33.3)\n",
+      f, median(title), median(title) / f, median(run), median(run) / f, median(score), median(score) / f,
+      median(entry));
 }
 
 }  // namespace

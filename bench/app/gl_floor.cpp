@@ -86,13 +86,11 @@ int main(int argc, char** argv) {
   if (!headless) {
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const shell::WindowSize size =
-        shell::initialWindowSize(kDeviceWidth / 2, kDeviceHeight / 2, usable.w, usable.h);
+    const shell::WindowSize size = shell::initialWindowSize(kDeviceWidth / 2, kDeviceHeight / 2, usable.w, usable.h);
     width = size.width, height = size.height;
   }
   const Uint32 flags = SDL_WINDOW_OPENGL | (headless ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_Window* window =
-      SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) return std::fprintf(stderr, "no GLES2 context: %s\n", SDL_GetError()), 1;
   if (!headless) SDL_GL_SetSwapInterval(1);

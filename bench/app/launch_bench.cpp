@@ -7,7 +7,6 @@
 // at most 2x) and the machine's load average.
 //
 //   build/release/bench/app/launch_bench [rounds [binary]]   (another binary: a build to compare with)
-#include "bench_stats.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -22,6 +21,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench_stats.h"
 
 extern char** environ;
 

@@ -121,7 +121,8 @@ class Driver : public shell::ApplicationDelegate {
       if (events_.runEnded && !events_.runEnded(runs_)) return shell::Shell::instance().requestQuit();
     }
     lastState_ = state;
-    if (state == game::GameStatePlaying || state == game::GameStateLost || ++framesSinceTap_ < kFramesBetweenTaps) return;
+    if (state == game::GameStatePlaying || state == game::GameStateLost || ++framesSinceTap_ < kFramesBetweenTaps)
+      return;
     framesSinceTap_ = 0;
     tap(game_->popupShows() ? game_->okButton() : game_->playTap());
   }

@@ -22,7 +22,8 @@ class CountingDelegate : public data::SimpleXMLParserDelegate {
   size_t events = 0;
   size_t bytes = 0;
 
-  void parserDidStartElement(data::SimpleXMLParser&, std::string_view name, const data::XMLAttributes* attributes) override {
+  void parserDidStartElement(data::SimpleXMLParser&, std::string_view name,
+                             const data::XMLAttributes* attributes) override {
     ++events;
     bytes += name.size();
     if (!attributes) return;
@@ -78,13 +79,15 @@ std::string generatedRecords(size_t size) {
             std::to_string(i % 12) + "\" directionalrotation=\"yes\" chance=\"0.8\">\n";
     text += "<achievementtrack achievementid=\"zorpa_" + n + "\" amount=\"1\" />\n";
     text += "<followparticle>trail_spark</followparticle>\n</TrapType>\n";
-    text += "<TrapSequence name=\"wave" + n + "\" area=\"0-300\" difficulty=\"3\" mintime=\"20\" waitforclear=\"yes\">\n";
+    text +=
+        "<TrapSequence name=\"wave" + n + "\" area=\"0-300\" difficulty=\"3\" mintime=\"20\" waitforclear=\"yes\">\n";
     for (int shot = 0; shot < 4; ++shot) {
       text += "<trap time=\"0." + std::to_string(shot) + "\" direction=\"left\" y=\"" + std::to_string(40 * shot) +
               "\" type=\"Kind" + n + "\" />\n";
     }
-    text += "</TrapSequence>\n<NinjaTip>\n<text>Hold to float, release to fall; deflect everything you face.</text>\n"
-            "</NinjaTip>\n";
+    text +=
+        "</TrapSequence>\n<NinjaTip>\n<text>Hold to float, release to fall; deflect everything you face.</text>\n"
+        "</NinjaTip>\n";
   }
   return text + "</data>\n";
 }
@@ -95,8 +98,8 @@ std::string shipped(const char* file) {
 }
 
 const std::string& document(int which) {
-  static const std::string documents[] = {shipped("data.xml"), shipped("achievements.xml"),
-                                          shipped("audioeffects.xml"), generatedRecords(5u << 20)};
+  static const std::string documents[] = {shipped("data.xml"), shipped("achievements.xml"), shipped("audioeffects.xml"),
+                                          generatedRecords(5u << 20)};
   return documents[which];
 }
 const char* const kNames[] = {"data.xml", "achievements.xml", "audioeffects.xml", "generated 5 MB"};

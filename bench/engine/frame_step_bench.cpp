@@ -19,9 +19,9 @@ void BM_FrameStep500NodesTwoActions(benchmark::State& state) {
     auto node = engine::Node::create();
     node->setPosition(static_cast<float>(i % 32) * 10, static_cast<float>(i / 32) * 10);
     scene->addChild(node);
-    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::EaseInOut::create(engine::MoveBy::create(1.1f, {20, 0}), 2),
-         engine::EaseInOut::create(engine::MoveBy::create(1.1f, {-20, 0}), 2)})));
+    node->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::EaseInOut::create(engine::MoveBy::create(1.1f, {20, 0}), 2),
+                                  engine::EaseInOut::create(engine::MoveBy::create(1.1f, {-20, 0}), 2)})));
     node->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.7f, 360)));
   }
   for (auto _ : state) {

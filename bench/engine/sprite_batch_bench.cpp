@@ -45,8 +45,7 @@ void fill(engine::Node& parent, const std::shared_ptr<engine::Texture2D>& atlas)
   for (int i = 0; i < kSprites; ++i) {
     const int frame = static_cast<int>(random.below(kFramesPerSide * kFramesPerSide));
     auto sprite = engine::Sprite::createWithSpriteFrame(engine::SpriteFrame::createWithTexture(
-        atlas, {float(frame % kFramesPerSide) * 32, float(frame / kFramesPerSide) * 32, 32, 32}, false, {},
-        {32, 32}));
+        atlas, {float(frame % kFramesPerSide) * 32, float(frame / kFramesPerSide) * 32, 32, 32}, false, {}, {32, 32}));
     sprite->setPosition(static_cast<float>(random.uniform() * window.width),
                         static_cast<float>(random.uniform() * window.height));
     sprite->setRotation(static_cast<float>(random.uniform() * 360));
@@ -61,9 +60,9 @@ void drawFrames(benchmark::State& state, bool batchNode, bool quadBatching) {
     return;
   }
   auto atlas = makeAtlas();
-  std::shared_ptr<engine::Node> root = batchNode ? std::static_pointer_cast<engine::Node>(
-                                                     engine::SpriteBatchNode::createWithTexture(atlas, kSprites))
-                                               : engine::Node::create();
+  std::shared_ptr<engine::Node> root =
+      batchNode ? std::static_pointer_cast<engine::Node>(engine::SpriteBatchNode::createWithTexture(atlas, kSprites))
+                : engine::Node::create();
   fill(*root, atlas);
   engine::GLRenderer renderer;
   engine::gl::setQuadBatching(quadBatching);

@@ -13,7 +13,6 @@
 //   - BM_RunFrame: a whole frame of a quiet run (no traps), the rate the score screen is to match, measured in
 //     the same process under the same load.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <memory>

@@ -30,12 +30,15 @@ std::string twentyBoneFigure() {
     skin[slot][slot] = {{"x", 15}, {"width", 30}, {"height", 12}};
     const json bezier = json::array({0.25, 0.1, 0.25, 1});
     boneTimelines[bone] = {
-        {"rotate", {{{"time", 0}, {"angle", 0}, {"curve", bezier}}, {{"time", 0.5}, {"angle", 20}}, {{"time", 1}, {"angle", 0}}}},
+        {"rotate",
+         {{{"time", 0}, {"angle", 0}, {"curve", bezier}}, {{"time", 0.5}, {"angle", 20}}, {{"time", 1}, {"angle", 0}}}},
         {"translate", {{{"time", 0}, {"x", 0}, {"y", 0}}, {{"time", 1}, {"x", 5}, {"y", -5}}}},
         {"scale", {{{"time", 0}, {"x", 1}, {"y", 1}, {"curve", bezier}}, {{"time", 1}, {"x", 1.2}, {"y", 0.9}}}}};
     slotTimelines[slot] = {{"color", {{{"time", 0}, {"color", "ffffffff"}}, {{"time", 1}, {"color", "ff8080c0"}}}}};
   }
-  json file = {{"bones", bones}, {"slots", slots}, {"skins", {{"default", skin}}},
+  json file = {{"bones", bones},
+               {"slots", slots},
+               {"skins", {{"default", skin}}},
                {"animations", {{"wave", {{"bones", boneTimelines}, {"slots", slotTimelines}}}}}};
   return file.dump();
 }

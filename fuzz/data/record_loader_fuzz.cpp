@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& sequence : records.records<data::TrapSequence>("TrapSequence")) {
     for (const auto& shot : sequence->sequence) touched += shot->type.size();
   }
-  for (const auto& achievement : records.records<data::Achievement>("Achievement")) touched += achievement->rewards.size();
+  for (const auto& achievement : records.records<data::Achievement>("Achievement"))
+    touched += achievement->rewards.size();
   for (const auto& effect : records.records<audio::SoundEffect>("SoundEffect")) touched += effect->effectNames().size();
   touched += records.records<data::Medal>("Medal").size() + records.records<data::Rank>("Rank").size() +
              records.records<data::NinjaTip>("NinjaTip").size();

@@ -15,7 +15,8 @@ class NestingCheck : public data::SimpleXMLParserDelegate {
   std::vector<std::string> open;
   bool failed = false;
 
-  void parserDidStartElement(data::SimpleXMLParser& parser, std::string_view name, const data::XMLAttributes* attributes) override {
+  void parserDidStartElement(data::SimpleXMLParser& parser, std::string_view name,
+                             const data::XMLAttributes* attributes) override {
     expect(!failed);
     open.emplace_back(name);
     if (attributes) {

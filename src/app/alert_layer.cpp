@@ -93,8 +93,8 @@ void AlertLayer::build(const services::Alert& alert) {
 
   auto title = nodes::StrokedLabel::labelWithString(alert.title, kFont, static_cast<int>(kTitleSize * r), 2, kOutline);
   fitWidth(*title, inner);
-  auto message = engine::LabelTTF::create(alert.message, kFont, kMessageSize * r, {inner, 0},
-                                          engine::TextAlignment::Center);
+  auto message =
+      engine::LabelTTF::create(alert.message, kFont, kMessageSize * r, {inner, 0}, engine::TextAlignment::Center);
   message->setColor(kText);
 
   // The button row holds equal buttons; when a title does not fit its share they are stacked instead.
@@ -119,9 +119,9 @@ void AlertLayer::build(const services::Alert& alert) {
 
   addChild(box(kBackdrop, {{0, 0}, window}), 0);
   const float edge = 2 * r;
-  addChild(box(kPanelEdge, {{panelArea_.minX() - edge, panelArea_.minY() - edge},
-                            {width + 2 * edge, height + 2 * edge}}),
-           1);
+  addChild(
+      box(kPanelEdge, {{panelArea_.minX() - edge, panelArea_.minY() - edge}, {width + 2 * edge, height + 2 * edge}}),
+      1);
   addChild(box(kPanel, panelArea_), 1);
 
   const float left = panelArea_.minX() + kPadding * r;
@@ -162,9 +162,9 @@ void AlertLayer::layOutButtons(const std::vector<std::string>& titles, bool row,
   for (size_t i = 0; i < titles.size(); ++i) {
     const float index = static_cast<float>(i);
     // A row runs left to right; a stack runs top to bottom, both in the alert's order.
-    const engine::Rect area = row ? engine::Rect{{left + index * (buttonWidth + gap), bottom}, {buttonWidth, height}}
-                                  : engine::Rect{{left, bottom + (count - 1 - index) * (height + gap)},
-                                                 {buttonWidth, height}};
+    const engine::Rect area =
+        row ? engine::Rect{{left + index * (buttonWidth + gap), bottom}, {buttonWidth, height}}
+            : engine::Rect{{left, bottom + (count - 1 - index) * (height + gap)}, {buttonWidth, height}};
     addChild(box(kButton, area), 2);
     auto text = nodes::StrokedLabel::labelWithString(titles[i], kFont, static_cast<int>(kButtonSize * r), 2, kOutline);
     fitWidth(*text, buttonWidth - 8 * r);

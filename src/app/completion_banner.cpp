@@ -80,8 +80,8 @@ void CompletionBanner::showNext() {
   panel_->addChild(box(overlay_style::kPanelEdge, {{-edge, -edge}, {width + 2 * edge, height + 2 * edge}}), 0);
   panel_->addChild(box(overlay_style::kPanel, {{0, 0}, panelSize_}), 1);
 
-  auto title = nodes::StrokedLabel::labelWithString(banner.title, overlay_style::kFont, static_cast<int>(kTitleSize * r), 2,
-                                             overlay_style::kOutline);
+  auto title = nodes::StrokedLabel::labelWithString(banner.title, overlay_style::kFont,
+                                                    static_cast<int>(kTitleSize * r), 2, overlay_style::kOutline);
   fitWidth(*title, inner);
   title->setAnchorPoint({0, 1});
   title->setPosition(kPadding * r, height - 6 * r);
@@ -102,12 +102,11 @@ void CompletionBanner::showNext() {
   panel_->setPosition(hidden);
   addChild(panel_);
   std::weak_ptr<CompletionBanner> weak = std::static_pointer_cast<CompletionBanner>(shared_from_this());
-  panel_->runAction(engine::Sequence::create({engine::MoveTo::create(kSlideSeconds, shown),
-                                              engine::DelayTime::create(kShowSeconds),
-                                              engine::MoveTo::create(kSlideSeconds, hidden),
-                                              engine::CallFunc::create([weak] {
-                                                if (auto self = weak.lock()) self->showNext();
-                                              })}));
+  panel_->runAction(
+      engine::Sequence::create({engine::MoveTo::create(kSlideSeconds, shown), engine::DelayTime::create(kShowSeconds),
+                                engine::MoveTo::create(kSlideSeconds, hidden), engine::CallFunc::create([weak] {
+                                  if (auto self = weak.lock()) self->showNext();
+                                })}));
 }
 
 }  // namespace app

@@ -2,10 +2,9 @@
 
 #include <limits>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <typeindex>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 #include "os/log.h"
 
@@ -149,8 +148,7 @@ void KeyedArchiver::encodeUnsignedNumber(uint32_t value, std::string_view key) {
 }
 
 void KeyedArchiver::encodeDate(Date value, std::string_view key) {
-  const int64_t nanoseconds =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(value.time_since_epoch()).count();
+  const int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(value.time_since_epoch()).count();
   state_->put(key, entry("obj", entry("$date", nanoseconds)));
 }
 
@@ -320,7 +318,7 @@ std::shared_ptr<Codable> KeyedUnarchiver::decodeObjectOf(const std::type_info* w
 }
 
 std::optional<std::vector<std::shared_ptr<Codable>>> KeyedUnarchiver::decodeArrayOf(const std::type_info* wanted,
-                                                                                     std::string_view key) {
+                                                                                    std::string_view key) {
   const Json* value = state_->objectFor(key);
   if (value == nullptr || !value->is_object()) return std::nullopt;
   auto list = value->find("$array");

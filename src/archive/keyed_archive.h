@@ -124,7 +124,7 @@ class KeyedUnarchiver {
   // `wanted` null accepts any registered class.
   std::shared_ptr<Codable> decodeObjectOf(const std::type_info* wanted, std::string_view key);
   std::optional<std::vector<std::shared_ptr<Codable>>> decodeArrayOf(const std::type_info* wanted,
-                                                                      std::string_view key);
+                                                                     std::string_view key);
   std::optional<std::vector<std::pair<std::string, std::shared_ptr<Codable>>>> decodeDictionaryOf(
       const std::type_info* wanted, std::string_view key);
   std::unique_ptr<State> state_;
@@ -144,10 +144,9 @@ const std::type_info* wantedType() {
 template <class T>
 void registerArchivedClass(std::string className) {
   static_assert(std::is_base_of_v<Codable, T>, "archived classes derive from archive::Codable");
-  keyed_archive_detail::registerClass(typeid(T), std::move(className),
-                                      [](KeyedUnarchiver& coder) -> std::shared_ptr<Codable> {
-                                        return T::initWithCoder(coder);
-                                      });
+  keyed_archive_detail::registerClass(
+      typeid(T), std::move(className),
+      [](KeyedUnarchiver& coder) -> std::shared_ptr<Codable> { return T::initWithCoder(coder); });
 }
 
 template <class T>

@@ -109,8 +109,8 @@ void AudioManager::stopSound(const std::string& name) {
 }
 
 void AudioManager::setPitchForSound(const std::string& name, float value) {
-  onSourcesOfSound(*state_, name, "Error Calling alSourcef with AL_PITCH: ",
-                   [value](ALuint id) { alSourcef(id, AL_PITCH, value); });
+  onSourcesOfSound(*state_, name,
+                   "Error Calling alSourcef with AL_PITCH: ", [value](ALuint id) { alSourcef(id, AL_PITCH, value); });
 }
 
 }  // namespace audio

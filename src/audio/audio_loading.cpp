@@ -55,8 +55,7 @@ void AudioManager::loadAudioEffects() {
   const std::filesystem::path folder = os::Paths::bundleDir() / "Audio";
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
-    os::logf("No files in Audio, error: %s",
-                   error ? error.message().c_str() : "no such folder");
+    os::logf("No files in Audio, error: %s", error ? error.message().c_str() : "no such folder");
     return finished();
   }
   // The first file of a base name wins, in the folder's order; a name already held is not loaded again.
@@ -74,7 +73,7 @@ void AudioManager::loadAudioEffects() {
   std::vector<std::optional<audio::PcmSound>> sounds(files.size());
   os::forEachInParallel(files.size(), [&](size_t i) {
     sounds[i] = lowercase(files[i].extension().string()) == ".m4a" ? audio::decodeCompressedFile(files[i])
-                                                                    : audio::readCafFile(files[i]);
+                                                                   : audio::readCafFile(files[i]);
   });
   for (size_t i = 0; i < files.size(); ++i)
     if (sounds[i]) storeDecoded(*state_, files[i], *sounds[i]);

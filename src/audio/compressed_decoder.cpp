@@ -129,7 +129,7 @@ class Decoder {
     appendConverted(nullptr, 0);  // what the converter still holds
     if (dataCutShort || sound_.samples.empty()) {
       os::logf("loadCompressedAudioFilePath: ExtAudioFileRead FAILED, Error = %d (%s)",
-                     error == AVERROR_EOF ? AVERROR_INVALIDDATA : error, path_.c_str());
+               error == AVERROR_EOF ? AVERROR_INVALIDDATA : error, path_.c_str());
       return std::nullopt;
     }
     return std::move(sound_);

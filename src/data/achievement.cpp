@@ -16,9 +16,10 @@ const bool registeredForArchiving = (archive::registerArchivedClass<Achievement>
 // Every save is read back, so an achievement missing from the catalogue would be reported at each save: once is
 // enough.
 void logMissingFromCatalogueOnce(const std::string& identifier) {
-  os::logfOnce("Loading achievements. Achievement %s not found in XML data. (XML/achievements.xml; its saved "
-                     "progress is kept as saved)",
-                     identifier.c_str());
+  os::logfOnce(
+      "Loading achievements. Achievement %s not found in XML data. (XML/achievements.xml; its saved "
+      "progress is kept as saved)",
+      identifier.c_str());
 }
 
 }  // namespace

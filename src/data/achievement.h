@@ -33,11 +33,11 @@ class Achievement : public archive::Codable {
   std::string preDescription;   // first popup line
   std::string postDescription;  // second popup line; empty hides it
   AchievementType type = AchievementTypeNone;
-  int32_t value = 0;            // progress
-  int32_t requirement = 0;      // progress at which it counts as achieved
+  int32_t value = 0;        // progress
+  int32_t requirement = 0;  // progress at which it counts as achieved
   int32_t pointValue = 0;
   bool achieved = false;
-  bool shown = false;           // its popup has been queued
+  bool shown = false;  // its popup has been queued
   std::vector<std::string> rewards;
 
   // The type word of the data, compared exactly (with case); any other word gives AchievementTypeNone.

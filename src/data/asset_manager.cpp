@@ -55,9 +55,7 @@ std::string renderTextureKey(float width, float height) {
 
 AssetManager::AssetManager() = default;
 
-bool AssetManager::isLoaded(LoadFlag flag) const {
-  return (loadedAssets_.load() & static_cast<uint8_t>(flag)) != 0;
-}
+bool AssetManager::isLoaded(LoadFlag flag) const { return (loadedAssets_.load() & static_cast<uint8_t>(flag)) != 0; }
 
 void AssetManager::setLoaded(LoadFlag flag) { loadedAssets_.fetch_or(static_cast<uint8_t>(flag)); }
 
@@ -187,8 +185,8 @@ std::string AssetManager::atlasPathForFile(std::string_view name) {
 }
 
 void AssetManager::registerGameAtlases() {
-  static constexpr const char* kAtlases[] = {"ninjagame",    "ninjagame2",   "howtoplay", "layers",
-                                             "easyEdges",    "achievements", "coinsEtc"};
+  static constexpr const char* kAtlases[] = {"ninjagame", "ninjagame2",   "howtoplay", "layers",
+                                             "easyEdges", "achievements", "coinsEtc"};
   // Inflating the textures is the slow part: each on a core of its own. The frames are then registered one atlas
   // after another in this order, as before, finding their textures decoded.
   os::forEachInParallel(std::size(kAtlases), [](size_t i) {

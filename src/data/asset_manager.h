@@ -112,7 +112,9 @@ class AssetManager : public os::Service<AssetManager> {
 
   // The minigame assets shared by the framework's minigame layer.
   const std::shared_ptr<framework::minigame::MiniGame>& sharedMinigameAssets() const { return sharedMinigameAssets_; }
-  void setSharedMinigameAssets(std::shared_ptr<framework::minigame::MiniGame> assets) { sharedMinigameAssets_ = std::move(assets); }
+  void setSharedMinigameAssets(std::shared_ptr<framework::minigame::MiniGame> assets) {
+    sharedMinigameAssets_ = std::move(assets);
+  }
 
  private:
   void setLoaded(LoadFlag flag);

@@ -26,10 +26,10 @@ class LoaderRule {
   };
 
   std::string tagName;
-  bool readContent = false;                       // the element's text is collected and converted
+  bool readContent = false;                         // the element's text is collected and converted
   const RecordClass* createdObjectClass = nullptr;  // the rule creates records of this type
-  bool rootLevelObject = false;                   // a top-level record of the file
-  const RecordProperty* property = nullptr;       // the record property this rule sets
+  bool rootLevelObject = false;                     // a top-level record of the file
+  const RecordProperty* property = nullptr;         // the record property this rule sets
 
   // The rule filed under a tag, or null.
   const LoaderRule* rule(std::string_view tag) const;

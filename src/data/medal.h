@@ -10,13 +10,13 @@ namespace data {
 
 class Medal {
  public:
-  std::string file;            // skeleton animation file
-  std::string name;            // caption
+  std::string file;  // skeleton animation file
+  std::string name;  // caption
   std::string appearAnimation;
   std::string loopAnimation;
-  std::string achievementID;   // achievement raised by 1 when the medal is shown; empty: none
+  std::string achievementID;  // achievement raised by 1 when the medal is shown; empty: none
   engine::Color3B textColor = engine::Color3B::black();
-  int score = 0;               // threshold = score x scoreMultiplier
+  int score = 0;  // threshold = score x scoreMultiplier
   int scoreMultiplier = 0;
 
   // Sets textColor from "RRGGBB" (colorFromHexString). Write-only.

@@ -21,7 +21,7 @@
 namespace data {
 
 enum class PropertyKind {
-  Word,     // the record's own word conversion ("FromString")
+  Word,  // the record's own word conversion ("FromString")
   Bool,
   Int,
   Float,

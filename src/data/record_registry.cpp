@@ -171,8 +171,9 @@ const RecordClass& soundEffectClass() {
 
 const RecordClass* recordClassNamed(std::string_view name) {
   static const std::array<const RecordClass*, 9> classes{
-      &trapTypeClass(),    &trapSequenceClass(), &medalClass(),          &rankClass(),         &ninjaTipClass(),
-      &achievementClass(), &soundEffectClass(),  &achievementTrackerClass(), &sequenceTrapClass(),
+      &trapTypeClass(),    &trapSequenceClass(),       &medalClass(),
+      &rankClass(),        &ninjaTipClass(),           &achievementClass(),
+      &soundEffectClass(), &achievementTrackerClass(), &sequenceTrapClass(),
   };
   for (const RecordClass* recordClass : classes) {
     if (recordClass->name() == name) return recordClass;

@@ -12,7 +12,8 @@ std::shared_ptr<engine::RenderTexture> RenderTextureCache::getUnusedTexture() {
     // Taken out of the free ones, so it is never handed out twice.
     texture = _unusedTextures.extract(_unusedTextures.begin()).value();
   } else {
-    texture = engine::RenderTexture::create(static_cast<int>(textureSize_.width), static_cast<int>(textureSize_.height));
+    texture =
+        engine::RenderTexture::create(static_cast<int>(textureSize_.width), static_cast<int>(textureSize_.height));
     if (!texture) return nullptr;
   }
   _usedTextures.insert(texture);

@@ -70,10 +70,10 @@ SimpleXMLParser::SimpleXMLParser(const std::filesystem::path& fileURL) {
   _data = std::make_unique<const std::string>(std::move(*bytes));
   if (auto bad = firstNonTextByte(*_data)) {
     Position at = positionOf(*bad);
-    _parseError = ParseError{"file", 1,
-                             os::format("Not 7-bit ASCII text: byte 0x%02X at line %d, column %d of %s",
-                                    static_cast<unsigned char>((*_data)[*bad]), at.line, at.column,
-                                    fileURL.string().c_str())};
+    _parseError = ParseError{
+        "file", 1,
+        os::format("Not 7-bit ASCII text: byte 0x%02X at line %d, column %d of %s",
+                   static_cast<unsigned char>((*_data)[*bad]), at.line, at.column, fileURL.string().c_str())};
     _data.reset();
   }
 }

@@ -14,10 +14,10 @@ class TrapType;
 // One timed shot of a sequence.
 class SequenceTrap {
  public:
-  float time = 0;  // delay after the previous shot (the first: after the start)
-  int direction = DirectionNone;  // the side the trap comes from; DirectionNone: drawn by the shooter
-  float y = 0;        // height above the pole top, or above the ninja with relativePosition
-  std::string type;   // the name of the shot's TrapType
+  float time = 0;                    // delay after the previous shot (the first: after the start)
+  int direction = DirectionNone;     // the side the trap comes from; DirectionNone: drawn by the shooter
+  float y = 0;                       // height above the pole top, or above the ninja with relativePosition
+  std::string type;                  // the name of the shot's TrapType
   std::weak_ptr<TrapType> trapType;  // linked by name at load; empty when no kind has that name
 
   // "left" -> DirectionLeft, "right" -> DirectionRight, anything else DirectionNone (exact, with case).

@@ -44,7 +44,7 @@ class TrapType : public std::enable_shared_from_this<TrapType> {
   bool flipImage = false;
   bool canHitStanding = true;
   float enterTime = 0;
-  int difficulty = 1;  // joins the shooters once the difficulty reaches it; negative: never
+  int difficulty = 1;   // joins the shooters once the difficulty reaches it; negative: never
   float chance = 1.0f;  // weight in a shooter's random pick
   bool collectible = false;
   int collectibleType = 0;  // CollectibleType of a pick-up

@@ -12,10 +12,10 @@ void LoadedRecords::append(const RecordClass& recordClass, std::shared_ptr<void>
 }
 
 std::string LoaderIssue::describe() const {
-  static constexpr const char* kKinds[] = {"unknown element",   "ignored attribute", "ignored property",
-                                           "ignored text",      "conversion error",  "parse error"};
-  std::string line = (file.empty() ? "line " : file + ":") + std::to_string(position.line + 1) + ": " + kKinds[kind] +
-                     " " + name;
+  static constexpr const char* kKinds[] = {"unknown element", "ignored attribute", "ignored property",
+                                           "ignored text",    "conversion error",  "parse error"};
+  std::string line =
+      (file.empty() ? "line " : file + ":") + std::to_string(position.line + 1) + ": " + kKinds[kind] + " " + name;
   if (!record.empty()) line += " in " + record;
   if (!text.empty()) line += ": \"" + text + "\"";
   return line;
@@ -55,8 +55,8 @@ LoadedRecords XMLDataLoader::loadData(SimpleXMLParser& parser, std::optional<Par
 void XMLDataLoader::report(LoaderIssue::Kind kind, std::string_view name, std::string_view text) {
   if (!issueHook_) return;
   const OpenRecord* open = currentObject();
-  issueHook_(LoaderIssue{kind, file_, open ? open->recordClass->name() : std::string(), std::string(name), std::string(text),
-                         parser_ ? parser_->currentPosition() : SimpleXMLParser::Position{}});
+  issueHook_(LoaderIssue{kind, file_, open ? open->recordClass->name() : std::string(), std::string(name),
+                         std::string(text), parser_ ? parser_->currentPosition() : SimpleXMLParser::Position{}});
 }
 
 std::string XMLDataLoader::where(bool withLine) const {
@@ -103,7 +103,7 @@ void XMLDataLoader::parserDidStartElement(SimpleXMLParser&, std::string_view ele
     if (parseLevel_ >= 2) {
       const OpenRecord* open = currentObject();
       os::logf("#XML parser: No rule for tag %.*s within object %s%s", static_cast<int>(elementName.size()),
-                     elementName.data(), open ? open->recordClass->name().c_str() : "(null)", where(true).c_str());
+               elementName.data(), open ? open->recordClass->name().c_str() : "(null)", where(true).c_str());
       report(LoaderIssue::UnknownElement, elementName, {});
     }
     return;

@@ -27,15 +27,24 @@ bool GuiManager::deviceType(DeviceType type) const {
   const float longerSide = std::max(windowSize_.width, windowSize_.height);
   const bool shortScreen = longerSide <= 480;
   switch (type) {
-    case DeviceTypeNone: return false;
-    case DeviceTypePhone: return !ipad_;
-    case DeviceTypeShortPhone: return !ipad_ && shortScreen;
-    case DeviceTypeTallPhone: return !ipad_ && !shortScreen;
-    case DeviceTypeTablet: return ipad_;
-    case DeviceTypeNotShortPhone: return ipad_ || !shortScreen;
-    case DeviceTypeNotTallPhone: return ipad_ || shortScreen;
-    case DeviceTypeAnyDevice: return true;
-    default: return false;
+    case DeviceTypeNone:
+      return false;
+    case DeviceTypePhone:
+      return !ipad_;
+    case DeviceTypeShortPhone:
+      return !ipad_ && shortScreen;
+    case DeviceTypeTallPhone:
+      return !ipad_ && !shortScreen;
+    case DeviceTypeTablet:
+      return ipad_;
+    case DeviceTypeNotShortPhone:
+      return ipad_ || !shortScreen;
+    case DeviceTypeNotTallPhone:
+      return ipad_ || shortScreen;
+    case DeviceTypeAnyDevice:
+      return true;
+    default:
+      return false;
   }
 }
 

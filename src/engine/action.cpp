@@ -2,7 +2,6 @@
 
 namespace engine {
 
-
 void IntervalAction::startWithTarget(Node* target) {
   FiniteTimeAction::startWithTarget(target);
   elapsed_ = 0;

@@ -102,8 +102,7 @@ void ActionManager::removeAllActions() {
   }
   // update() may be walking one of these elements right now; keep them until it is done.
   if (stepping_) {
-    retired_.insert(retired_.end(), std::make_move_iterator(elements.begin()),
-                    std::make_move_iterator(elements.end()));
+    retired_.insert(retired_.end(), std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end()));
   }
   for (Slot& slot : actions) {
     if (slot.action && slot.action->isRunning()) slot.action->stop();
@@ -162,9 +161,9 @@ void ActionManager::compact() {
       element->target = nullptr;
     }
   }
-  elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
-                                 [](const std::unique_ptr<Element>& e) { return !e->target; }),
-                  elements_.end());
+  elements_.erase(
+      std::remove_if(elements_.begin(), elements_.end(), [](const std::unique_ptr<Element>& e) { return !e->target; }),
+      elements_.end());
 }
 
 }  // namespace engine

@@ -25,9 +25,7 @@ float longestDuration(const std::vector<std::shared_ptr<FiniteTimeAction>>& acti
 }
 
 // The time reached at progress t; everything is due once t reaches 1, whatever the rounding.
-float timeAt(float t, float duration) {
-  return t >= 1 ? std::numeric_limits<float>::infinity() : t * duration;
-}
+float timeAt(float t, float duration) { return t >= 1 ? std::numeric_limits<float>::infinity() : t * duration; }
 
 }  // namespace
 

@@ -15,9 +15,7 @@ uint8_t channel(float from, float to, float t) {
 
 std::shared_ptr<DelayTime> DelayTime::create(float duration) { return std::make_shared<DelayTime>(duration); }
 
-std::shared_ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) {
-  return std::make_shared<MoveBy>(duration, delta);
-}
+std::shared_ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) { return std::make_shared<MoveBy>(duration, delta); }
 
 void MoveBy::startWithTarget(Node* target) {
   IntervalAction::startWithTarget(target);

@@ -111,9 +111,7 @@ Size Director::winSize() const {
   return {device.widthPoints, device.heightPoints};
 }
 
-float Director::contentScaleFactor() const {
-  return contentScale_ ? *contentScale_ : os::currentDevice().scale;
-}
+float Director::contentScaleFactor() const { return contentScale_ ? *contentScale_ : os::currentDevice().scale; }
 
 Size Director::winSizeInPixels() const { return winSize() * contentScaleFactor(); }
 
@@ -131,8 +129,8 @@ void Director::handleTouches(shell::TouchPhase phase, const std::vector<shell::T
     touch.id = t.id;
     touch.locationInView = {t.x, t.y};
     touch.location = convertToGL(touch.locationInView);
-    touch.previousLocation = phase == shell::TouchPhase::Began ? touch.location
-                                                                  : convertToGL({t.previousX, t.previousY});
+    touch.previousLocation =
+        phase == shell::TouchPhase::Began ? touch.location : convertToGL({t.previousX, t.previousY});
     if (phase == shell::TouchPhase::Began) touchStarts_[t.id] = touch.location;
     auto start = touchStarts_.find(t.id);
     touch.startLocation = start != touchStarts_.end() ? start->second : touch.location;

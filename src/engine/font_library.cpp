@@ -91,7 +91,7 @@ struct FontLibrary::Impl {
       file = os::Bundle::pathFor(kDefaultFontFile);
       if (!file && std::filesystem::exists(kSystemFallbackFont)) file = kSystemFallbackFont;
       os::logf("#Error: no font file for font \"%s\", using %s", fontName.c_str(),
-                     file ? file->filename().string().c_str() : "nothing");
+               file ? file->filename().string().c_str() : "nothing");
     }
     return resolved[fontName] = {file.value_or(std::filesystem::path()), glyphScale};
   }
@@ -224,7 +224,7 @@ Size FontLibrary::measureText(const std::string& text, const TextLayout& layout)
   for (const Line& line : lines) widest = std::max(widest, line.width);
   const float width = layout.dimensions.width > 0 ? layout.dimensions.width : widest / scale;
   const float height = layout.dimensions.height > 0 ? layout.dimensions.height
-                                                     : static_cast<float>(lines.size() * metrics.lineHeight) / scale;
+                                                    : static_cast<float>(lines.size() * metrics.lineHeight) / scale;
   return {width, height};
 }
 

@@ -27,8 +27,8 @@ enum class VerticalTextAlignment { Top, Center, Bottom };
 
 struct TextLayout {
   std::string fontName;
-  float fontSize = 12;      // points
-  Size dimensions;          // points; a zero width lays the text out unwrapped, a zero height fits the lines
+  float fontSize = 12;  // points
+  Size dimensions;      // points; a zero width lays the text out unwrapped, a zero height fits the lines
   TextAlignment alignment = TextAlignment::Center;
   VerticalTextAlignment verticalAlignment = VerticalTextAlignment::Top;
 };

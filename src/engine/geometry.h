@@ -18,9 +18,21 @@ struct Vec2 {
   constexpr Vec2 operator-() const { return {-x, -y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-  constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-  constexpr Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+  constexpr Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  constexpr Vec2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
 
   constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
@@ -81,9 +93,12 @@ struct AffineTransform {
 
   // This transform followed by `then`: then.apply(this->apply(p)) == concat(then).apply(p).
   constexpr AffineTransform concat(const AffineTransform& then) const {
-    return {a * then.a + b * then.c,          a * then.b + b * then.d,
-            c * then.a + d * then.c,          c * then.b + d * then.d,
-            tx * then.a + ty * then.c + then.tx, tx * then.b + ty * then.d + then.ty};
+    return {a * then.a + b * then.c,
+            a * then.b + b * then.d,
+            c * then.a + d * then.c,
+            c * then.b + d * then.d,
+            tx * then.a + ty * then.c + then.tx,
+            tx * then.b + ty * then.d + then.ty};
   }
   // The inverse; a singular transform (a zero scale) inverts to itself, which maps nothing usefully but
   // never yields NaN.
@@ -126,8 +141,7 @@ struct Color4F {
 
   constexpr Color4F() = default;
   constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
-  constexpr explicit Color4F(Color3B c, float a_ = 1)
-      : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(a_) {}
+  constexpr explicit Color4F(Color3B c, float a_ = 1) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(a_) {}
   constexpr explicit Color4F(Color4B c) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
 };
 

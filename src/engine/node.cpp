@@ -184,8 +184,8 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-  auto it = std::find_if(children_.begin(), children_.end(),
-                         [&](const std::shared_ptr<Node>& c) { return c->tag_ == tag; });
+  auto it =
+      std::find_if(children_.begin(), children_.end(), [&](const std::shared_ptr<Node>& c) { return c->tag_ == tag; });
   if (it == children_.end()) {
     os::logf("Node: no child with tag %d to remove", tag);
     return;
@@ -311,13 +311,9 @@ Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return worldToNodeTransfo
 
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
 
-Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
-  return convertToNodeSpace(worldPoint) - anchorPointInPoints_;
-}
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const { return convertToNodeSpace(worldPoint) - anchorPointInPoints_; }
 
-Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
-  return convertToWorldSpace(nodePoint + anchorPointInPoints_);
-}
+Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const { return convertToWorldSpace(nodePoint + anchorPointInPoints_); }
 
 Rect Node::boundingBox() const { return nodeToParentTransform().apply(Rect{{0, 0}, contentSize_}); }
 

@@ -53,7 +53,7 @@ class Builder {
   }
 
   void start(const char* name) {
-    static const char* const kKnown[] = {"plist", "dict", "array", "key", "string", "integer",
+    static const char* const kKnown[] = {"plist", "dict", "array", "key",  "string", "integer",
                                          "real",  "true", "false", "date", "data"};
     bool known = false;
     for (const char* k : kKnown) known = known || std::strcmp(k, name) == 0;

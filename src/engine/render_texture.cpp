@@ -34,8 +34,8 @@ std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   if (textureName == 0 || status != GL_FRAMEBUFFER_COMPLETE) {
-    os::logf("#Error: no framebuffer for a render texture of %d x %d pixels (status 0x%x)", pixelsWide,
-                   pixelsHigh, status);
+    os::logf("#Error: no framebuffer for a render texture of %d x %d pixels (status 0x%x)", pixelsWide, pixelsHigh,
+             status);
     glDeleteFramebuffers(1, &framebuffer);
     return nullptr;
   }

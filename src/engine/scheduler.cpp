@@ -133,9 +133,9 @@ void Scheduler::compact() {
                  updates_.end());
   for (const UpdateEntry& entry : pendingUpdates_) insertUpdate(entry);
   pendingUpdates_.clear();
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                               [](const std::shared_ptr<Timer>& t) { return !t->isValid(); }),
-                timers_.end());
+  timers_.erase(
+      std::remove_if(timers_.begin(), timers_.end(), [](const std::shared_ptr<Timer>& t) { return !t->isValid(); }),
+      timers_.end());
   for (auto& timer : pendingTimers_) {
     if (timer->isValid()) timers_.push_back(std::move(timer));
   }

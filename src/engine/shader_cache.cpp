@@ -1,6 +1,5 @@
 #include "engine/shader_cache.h"
 
-
 namespace engine {
 namespace {
 

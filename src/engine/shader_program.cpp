@@ -48,8 +48,8 @@ GLuint compile(const std::string& programName, GLenum stage, const std::string& 
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
     os::logf("#Error: shader program %s: %s shader%s%s does not compile: %s", programName.c_str(),
-                   stage == GL_VERTEX_SHADER ? "vertex" : "fragment", origin.empty() ? "" : " ", origin.c_str(),
-                   oneLine(shaderLog(shader)).c_str());
+             stage == GL_VERTEX_SHADER ? "vertex" : "fragment", origin.empty() ? "" : " ", origin.c_str(),
+             oneLine(shaderLog(shader)).c_str());
     glDeleteShader(shader);
     return 0;
   }
@@ -86,14 +86,13 @@ std::shared_ptr<ShaderProgram> ShaderProgram::createFromFiles(const std::string&
   const auto fragmentSource = os::readFile(fragmentFile);
   if (!vertexSource || !fragmentSource) {
     os::logf("#Error: shader program %s: cannot read %s", name.c_str(),
-                   (!vertexSource ? vertexFile : fragmentFile).string().c_str());
+             (!vertexSource ? vertexFile : fragmentFile).string().c_str());
     return nullptr;
   }
   return createFromSources(name, *vertexSource, *fragmentSource, vertexFile.string(), fragmentFile.string());
 }
 
-std::shared_ptr<ShaderProgram> ShaderProgram::createStandard(const std::string& name,
-                                                             const std::string& vertexSource,
+std::shared_ptr<ShaderProgram> ShaderProgram::createStandard(const std::string& name, const std::string& vertexSource,
                                                              const std::string& fragmentSource) {
   auto program = createFromSources(name, vertexSource, fragmentSource);
   if (!program) return nullptr;

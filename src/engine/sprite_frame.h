@@ -14,8 +14,7 @@ class SpriteFrame {
   // top-left with the frame's unrotated width and height; `offsetInPixels` is the trimmed region's centre
   // relative to the untrimmed centre (y up); `originalSizeInPixels` the untrimmed size.
   static std::shared_ptr<SpriteFrame> createWithTexture(std::shared_ptr<Texture2D> texture, Rect rectInPixels,
-                                                        bool rotated, Vec2 offsetInPixels,
-                                                        Size originalSizeInPixels);
+                                                        bool rotated, Vec2 offsetInPixels, Size originalSizeInPixels);
   // A plain region in points (untrimmed, unrotated), e.g. a whole texture.
   static std::shared_ptr<SpriteFrame> createWithTexture(std::shared_ptr<Texture2D> texture, Rect rect);
 

@@ -100,7 +100,7 @@ bool SpriteFrameCache::load(const std::string& plist, std::shared_ptr<Texture2D>
     const std::filesystem::path textureFile(*textureName);
     if (textureFile.has_parent_path()) {
       os::logf("#Error: bad frame list %s: texture name %s is not a plain file name", key.c_str(),
-                     textureName->c_str());
+               textureName->c_str());
       return false;
     }
     texture = TextureCache::instance().addImage((file->parent_path() / textureFile).string());

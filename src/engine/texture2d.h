@@ -1,8 +1,8 @@
 #pragma once
 // A GL texture of RGBA8888 pixels. Images may be decoded on any thread; the GL texture itself is made on the
 // main thread: at once when created there, else at the first use on the main thread or by an unhurried task on
-// the main queue (one a frame), whichever comes first. Textures made from images are premultiplied (straight-alpha images are converted),
-// so they draw with the default blend function.
+// the main queue (one a frame), whichever comes first. Textures made from images are premultiplied (straight-alpha
+// images are converted), so they draw with the default blend function.
 #include <GLES2/gl2.h>
 
 #include <memory>

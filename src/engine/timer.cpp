@@ -24,7 +24,8 @@ void Timer::tick(double dt) {
   if (firesLeft_ != kForever && --firesLeft_ == 0) valid_ = false;
   if (interval_ > 0) {
     nextFire_ += interval_;
-    if (nextFire_ <= clock_ + kSlack) nextFire_ += std::floor((clock_ + kSlack - nextFire_) / interval_ + 1) * interval_;
+    if (nextFire_ <= clock_ + kSlack)
+      nextFire_ += std::floor((clock_ + kSlack - nextFire_) / interval_ + 1) * interval_;
   } else {
     nextFire_ = clock_;
   }

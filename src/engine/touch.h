@@ -5,11 +5,11 @@
 namespace engine {
 
 struct Touch {
-  int id = 0;                 // stable from began to ended or cancelled
-  Vec2 location;              // GL points, origin bottom-left
-  Vec2 previousLocation;      // the location at the previous event of this touch
-  Vec2 startLocation;         // the location at began
-  Vec2 locationInView;        // the location as the window reports it: points, origin top-left
+  int id = 0;             // stable from began to ended or cancelled
+  Vec2 location;          // GL points, origin bottom-left
+  Vec2 previousLocation;  // the location at the previous event of this touch
+  Vec2 startLocation;     // the location at began
+  Vec2 locationInView;    // the location as the window reports it: points, origin top-left
 };
 
 // A handler registered with the TouchDispatcher. Answering true to touchBegan claims the touch: the

@@ -103,9 +103,9 @@ void TouchDispatcher::dispatchOne(shell::TouchPhase phase, const Touch& touch) {
 }
 
 void TouchDispatcher::compact() {
-  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                 [](const std::unique_ptr<Handler>& h) { return h->removed; }),
-                  handlers_.end());
+  handlers_.erase(
+      std::remove_if(handlers_.begin(), handlers_.end(), [](const std::unique_ptr<Handler>& h) { return h->removed; }),
+      handlers_.end());
   std::vector<std::unique_ptr<Handler>> pending = std::move(pending_);
   pending_.clear();
   for (auto& h : pending) {

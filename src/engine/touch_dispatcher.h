@@ -22,8 +22,7 @@ class TouchDispatcher {
   TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
   // Adding a handler that is already registered changes nothing.
-  void addTargetedDelegate(const std::shared_ptr<TargetedTouchDelegate>& delegate, int priority,
-                           bool swallowsTouches);
+  void addTargetedDelegate(const std::shared_ptr<TargetedTouchDelegate>& delegate, int priority, bool swallowsTouches);
   void removeDelegate(const TargetedTouchDelegate* delegate);
   void removeAllDelegates();
   bool isRegistered(const TargetedTouchDelegate* delegate) const;

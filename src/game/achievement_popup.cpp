@@ -18,7 +18,7 @@ constexpr engine::Color3B kNameColor{255, 69, 69};
 constexpr engine::Color3B kOkColor{9, 158, 84};
 
 std::shared_ptr<nodes::StrokedLabel> blackOutlined(const std::string& text, const std::string& font, int fontSize,
-                                            int outlineSize) {
+                                                   int outlineSize) {
   return nodes::StrokedLabel::labelWithString(text, font, fontSize, outlineSize, engine::Color3B::black());
 }
 
@@ -82,8 +82,8 @@ void NinjaGame::initAchievementNode(const data::Achievement& achievement) {
     popup->addChild(sparkle);
   }
 
-  auto preDescription = blackOutlined(achievement.preDescription, "Gomo", static_cast<int>(19 * r),
-                                      static_cast<int>(3 * r));
+  auto preDescription =
+      blackOutlined(achievement.preDescription, "Gomo", static_cast<int>(19 * r), static_cast<int>(3 * r));
   preDescription->setPosition(W / 2, 160 * r);
   popup->addChild(preDescription);
   if (!achievement.postDescription.empty()) {
@@ -104,8 +104,8 @@ void NinjaGame::initAchievementNode(const data::Achievement& achievement) {
     return item;
   };
   // The Game Center and share screens open over the popup and leave it in place.
-  auto achievements = button("achievementWindow_achievementsButton", os::localizedString("button_achievements"),
-                             10, {0.5f, 0.25f}, {W / 2 - 110 * r, 40 * r}, [this] { openGameCenterAchievements(); });
+  auto achievements = button("achievementWindow_achievementsButton", os::localizedString("button_achievements"), 10,
+                             {0.5f, 0.25f}, {W / 2 - 110 * r, 40 * r}, [this] { openGameCenterAchievements(); });
   auto share = button("achievementWindow_shareButton", os::localizedString("button_share"), 10, {0.5f, 0.25f},
                       {W / 2 + 110 * r, 40 * r}, [this] { shareSocial(); });
   auto ok = button("achievementWindow_okButton", "", 30, {0.5f, 0.5f}, {W / 2, 50 * r}, [this] {

@@ -8,7 +8,8 @@
 
 namespace game {
 
-std::shared_ptr<nodes::DoubleStrokedLabel> colouredLabel(const std::string& text, float fontSize, engine::Color3B textColor,
-                                                  float innerOutline, float outerOutline);
+std::shared_ptr<nodes::DoubleStrokedLabel> colouredLabel(const std::string& text, float fontSize,
+                                                         engine::Color3B textColor, float innerOutline,
+                                                         float outerOutline);
 
 }  // namespace game

@@ -8,9 +8,9 @@
 namespace game {
 
 struct DeflectSequenceTier {
-  int tier;                   // 1 to 4
-  const char* cheerKey;       // localized cheer text
-  float fontSize;             // cheer size in phone points
+  int tier;              // 1 to 4
+  const char* cheerKey;  // localized cheer text
+  float fontSize;        // cheer size in phone points
   engine::Color3B cheerColor;
   const char* sound;          // effect of type "normal"
   const char* auraAnimation;  // animation of "Animations/Aura.json"

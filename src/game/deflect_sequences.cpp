@@ -30,10 +30,10 @@ constexpr int kPoleTag = 103;
 
 // The HUD's outlined text style: "Gomo" with a thin white and a thick black outline.
 std::shared_ptr<nodes::DoubleStrokedLabel> outlinedLabel(const std::string& text, float fontSize, float outline1,
-                                                  engine::Color3B textColor, float r) {
+                                                         engine::Color3B textColor, float r) {
   // Made with other outline sizes than the final ones, so that setting the text redraws it in its colour.
   auto label = nodes::DoubleStrokedLabel::labelWithString(text, "Gomo", fontSize, outline1, engine::Color3B::white(),
-                                                   3 * r, engine::Color3B::black());
+                                                          3 * r, engine::Color3B::black());
   label->setTextColor(textColor);
   return label;
 }
@@ -95,8 +95,8 @@ void NinjaGame::showHitCounter(int n) {
   label->setPosition(spriteSize.width / 2 - k * r - label->contentSize().width,
                      0.44f * spriteSize.height + label->contentSize().height / 2);
   label->setString(count, 0.5f * r, engine::Color3B::white(), 3 * r, engine::Color3B::black());
-  label->runAction(engine::Sequence::create(
-      {engine::ScaleTo::create(0.2f, (25 + 20 * m) / (30 + 60 * m)), fadeOut(0.3f)}));
+  label->runAction(
+      engine::Sequence::create({engine::ScaleTo::create(0.2f, (25 + 20 * m) / (30 + 60 * m)), fadeOut(0.3f)}));
   hits->addChild(label);
 }
 
@@ -204,8 +204,8 @@ void NinjaGame::getBonus(const std::string& text, int score) {
   plus->visit(strip->renderer());
   points->visit(strip->renderer());
   strip->end();
-  _bonusLabel->setDisplayFrame(engine::SpriteFrame::createWithTexture(
-      strip->texture(), engine::Rect{{0, 0}, strip->texture()->contentSize()}));
+  _bonusLabel->setDisplayFrame(
+      engine::SpriteFrame::createWithTexture(strip->texture(), engine::Rect{{0, 0}, strip->texture()->contentSize()}));
   _bonusLabel->setFlipY(true);
 
   _bonusLabel->setPosition(_windowSize.width / 2,

@@ -91,12 +91,12 @@ std::shared_ptr<data::TrapSprite> NinjaGame::smokePuff(const std::string& frameN
   puff->rotSpeed = puffSpin();
   puff->active = false;
   puff->timeToDeflection = 100;
-  puff->runAction(engine::Sequence::create(
-      {engine::DelayTime::create(0.1f), engine::EaseOut::create(engine::FadeTo::create(0.4f, 0), 2),
-       engine::CallFuncN::create([](engine::Node& node) {
-         node.setVisible(false);
-         static_cast<data::TrapSprite&>(node).removeMe = true;
-       })}));
+  puff->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f),
+                                            engine::EaseOut::create(engine::FadeTo::create(0.4f, 0), 2),
+                                            engine::CallFuncN::create([](engine::Node& node) {
+                                              node.setVisible(false);
+                                              static_cast<data::TrapSprite&>(node).removeMe = true;
+                                            })}));
   return puff;
 }
 

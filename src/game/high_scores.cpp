@@ -185,7 +185,7 @@ void NinjaGame::showNewTip() {
   const float r = _ipadRatio;
   const float W = tipBar->contentSize().width, H = tipBar->contentSize().height;
   auto tip = nodes::StrokedLabel::labelWithString(tips[static_cast<size_t>(index)]->text, "Marker Felt",
-                                           static_cast<int>(16 * r), 2, engine::Color3B::black());
+                                                  static_cast<int>(16 * r), 2, engine::Color3B::black());
   tip->setAnchorPoint({0, 0.5f});
   tip->setPosition(0.21f * W, 0.5f * H);
   // Squeezed, never beyond 98% of the bar.

@@ -11,7 +11,7 @@ void NinjaGame::initHUD() {
   addChild(_hudNode, 1);
 
   _scoreLabel = nodes::StrokedLabel::labelWithString("", "Gomo", static_cast<int>(30 * r), static_cast<int>(3 * r),
-                                              engine::Color3B::black());
+                                                     engine::Color3B::black());
   _scoreLabel->setPosition(w / 2, h - 80 * r);
   _hudNode->addChild(_scoreLabel, 11);
 
@@ -27,8 +27,8 @@ void NinjaGame::initHUD() {
     meter->addChild(_overdriveBar, -1);
   }
 
-  _cheerLabel = nodes::DoubleStrokedLabel::labelWithString("Cheers!", "Gomo", 25 * r, 0.5f * r, engine::Color3B::white(),
-                                                    3 * r, engine::Color3B::black());
+  _cheerLabel = nodes::DoubleStrokedLabel::labelWithString("Cheers!", "Gomo", 25 * r, 0.5f * r,
+                                                           engine::Color3B::white(), 3 * r, engine::Color3B::black());
   _cheerLabel->setPosition(w / 2, 45 * r);
   _cheerLabel->setVisible(false);
   _hudNode->addChild(_cheerLabel);

@@ -56,15 +56,15 @@ std::shared_ptr<engine::Sprite> NinjaGame::scoreBGSpriteWidth(int width, int hei
 }
 
 std::shared_ptr<TextButton> NinjaGame::menuButtonFromImage(const std::string& image, float darken,
-                                                          const std::string& text, float textSize, float outlineSize,
-                                                          engine::Vec2 textPosition, std::function<void()> block) {
+                                                           const std::string& text, float textSize, float outlineSize,
+                                                           engine::Vec2 textPosition, std::function<void()> block) {
   auto picture = engine::Sprite::createWithSpriteFrameName(image);
   if (!picture) return nullptr;
   // An empty text draws nothing; it is left out rather than baked into an empty image.
   std::shared_ptr<nodes::StrokedLabel> label;
   if (!text.empty())
-    label = nodes::StrokedLabel::labelWithString(text, "Gomo", static_cast<int>(textSize), static_cast<int>(outlineSize),
-                                          engine::Color3B::black());
+    label = nodes::StrokedLabel::labelWithString(text, "Gomo", static_cast<int>(textSize),
+                                                 static_cast<int>(outlineSize), engine::Color3B::black());
 
   // The canvas holds the image and the label around its position; a label that sticks out enlarges the button.
   const float W = picture->contentSize().width, H = picture->contentSize().height;

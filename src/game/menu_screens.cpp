@@ -25,8 +25,8 @@ PanelBox boxOf(const engine::Node& panel) {
 }
 
 void addTitle(engine::Node& screen, const std::string& key, int fontSize, engine::Vec2 position) {
-  auto title = nodes::StrokedLabel::labelWithString(os::localizedString(key), "Gomo", fontSize, 3,
-                                             engine::Color3B::black());
+  auto title =
+      nodes::StrokedLabel::labelWithString(os::localizedString(key), "Gomo", fontSize, 3, engine::Color3B::black());
   title->setPosition(position);
   screen.addChild(title, 3);
 }
@@ -106,8 +106,8 @@ void NinjaGame::initMainMenu() {
   _menuNode->addChild(_topicNode, 0);
 
   _tutorialMenu = engine::Menu::create();
-  if (auto howToPlay = menuButtonFromImage("howToPlayScroll", 0.25f, "", 7 * r, 0, {0.5f, 0.5f},
-                                           [this] { showTutorial(); })) {
+  if (auto howToPlay =
+          menuButtonFromImage("howToPlayScroll", 0.25f, "", 7 * r, 0, {0.5f, 0.5f}, [this] { showTutorial(); })) {
     howToPlay->setAnchorPoint({0.5f, 0});
     howToPlay->setPosition(w / 2, 5 * r);
     _tutorialMenu->addChild(howToPlay);
@@ -127,13 +127,16 @@ void NinjaGame::addScoreScreenButtons(const engine::Node& yourScorePanel, const 
     return menuButtonFromImage(key, 0.25f, os::localizedString(key), textSize * r, 1.5f * r, textPosition,
                                withEvent(std::move(action), event));
   };
-  auto share = button("button_share", 10, {0.5f, 0}, [this] { shareSocial(); }, "share_button_clicked");
-  auto achievements = button("button_achievements", 15, {0.5f, 0.25f}, [this] { openGameCenterAchievements(); },
-                             "game_center_achievements_button_clicked");
-  auto leaderboards = button("button_leaderboards", 13, {0.61f, 0.5f}, [this] { openGameCenterLeaderboards(); },
-                             "game_center_leaderboards_button_clicked");
-  auto feedback = button("button_feedback", 10, {0.5f, 0.227f}, [this] { composeFeedbackMail(); },
-                         "feedback_button_clicked");
+  auto share = button(
+      "button_share", 10, {0.5f, 0}, [this] { shareSocial(); }, "share_button_clicked");
+  auto achievements = button(
+      "button_achievements", 15, {0.5f, 0.25f}, [this] { openGameCenterAchievements(); },
+      "game_center_achievements_button_clicked");
+  auto leaderboards = button(
+      "button_leaderboards", 13, {0.61f, 0.5f}, [this] { openGameCenterLeaderboards(); },
+      "game_center_leaderboards_button_clicked");
+  auto feedback = button(
+      "button_feedback", 10, {0.5f, 0.227f}, [this] { composeFeedbackMail(); }, "feedback_button_clicked");
   auto newsletter = button(
       "button_newsletter", 10, {0.5f, 0.227f}, [] { profile::TrackingManager::instance().showEmailRequest(); },
       "newsletter_button_clicked");

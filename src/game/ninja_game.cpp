@@ -18,11 +18,16 @@ namespace {
 
 const char* stateName(GameState state) {
   switch (state) {
-    case GameStateInit: return "Init";
-    case GameStateMenu: return "Menu";
-    case GameStatePlaying: return "Playing";
-    case GameStateLost: return "Lost";
-    case GameStateTutorial: return "Tutorial";
+    case GameStateInit:
+      return "Init";
+    case GameStateMenu:
+      return "Menu";
+    case GameStatePlaying:
+      return "Playing";
+    case GameStateLost:
+      return "Lost";
+    case GameStateTutorial:
+      return "Tutorial";
   }
   return "?";
 }
@@ -309,7 +314,7 @@ void NinjaGame::logStateChange() {
   if (_state == loggedState_) return;
   loggedState_ = _state;
   os::logf("Game state: %s (score %d, frame %llu)", stateName(_state), _score,
-                 static_cast<unsigned long long>(engine::Director::instance().totalFrames()));
+           static_cast<unsigned long long>(engine::Director::instance().totalFrames()));
 }
 
 void NinjaGame::pauseFor(float seconds) {

@@ -121,17 +121,17 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
 
   GameState _state = GameStateInit;
   NinjaState _ninjaState = NinjaStateStanding;
-  int _score = -1;  // -1 until the first run since start-up
+  int _score = -1;       // -1 until the first run since start-up
   float _gameTime = 60;  // run time; also the stand-up delay after a loss and the how-to-play minimum time
   float _timeSinceSceneStart = 0;
   float _pauseTimer = 0;
   float _hitAnimationCounter = 0;  // time left of the ninja's deflect animation
   float _avoidTrapsTimer = 0;      // seconds played with score 0
   int _highAirCounter = 0;
-  bool _highAirBonus = false;      // given in this flight
-  float _highAirBonusHeight = 0;   // height that earns the next one
-  bool _splahed = false;           // the pond splash of this lost run was made
-  bool _firstStart = true;         // first tap since start-up
+  bool _highAirBonus = false;     // given in this flight
+  float _highAirBonusHeight = 0;  // height that earns the next one
+  bool _splahed = false;          // the pond splash of this lost run was made
+  bool _firstStart = true;        // first tap since start-up
   bool _startGameFromTutorial = true;
   bool _testTutorial = false;
   GameState loggedState_ = GameStateInit;
@@ -185,11 +185,11 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
   std::shared_ptr<nodes::ShaderAnimation> _ninjaAnimation;
   engine::Rect _hitBoxDeflect;  // relative to the ninja node, for a ninja facing left
   engine::Rect _hitBoxDeath;
-  float _selectionTimer = 0;   // time since the current jump started
-  data::Direction _selectedSide = data::DirectionNone;   // side of the held touch
+  float _selectionTimer = 0;                              // time since the current jump started
+  data::Direction _selectedSide = data::DirectionNone;    // side of the held touch
   data::Direction _ninjaDirection = data::DirectionNone;  // side the ninja faces
-  int _jumpCounter = 0, _maxJumps = 0;  // jumps used since the last landing; jumps allowed
-  float _ninjaSpeed = 0;  // vertical, upwards positive
+  int _jumpCounter = 0, _maxJumps = 0;                    // jumps used since the last landing; jumps allowed
+  float _ninjaSpeed = 0;                                  // vertical, upwards positive
   float _maxFloatSpeed = 0, _floatTimer = 0;
   float _addition = 0;  // the shared per-frame tint step
 
@@ -199,7 +199,7 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
   float _ninjaBasePosition = 0;  // height of the pole top, where the standing ninja is held
   float _bambooTimer = 0;        // standing time left before the pole sinks
   float _bambooRiseWaitTimer = 0;
-  float _bambooIsHurt = 0;       // opacity of the red overlay
+  float _bambooIsHurt = 0;  // opacity of the red overlay
   std::shared_ptr<engine::Sprite> _bambooRed;
 
   // ---- Trap shooting (trap_shooting.cpp) and flight (trap_flight.cpp) ----
@@ -228,7 +228,7 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
   void fadingEffect(const std::string& frame, engine::Vec2 position, float scale);
 
   int _comboDirection = data::DirectionNone;  // sides faced by the deflections of the current sequence
-  float _comboStartTimer = -101;        // life of a sequence begun while standing; -101: not running
+  float _comboStartTimer = -101;              // life of a sequence begun while standing; -101: not running
 
   // ---- Score, difficulty and collectibles (score.cpp, collectibles.cpp) ----
   void setScore(int score, bool reset);
@@ -264,8 +264,8 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
   // The cheer, sound, aura and tint flash of a closed sequence.
   void celebrateSequence(const DeflectSequenceTier& tier);
 
-  int _comboCounter = 0;   // combo streak: closed sequences of 3 or more in a row
-  int _longestCombo = 0;   // longest closed sequence of the run
+  int _comboCounter = 0;  // combo streak: closed sequences of 3 or more in a row
+  int _longestCombo = 0;  // longest closed sequence of the run
   bool _flashNinjaAfterCombo = false;
   float _comboTimer = 0;
   std::shared_ptr<nodes::SkeletonAnimationNode> _aura;  // the last sequence's aura, on the pole top
@@ -292,8 +292,8 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
 
   float _overdriveCounter = 0;  // the meter; never below 0, not clamped above
   bool _overdriveModeOn = false;
-  float _overdriveTimer = 0;    // the mode's time left
-  int _overdriveAmount = 0;     // modes entered in this run
+  float _overdriveTimer = 0;          // the mode's time left
+  int _overdriveAmount = 0;           // modes entered in this run
   float _overdriveBarBlinkTimer = 0;  // blink phase in radians, within [0, 2 pi)
   float _blinkBarAfterComboTimer = 0;
   std::shared_ptr<nodes::BorderedRectangleSprite> _overdriveBar;
@@ -318,12 +318,12 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
   HeightBand sequenceShootingArea() const;
 
   std::shared_ptr<data::TrapSequence> _nextTrapSequence;  // chosen, waiting or running; kept across runs
-  bool _sequenceOn = false;         // the chosen wave has started
-  bool _sequenceLaunched = false;   // its shots are timed: any wait for a clear area is over
-  float _sequenceTimer = 0;         // time to the next shot
-  size_t _currentSequenceTrap = 0;  // index of the next shot
-  bool _mirrorSequence = false;     // the wave's sides are swapped
-  float _sequenceWaitTimer = 0;     // pause before a wave may start
+  bool _sequenceOn = false;                               // the chosen wave has started
+  bool _sequenceLaunched = false;                         // its shots are timed: any wait for a clear area is over
+  float _sequenceTimer = 0;                               // time to the next shot
+  size_t _currentSequenceTrap = 0;                        // index of the next shot
+  bool _mirrorSequence = false;                           // the wave's sides are swapped
+  float _sequenceWaitTimer = 0;                           // pause before a wave may start
 
   // ---- Run achievement counting (run_achievements.cpp) ----
   void initAchievementCounters();
@@ -352,8 +352,8 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
   std::shared_ptr<engine::Node> _scoreScreenNode;  // the panels, titles, buttons and tip head
   std::shared_ptr<engine::Sprite> _tipSprite;
   std::shared_ptr<nodes::DoubleStrokedLabel> _tapToPlayLabel;
-  std::shared_ptr<engine::Sprite> _topicNode;      // the title screen's logo
-  std::shared_ptr<engine::Menu> _tutorialMenu;     // the how-to-play button, on the title screen only
+  std::shared_ptr<engine::Sprite> _topicNode;   // the title screen's logo
+  std::shared_ptr<engine::Menu> _tutorialMenu;  // the how-to-play button, on the title screen only
 
   // ---- High scores, medals, ranks and tips (high_scores.cpp) ----
   // Settles the run on the score screen; true when the profile changed and is to be saved.
@@ -381,7 +381,7 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
   void initAchievementNode(const data::Achievement& achievement);
 
   // The popup queue is _achievementsGotOnThisRun (with the run's lists above): served last in, first out.
-  std::shared_ptr<engine::Sprite> _achievementNode;         // the popup shown now or last
+  std::shared_ptr<engine::Sprite> _achievementNode;        // the popup shown now or last
   std::shared_ptr<engine::Sprite> _rotatingAchievementBg;  // the glow behind that popup's icon
 
   // ---- Sharing, Game Center and mail screens (system_screens.cpp, system_screen.h) ----
@@ -421,7 +421,7 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
   void updateBushes(float dt);
 
   std::shared_ptr<nodes::ParallaxNode> _gameNode;
-  std::shared_ptr<nodes::ParallaxLayer> _gameParallax;  // the action layer: pole, ninja, traps and effects
+  std::shared_ptr<nodes::ParallaxLayer> _gameParallax;   // the action layer: pole, ninja, traps and effects
   std::shared_ptr<nodes::ParallaxLayer> _cloudParallax;  // its children are exactly the clouds
   int _cloudCount = 3;
   std::shared_ptr<nodes::ParallaxLayer> _greenLayer, _yellowLayer;

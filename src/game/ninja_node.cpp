@@ -77,9 +77,9 @@ void NinjaGame::showTutorialOkButton() {
   if (auto ok = engine::Sprite::createWithSpriteFrameName("ok")) {
     ok->setPosition(x, y - 156 * r);
     _menuNode->addChild(ok, 1, 202);
-    ok->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::EaseInOut::create(engine::ScaleTo::create(1.1f, 0.75f), 2),
-         engine::EaseInOut::create(engine::ScaleTo::create(1.1f, 1.0f), 2)})));
+    ok->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::EaseInOut::create(engine::ScaleTo::create(1.1f, 0.75f), 2),
+                                  engine::EaseInOut::create(engine::ScaleTo::create(1.1f, 1.0f), 2)})));
   }
 }
 

@@ -126,7 +126,8 @@ void NinjaGame::showOverdriveTitle() {
 
 void NinjaGame::flashOverdriveColor() {
   if (!_gameParallax) return;
-  auto flash = std::make_shared<nodes::RectangleSprite>(engine::Size{_windowSize.width, 10000 * _ipadRatio}, _overdriveColor);
+  auto flash =
+      std::make_shared<nodes::RectangleSprite>(engine::Size{_windowSize.width, 10000 * _ipadRatio}, _overdriveColor);
   flash->setOpacity(95);
   _gameParallax->addChild(flash, -10);
   flash->runAction(engine::Sequence::create({engine::FadeTo::create(0.4f, 0),

@@ -33,9 +33,8 @@ void NinjaGame::queueUnlockedAchievements(std::initializer_list<std::string> ide
     // Achieved alone is not enough: a one-run achievement achieved in an earlier run has its progress reset.
     auto achievement = catalogueAchievement(identifier);
     if (!achievement || !achievement->achieved || achievement->value < achievement->requirement) continue;
-    const bool queued =
-        std::any_of(_achievementsGotOnThisRun.begin(), _achievementsGotOnThisRun.end(),
-                    [&identifier](const auto& entry) { return entry->identifier == identifier; });
+    const bool queued = std::any_of(_achievementsGotOnThisRun.begin(), _achievementsGotOnThisRun.end(),
+                                    [&identifier](const auto& entry) { return entry->identifier == identifier; });
     if (queued || achievement->shown) continue;
     _achievementsGotOnThisRun.push_back(achievement);
     achievement->shown = true;

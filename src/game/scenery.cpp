@@ -20,7 +20,7 @@ constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 constexpr int kCloudPlacementAttempts = 500;
 
 std::shared_ptr<nodes::ParallaxLayer> addParallaxLayer(nodes::ParallaxNode& scene, int z, float factor,
-                                                int tag = engine::Node::kNoTag) {
+                                                       int tag = engine::Node::kNoTag) {
   auto layer = std::make_shared<nodes::ParallaxLayer>();
   layer->setSpeedMultiplier(factor);
   scene.addChild(layer, z, tag);

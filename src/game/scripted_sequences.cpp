@@ -50,8 +50,8 @@ void NinjaGame::fireSequenceTrap(const data::SequenceTrap& shot) {
   // A shot whose kind is missing from the data fires nothing.
   _sequenceShooter->types.clear();
   if (auto kind = shot.trapType.lock()) _sequenceShooter->types.push_back(kind);
-  const float height = _nextTrapSequence->relativePosition ? _ninjaNode->position().y + shot.y * r
-                                                           : shot.y * r + _bambooTopPosition;
+  const float height =
+      _nextTrapSequence->relativePosition ? _ninjaNode->position().y + shot.y * r : shot.y * r + _bambooTopPosition;
   _sequenceShooter->heightMin = _sequenceShooter->heightMax = height;
   _sequenceShooter->side = _mirrorSequence ? oppositeDirection(shot.direction) : shot.direction;
   shootTrap(*_sequenceShooter);

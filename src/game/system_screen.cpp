@@ -126,8 +126,8 @@ void SystemScreen::layoutButtons() {
   buttonNodes_.clear();
   std::vector<Button> all = buttons_;
   if (pageCount() > 1) {
-    const std::string text = os::localizedString("system_next_page") + " " + std::to_string(page_ + 1) +
-                             "/" + std::to_string(pageCount());
+    const std::string text =
+        os::localizedString("system_next_page") + " " + std::to_string(page_ + 1) + "/" + std::to_string(pageCount());
     all.push_back({text, [this] {
                      showPage((page_ + 1) % pageCount());
                      layoutButtons();

@@ -24,7 +24,7 @@ class SystemScreen : public engine::Layer {
   static constexpr int kRowsPerPage = 8;
 
   struct Row {
-    std::string icon;   // a sprite frame; empty or missing shows none
+    std::string icon;  // a sprite frame; empty or missing shows none
     std::string text;
     std::string detail;  // a smaller second line
     std::string value;   // right-aligned

@@ -56,8 +56,8 @@ void NinjaGame::dismissScreen() {
 }
 
 std::shared_ptr<engine::RenderTexture> NinjaGame::takeScreenshot() {
-  auto canvas = engine::RenderTexture::create(static_cast<int>(_windowSize.width),
-                                              static_cast<int>(_windowSize.height));
+  auto canvas =
+      engine::RenderTexture::create(static_cast<int>(_windowSize.width), static_cast<int>(_windowSize.height));
   if (!canvas) return nullptr;
   canvas->beginWithClear({0, 0, 0, 1});
   visit(canvas->renderer());
@@ -122,8 +122,8 @@ std::shared_ptr<SystemScreen> NinjaGame::achievementsScreen(const services::Game
     const double percent = reported.count(identifier) ? reported[identifier] : 0;
     rows.push_back({identifier, achievement->name, achievement->preDescription, percentText(percent), percent >= 100});
   }
-  auto screen = SystemScreen::create(os::localizedString("button_achievements"), _windowSize, _ipadRatio,
-                                     systemScreenPanels());
+  auto screen =
+      SystemScreen::create(os::localizedString("button_achievements"), _windowSize, _ipadRatio, systemScreenPanels());
   screen->setRows(std::move(rows));
   screen->setButtons({{os::localizedString("system_done"), [this] { achievementViewControllerDidFinish(); }}});
   return screen;
@@ -133,11 +133,11 @@ std::shared_ptr<SystemScreen> NinjaGame::leaderboardScreen(const services::GameC
   if (!gameCenter.isAvailable()) return nullptr;
   std::vector<SystemScreen::Row> rows;
   for (const auto& entry : gameCenter.leaderboard(kLeaderboard))
-    rows.push_back({"", std::to_string(entry.rank) + ". " + entry.alias, dayOf(entry.date),
-                    std::to_string(entry.value), entry.alias == gameCenter.alias()});
+    rows.push_back({"", std::to_string(entry.rank) + ". " + entry.alias, dayOf(entry.date), std::to_string(entry.value),
+                    entry.alias == gameCenter.alias()});
   if (rows.empty()) rows.push_back({"", os::localizedString("leaderboard_empty"), "", "", false});
-  auto screen = SystemScreen::create(os::localizedString("button_leaderboards"), _windowSize, _ipadRatio,
-                                     systemScreenPanels());
+  auto screen =
+      SystemScreen::create(os::localizedString("button_leaderboards"), _windowSize, _ipadRatio, systemScreenPanels());
   screen->setRows(std::move(rows));
   screen->setButtons({{os::localizedString("system_done"), [this] { leaderboardViewControllerDidFinish(); }}});
   return screen;
@@ -163,8 +163,7 @@ void NinjaGame::composeFeedbackMail() {
   const std::string address = os::Settings::value("support_email");
   if (address.empty())
     os::logOnce("Feedback mail: the setting support_email is not set; the mail goes out without a recipient");
-  if (services::openWithDesktop(services::percentEscape("mailto:" + address + "?&subject=" + kFeedbackSubject)))
-    return;
+  if (services::openWithDesktop(services::percentEscape("mailto:" + address + "?&subject=" + kFeedbackSubject))) return;
   mailComposeController(
       services::saveMailDraft(address.empty() ? std::vector<std::string>{} : std::vector{address}, kFeedbackSubject));
 }

@@ -28,8 +28,8 @@ void NinjaGame::runShooters(float dt) {
     if (!shooter->enabled) continue;
     shooter->timer -= dt;
     if (shooter->timer > 0) continue;
-    shooter->timer = static_cast<float>(shooter->meanTime - shooter->timeVariance +
-                                        2 * shooter->timeVariance * randomUniform());
+    shooter->timer =
+        static_cast<float>(shooter->meanTime - shooter->timeVariance + 2 * shooter->timeVariance * randomUniform());
     if (_collectibleTimer < 0 && randomUniform() < 0.4) shootCollectible(*shooter);
     else shootTrap(*shooter);
   }
@@ -51,7 +51,8 @@ void NinjaGame::shootTrap(data::TrapShooter& shooter) {
   const float W = _windowSize.width;
 
   int side = shooter.side;
-  if (side != data::DirectionRight && side != data::DirectionLeft) side = randomBelow(2) != 0 ? data::DirectionLeft : data::DirectionRight;
+  if (side != data::DirectionRight && side != data::DirectionLeft)
+    side = randomBelow(2) != 0 ? data::DirectionLeft : data::DirectionRight;
 
   float total = 0;
   for (const auto& kind : shooter.types) total += kind->chance;

@@ -8,8 +8,7 @@ namespace nodes {
 
 namespace label_stamping {
 
-void stampAround(engine::LabelTTF& stamp, engine::RenderTexture& target, int count, float radius,
-                 engine::Vec2 centre) {
+void stampAround(engine::LabelTTF& stamp, engine::RenderTexture& target, int count, float radius, engine::Vec2 centre) {
   const int step = 360 / count;
   for (int degrees = 0; degrees < 360; degrees += step) {
     const double a = degrees * 0.017453292;

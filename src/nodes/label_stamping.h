@@ -12,8 +12,7 @@ namespace label_stamping {
 
 // Draws `stamp` `count` times into the render texture being drawn, at angles 0, 360/count, ... degrees,
 // each at centre + (radius sin a, radius cos a).
-void stampAround(engine::LabelTTF& stamp, engine::RenderTexture& target, int count, float radius,
-                 engine::Vec2 centre);
+void stampAround(engine::LabelTTF& stamp, engine::RenderTexture& target, int count, float radius, engine::Vec2 centre);
 
 // Shows the baked image, kept in the engine's image atlas, as the label's frame, upright (render textures are
 // stored bottom-up) and with linear filtering. Returns the frame shown.

@@ -48,7 +48,8 @@ void SkeletonNode::update(float dt) {
 void SkeletonNode::draw(engine::Renderer& renderer) {
   if (!skeleton_) return;
   engine::ShaderProgram* program = shaderProgram_.get();
-  if (program == nullptr) program = engine::ShaderCache::instance().programForKey(engine::kShaderPositionTextureColor).get();
+  if (program == nullptr)
+    program = engine::ShaderCache::instance().programForKey(engine::kShaderPositionTextureColor).get();
   if (program == nullptr) return;
   const engine::Color3B color = displayedColor();
   skeleton_->setColor({color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, displayedOpacity() / 255.0f});

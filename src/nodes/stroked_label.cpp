@@ -19,9 +19,8 @@ std::shared_ptr<StrokedLabel> StrokedLabel::create(const std::string& text, cons
   return label;
 }
 
-std::shared_ptr<StrokedLabel> StrokedLabel::create(const std::string& text, const std::string& fontName,
-                                                   float fontSize, engine::Size dimensions,
-                                                   engine::TextAlignment alignment,
+std::shared_ptr<StrokedLabel> StrokedLabel::create(const std::string& text, const std::string& fontName, float fontSize,
+                                                   engine::Size dimensions, engine::TextAlignment alignment,
                                                    engine::VerticalTextAlignment verticalAlignment) {
   auto label = std::make_shared<StrokedLabel>(text, fontName, fontSize, dimensions, alignment, verticalAlignment);
   label->engine::LabelTTF::updateTexture();

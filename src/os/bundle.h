@@ -14,7 +14,8 @@ class Bundle {
   static std::optional<std::filesystem::path> pathFor(const std::string& relative);
   // As pathFor, but first tries the current device's suffixed name.
   static std::optional<std::filesystem::path> devicePathFor(const std::string& relative);
-  // Inserts a suffix before the first dot of the file-name part: ("Atlases/a.pvr.ccz", "-hd") -> "Atlases/a-hd.pvr.ccz".
+  // Inserts a suffix before the first dot of the file-name part: ("Atlases/a.pvr.ccz", "-hd") ->
+  // "Atlases/a-hd.pvr.ccz".
   static std::string withSuffix(const std::string& relative, const std::string& suffix);
   // The names of the regular files in a bundle folder, sorted; empty when the folder is missing.
   static std::vector<std::string> filesIn(const std::string& folder);

@@ -12,7 +12,7 @@ struct DeviceProfile {
   bool tablet = false;  // the pad idiom
   float widthPoints = 320;
   float heightPoints = 568;
-  float scale = 2;      // pixels per point
+  float scale = 2;  // pixels per point
 
   int widthPixels() const { return static_cast<int>(widthPoints * scale); }
   int heightPixels() const { return static_cast<int>(heightPoints * scale); }

@@ -19,8 +19,10 @@ class FileErrorCategory : public std::error_category {
   const char* name() const noexcept override { return "file"; }
   std::string message(int value) const override {
     switch (static_cast<FileError>(value)) {
-      case FileError::notARegularFile: return "not a regular file";
-      case FileError::tooLarge: return "too large";
+      case FileError::notARegularFile:
+        return "not a regular file";
+      case FileError::tooLarge:
+        return "too large";
     }
     return "unknown file error";
   }

@@ -76,8 +76,7 @@ struct FolderWatcher::Impl {
         changed = true;
         const auto folder = depths.find(event->wd);
         if (folder == depths.end() || event->len == 0) continue;
-        if ((event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO)) &&
-            folder->second.second < maxDepth)
+        if ((event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO)) && folder->second.second < maxDepth)
           watch(folder->second.first / event->name, folder->second.second + 1);
       }
     }

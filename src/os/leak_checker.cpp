@@ -19,8 +19,7 @@ namespace {
 bool someThreadIsLeaving() {
   constexpr unsigned long kExiting = 0x4;
   std::error_code ec;
-  for (std::filesystem::directory_iterator task("/proc/self/task", ec), end; !ec && task != end;
-       task.increment(ec)) {
+  for (std::filesystem::directory_iterator task("/proc/self/task", ec), end; !ec && task != end; task.increment(ec)) {
     std::ifstream stat(task->path() / "stat");
     std::string text;
     if (!std::getline(stat, text)) continue;  // gone already

@@ -21,9 +21,7 @@ std::mutex& randomMutex() {
 
 }  // namespace
 
-Random::Random() {
-  seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-}
+Random::Random() { seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())); }
 
 void Random::seed(uint64_t seed) {
   std::lock_guard lock(randomMutex());

@@ -8,7 +8,6 @@ namespace os {
 
 class Random : public Service<Random> {
  public:
-
   void seed(uint64_t seed);
   uint32_t next32();
   // A 32-bit draw divided by 2^32, in double precision: [0, 1).

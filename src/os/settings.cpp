@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <system_error>
 #include <mutex>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
 
 #include "os/files.h"
 #include "os/log.h"
@@ -39,8 +38,7 @@ const nlohmann::json& fileValues(SettingsState& s) {
       else logf("#Error: settings.json in the data folder is not a JSON object; it is ignored (%s)", file.c_str());
     } else if (isDamaged(error)) {
       // The player's own file, never written by the game: it stays where it is, unused.
-      logf("#Error: settings.json in the data folder is %s; it is ignored (%s)", error.message().c_str(),
-           file.c_str());
+      logf("#Error: settings.json in the data folder is %s; it is ignored (%s)", error.message().c_str(), file.c_str());
     } else if (error != std::errc::no_such_file_or_directory) {
       // Missing is normal; there but unreadable is a fault the player should be told about.
       logf("#Error: cannot read %s (%s); its settings are not used", file.c_str(), error.message().c_str());

@@ -38,9 +38,10 @@ void UserDefaults::reload() {
     // A file that is there but cannot be read may hold good settings: it is neither moved nor written over.
     unreadable_ = error != std::errc::no_such_file_or_directory;
     if (unreadable_)
-      logf("#Error: user defaults %s cannot be read (%s); starting empty, and the file is left as it is and not "
-           "written while the game runs",
-           file_.c_str(), error.message().c_str());
+      logf(
+          "#Error: user defaults %s cannot be read (%s); starting empty, and the file is left as it is and not "
+          "written while the game runs",
+          file_.c_str(), error.message().c_str());
     return;
   }
   auto aside = moveAside(file_);

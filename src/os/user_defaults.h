@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "os/service.h"
 
@@ -20,9 +19,9 @@ class UserDefaults : public Service<UserDefaults> {
  public:
   explicit UserDefaults(std::filesystem::path file);
 
-  bool boolForKey(const std::string& key) const;             // false when missing or not a bool/number
-  int64_t integerForKey(const std::string& key) const;       // 0 when missing
-  double doubleForKey(const std::string& key) const;         // 0 when missing
+  bool boolForKey(const std::string& key) const;        // false when missing or not a bool/number
+  int64_t integerForKey(const std::string& key) const;  // 0 when missing
+  double doubleForKey(const std::string& key) const;    // 0 when missing
   std::optional<std::string> stringForKey(const std::string& key) const;
   std::optional<std::vector<uint8_t>> dataForKey(const std::string& key) const;
   bool hasKey(const std::string& key) const;

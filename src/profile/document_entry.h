@@ -14,7 +14,7 @@ class DocumentEntry {
       : fileURL(std::move(fileURL)), state(state), version(version) {}
 
   std::filesystem::path fileURL;
-  uint32_t state;       // DocumentState bits
+  uint32_t state;  // DocumentState bits
   FileVersion version;
 
   // The file name without its extension.

@@ -106,8 +106,7 @@ void DocumentManager::iCloudToLocal() {
   services::Alert turnedOff;
   turnedOff.title = kiCloudTurnedOffTitle;
   // The question names the device the player holds.
-  turnedOff.message =
-      std::string(kiCloudTurnedOffMessage) + (os::currentDevice().tablet ? "iPad" : "iPhone") + "?";
+  turnedOff.message = std::string(kiCloudTurnedOffMessage) + (os::currentDevice().tablet ? "iPad" : "iPhone") + "?";
   turnedOff.buttons = {kiCloudTurnedOffButtonUseiCloud, kiCloudTurnedOffButtonKeepLocal,
                        kiCloudTurnedOffButtonKeepiCloudOnly};
   turnedOff.onDismiss = [this](int button, const std::string&) { answeriCloudTurnedOff(button); };
@@ -221,10 +220,9 @@ void DocumentManager::localToiCloudImpl() {
     // Every item moves; only the store's own documents are then listed, since opening anything else as a document
     // would set it aside as damaged.
     const bool listed = item.path().extension() == "." + _currentExtension;
-    os::OperationQueue::instance().addOperation(
-        [this, item = item.path(), destination = getDocURL(name), listed] {
-          if (moveItem(item, destination) && listed) loadDocAtURL(destination);
-        });
+    os::OperationQueue::instance().addOperation([this, item = item.path(), destination = getDocURL(name), listed] {
+      if (moveItem(item, destination) && listed) loadDocAtURL(destination);
+    });
   }
 }
 

@@ -26,7 +26,7 @@ void syncFolder(const fs::path& folder) {
 void setAside(const fs::path& path, const char* why) {
   std::optional<fs::path> aside = os::moveAside(path);
   os::logf("#Error: DocumentManager cannot read %s (%s); moved to %s", path.c_str(), why,
-                 aside ? aside->c_str() : "(could not move it)");
+           aside ? aside->c_str() : "(could not move it)");
 }
 
 // Packages with a member that is there but could not be read: it may hold good data, so the package is left as it
@@ -40,7 +40,7 @@ void keepUnread(const fs::path& url, const fs::path& member, const std::error_co
     if (!unreadablePackages.insert(url).second) return;
   }
   os::logf("#Error: DocumentManager cannot read %s (%s); it is left as it is and not written while the game runs",
-                 member.c_str(), error.message().c_str());
+           member.c_str(), error.message().c_str());
 }
 
 }  // namespace
@@ -52,8 +52,7 @@ bool packageCouldNotBeRead(const fs::path& url) {
 
 bool writePackage(const fs::path& url, const FileWrapper& members) {
   if (packageCouldNotBeRead(url)) {
-    os::logf("#Error: DocumentManager does not save %s: it could not be read, and is kept as it is",
-                   url.c_str());
+    os::logf("#Error: DocumentManager does not save %s: it could not be read, and is kept as it is", url.c_str());
     return false;
   }
   std::error_code ec;
@@ -101,8 +100,7 @@ std::optional<FileWrapper> readPackage(const fs::path& url, const std::vector<st
       setAside(member, "not a regular file");
       continue;
     }
-    std::optional<std::string> bytes =
-        os::readFile(member, archive::KeyedUnarchiver::kMaximumArchiveSize, ec);
+    std::optional<std::string> bytes = os::readFile(member, archive::KeyedUnarchiver::kMaximumArchiveSize, ec);
     if (!bytes && os::isDamaged(ec)) {
       setAside(member, ec.message().c_str());
       continue;
@@ -122,7 +120,7 @@ void moveMemberAsideIfUnchanged(const fs::path& member, const std::string& bytes
     setAside(member, reason.c_str());
   } else {
     os::logf("#Error: DocumentManager cannot read %s (%s); it has changed since it was read and is left as it is",
-                   member.c_str(), reason.c_str());
+             member.c_str(), reason.c_str());
   }
 }
 

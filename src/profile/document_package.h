@@ -27,7 +27,6 @@ bool packageCouldNotBeRead(const std::filesystem::path& url);
 
 // Moves a member that could not be decoded (`why`) aside when it still holds the given bytes, and logs one line
 // either way (checked and moved on the calling thread).
-void moveMemberAsideIfUnchanged(const std::filesystem::path& member, const std::string& bytes,
-                                const std::string& why);
+void moveMemberAsideIfUnchanged(const std::filesystem::path& member, const std::string& bytes, const std::string& why);
 
 }  // namespace profile

@@ -66,7 +66,7 @@ void adoptConflictCopiesOfItemAtURL(const fs::path& url) {
     if (fs::exists(staging, ec)) continue;  // left by an interrupted run: kept as it is
     if (moveItem(copy, staging / member.filename()) && !addOtherVersionOfItemAtURL(url, staging))
       moveItem(staging / member.filename(), copy);  // put back rather than lose it
-    fs::remove(staging, ec);  // only once empty
+    fs::remove(staging, ec);                        // only once empty
   }
 }
 

@@ -127,8 +127,7 @@ void GameManager::addConflictedData(std::shared_ptr<archive::Codable> data,
   } else {
     // A version without a readable profile has nothing to give; the merge goes on with the others. No data at all
     // has been logged by the store already.
-    if (data)
-      os::logf("#Error: GameManager found no profile in a version of %s; merging the others", fileURL.c_str());
+    if (data) os::logf("#Error: GameManager found no profile in a version of %s; merging the others", fileURL.c_str());
     if (conflictedDataCount_ > 0) --conflictedDataCount_;
   }
   if (conflictedData_.empty() || conflictedData_.size() < conflictedDataCount_) return;

@@ -29,21 +29,21 @@ void MultiPurposeDocument::setDocumentState(uint32_t state) {
 }
 
 void MultiPurposeDocument::openWithCompletionHandler(Completion completion) {
-  os::OperationQueue::instance().addOperation([self = shared_from_this(), url = _fileURL,
-                                                   completion = std::move(completion)] {
-    std::optional<FileWrapper> contents = readPackage(url, {kMemberName});
-    FileVersion version = FileVersion::currentVersionOfItemAtURL(url);
-    os::MainQueue::instance().post([self, contents = std::move(contents), version, completion]() mutable {
-      if (!contents) {
-        completion(false);
-        return;
-      }
-      self->fileVersion_ = version;
-      self->loadFromContents(std::move(*contents));
-      self->setDocumentState(DocumentStateNormal);
-      completion(true);
-    });
-  });
+  os::OperationQueue::instance().addOperation(
+      [self = shared_from_this(), url = _fileURL, completion = std::move(completion)] {
+        std::optional<FileWrapper> contents = readPackage(url, {kMemberName});
+        FileVersion version = FileVersion::currentVersionOfItemAtURL(url);
+        os::MainQueue::instance().post([self, contents = std::move(contents), version, completion]() mutable {
+          if (!contents) {
+            completion(false);
+            return;
+          }
+          self->fileVersion_ = version;
+          self->loadFromContents(std::move(*contents));
+          self->setDocumentState(DocumentStateNormal);
+          completion(true);
+        });
+      });
 }
 
 void MultiPurposeDocument::saveToURL(const std::filesystem::path& url, Completion completion) {
@@ -116,8 +116,7 @@ std::shared_ptr<archive::Codable> MultiPurposeDocument::decodeObjectFromWrapperW
   const fs::path member = _fileURL / name;
   if (unarchiver) why = joined(unarchiver->problems());
   if (object && !why.empty()) {
-    os::logf("#Error: DocumentManager read %s without the parts it could not decode (%s)", member.c_str(),
-                   why.c_str());
+    os::logf("#Error: DocumentManager read %s without the parts it could not decode (%s)", member.c_str(), why.c_str());
   }
   if (!object && !damagedMemberSetAside_) {
     // A damaged save is kept for inspection and never overwritten; the next save starts a fresh member.

@@ -38,8 +38,7 @@ class MultiPurposeDocument : public std::enable_shared_from_this<MultiPurposeDoc
   std::optional<FileWrapper> contentsForType() const;
   // Keeps the read contents and forgets any decoded data.
   bool loadFromContents(FileWrapper contents);
-  static void encodeObject(const archive::Codable& object, FileWrapper& wrappers,
-                           const std::string& preferredFilename);
+  static void encodeObject(const archive::Codable& object, FileWrapper& wrappers, const std::string& preferredFilename);
   // The object archived in the named member; nothing (logged) when the member is missing or unreadable.
   std::shared_ptr<archive::Codable> decodeObjectFromWrapperWithPreferredFilename(const std::string& name);
 

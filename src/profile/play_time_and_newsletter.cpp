@@ -1,8 +1,7 @@
 // TrackingManager's two small duties beside Game Center: play time and the newsletter sign-up.
-#include "profile/tracking_manager.h"
-
 #include "os/localized_strings.h"
 #include "os/log.h"
+#include "profile/tracking_manager.h"
 #include "services/alert_center.h"
 #include "services/http.h"
 

@@ -118,8 +118,7 @@ void TrackingManager::increaseAchievementType(data::AchievementType type, int32_
   }
 }
 
-void TrackingManager::reportAchievementIdentifierPercentComplete(const std::string& identifier,
-                                                                 float percentComplete) {
+void TrackingManager::reportAchievementIdentifierPercentComplete(const std::string& identifier, float percentComplete) {
   if (!isPlayerLoggedInToGameCenter() || identifier.empty()) return;
   gameCenter_.reportAchievements({{identifier, percentComplete, /*showsCompletionBanner=*/true}},
                                  [](const std::optional<std::string>& error) {

@@ -6,7 +6,7 @@ namespace services {
 
 void BannerView::loadRequest() {
   os::logf("Ad banner: %gx%g requested%s; no ad network is reached", adSize_.width, adSize_.height,
-       adUnitId_.empty() ? " (no ad unit set)" : "");
+           adUnitId_.empty() ? " (no ad unit set)" : "");
 }
 
 void reportAppOpenConversion(const std::string& appId) {

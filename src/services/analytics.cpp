@@ -8,7 +8,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "os/log.h"
@@ -43,7 +42,8 @@ void onFatalSignal(int signal, siginfo_t* info, void*) {
   const int savedErrno = errno;
   for (FatalSignal& fatal : fatalSignals) {
     if (fatal.number != signal) continue;
-    if (crashLogFd >= 0) [[maybe_unused]] auto written = ::write(crashLogFd, fatal.line, fatal.length);
+    if (crashLogFd >= 0) [[maybe_unused]]
+      auto written = ::write(crashLogFd, fatal.line, fatal.length);
     ::sigaction(signal, &fatal.previous, nullptr);
     if (info->si_code <= 0) ::raise(signal);
   }
@@ -97,8 +97,7 @@ void Analytics::endTimedEvent(const std::string& name, const Parameters& paramet
   write("timed_event_end", name, parameters, seconds);
 }
 
-void Analytics::write(const std::string& kind, const std::string& name, const Parameters& parameters,
-                      double seconds) {
+void Analytics::write(const std::string& kind, const std::string& name, const Parameters& parameters, double seconds) {
   nlohmann::json line = {{"kind", kind}, {"name", name}};
   if (!parameters.empty()) line["parameters"] = parameters;
   if (seconds >= 0) line["seconds"] = seconds;

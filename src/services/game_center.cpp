@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "os/files.h"
@@ -131,9 +130,10 @@ void GameCenter::Impl::load() {
     // A store that is there but cannot be read may hold good scores: it is neither moved nor written over.
     storeUnreadable = error != std::errc::no_such_file_or_directory;
     if (storeUnreadable)
-      os::logf("#Error: the Game Center store %s cannot be read (%s); starting empty, and the store is left as it is "
-           "and not written while the game runs",
-           options.store.c_str(), error.message().c_str());
+      os::logf(
+          "#Error: the Game Center store %s cannot be read (%s); starting empty, and the store is left as it is "
+          "and not written while the game runs",
+          options.store.c_str(), error.message().c_str());
     return;
   }
   // Half a store would be saved over the whole one; keep the file and start empty instead.
@@ -141,7 +141,7 @@ void GameCenter::Impl::load() {
   leaderboards.clear();
   auto aside = os::moveAside(options.store);
   os::logf("#Error: the Game Center store %s is damaged (%s); moved to %s and starting empty", options.store.c_str(),
-       damage.c_str(), aside ? aside->c_str() : "(could not move)");
+           damage.c_str(), aside ? aside->c_str() : "(could not move)");
 }
 
 void GameCenter::Impl::read(const nlohmann::json& store) {
@@ -303,8 +303,7 @@ void GameCenter::signOut() {
   if (changed) impl_->notifyObservers();
 }
 
-void GameCenter::reportScore(const std::string& leaderboardID, int64_t value, uint64_t context,
-                             Completion completion) {
+void GameCenter::reportScore(const std::string& leaderboardID, int64_t value, uint64_t context, Completion completion) {
   std::optional<std::string> error;
   {
     std::lock_guard lock(impl_->mutex);
@@ -343,8 +342,7 @@ void GameCenter::reportAchievements(const std::vector<AchievementReport>& report
         progress.identifier = report.identifier;
         progress.percentComplete = std::max(progress.percentComplete, percent);
         progress.lastReported = now;
-        if (!wasCompleted && progress.completed() && report.showsCompletionBanner)
-          banners.push_back(report.identifier);
+        if (!wasCompleted && progress.completed() && report.showsCompletionBanner) banners.push_back(report.identifier);
       }
       impl_->scheduleSave();
     }

@@ -91,7 +91,7 @@ class GameCenter : public os::Service<GameCenter> {
   void setCompletionBannerPresenter(std::function<void(const std::string& identifier)> presenter);
 
   // The data of the achievement and leaderboard screens.
-  std::vector<AchievementProgress> achievements() const;  // by identifier
+  std::vector<AchievementProgress> achievements() const;                              // by identifier
   std::vector<LeaderboardEntry> leaderboard(const std::string& leaderboardID) const;  // best first
 
   // Waits until every change so far is on disk.

@@ -132,8 +132,7 @@ HttpResponse httpPut(const std::string& url, std::string_view body, HttpTimeouts
 void httpPutAsync(std::string url, std::string body, std::function<void(const HttpResponse&)> completion,
                   HttpTimeouts timeouts) {
   static os::OperationQueue* const requests = new os::OperationQueue();
-  requests->addOperation([url = std::move(url), body = std::move(body), completion = std::move(completion),
-                          timeouts] {
+  requests->addOperation([url = std::move(url), body = std::move(body), completion = std::move(completion), timeouts] {
     auto response = std::make_shared<HttpResponse>(httpPut(url, body, timeouts));
     if (completion) os::MainQueue::instance().post([completion, response] { completion(*response); });
   });

@@ -1,8 +1,8 @@
 #include "services/sharing.h"
 
-#include <cctype>
-
 #include <stb/stb_image_write.h>
+
+#include <cctype>
 
 #include "os/files.h"
 #include "os/log.h"

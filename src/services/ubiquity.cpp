@@ -19,9 +19,10 @@ std::optional<std::filesystem::path> ubiquityContainerURL() {
   if (std::filesystem::is_directory(folder, ec)) return folder;
   // An unmounted drive or a typo: making the folder would put the player's saves into an empty container that no
   // sync tool watches. Said once per folder, since every refresh asks.
-  os::logfOnce("#Error: the cloud container %s (setting icloud_container) is not a folder that exists; the cloud is "
-           "unavailable",
-           folder.c_str());
+  os::logfOnce(
+      "#Error: the cloud container %s (setting icloud_container) is not a folder that exists; the cloud is "
+      "unavailable",
+      folder.c_str());
   return std::nullopt;
 }
 

@@ -41,8 +41,8 @@ GLuint compile(GLenum type, const char* source) {
 
 Letterbox letterboxFor(int deviceWidth, int deviceHeight, int windowWidth, int windowHeight) {
   if (deviceWidth <= 0 || deviceHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) return {};
-  const double scale = std::min(static_cast<double>(windowWidth) / deviceWidth,
-                                static_cast<double>(windowHeight) / deviceHeight);
+  const double scale =
+      std::min(static_cast<double>(windowWidth) / deviceWidth, static_cast<double>(windowHeight) / deviceHeight);
   Letterbox box;
   box.width = static_cast<int>(deviceWidth * scale + 0.5);
   box.height = static_cast<int>(deviceHeight * scale + 0.5);

@@ -2,9 +2,8 @@
 
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
-#include <stb/stb_image_write.h>
-
 #include <malloc.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <chrono>
@@ -448,9 +447,8 @@ void beginWindowFrame(Shell::State& s) {
 
 // Headless frames and those saved as screenshots are drawn in device pixels; the others straight into the window.
 bool drawsIntoWindow(const ShellOptions& options, int frame) {
-  return !options.headless && std::ranges::none_of(options.screenshots, [frame](const Screenshot& shot) {
-    return shot.frame == frame;
-  });
+  return !options.headless &&
+         std::ranges::none_of(options.screenshots, [frame](const Screenshot& shot) { return shot.frame == frame; });
 }
 
 void beginFrame(Shell::State& s, bool intoWindow) {

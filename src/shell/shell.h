@@ -47,9 +47,9 @@ struct Screenshot {
 struct ShellOptions {
   os::DeviceProfile device = *os::deviceProfileNamed("phone-tall");
   bool headless = false;
-  std::optional<double> fixedDt;     // seconds per frame instead of the wall clock
-  std::optional<int> frames;         // stop after this many frames
-  std::optional<uint64_t> seed;      // seeds the random source
+  std::optional<double> fixedDt;  // seconds per frame instead of the wall clock
+  std::optional<int> frames;      // stop after this many frames
+  std::optional<uint64_t> seed;   // seeds the random source
   std::optional<std::filesystem::path> touchScriptFile;
   std::vector<ScriptedTouch> touchScript;  // read from the file by resolveShellPaths
   std::vector<Screenshot> screenshots;

@@ -56,8 +56,10 @@ bool resolveDataDir(ShellOptions& options, std::string& error) {
   std::error_code ec;
   // A new player's folder is made here.
   fs::create_directories(data.path, ec);
-  if (!fs::is_directory(data.path, ec)) error = "the data folder " + quoted(data) + " is not a folder and cannot be made";
-  else if (::access(data.path.c_str(), R_OK | W_OK | X_OK) != 0) error = "the data folder " + quoted(data) + " cannot be written";
+  if (!fs::is_directory(data.path, ec))
+    error = "the data folder " + quoted(data) + " is not a folder and cannot be made";
+  else if (::access(data.path.c_str(), R_OK | W_OK | X_OK) != 0)
+    error = "the data folder " + quoted(data) + " cannot be written";
   else options.dataDir = absoluteForm(data.path);
   return error.empty();
 }
@@ -93,7 +95,8 @@ bool resolveScreenshot(Screenshot& shot, std::string& error) {
   fs::path folder = shot.file.parent_path();
   while (!fs::exists(folder, ec) && folder.has_relative_path()) folder = folder.parent_path();
   if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
-    error = "the screenshot file " + quoted(file) + " cannot be written: " + folder.string() + " is not a writable folder";
+    error =
+        "the screenshot file " + quoted(file) + " cannot be written: " + folder.string() + " is not a writable folder";
     return false;
   }
   return true;

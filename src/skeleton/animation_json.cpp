@@ -55,7 +55,8 @@ void readSlotTimelines(const Json& slots, const SkeletonData& data, Timelines& o
         out.push_back(std::move(timeline));
       } else if (kind == "color" || kind == "rgba") {
         auto timeline = std::make_unique<ColorTimeline>(slot);
-        for (const Json* key : keysInTimeOrder(keys)) timeline->addKey(keyTime(*key), color(*key, "color"), curve(*key));
+        for (const Json* key : keysInTimeOrder(keys))
+          timeline->addKey(keyTime(*key), color(*key, "color"), curve(*key));
         out.push_back(std::move(timeline));
       }
     }
@@ -118,8 +119,8 @@ std::unique_ptr<Animation> readAnimation(const std::string& name, const Json& an
   Timelines timelines;
   if (const Json* bones = objectMember(animation, "bones")) readBoneTimelines(*bones, data, scale, timelines);
   if (const Json* slots = objectMember(animation, "slots")) readSlotTimelines(*slots, data, timelines);
-  const Json* drawOrder = member(animation, "drawOrder") ? arrayMember(animation, "drawOrder")
-                                                         : arrayMember(animation, "draworder");
+  const Json* drawOrder =
+      member(animation, "drawOrder") ? arrayMember(animation, "drawOrder") : arrayMember(animation, "draworder");
   if (drawOrder != nullptr) readDrawOrder(*drawOrder, data, timelines);
   if (const Json* events = arrayMember(animation, "events")) readEvents(*events, data, timelines);
   return std::make_unique<Animation>(name, std::move(timelines));

@@ -24,9 +24,12 @@ Curve Curve::bezier(float cx1, float cy1, float cx2, float cy2) {
 
 float Curve::ease(float fraction) const {
   switch (kind_) {
-    case Kind::Linear: return fraction;
-    case Kind::Stepped: return fraction >= 1 ? 1.0f : 0.0f;
-    case Kind::Bezier: break;
+    case Kind::Linear:
+      return fraction;
+    case Kind::Stepped:
+      return fraction >= 1 ? 1.0f : 0.0f;
+    case Kind::Bezier:
+      break;
   }
   // x(s) rises monotonically from 0 to 1: find the s whose x is the fraction, then read y there.
   float low = 0, high = 1, s = fraction;

@@ -64,7 +64,8 @@ std::string text(const Json& object, const char* key, const std::string& fallbac
 
 Color color(const Json& object, const char* key) {
   const std::string hex = text(object, key, "ffffffff");
-  const bool digitsOnly = std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+  const bool digitsOnly =
+      std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
   if ((hex.size() != 8 && hex.size() != 6) || !digitsOnly) throw invalid(quoted(key) + " is not a colour: " + hex);
   auto channel = [&](size_t i) {
     return i + 2 <= hex.size() ? std::stoi(hex.substr(i, 2), nullptr, 16) / 255.0f : 1.0f;

@@ -58,8 +58,7 @@ void RegionAttachment::updateOffsets() {
   corner(BottomRight, right, bottom);
 }
 
-void RegionAttachment::computeWorldVertices(float skeletonX, float skeletonY, const Bone& bone,
-                                            float* vertices) const {
+void RegionAttachment::computeWorldVertices(float skeletonX, float skeletonY, const Bone& bone, float* vertices) const {
   const float x = skeletonX + bone.worldX();
   const float y = skeletonY + bone.worldY();
   for (int i = 0; i < 8; i += 2) {

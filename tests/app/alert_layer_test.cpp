@@ -1,14 +1,14 @@
 // The alert layer drawn headless over a running scene on the phone: what it draws, which touches answer which
 // button, that touches never reach the scene beneath, the text field, the queue, and alerts that came before the
 // layer. The newsletter request and an iCloud choice are saved as PNGs in the build tree to be looked at.
-#include <gtest/gtest.h>
+#include "app/alert_layer.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <optional>
 
-#include "app/alert_layer.h"
 #include "data/asset_manager.h"
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
@@ -186,9 +186,9 @@ TEST_F(AlertLayerTest, ATouchBesideTheButtonsAnswersNothingAndNeverReachesTheGam
   ASSERT_EQ(layer_->buttonAreas().size(), 2u);
   const engine::Rect panel = layer_->panelArea();
   const engine::Rect left = layer_->buttonAreas()[0], right = layer_->buttonAreas()[1];
-  tap({5, 5});                                             // the backdrop
-  tap({panel.midX(), panel.maxY() - 5});                   // the panel's top
-  tap({(left.maxX() + right.minX()) / 2, left.midY()});    // between the buttons
+  tap({5, 5});                                           // the backdrop
+  tap({panel.midX(), panel.maxY() - 5});                 // the panel's top
+  tap({(left.maxX() + right.minX()) / 2, left.midY()});  // between the buttons
   EXPECT_FALSE(answer);
   EXPECT_TRUE(layer_->isShowing());
   EXPECT_EQ(game_->touches, 0);

@@ -1,4 +1,6 @@
 // The application's lifecycle handlers, on the real director and sound service.
+#include "app/app_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,7 +8,6 @@
 #include <future>
 #include <thread>
 
-#include "app/app_controller.h"
 #include "audio/audio_manager.h"
 #include "device/gui_manager.h"
 #include "engine/director.h"

@@ -60,7 +60,8 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
     ASSERT_LT(banner, lines.size());
     EXPECT_LT(conversion, banner);
     // 3. The sharing configuration.
-    EXPECT_TRUE(std::dynamic_pointer_cast<const app::LocalShareConfigurator>(services::Sharing::instance().configuration()));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<const app::LocalShareConfigurator>(services::Sharing::instance().configuration()));
     // 4. No identity token is kept.
     EXPECT_FALSE(os::UserDefaults::instance().dataForKey(app::AppController::kUbiquityIdentityTokenKey));
     // 5. The analytics session.

@@ -1,8 +1,7 @@
 // The root view drawn headless on the tablet: without an ad the banner slot leaves the game's frame untouched;
 // once an ad has arrived it lies over the top edge. Both frames are saved as PNGs in the build tree.
-#include <gtest/gtest.h>
-
 #include <GLES2/gl2.h>
+#include <gtest/gtest.h>
 
 #include "app/banner_view_controller.h"
 #include "engine/director.h"

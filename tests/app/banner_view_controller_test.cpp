@@ -1,9 +1,10 @@
 // The root view's banner placement and the rotation answers.
+#include "app/banner_view_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "app/banner_view_controller.h"
 #include "os/settings.h"
 #include "support/log_capture.h"
 
@@ -17,11 +18,8 @@ TEST(BannerViewController, ChoosesTheAdUnitAndSizeByTheViewWidthAndCentresTheBan
     const char* unit;
     float x, width, height;
   } cases[] = {
-      {320, "phone-unit", 0, 320, 50},
-      {568, "phone-unit", 124, 320, 50},
-      {727, "phone-unit", 203.5f, 320, 50},
-      {728, "tablet-unit", 0, 728, 90},
-      {768, "tablet-unit", 20, 728, 90},
+      {320, "phone-unit", 0, 320, 50},  {568, "phone-unit", 124, 320, 50}, {727, "phone-unit", 203.5f, 320, 50},
+      {728, "tablet-unit", 0, 728, 90}, {768, "tablet-unit", 20, 728, 90},
   };
   for (const auto& c : cases) {
     app::BannerViewController controller(c.viewWidth);

@@ -46,7 +46,7 @@ TEST(CommandLine, AFolderThatIsNotABakedBundleStopsWithOneLine) {
                                     data.string() + "' --bundle '" + c.folder.string() + "' 2>&1");
     ASSERT_TRUE(end.started);
     EXPECT_EQ(exitStatus(end), 1) << c.folder << ": " << end.output;
-    EXPECT_EQ(end.output, "zorpa: the bundle folder \"" + c.folder.string() + "\" (--bundle) is not a baked bundle: " +
-                              c.why + "\n");
+    EXPECT_EQ(end.output, "zorpa: the bundle folder \"" + c.folder.string() +
+                              "\" (--bundle) is not a baked bundle: " + c.why + "\n");
   }
 }

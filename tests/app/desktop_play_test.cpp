@@ -99,11 +99,11 @@ class XServer {
   XServer() {
     int fds[2];
     if (::pipe(fds) != 0) return;
-    server_.emplace(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0",
-                                             std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight) +
-                                                 "x24",
-                                             "-nolisten", "tcp"},
-                    kShots / "xvfb.log", fds[1]);
+    server_.emplace(
+        std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0",
+                                 std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight) + "x24",
+                                 "-nolisten", "tcp"},
+        kShots / "xvfb.log", fds[1]);
     ::close(fds[1]);
     // Xvfb writes the display number once it takes connections.
     std::string number;
@@ -216,8 +216,7 @@ class DesktopSession {
 
   // Window pixels of a device point (origin top-left) through the letterbox.
   std::pair<int, int> windowPixel(float x, float y) const {
-    const shell::Letterbox box =
-        shell::letterboxFor(kDeviceWidth, kDeviceHeight, geometry_.width, geometry_.height);
+    const shell::Letterbox box = shell::letterboxFor(kDeviceWidth, kDeviceHeight, geometry_.width, geometry_.height);
     return {box.x + static_cast<int>(x / kDeviceWidth * box.width),
             box.y + static_cast<int>(y / kDeviceHeight * box.height)};
   }
@@ -261,7 +260,7 @@ class DesktopSession {
 
 // Where things are on the tablet's screens, in points from the top-left corner.
 constexpr float kHowToPlayX = 384, kHowToPlayY = 998;  // the title's scroll, 152 x 16 points of paper and letters
-constexpr float kPlayX = 384, kPlayY = 932;  // below every button: a tap here plays, or closes how-to-play
+constexpr float kPlayX = 384, kPlayY = 932;            // below every button: a tap here plays, or closes how-to-play
 constexpr float kAchievementsX = 262, kAchievementsY = 379;  // the score screen's first button
 constexpr float kOkX = 384, kOkY = 924;                      // an achievement popup's OK
 constexpr float kDoneX = 286, kDoneY = 924;                  // the achievements screen's Done

@@ -1,11 +1,12 @@
 // The game's answers to the sharing service: fixed answers, and the deployment values read from the settings.
+#include "app/local_share_configurator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/gradient_color.h"
-#include "app/local_share_configurator.h"
 #include "os/files.h"
 #include "services/sharing.h"
 #include "support/log_capture.h"
@@ -53,11 +54,18 @@ TEST_F(LocalShareConfiguratorTest, FixedAnswers) {
 TEST_F(LocalShareConfiguratorTest, DeploymentValuesComeFromTheSettingsAndAreEmptyWithoutThem) {
   const app::LocalShareConfigurator configurator;
   const auto answers = [&] {
-    return std::vector<std::string>{
-        configurator.appURL(),          configurator.vkontakteAppID(),     configurator.facebookAppID(),
-        configurator.googlePlusClientID(), configurator.twitterConsumerKey(), configurator.twitterSecret(),
-        configurator.twitterUsername(), configurator.tumblrConsumerKey(),  configurator.tumblrSecret(),
-        configurator.imgurClientID(),   configurator.imgurClientSecret(),  configurator.sharersPropertyListName()};
+    return std::vector<std::string>{configurator.appURL(),
+                                    configurator.vkontakteAppID(),
+                                    configurator.facebookAppID(),
+                                    configurator.googlePlusClientID(),
+                                    configurator.twitterConsumerKey(),
+                                    configurator.twitterSecret(),
+                                    configurator.twitterUsername(),
+                                    configurator.tumblrConsumerKey(),
+                                    configurator.tumblrSecret(),
+                                    configurator.imgurClientID(),
+                                    configurator.imgurClientSecret(),
+                                    configurator.sharersPropertyListName()};
   };
   EXPECT_EQ(answers(), std::vector<std::string>(std::size(kSecrets)));
   std::vector<std::string> expected;

@@ -12,7 +12,7 @@ namespace {
 using audio_fixtures::AudioBundleTest;
 
 std::shared_ptr<audio::SoundEffect> makeEffect(const std::string& effect, const std::string& type,
-                                        std::vector<std::string> variations) {
+                                               std::vector<std::string> variations) {
   auto record = std::make_shared<audio::SoundEffect>();
   record->setEffect(effect);
   record->setType(type);
@@ -82,9 +82,15 @@ TEST_P(EffectDraws, VariationAndPitchFollowTheRandomSource) {
   audio::AudioManager& audio = audio::AudioManager::instance();
   uint32_t source = 0;
   switch (c.call) {
-    case DrawCase::Call::Rule: source = audio.playAudioEffect("jump1", "normal"); break;
-    case DrawCase::Call::GivenPitch: source = audio.playAudioEffectPitch("jump1", "normal", 0.8f); break;
-    case DrawCase::Call::GivenGain: source = audio.playAudioEffect("jump1", "normal", 0.3f); break;
+    case DrawCase::Call::Rule:
+      source = audio.playAudioEffect("jump1", "normal");
+      break;
+    case DrawCase::Call::GivenPitch:
+      source = audio.playAudioEffectPitch("jump1", "normal", 0.8f);
+      break;
+    case DrawCase::Call::GivenGain:
+      source = audio.playAudioEffect("jump1", "normal", 0.3f);
+      break;
   }
   ASSERT_NE(source, 0u);
   EXPECT_EQ(static_cast<ALuint>(sourceInt(source, AL_BUFFER)), buffers_[all[variation]]);
@@ -103,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawCase{"unknownModePlaysAtOne", 2, 5, Call::Rule, 1.0f, 0.6f},
                     DrawCase{"givenPitch", 3, audio::SoundPitchModeRandom, Call::GivenPitch, 0.8f, 0.6f},
                     // A given gain plays at the effect's fixed pitch, never a random one.
-                    DrawCase{"givenGainIgnoresRandomMode", 3, audio::SoundPitchModeRandom, Call::GivenGain, 1.3f, 0.3f}),
+                    DrawCase{"givenGainIgnoresRandomMode", 3, audio::SoundPitchModeRandom, Call::GivenGain, 1.3f,
+                             0.3f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EffectPlayback, UnknownKeyIsLoggedOnceAndPlaysNothing) {

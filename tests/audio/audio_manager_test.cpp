@@ -28,8 +28,8 @@ TEST_F(AudioFolder, LoadsEachCafAndM4aOnceWithItsRealFormat) {
   addCaf("B.CAF", 0.1, 2, 22050);
   addCaf("x.y.caf", 0.1);
   audio_fixtures::writeM4a(audioFolder() / "d.M4A", 1, 22050, 0.2);
-  addCaf("c.wav", 0.1);                                 // other extensions are not sounds of the game
-  std::ofstream(audioFolder() / "e.caf").flush();       // empty
+  addCaf("c.wav", 0.1);                                   // other extensions are not sounds of the game
+  std::ofstream(audioFolder() / "e.caf").flush();         // empty
   std::ofstream(audioFolder() / "f.m4a") << "not audio";  // undecodable
   testing_support::LogCapture log;
   openAndLoad();
@@ -183,15 +183,23 @@ using O = Occupant;
 INSTANTIATE_TEST_SUITE_P(
     Pool, SourceStealing,
     testing::Values(
-        StealCase{"stoppedSourceIsReused", {O::Playing, O::Playing, O::Playing, O::Playing, O::Playing, O::Stopped,
-                                            O::Playing, O::Playing}, 5, 0},
+        StealCase{"stoppedSourceIsReused",
+                  {O::Playing, O::Playing, O::Playing, O::Playing, O::Playing, O::Stopped, O::Playing, O::Playing},
+                  5,
+                  0},
         // A paused source is free too; it is stopped before it takes the new buffer, which it would refuse paused.
-        StealCase{"pausedSourceIsReused", {O::Looping, O::Playing, O::Paused, O::Playing, O::Playing, O::Playing,
-                                           O::Playing, O::Playing}, 2, 0},
-        StealCase{"fullPoolStealsFirstNonLooping", {O::Looping, O::Looping, O::Playing, O::Playing, O::Playing,
-                                                    O::Playing, O::Playing, O::Playing}, 2, 1},
-        StealCase{"allLoopingStealsTheFirst", {O::Looping, O::Looping, O::Looping, O::Looping, O::Looping, O::Looping,
-                                               O::Looping, O::Looping}, 0, 2}),
+        StealCase{"pausedSourceIsReused",
+                  {O::Looping, O::Playing, O::Paused, O::Playing, O::Playing, O::Playing, O::Playing, O::Playing},
+                  2,
+                  0},
+        StealCase{"fullPoolStealsFirstNonLooping",
+                  {O::Looping, O::Looping, O::Playing, O::Playing, O::Playing, O::Playing, O::Playing, O::Playing},
+                  2,
+                  1},
+        StealCase{"allLoopingStealsTheFirst",
+                  {O::Looping, O::Looping, O::Looping, O::Looping, O::Looping, O::Looping, O::Looping, O::Looping},
+                  0,
+                  2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SourcePool, PlaySetsGainPitchAndLoopOfTheSource) {
@@ -332,15 +340,33 @@ TEST_P(SessionSteps, EndInTheStateOfTheLastHaltOrResume) {
   ASSERT_EQ(c.steps.size(), c.activeAfter.size());
   for (size_t i = 0; i < c.steps.size(); ++i) {
     switch (c.steps[i]) {
-      case Step::Init: openAndLoad(); break;
-      case Step::Halt: audio.haltOpenALSession(); break;
-      case Step::Resume: audio.resumeOpenALSession(); break;
-      case Step::Interrupt: audio::AudioSession::instance().interrupt(audio::AudioInterruptionBegins); break;
-      case Step::InterruptEnds: audio::AudioSession::instance().interrupt(audio::AudioInterruptionEnds); break;
-      case Step::OtherInterruption: audio::AudioSession::instance().interrupt(2); break;
-      case Step::CleanUp: audio.cleanUpOpenAL(); break;
-      case Step::Pause: audio.pauseAllSounds(); break;
-      case Step::ResumeSounds: audio.resumeAllSounds(); break;
+      case Step::Init:
+        openAndLoad();
+        break;
+      case Step::Halt:
+        audio.haltOpenALSession();
+        break;
+      case Step::Resume:
+        audio.resumeOpenALSession();
+        break;
+      case Step::Interrupt:
+        audio::AudioSession::instance().interrupt(audio::AudioInterruptionBegins);
+        break;
+      case Step::InterruptEnds:
+        audio::AudioSession::instance().interrupt(audio::AudioInterruptionEnds);
+        break;
+      case Step::OtherInterruption:
+        audio::AudioSession::instance().interrupt(2);
+        break;
+      case Step::CleanUp:
+        audio.cleanUpOpenAL();
+        break;
+      case Step::Pause:
+        audio.pauseAllSounds();
+        break;
+      case Step::ResumeSounds:
+        audio.resumeAllSounds();
+        break;
     }
     EXPECT_EQ(audio.active(), c.activeAfter[i]) << "after step " << i;
     // A sound plays exactly when the session is active.
@@ -355,24 +381,27 @@ INSTANTIATE_TEST_SUITE_P(
         StepsCase{"resumeBeforeOpen", {S::Resume, S::Init}, {false, true}},
         StepsCase{"haltBeforeOpen", {S::Halt, S::Init, S::Resume}, {false, false, true}},
         StepsCase{"haltThenResumeBeforeOpen", {S::Halt, S::Resume, S::Init}, {false, false, true}},
-        StepsCase{"repeatedHaltsAndResumes", {S::Init, S::Halt, S::Halt, S::Resume, S::Resume},
+        StepsCase{"repeatedHaltsAndResumes",
+                  {S::Init, S::Halt, S::Halt, S::Resume, S::Resume},
                   {true, false, false, true, true}},
-        StepsCase{"interruptions", {S::Init, S::Interrupt, S::OtherInterruption, S::InterruptEnds},
+        StepsCase{"interruptions",
+                  {S::Init, S::Interrupt, S::OtherInterruption, S::InterruptEnds},
                   {true, false, false, true}},
         StepsCase{"interruptionBeforeOpen", {S::Interrupt, S::Init, S::InterruptEnds}, {false, false, true}},
-        StepsCase{"afterCleanUp", {S::Init, S::CleanUp, S::Halt, S::Resume, S::Init},
-                  {true, false, false, false, true}},
+        StepsCase{
+            "afterCleanUp", {S::Init, S::CleanUp, S::Halt, S::Resume, S::Init}, {true, false, false, false, true}},
         StepsCase{"haltedCleanUpReopensActive", {S::Init, S::Halt, S::CleanUp, S::Init}, {true, false, false, true}},
-        StepsCase{"pauseAndResumeSounds", {S::Init, S::Pause, S::Pause, S::ResumeSounds, S::ResumeSounds},
+        StepsCase{"pauseAndResumeSounds",
+                  {S::Init, S::Pause, S::Pause, S::ResumeSounds, S::ResumeSounds},
                   {true, false, false, true, true}},
         // A halt or resume of the session ends a pause; resuming the sounds never overrides a halt.
-        StepsCase{"haltWhilePaused", {S::Init, S::Pause, S::Halt, S::ResumeSounds, S::Resume},
+        StepsCase{"haltWhilePaused",
+                  {S::Init, S::Pause, S::Halt, S::ResumeSounds, S::Resume},
                   {true, false, false, false, true}},
         StepsCase{"sessionResumeEndsAPause", {S::Init, S::Pause, S::Resume}, {true, false, true}},
         StepsCase{"pauseWhileHalted", {S::Init, S::Halt, S::Pause, S::Resume}, {true, false, false, true}},
         StepsCase{"pauseBeforeOpen", {S::Pause, S::Init, S::ResumeSounds}, {false, true, true}},
-        StepsCase{"pausedCleanUpReopensActive", {S::Init, S::Pause, S::CleanUp, S::Init},
-                  {true, false, false, true}}),
+        StepsCase{"pausedCleanUpReopensActive", {S::Init, S::Pause, S::CleanUp, S::Init}, {true, false, false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The loading thread opens the device while the main thread resumes and halts, and interruptions arrive from a

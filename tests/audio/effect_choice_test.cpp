@@ -19,7 +19,11 @@ struct IndexCase {
 
 TEST(EffectChoice, VariationIndexSpreadsTheDrawOverTheNames) {
   const IndexCase cases[] = {
-      {2, 0.0, 0}, {2, 0.4999, 0}, {2, 0.5, 1}, {3, 0.5, 1}, {4, 0.75, 3},
+      {2, 0.0, 0},
+      {2, 0.4999, 0},
+      {2, 0.5, 1},
+      {3, 0.5, 1},
+      {4, 0.75, 3},
       // 3 u rounds to 3.0 in single precision; the index still stays on the list.
       {3, kLargestDraw, 2},
   };

@@ -1,11 +1,12 @@
 // Reading the two sound formats into PCM: real files written here, and damaged ones.
+#include "audio/sound_file.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cmath>
 #include <fstream>
 
-#include "audio/sound_file.h"
 #include "audio/sound_fixtures.h"
 #include "support/log_capture.h"
 
@@ -164,19 +165,18 @@ TEST_P(DamagedFile, IsRefusedWithALogLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFile,
-    testing::Values(
-        DamagedCase{"missingCaf", "caf", makeNothing, "cannot open file: "},
-        DamagedCase{"emptyCaf", "caf", makeEmpty, "cannot open file: "},
-        DamagedCase{"textCaf", "caf", makeText, "cannot open file: "},
-        // libsndfile checks the data chunk against the file's length when it opens it.
-        DamagedCase{"cutCaf", "caf", makeCutCaf, "cannot open file: "},
-        DamagedCase{"sixChannelCaf", "caf", makeCafWithSixChannels, "cannot load effect: "},
-        DamagedCase{"missingM4a", "m4a", makeNothing, "ExtAudioFileOpenURL FAILED"},
-        DamagedCase{"emptyM4a", "m4a", makeEmpty, "ExtAudioFileOpenURL FAILED"},
-        DamagedCase{"textM4a", "m4a", makeText, "ExtAudioFileOpenURL FAILED"},
-        DamagedCase{"cutM4a", "m4a", makeCutM4a, "ExtAudioFileRead FAILED"},
-        DamagedCase{"m4aWithoutIndex", "m4a", makeM4aWithoutIndex, "ExtAudioFileOpenURL FAILED"},
-        DamagedCase{"m4aClaimingHours", "m4a", makeM4aClaimingHours, "ExtAudioFileRead FAILED"}),
+    testing::Values(DamagedCase{"missingCaf", "caf", makeNothing, "cannot open file: "},
+                    DamagedCase{"emptyCaf", "caf", makeEmpty, "cannot open file: "},
+                    DamagedCase{"textCaf", "caf", makeText, "cannot open file: "},
+                    // libsndfile checks the data chunk against the file's length when it opens it.
+                    DamagedCase{"cutCaf", "caf", makeCutCaf, "cannot open file: "},
+                    DamagedCase{"sixChannelCaf", "caf", makeCafWithSixChannels, "cannot load effect: "},
+                    DamagedCase{"missingM4a", "m4a", makeNothing, "ExtAudioFileOpenURL FAILED"},
+                    DamagedCase{"emptyM4a", "m4a", makeEmpty, "ExtAudioFileOpenURL FAILED"},
+                    DamagedCase{"textM4a", "m4a", makeText, "ExtAudioFileOpenURL FAILED"},
+                    DamagedCase{"cutM4a", "m4a", makeCutM4a, "ExtAudioFileRead FAILED"},
+                    DamagedCase{"m4aWithoutIndex", "m4a", makeM4aWithoutIndex, "ExtAudioFileOpenURL FAILED"},
+                    DamagedCase{"m4aClaimingHours", "m4a", makeM4aClaimingHours, "ExtAudioFileRead FAILED"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,8 +38,7 @@ const LoaderUnderTest kLoaders[] = {
      [](data::AssetManager& assets) { assets.loadGeneralData(); },
      [](data::AssetManager& assets) { return assets.traps().size(); }},
     {"Achievements", "XML/achievements.xml", R"(<Achievement identifier="zorpa_a" type="lefty" requirement="3">)",
-     "</Achievement>", "name",
-     R"(<Achievement identifier="zorpa_bad" type="7" requirement="many" achieved="maybe" />)",
+     "</Achievement>", "name", R"(<Achievement identifier="zorpa_bad" type="7" requirement="many" achieved="maybe" />)",
      [](data::AssetManager& assets) { assets.loadAchievements(); },
      [](data::AssetManager& assets) { return assets.achievements().size(); }},
     {"SoundEffects", "XML/audioeffects.xml", R"(<SoundEffect effect="jump1" type="normal">)", "</SoundEffect>",
@@ -52,8 +51,8 @@ struct BadInput {
   const char* name;
   // The file's text from the loader's good record, or nothing for no file at all.
   std::function<std::optional<std::string>(const LoaderUnderTest&)> text;
-  size_t records;             // records that load
-  const char* expectedLog;    // a line that must be logged, or "" for a silent load
+  size_t records;           // records that load
+  const char* expectedLog;  // a line that must be logged, or "" for a silent load
 };
 
 std::string record(const LoaderUnderTest& l, const std::string& inside = "") {
@@ -74,8 +73,9 @@ const BadInput kBadInputs[] = {
        return "<data>\n<Bogus colour=\"red\" />\n" + record(l, "<sparkle size=\"2\" />\n") + "</data>\n";
      },
      1, "#XML parser: No rule for tag sparkle within object "},
-    {"WrongTypedValues", [](const LoaderUnderTest& l) { return "<data>\n" + std::string(l.wrongTyped) + "\n</data>\n"; },
-     1, "#Error: No boolean value found for name: maybe"},
+    {"WrongTypedValues",
+     [](const LoaderUnderTest& l) { return "<data>\n" + std::string(l.wrongTyped) + "\n</data>\n"; }, 1,
+     "#Error: No boolean value found for name: maybe"},
     {"VeryLongText",
      [](const LoaderUnderTest& l) {
        std::string tag = l.longTag;
@@ -95,7 +95,9 @@ const BadInput kBadInputs[] = {
     {"NotASCII", [](const LoaderUnderTest& l) { return "<data>\n" + record(l) + "<!-- \xC3\xA9 -->\n</data>\n"; }, 0,
      "Error on XML Parse: Not 7-bit ASCII text: byte 0xC3 at line "},
     {"SyntaxErrorMidFile",
-     [](const LoaderUnderTest& l) { return "<data>\n" + record(l) + "<?xml version=\"1.0\"?>\n" + record(l) + "</data>"; },
+     [](const LoaderUnderTest& l) {
+       return "<data>\n" + record(l) + "<?xml version=\"1.0\"?>\n" + record(l) + "</data>";
+     },
      1, "Error on XML Parse: Attribute name error at line "},
 };
 
@@ -114,8 +116,9 @@ TEST_P(BadInputForEveryLoader, LogsKeepsWhatLoadedAndSetsItsFlag) {
   EXPECT_EQ(loader.count(assets), input.records);
   if (*input.expectedLog) {
     const auto lines = log.lines();
-    const auto line = std::find_if(lines.begin(), lines.end(),
-                                   [&](const std::string& l) { return l.find(input.expectedLog) != std::string::npos; });
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(input.expectedLog) != std::string::npos;
+    });
     ASSERT_NE(line, lines.end()) << testing::PrintToString(lines);
     // A damaged file is named beside the parser's own text.
     if (std::string_view(input.expectedLog).find("XML") != std::string_view::npos) {

@@ -2,10 +2,9 @@
 // their animations) exist in the baked bundle.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "data/achievement.h"
 #include "data/medal.h"
@@ -60,15 +59,14 @@ TEST(DataLint, FramesAndSkeletonsNamedByTheDataShip) {
       }
     }
     for (const auto& medal : data.records<data::Medal>("Medal")) {
-      auto text = os::Bundle::pathFor(medal->file) ? os::readFile(*os::Bundle::pathFor(medal->file))
-                                                          : std::nullopt;
+      auto text = os::Bundle::pathFor(medal->file) ? os::readFile(*os::Bundle::pathFor(medal->file)) : std::nullopt;
       if (!text) {
         ADD_FAILURE() << "medal " << medal->name << " names skeleton " << medal->file << ", which does not ship";
         continue;
       }
       auto skeleton = nlohmann::json::parse(*text, nullptr, false);
-      const auto animations = skeleton.is_object() ? skeleton.value("animations", nlohmann::json::object())
-                                                   : nlohmann::json::object();
+      const auto animations =
+          skeleton.is_object() ? skeleton.value("animations", nlohmann::json::object()) : nlohmann::json::object();
       for (const auto* animation : {&medal->appearAnimation, &medal->loopAnimation}) {
         EXPECT_TRUE(animations.contains(*animation))
             << "medal " << medal->name << " plays " << *animation << ", which " << medal->file << " lacks";

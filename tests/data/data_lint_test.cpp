@@ -71,21 +71,28 @@ TEST(DataLint, RecordFilesLoadWithoutIssuesOrLoggedLines) {
 
 // Achievements the game layer reports by type, with the type each must have.
 const std::map<std::string, data::AchievementType> kReportedAchievements = {
-    {"zorpa_avoid_traps_10", data::AchievementTypeAvoidTraps},   {"zorpa_avoid_traps_25", data::AchievementTypeAvoidTraps},
-    {"zorpa_space_ninja", data::AchievementTypeSpaceNinja},      {"zorpa_5_high_air", data::AchievementTypeHighAir},
-    {"zorpa_10_high_air", data::AchievementTypeHighAir},         {"zorpa_10_hit_combo", data::AchievementTypeComboLength},
-    {"zorpa_20_hit_combo", data::AchievementTypeComboLength},    {"zorpa_30_hit_combo", data::AchievementTypeComboLength},
-    {"zorpa_40_hit_combo", data::AchievementTypeComboLength},    {"zorpa_10_combo_streak", data::AchievementTypeComboStreak},
-    {"zorpa_50_combo_streak", data::AchievementTypeComboStreak}, {"zorpa_lefty", data::AchievementTypeLefty},
-    {"zorpa_1_overdrive", data::AchievementTypeOverdriveCount},  {"zorpa_2_overdrives", data::AchievementTypeOverdriveCount},
+    {"zorpa_avoid_traps_10", data::AchievementTypeAvoidTraps},
+    {"zorpa_avoid_traps_25", data::AchievementTypeAvoidTraps},
+    {"zorpa_space_ninja", data::AchievementTypeSpaceNinja},
+    {"zorpa_5_high_air", data::AchievementTypeHighAir},
+    {"zorpa_10_high_air", data::AchievementTypeHighAir},
+    {"zorpa_10_hit_combo", data::AchievementTypeComboLength},
+    {"zorpa_20_hit_combo", data::AchievementTypeComboLength},
+    {"zorpa_30_hit_combo", data::AchievementTypeComboLength},
+    {"zorpa_40_hit_combo", data::AchievementTypeComboLength},
+    {"zorpa_10_combo_streak", data::AchievementTypeComboStreak},
+    {"zorpa_50_combo_streak", data::AchievementTypeComboStreak},
+    {"zorpa_lefty", data::AchievementTypeLefty},
+    {"zorpa_1_overdrive", data::AchievementTypeOverdriveCount},
+    {"zorpa_2_overdrives", data::AchievementTypeOverdriveCount},
     {"zorpa_10_overdrives", data::AchievementTypeOverdriveCount},
 };
 
 // Effects the game plays by fixed names (effect + type).
 std::vector<std::string> playedEffectKeys() {
-  std::vector<std::string> keys = {"achievementnormal", "landOnBamboonormal", "deathnormal", "overdrivenormal",
-                                   "bg_musicnormal",    "menu_musicnormal",   "whooshsword", "deathsplash",
-                                   "appearsmoke"};
+  std::vector<std::string> keys = {"achievementnormal", "landOnBamboonormal", "deathnormal",
+                                   "overdrivenormal",   "bg_musicnormal",     "menu_musicnormal",
+                                   "whooshsword",       "deathsplash",        "appearsmoke"};
   for (int i = 1; i <= 5; ++i) keys.push_back("jump" + std::to_string(i) + "normal");
   for (int i = 1; i <= 13; ++i) keys.push_back("combo" + std::to_string(i) + "normal");
   for (int i = 1; i <= 4; ++i) keys.push_back("powerup" + std::to_string(i) + "normal");

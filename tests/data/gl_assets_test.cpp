@@ -34,8 +34,7 @@ engine::Image solid(int width, int height) {
 class GLAssets : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(shell::Shell::instance().openHeadless(*os::deviceProfileNamed("phone")))
-        << "no headless GLES2 context";
+    ASSERT_TRUE(shell::Shell::instance().openHeadless(*os::deviceProfileNamed("phone"))) << "no headless GLES2 context";
   }
   void SetUp() override {
     if (!shell::Shell::instance().hasGLContext()) GTEST_SKIP() << "no GL context";
@@ -253,8 +252,8 @@ TEST_F(Atlases, UnregisterAllDropsEveryAtlasWhateverItsCount) {
   assets.unregisterAllAtlases();
   EXPECT_FALSE(loaded("layers"));
   EXPECT_FALSE(loaded("clouds"));
-  EXPECT_EQ(assets.registeredAtlases(), (std::map<std::string, int>{{"Atlases/clouds.plist", 0},
-                                                                    {"Atlases/layers.plist", 0}}));
+  EXPECT_EQ(assets.registeredAtlases(),
+            (std::map<std::string, int>{{"Atlases/clouds.plist", 0}, {"Atlases/layers.plist", 0}}));
 }
 
 TEST_F(Atlases, BatchNodesAreReusedWhileOffStage) {

@@ -16,9 +16,8 @@ TEST(Medal, ColorFromHexString) {
     const char* text;
     engine::Color3B color;
   } cases[] = {
-      {"FF8000", {255, 128, 0}}, {"ff8000", {255, 128, 0}},   {"0a0B0c", {10, 11, 12}},
-      {"#FF8000", {255, 255, 255}}, {"", {255, 255, 255}}, {"FF800", {255, 255, 255}},
-      {"GG0000", {0, 0, 0}},     {"zz10z1", {0, 16, 1}},
+      {"FF8000", {255, 128, 0}}, {"ff8000", {255, 128, 0}},  {"0a0B0c", {10, 11, 12}}, {"#FF8000", {255, 255, 255}},
+      {"", {255, 255, 255}},     {"FF800", {255, 255, 255}}, {"GG0000", {0, 0, 0}},    {"zz10z1", {0, 16, 1}},
   };
   for (const auto& c : cases) EXPECT_EQ(data::colorFromHexString(c.text), c.color) << c.text;
 }
@@ -74,12 +73,18 @@ TEST(Achievement, TypeWordsAreExact) {
     const char* word;
     data::AchievementType type;
   } cases[] = {
-      {"highAir", data::AchievementTypeHighAir},         {"lefty", data::AchievementTypeLefty},
-      {"trapDeflect", data::AchievementTypeTrapDeflect}, {"comboLength", data::AchievementTypeComboLength},
-      {"comboStreak", data::AchievementTypeComboStreak}, {"overdriveCount", data::AchievementTypeOverdriveCount},
-      {"medal", data::AchievementTypeMedal},             {"avoidTraps", data::AchievementTypeAvoidTraps},
-      {"spaceNinja", data::AchievementTypeSpaceNinja},   {"HighAir", data::AchievementTypeNone},
-      {"highAir ", data::AchievementTypeNone},           {"", data::AchievementTypeNone},
+      {"highAir", data::AchievementTypeHighAir},
+      {"lefty", data::AchievementTypeLefty},
+      {"trapDeflect", data::AchievementTypeTrapDeflect},
+      {"comboLength", data::AchievementTypeComboLength},
+      {"comboStreak", data::AchievementTypeComboStreak},
+      {"overdriveCount", data::AchievementTypeOverdriveCount},
+      {"medal", data::AchievementTypeMedal},
+      {"avoidTraps", data::AchievementTypeAvoidTraps},
+      {"spaceNinja", data::AchievementTypeSpaceNinja},
+      {"HighAir", data::AchievementTypeNone},
+      {"highAir ", data::AchievementTypeNone},
+      {"", data::AchievementTypeNone},
   };
   for (const auto& c : cases) EXPECT_EQ(data::Achievement::typeFromString(c.word), c.type) << c.word;
 }

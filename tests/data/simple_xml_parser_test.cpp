@@ -16,7 +16,8 @@ class TraceDelegate : public data::SimpleXMLParserDelegate {
   std::string trace;
   std::string abortAtElement;
 
-  void parserDidStartElement(data::SimpleXMLParser& parser, std::string_view name, const data::XMLAttributes* attributes) override {
+  void parserDidStartElement(data::SimpleXMLParser& parser, std::string_view name,
+                             const data::XMLAttributes* attributes) override {
     std::string token = "S:" + std::string(name);
     if (attributes) {
       token += "{";
@@ -32,7 +33,9 @@ class TraceDelegate : public data::SimpleXMLParserDelegate {
   }
   void parserFoundCharacters(data::SimpleXMLParser&, std::string_view text) override { add("T:" + std::string(text)); }
   void parserDidEndElement(data::SimpleXMLParser&, std::string_view name) override { add("E:" + std::string(name)); }
-  void parserParseErrorOccurred(data::SimpleXMLParser&, const data::ParseError& error) override { add("!:" + error.description); }
+  void parserParseErrorOccurred(data::SimpleXMLParser&, const data::ParseError& error) override {
+    add("!:" + error.description);
+  }
 
  private:
   void add(const std::string& token) { trace += (trace.empty() ? "" : " ") + token; }

@@ -201,7 +201,8 @@ TEST(XMLDataLoader, ReportsWhatItPassesOverToTheIssueHook) {
   ASSERT_EQ(traps.size(), 1u);
   EXPECT_EQ(traps[0]->speedX, 12.0f);
   EXPECT_TRUE(traps[0]->achievementTrackers.empty());
-  EXPECT_THAT(loaded.issueNames(data::LoaderIssue::IgnoredAttribute), ElementsAre("speedX", "achievementtrack", "lang"));
+  EXPECT_THAT(loaded.issueNames(data::LoaderIssue::IgnoredAttribute),
+              ElementsAre("speedX", "achievementtrack", "lang"));
   EXPECT_THAT(loaded.issueNames(data::LoaderIssue::IgnoredProperty), ElementsAre("achievementtrackers", "textcolor"));
   EXPECT_THAT(loaded.issueNames(data::LoaderIssue::ConversionError), ElementsAre("speedx"));
   EXPECT_THAT(loaded.issueNames(data::LoaderIssue::UnknownElement), ElementsAre("textcolor"));
@@ -219,7 +220,8 @@ TEST(XMLDataLoader, ReportsWhatItPassesOverToTheIssueHook) {
 
 TEST(XMLDataLoader, ASyntaxErrorKeepsTheRecordsBeforeIt) {
   testing_support::LogCapture log;
-  auto loaded = load("<data>\n<Rank combolength=\"3\" />\n<Rank combolength=4 />\n<Rank combolength=\"5\" />\n</data>\n");
+  auto loaded =
+      load("<data>\n<Rank combolength=\"3\" />\n<Rank combolength=4 />\n<Rank combolength=\"5\" />\n</data>\n");
   auto ranks = loaded.records.records<data::Rank>("Rank");
   ASSERT_EQ(ranks.size(), 1u);
   EXPECT_EQ(ranks[0]->comboLength, 3);
@@ -269,9 +271,9 @@ TEST(LoaderRule, Booleans) {
     bool value;
     bool logged;
   } cases[] = {
-      {"yes", true, false},  {"true", true, false},  {"no", false, false},   {"false", false, false},
-      {"Yes", false, true},  {"not", false, false},  {"noyes", true, false}, {"", false, true},
-      {"1", false, true},
+      {"yes", true, false},    {"true", true, false}, {"no", false, false},
+      {"false", false, false}, {"Yes", false, true},  {"not", false, false},
+      {"noyes", true, false},  {"", false, true},     {"1", false, true},
   };
   for (const auto& c : cases) {
     testing_support::LogCapture log;
@@ -286,10 +288,18 @@ TEST(LoaderRule, Integers) {
     int value;
     bool clean;
   } cases[] = {
-      {"12", 12, true},          {"-7", -7, true},         {"+7", 7, true},
-      {"12abc", 12, false},      {"", 0, false},           {"abc", 0, false},
-      {" 3", 3, false},          {"3.9", 3, false},        {"99999999999", INT_MAX, false},
-      {"-99999999999", INT_MIN, false}, {"-2147483648", INT_MIN, true}, {"2147483647", INT_MAX, true},
+      {"12", 12, true},
+      {"-7", -7, true},
+      {"+7", 7, true},
+      {"12abc", 12, false},
+      {"", 0, false},
+      {"abc", 0, false},
+      {" 3", 3, false},
+      {"3.9", 3, false},
+      {"99999999999", INT_MAX, false},
+      {"-99999999999", INT_MIN, false},
+      {"-2147483648", INT_MIN, true},
+      {"2147483647", INT_MAX, true},
   };
   for (const auto& c : cases) {
     auto converted = data::LoaderRule::intFromString(c.text);
@@ -304,10 +314,21 @@ TEST(LoaderRule, Floats) {
     float value;
     bool clean;
   } cases[] = {
-      {"1.5", 1.5f, true},   {"-0.25", -0.25f, true}, {".5", 0.5f, true},     {"2.", 2.0f, true},
-      {"3.5e2", 350, true},  {" 3.5e2", 350, false},  {"1e", 1, false},       {"1.5px", 1.5f, false},
-      {"", 0, false},        {".", 0, false},         {"-", 0, false},        {"nan", 0, false},
-      {"1e999", 3.40282347e38f, false}, {"-1e999", -3.40282347e38f, false}, {"1e-999", 0, false},
+      {"1.5", 1.5f, true},
+      {"-0.25", -0.25f, true},
+      {".5", 0.5f, true},
+      {"2.", 2.0f, true},
+      {"3.5e2", 350, true},
+      {" 3.5e2", 350, false},
+      {"1e", 1, false},
+      {"1.5px", 1.5f, false},
+      {"", 0, false},
+      {".", 0, false},
+      {"-", 0, false},
+      {"nan", 0, false},
+      {"1e999", 3.40282347e38f, false},
+      {"-1e999", -3.40282347e38f, false},
+      {"1e-999", 0, false},
   };
   for (const auto& c : cases) {
     auto converted = data::LoaderRule::floatFromString(c.text);

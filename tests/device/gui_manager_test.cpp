@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "device/gui_manager.h"
+
+#include <gtest/gtest.h>
 
 TEST(GuiManager, DeviceClassesPerScreen) {
   struct Case {

@@ -38,42 +38,151 @@ class ActionValuesTest : public EngineTest {};
 TEST_F(ActionValuesTest, ValuesOverTime) {
   const auto none = [](Node&) {};
   const ActionCase cases[] = {
-      {"move to", none, [] { return MoveTo::create(1, {100, -50}); }, 0.25f, kX, {25, 50, 75, 100}, 4},
-      {"move to, y", none, [] { return MoveTo::create(1, {100, -50}); }, 0.5f, kY, {-25, -50}, 2},
-      {"move by from a start", [](Node& n) { n.setPosition(5, 0); }, [] { return MoveBy::create(2, {10, 0}); },
-       0.5f, kX, {7.5f, 10, 12.5f, 15}, 4},
+      {"move to",
+       none,
+       [] {
+         return MoveTo::create(1, {100, -50});
+       },
+       0.25f,
+       kX,
+       {25, 50, 75, 100},
+       4},
+      {"move to, y",
+       none,
+       [] {
+         return MoveTo::create(1, {100, -50});
+       },
+       0.5f,
+       kY,
+       {-25, -50},
+       2},
+      {"move by from a start",
+       [](Node& n) { n.setPosition(5, 0); },
+       [] {
+         return MoveBy::create(2, {10, 0});
+       },
+       0.5f,
+       kX,
+       {7.5f, 10, 12.5f, 15},
+       4},
       {"scale to", none, [] { return ScaleTo::create(1, 3); }, 0.5f, kScaleX, {2, 3}, 2},
       {"scale to x and y", none, [] { return ScaleTo::create(1, 3, -1); }, 0.5f, kScaleY, {0, -1}, 2},
-      {"scale by", [](Node& n) { n.setScale(2); }, [] { return ScaleBy::create(1, 0.5f); }, 0.5f, kScaleX,
-       {1.5f, 1}, 2},
+      {"scale by",
+       [](Node& n) { n.setScale(2); },
+       [] { return ScaleBy::create(1, 0.5f); },
+       0.5f,
+       kScaleX,
+       {1.5f, 1},
+       2},
       {"rotate by", none, [] { return RotateBy::create(1, 720); }, 0.5f, kRotation, {360, 720}, 2},
-      {"rotate to takes the short way", none, [] { return RotateTo::create(1, 270); }, 0.5f, kRotation,
-       {-45, -90}, 2},
-      {"rotate to from beyond a turn", [](Node& n) { n.setRotation(370); },
-       [] { return RotateTo::create(1, 0); }, 0.5f, kRotation, {5, 0}, 2},
+      {"rotate to takes the short way", none, [] { return RotateTo::create(1, 270); }, 0.5f, kRotation, {-45, -90}, 2},
+      {"rotate to from beyond a turn",
+       [](Node& n) { n.setRotation(370); },
+       [] { return RotateTo::create(1, 0); },
+       0.5f,
+       kRotation,
+       {5, 0},
+       2},
       {"fade to rounds", none, [] { return FadeTo::create(1, 0); }, 0.25f, kOpacity, {191, 128, 64, 0}, 4},
-      {"fade in", [](Node& n) { n.setOpacity(0); }, [] { return FadeIn::create(0.5f); }, 0.25f, kOpacity,
-       {128, 255}, 2},
+      {"fade in",
+       [](Node& n) { n.setOpacity(0); },
+       [] { return FadeIn::create(0.5f); },
+       0.25f,
+       kOpacity,
+       {128, 255},
+       2},
       {"fade out", none, [] { return FadeOut::create(0.5f); }, 0.25f, kOpacity, {128, 0}, 2},
-      {"tint to", none, [] { return TintTo::create(1, {0, 0, 0}); }, 0.5f, kRed, {128, 0}, 2},
+      {"tint to",
+       none,
+       [] {
+         return TintTo::create(1, {0, 0, 0});
+       },
+       0.5f,
+       kRed,
+       {128, 0},
+       2},
       {"delay changes nothing", none, [] { return DelayTime::create(1); }, 0.5f, kX, {0, 0}, 2},
-      {"ease in rate 2", none, [] { return EaseIn::create(MoveTo::create(1, {100, 0}), 2); }, 0.5f, kX,
-       {25, 100}, 2},
-      {"ease in rate 3", none, [] { return EaseIn::create(MoveTo::create(1, {100, 0}), 3); }, 0.5f, kX,
-       {12.5f, 100}, 2},
-      {"ease out rate 2", none, [] { return EaseOut::create(MoveTo::create(1, {100, 0}), 2); }, 0.25f, kX,
-       {50, 70.710678f, 86.602540f, 100}, 4},
-      {"ease in-out rate 2", none, [] { return EaseInOut::create(MoveTo::create(1, {100, 0}), 2); }, 0.25f, kX,
-       {12.5f, 50, 87.5f, 100}, 4},
-      {"ease in-out rate 3", none, [] { return EaseInOut::create(MoveTo::create(1, {100, 0}), 3); }, 0.25f, kX,
-       {6.25f, 50, 93.75f, 100}, 4},
-      {"ease out fade", none, [] { return EaseOut::create(FadeTo::create(0.4f, 0), 2); }, 0.1f, kOpacity,
-       {128, 75, 34, 0}, 4},
-      {"zero duration move", none, [] { return MoveBy::create(0, {10, 0}); }, 0.5f, kX, {10}, 1},
-      {"zero duration move in a zero dt frame", none, [] { return MoveBy::create(0, {10, 0}); }, 0, kX, {10}, 1},
+      {"ease in rate 2",
+       none,
+       [] {
+         return EaseIn::create(MoveTo::create(1, {100, 0}), 2);
+       },
+       0.5f,
+       kX,
+       {25, 100},
+       2},
+      {"ease in rate 3",
+       none,
+       [] {
+         return EaseIn::create(MoveTo::create(1, {100, 0}), 3);
+       },
+       0.5f,
+       kX,
+       {12.5f, 100},
+       2},
+      {"ease out rate 2",
+       none,
+       [] {
+         return EaseOut::create(MoveTo::create(1, {100, 0}), 2);
+       },
+       0.25f,
+       kX,
+       {50, 70.710678f, 86.602540f, 100},
+       4},
+      {"ease in-out rate 2",
+       none,
+       [] {
+         return EaseInOut::create(MoveTo::create(1, {100, 0}), 2);
+       },
+       0.25f,
+       kX,
+       {12.5f, 50, 87.5f, 100},
+       4},
+      {"ease in-out rate 3",
+       none,
+       [] {
+         return EaseInOut::create(MoveTo::create(1, {100, 0}), 3);
+       },
+       0.25f,
+       kX,
+       {6.25f, 50, 93.75f, 100},
+       4},
+      {"ease out fade",
+       none,
+       [] { return EaseOut::create(FadeTo::create(0.4f, 0), 2); },
+       0.1f,
+       kOpacity,
+       {128, 75, 34, 0},
+       4},
+      {"zero duration move",
+       none,
+       [] {
+         return MoveBy::create(0, {10, 0});
+       },
+       0.5f,
+       kX,
+       {10},
+       1},
+      {"zero duration move in a zero dt frame",
+       none,
+       [] {
+         return MoveBy::create(0, {10, 0});
+       },
+       0,
+       kX,
+       {10},
+       1},
       {"zero duration rotate", none, [] { return RotateBy::create(0, -4); }, 0.1f, kRotation, {-4}, 1},
       {"zero duration fade", none, [] { return FadeTo::create(0, 255); }, 0.1f, kOpacity, {255}, 1},
-      {"long frame completes", none, [] { return MoveTo::create(1, {100, 0}); }, 5, kX, {100}, 1},
+      {"long frame completes",
+       none,
+       [] {
+         return MoveTo::create(1, {100, 0});
+       },
+       5,
+       kX,
+       {100},
+       1},
   };
   for (const ActionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,8 +342,8 @@ TEST_F(ActionCompositionTest, StoppingACompositeStopsItsRunningPart) {
 
 TEST_F(ActionCompositionTest, NodeRemovesItselfFromItsOwnCallback) {
   std::weak_ptr<Node> watch = node;
-  node->runAction(Sequence::create({DelayTime::create(0.1f), CallFuncN::create([](Node& n) { n.removeFromParent(); }),
-                                    record("after removal")}));
+  node->runAction(Sequence::create(
+      {DelayTime::create(0.1f), CallFuncN::create([](Node& n) { n.removeFromParent(); }), record("after removal")}));
   node->runAction(RotateBy::create(1, 90));
   node.reset();  // the scene is now the only owner
   step(0.1f);

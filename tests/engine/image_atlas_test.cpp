@@ -61,12 +61,15 @@ void ImageAtlasTest::expectSamePixelsAtEveryPlacement(const std::shared_ptr<engi
 TEST_F(ImageAtlasTest, ImagesDrawThePixelsOfTexturesOfTheirOwn) {
   // White neighbours all around on the page: any of them read at the image's edges would show.
   std::vector<std::shared_ptr<engine::SpriteFrame>> neighbours;
-  for (int i = 0; i < 4; ++i) neighbours.push_back(engine::ImageAtlas::instance().add(
-                                  render_testing::solidImage(9, 11, {255, 255, 255, 255}), engine::ImageAtlas::Filter::Linear));
+  for (int i = 0; i < 4; ++i)
+    neighbours.push_back(engine::ImageAtlas::instance().add(render_testing::solidImage(9, 11, {255, 255, 255, 255}),
+                                                            engine::ImageAtlas::Filter::Linear));
   const engine::Image image = pattern(13, 11);
-  auto shared = engine::Sprite::createWithSpriteFrame(engine::ImageAtlas::instance().add(image, engine::ImageAtlas::Filter::Linear));
-  for (int i = 0; i < 4; ++i) neighbours.push_back(engine::ImageAtlas::instance().add(
-                                  render_testing::solidImage(9, 11, {255, 255, 255, 255}), engine::ImageAtlas::Filter::Linear));
+  auto shared = engine::Sprite::createWithSpriteFrame(
+      engine::ImageAtlas::instance().add(image, engine::ImageAtlas::Filter::Linear));
+  for (int i = 0; i < 4; ++i)
+    neighbours.push_back(engine::ImageAtlas::instance().add(render_testing::solidImage(9, 11, {255, 255, 255, 255}),
+                                                            engine::ImageAtlas::Filter::Linear));
   ASSERT_TRUE(shared);
   auto own = engine::Sprite::createWithTexture(engine::Texture2D::create(image));
   EXPECT_NE(shared->texture(), own->texture());
@@ -79,9 +82,11 @@ TEST_F(ImageAtlasTest, RenderTexturesCopiedDrawThePixelsTheyDrewThemselves) {
   ASSERT_TRUE(target);
   // Colour up to the edges, different at each.
   target->begin();
-  for (const auto& [colour, x, y, w, h] : std::vector<std::tuple<engine::Color4B, float, float, float, float>>{
-           {{255, 0, 0, 255}, 0, 0, 9, 7}, {{0, 255, 0, 255}, 0, 0, 3, 7}, {{0, 0, 255, 255}, 0, 5, 9, 2},
-           {{255, 255, 0, 200}, 6, 2, 3, 2}}) {
+  for (const auto& [colour, x, y, w, h] :
+       std::vector<std::tuple<engine::Color4B, float, float, float, float>>{{{255, 0, 0, 255}, 0, 0, 9, 7},
+                                                                            {{0, 255, 0, 255}, 0, 0, 3, 7},
+                                                                            {{0, 0, 255, 255}, 0, 5, 9, 2},
+                                                                            {{255, 255, 0, 200}, 6, 2, 3, 2}}) {
     auto square = engine::LayerColor::create(colour, w, h);
     square->setPosition(x, y);
     square->visit(target->renderer());

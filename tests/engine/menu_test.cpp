@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/layer.h"
 #include "engine/engine_fixture.h"
+#include "engine/layer.h"
 
 namespace {
 

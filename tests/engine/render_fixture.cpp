@@ -44,10 +44,10 @@ Frame RenderTest::drawFrame(const std::shared_ptr<engine::Node>& node, engine::C
   const int d[4] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a};
   for (int v : d) {
     if (std::abs(v) > tolerance) {
-      return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                           << int(actual.b) << ", " << int(actual.a) << "), expected ("
-                                           << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
-                                           << ", " << int(expected.a) << ")";
+      return ::testing::AssertionFailure()
+             << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", " << int(actual.a)
+             << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ", "
+             << int(expected.a) << ")";
     }
   }
   return ::testing::AssertionSuccess();

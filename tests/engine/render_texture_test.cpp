@@ -1,12 +1,13 @@
 // Render textures: transparent when made, drawn into between begin and end, read back, shown by their sprite,
 // and always binding back the framebuffer that was current.
+#include "engine/render_texture.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/layer_color.h"
 #include "engine/render_fixture.h"
-#include "engine/render_texture.h"
 #include "engine/sprite.h"
 #include "os/files.h"
 #include "shell/shell.h"

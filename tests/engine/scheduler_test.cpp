@@ -72,10 +72,10 @@ TEST_F(SchedulerTest, ChangesFromInsideAnUpdateAreSafe) {
   std::weak_ptr<Node> watchSelf;
   auto actor = std::make_shared<Scripted>([&](Scripted& self) {
     log.push_back("actor");
-    victim->unscheduleUpdate();          // later in this step: must not run
+    victim->unscheduleUpdate();                              // later in this step: must not run
     if (auto d = watchDoomed.lock()) d->removeFromParent();  // later in this step, and freed at once
-    newcomer->scheduleUpdate(-10);       // runs from the next step on, even at a lower priority
-    self.removeFromParent();             // the scene was its last owner
+    newcomer->scheduleUpdate(-10);                           // runs from the next step on, even at a lower priority
+    self.removeFromParent();                                 // the scene was its last owner
     log.push_back(self.parent() ? "still attached" : "detached, still alive");
   });
   watchSelf = actor;
@@ -199,10 +199,12 @@ TEST_F(SchedulerTest, TimerKeepsItsTargetAliveWhileFiring) {
     auto node = Node::create();
     watch = node;
     scene->addChild(node);
-    node->schedule([&](Timer&) {
-      watch.lock()->removeFromParent();
-      EXPECT_FALSE(watch.expired());
-    }, 0.1);
+    node->schedule(
+        [&](Timer&) {
+          watch.lock()->removeFromParent();
+          EXPECT_FALSE(watch.expired());
+        },
+        0.1);
   }
   step(0.1f);
   EXPECT_TRUE(watch.expired());

@@ -29,8 +29,8 @@ TEST_F(Shaders, BuiltInAttributesAreBoundToFixedIndices) {
   EXPECT_EQ(glGetAttribLocation(program->program(), "a_position"), 0);
   EXPECT_EQ(glGetAttribLocation(program->program(), "a_color"), 1);
   EXPECT_EQ(glGetAttribLocation(program->program(), "a_texCoord"), 2);
-  for (const char* key : {engine::kShaderPositionTextureColor, engine::kShaderPositionColor,
-                          engine::kShaderPositionUColor}) {
+  for (const char* key :
+       {engine::kShaderPositionTextureColor, engine::kShaderPositionColor, engine::kShaderPositionUColor}) {
     EXPECT_TRUE(engine::ShaderCache::instance().programForKey(key)) << key;
   }
   EXPECT_FALSE(engine::ShaderCache::instance().programForKey("absent"));
@@ -45,7 +45,8 @@ TEST_F(Shaders, FailuresAreOneLogLineWithNameAndGLLog) {
   } cases[] = {
       {"vertex", "void main() { gl_Position = undefinedThing; }", kFragment, "vertex shader does not compile"},
       {"fragment", kVertex, "void main() { gl_FragColor = vec4(1.0) * oops; }", "fragment shader does not compile"},
-      {"link", kVertex, "precision lowp float;\nvarying vec3 v_missing;\nvoid main() { gl_FragColor = vec4(v_missing, 1.0); }",
+      {"link", kVertex,
+       "precision lowp float;\nvarying vec3 v_missing;\nvoid main() { gl_FragColor = vec4(v_missing, 1.0); }",
        "does not link"},
   };
   for (const auto& c : cases) {
@@ -68,9 +69,9 @@ TEST_F(Shaders, AShaderFileThatDoesNotCompileIsNamedBesideItsProgram) {
   EXPECT_FALSE(engine::ShaderProgram::createFromFiles("overdrive", folder + "good.vsh", folder + "cut_short.fsh"));
   ASSERT_EQ(log.lines().size(), 1u);
   const std::string line = log.lines()[0];
-  EXPECT_EQ(line.rfind("#Error: shader program overdrive: fragment shader " + folder + "cut_short.fsh does not compile: ",
-                       0),
-            0u)
+  EXPECT_EQ(
+      line.rfind("#Error: shader program overdrive: fragment shader " + folder + "cut_short.fsh does not compile: ", 0),
+      0u)
       << line;
 }
 

@@ -30,8 +30,8 @@ Color4B quadrant(int x, int y, int width, int height) {
 class SpriteRendering : public render_testing::RenderTest {};
 
 TEST_F(SpriteRendering, ColourOpacityAndFlips) {
-  auto texture = engine::Texture2D::create(
-      render_testing::imageOf(16, 16, [](int x, int y) { return quadrant(x, y, 16, 16); }));
+  auto texture =
+      engine::Texture2D::create(render_testing::imageOf(16, 16, [](int x, int y) { return quadrant(x, y, 16, 16); }));
   const struct {
     const char* what;
     bool flipX, flipY;
@@ -44,8 +44,15 @@ TEST_F(SpriteRendering, ColourOpacityAndFlips) {
       {"flip y", false, true, Color3B::white(), 255, kBlue, kWhite, kRed, kGreen},
       {"flip both", true, true, Color3B::white(), 255, kWhite, kBlue, kGreen, kRed},
       {"tinted", false, false, {255, 128, 0}, 255, kRed, {0, 128, 0, 255}, kBlack, {255, 128, 0, 255}},
-      {"half opacity over black", false, false, Color3B::white(), 128, {128, 0, 0, 255}, {0, 128, 0, 255},
-       {0, 0, 128, 255}, {128, 128, 128, 255}},
+      {"half opacity over black",
+       false,
+       false,
+       Color3B::white(),
+       128,
+       {128, 0, 0, 255},
+       {0, 128, 0, 255},
+       {0, 0, 128, 255},
+       {128, 128, 128, 255}},
   };
   for (const auto& c : cases) {
     auto sprite = engine::Sprite::createWithTexture(texture);

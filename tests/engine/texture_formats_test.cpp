@@ -1,7 +1,6 @@
 // The readers of the bundle's atlas formats and the caches built on them: good files load exactly, every kind
 // of broken file is one log line and no texture or frame.
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <thread>
@@ -113,8 +112,8 @@ std::string pngOf(uint32_t width, uint32_t height, uint8_t depth, uint8_t colorT
   compress(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
            static_cast<uLong>(raw.size()));
   compressed.resize(size);
-  const std::string header = big32(width) + big32(height) + std::string{char(depth), char(colorType), 0, 0,
-                                                                        char(interlace)};
+  const std::string header =
+      big32(width) + big32(height) + std::string{char(depth), char(colorType), 0, 0, char(interlace)};
   return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + extra + pngChunk("IDAT", compressed) +
          pngChunk("IEND", "");
 }
@@ -129,8 +128,8 @@ TEST(PngReader, ConvertsEveryKindOfPixelToStraightRgba) {
   } cases[] = {
       {"RGBA, 8 bits", pngOf(2, 1, 8, 6, "", {"\x10\x20\x30\x40\x50\x60\x70\x80"}),
        rgba({0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80})},
-      {"RGB with a colour key", pngOf(2, 1, 8, 2, pngChunk("tRNS", std::string("\0\x01\0\x02\0\x03", 6)),
-                                      {"\x01\x02\x03\x01\x02\x04"}),
+      {"RGB with a colour key",
+       pngOf(2, 1, 8, 2, pngChunk("tRNS", std::string("\0\x01\0\x02\0\x03", 6)), {"\x01\x02\x03\x01\x02\x04"}),
        rgba({1, 2, 3, 0, 1, 2, 4, 255})},
       {"grey, 1 bit", pngOf(2, 1, 1, 0, "", {"\x40"}), rgba({0, 0, 0, 255, 255, 255, 255, 255})},
       {"grey and alpha, 16 bits: the high bytes", pngOf(2, 1, 16, 4, "", {"\x12\xff\x34\xff\xab\x01\xcd\x01"}),
@@ -164,9 +163,9 @@ TEST(PngReader, RefusesEveryDamagedFileWithOneLineBeforeAllocatingWhatItClaims) 
   const size_t idatData = good.find("IDAT") + 4;
   const size_t idatLength = good.size() - 12 - idatData - 4;
   // The zlib stream's checksum (its last byte) wrong, with a chunk CRC that matches the changed stream.
-  const std::string badAdler =
-      good.substr(0, idatData - 8) +
-      pngChunk("IDAT", withFlippedByte(good.substr(idatData, idatLength), idatLength - 1)) + pngChunk("IEND", "");
+  const std::string badAdler = good.substr(0, idatData - 8) +
+                               pngChunk("IDAT", withFlippedByte(good.substr(idatData, idatLength), idatLength - 1)) +
+                               pngChunk("IEND", "");
   const struct {
     const char* what;
     std::string bytes;
@@ -175,14 +174,13 @@ TEST(PngReader, RefusesEveryDamagedFileWithOneLineBeforeAllocatingWhatItClaims) 
       {"a chunk declaring 2 GB in a 75-byte file (found by fuzzing)", *fuzzed, "IDAT: chunk data is too large"},
       {"wider than a texture", pngOf(8193, 1, 8, 6, "", {std::string(8193 * 4, '\0')}),
        "Invalid IHDR data (Image width exceeds user limit in IHDR)"},
-      {"8192 x 8192 from a few bytes of data", pngOf(8192, 8192, 8, 6, "", {""}),
-       "image data too short for its size"},
+      {"8192 x 8192 from a few bytes of data", pngOf(8192, 8192, 8, 6, "", {""}), "image data too short for its size"},
       {"no header first", good.substr(0, 8) + good.substr(33), "IDAT: Missing IHDR before IDAT"},
       {"another format", "GIF89a\x01\x02\x03\x04", "Not a PNG file"},
       {"cut short", good.substr(0, good.size() - 20), "file cut short"},
       {"a bad CRC in the header", withFlippedByte(good, 29), "IHDR: CRC error"},
-      {"a bad CRC in a text chunk", pngOf(2, 1, 8, 6, withFlippedByte(pngChunk("tEXt", std::string("a\0b", 3)), 11),
-                                          {std::string(8, '\x7f')}),
+      {"a bad CRC in a text chunk",
+       pngOf(2, 1, 8, 6, withFlippedByte(pngChunk("tEXt", std::string("a\0b", 3)), 11), {std::string(8, '\x7f')}),
        "tEXt: CRC error"},
       {"a bad zlib checksum", badAdler, "IDAT: incorrect data check"},
       {"an 8-bit index past a short palette", pngOf(2, 1, 8, 3, palette, {std::string("\x01\x02", 2)}),
@@ -238,12 +236,12 @@ TEST(PropertyList, ReadsNestedValues) {
 
 TEST(PropertyList, RefusesMalformedLists) {
   for (const char* xml : {
-           "<plist><dict><key>a</key>",                               // unterminated
+           "<plist><dict><key>a</key>",                                               // unterminated
            "<plist><dict><key>a</key><string>x</string><key>b</key></dict></plist>",  // key without value
-           "<plist><dict><string>x</string></dict></plist>",          // value without key
-           "<plist><dict><key>a</key><integer>1x</integer></dict></plist>",  // bad number
-           "<plist><dict><key>a</key><blob/></dict></plist>",         // unknown element
-           "<plist></plist>",                                         // no value
+           "<plist><dict><string>x</string></dict></plist>",                          // value without key
+           "<plist><dict><key>a</key><integer>1x</integer></dict></plist>",           // bad number
+           "<plist><dict><key>a</key><blob/></dict></plist>",                         // unknown element
+           "<plist></plist>",                                                         // no value
            "not xml at all",
        }) {
     std::string error;
@@ -326,8 +324,8 @@ TEST_F(AtlasFiles, FrameListLoadsFramesWithTheirTexture) {
 TEST_F(AtlasFiles, BadFrameListsAreOneLogLineAndNoFrames) {
   render_testing::writeBytes(folder_ / "atlas.pvr.ccz", pvrCczBytes(gradientImage(8, 8), true));
   render_testing::writeBytes(folder_ / "corrupt.pvr.ccz", "CCZ!garbage");
-  const std::string good = render_testing::frameListXml({{"a.png", {0, 0, 4, 4}, false, {}, {4, 4}}},
-                                                        "atlas.pvr.ccz", {8, 8});
+  const std::string good =
+      render_testing::frameListXml({{"a.png", {0, 0, 4, 4}, false, {}, {4, 4}}}, "atlas.pvr.ccz", {8, 8});
   const struct {
     const char* what;
     std::string xml;
@@ -356,8 +354,8 @@ TEST_F(AtlasFiles, BadFrameListsAreOneLogLineAndNoFrames) {
 TEST_F(AtlasFiles, MalformedFrameIsSkippedAndTheRestLoads) {
   render_testing::writeBytes(folder_ / "atlas.pvr.ccz", pvrCczBytes(gradientImage(8, 8), true));
   std::string xml = render_testing::frameListXml(
-      {{"good.png", {0, 0, 4, 4}, false, {}, {4, 4}}, {"bad.png", {0, 0, 4, 4}, false, {}, {4, 4}}},
-      "atlas.pvr.ccz", {8, 8});
+      {{"good.png", {0, 0, 4, 4}, false, {}, {4, 4}}, {"bad.png", {0, 0, 4, 4}, false, {}, {4, 4}}}, "atlas.pvr.ccz",
+      {8, 8});
   const size_t badFrame = xml.find("{{0,0},{4,4}}", xml.find("bad.png"));
   xml.replace(badFrame, 13, "{{0,0},{4}}");
   render_testing::writeBytes(folder_ / "atlas.plist", xml);

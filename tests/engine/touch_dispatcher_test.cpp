@@ -121,7 +121,7 @@ TEST_F(TouchDispatcherTest, HandlerRemovingItselfWhileClaimingKeepsNoClaim) {
 
 TEST_F(TouchDispatcherTest, HandlersAreHeldWeaklyAndRegisteredOnce) {
   auto keep = add("keep", 0, false);
-  add("gone", 0, false);  // nobody owns it
+  add("gone", 0, false);                          // nobody owns it
   dispatcher.addTargetedDelegate(keep, 5, true);  // already registered: unchanged
   send(Phase::Began);
   send(Phase::Began, 2);

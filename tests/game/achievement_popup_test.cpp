@@ -240,8 +240,8 @@ TEST_F(AchievementPopupTest, LayoutOnThisDevice) {
     const auto& children = window.children();
     const auto icon = std::find_if(children.begin(), children.end(), [&](const auto& child) {
       auto sprite = std::dynamic_pointer_cast<engine::Sprite>(child);
-      return sprite && sprite->displayFrame() == engine::SpriteFrameCache::instance().spriteFrameByName(
-                                                     "zorpa_space_ninja");
+      return sprite &&
+             sprite->displayFrame() == engine::SpriteFrameCache::instance().spriteFrameByName("zorpa_space_ninja");
     });
     ASSERT_NE(icon, children.end());
     EXPECT_EQ((*icon)->position(), iconAt);

@@ -46,10 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         PoleCase{"glow_full_after_3_2_seconds", {{true, 3.3f}}, 0, 122 - 1.3f * 81.333f, 255},
         PoleCase{"short_flight_refills_nothing", {{true, 1.0f}, {false, 0.9f}}, 1.0f, 122, 80},
         PoleCase{"flight_of_1_5s_refills_half_a_second", {{true, 1.0f}, {false, 1.5f}}, 1.5f, 122, 40},
-        PoleCase{"refill_is_capped_at_two_when_standing_again", {{true, 1.0f}, {false, 3.0f}, {true, 0.1f}}, 1.9f,
-                 122, 8},
-        PoleCase{"sunk_pole_rises_only_once_refilled_to_three", {{true, 3.0f}, {false, 3.9f}}, 2.9f,
-                 122 - 81.333f, 8},
+        PoleCase{
+            "refill_is_capped_at_two_when_standing_again", {{true, 1.0f}, {false, 3.0f}, {true, 0.1f}}, 1.9f, 122, 8},
+        PoleCase{"sunk_pole_rises_only_once_refilled_to_three", {{true, 3.0f}, {false, 3.9f}}, 2.9f, 122 - 81.333f, 8},
         PoleCase{"then_rises_at_122_per_second", {{true, 3.0f}, {false, 4.5f}}, 3.0f, 122 - 81.333f + 0.5f * 122, 0},
         // Once the top is full the standing time left goes on growing; the next landing caps it.
         PoleCase{"never_above_the_top", {{true, 3.0f}, {false, 9.0f}}, 9.0f - 1 - 3 - 81.333f / 122 + 3, 122, 0}),

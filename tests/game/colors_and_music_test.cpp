@@ -73,7 +73,8 @@ TEST_F(ColorsAndMusicTest, MusicPlaysAtHalfVolumeAndItsDecodingDoesNotCountAsGam
 TEST_F(ColorsAndMusicTest, TheFirstRunSwitchesToTheRunMusicWhichStaysFromThenOn) {
   audio::BackgroundMusic& music = audio::BackgroundMusic::instance();
   if (!audio::AudioManager::instance().active()) GTEST_SKIP() << "no audio device";
-  const auto menuMusic = PresentedGame::musicFile(game::GameMusicMenu), runMusic = PresentedGame::musicFile(game::GameMusicRun);
+  const auto menuMusic = PresentedGame::musicFile(game::GameMusicMenu),
+             runMusic = PresentedGame::musicFile(game::GameMusicRun);
   ASSERT_TRUE(menuMusic && runMusic);
   EXPECT_EQ(music.track(), *menuMusic) << "the title screen";
   game->startNewGame();

@@ -117,18 +117,17 @@ TEST_P(TierTable, ClosedSequenceCheersByTierAndFillsTheMeter) {
   EXPECT_FLOAT_EQ(game->_blinkBarAfterComboTimer, 1.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, TierTable,
-    ::testing::Values(TierCase{0, 0, "", 0, {}, "", 1, 0}, TierCase{2, 0, "", 0, {}, "", 1, 0},
-                      TierCase{3, 1, "cheer_01", 25, {0, 173, 238}, "GoodSwipe", 1.5f, 3},
-                      TierCase{5, 1, "cheer_01", 25, {0, 173, 238}, "GoodSwipe", 1.5f, 9},
-                      TierCase{6, 2, "cheer_02", 26, {137, 193, 53}, "GreatSwipe", 2.0f, 12},
-                      TierCase{10, 2, "cheer_02", 26, {137, 193, 53}, "GreatSwipe", 2.0f, 24},
-                      TierCase{11, 3, "cheer_03", 27, {244, 184, 59}, "AwesomeSwipe", 2.5f, 27},
-                      TierCase{19, 3, "cheer_03", 27, {244, 184, 59}, "AwesomeSwipe", 2.5f, 51},
-                      TierCase{20, 4, "cheer_04", 28, {250, 255, 99}, "AwesomeSwipe", 3.0f, 54},
-                      TierCase{25, 4, "cheer_04", 28, {250, 255, 99}, "AwesomeSwipe", 3.0f, 99}),
-    [](const auto& info) { return "length_" + std::to_string(info.param.length); });
+INSTANTIATE_TEST_SUITE_P(Lengths, TierTable,
+                         ::testing::Values(TierCase{0, 0, "", 0, {}, "", 1, 0}, TierCase{2, 0, "", 0, {}, "", 1, 0},
+                                           TierCase{3, 1, "cheer_01", 25, {0, 173, 238}, "GoodSwipe", 1.5f, 3},
+                                           TierCase{5, 1, "cheer_01", 25, {0, 173, 238}, "GoodSwipe", 1.5f, 9},
+                                           TierCase{6, 2, "cheer_02", 26, {137, 193, 53}, "GreatSwipe", 2.0f, 12},
+                                           TierCase{10, 2, "cheer_02", 26, {137, 193, 53}, "GreatSwipe", 2.0f, 24},
+                                           TierCase{11, 3, "cheer_03", 27, {244, 184, 59}, "AwesomeSwipe", 2.5f, 27},
+                                           TierCase{19, 3, "cheer_03", 27, {244, 184, 59}, "AwesomeSwipe", 2.5f, 51},
+                                           TierCase{20, 4, "cheer_04", 28, {250, 255, 99}, "AwesomeSwipe", 3.0f, 54},
+                                           TierCase{25, 4, "cheer_04", 28, {250, 255, 99}, "AwesomeSwipe", 3.0f, 99}),
+                         [](const auto& info) { return "length_" + std::to_string(info.param.length); });
 
 TEST_F(SequenceTest, HitCounterFromTheThirdDeflectionGrowsAndChangesColourWithTheCount) {
   startQuietRun();
@@ -139,7 +138,7 @@ TEST_F(SequenceTest, HitCounterFromTheThirdDeflectionGrowsAndChangesColourWithTh
     int n;
     engine::Color3B color;
     float k;
-  } counts[] = {{3, {242, 92, 82}, 22},   {9, {242, 92, 82}, 22},   {10, {238, 138, 52}, 30},
+  } counts[] = {{3, {242, 92, 82}, 22},   {9, {242, 92, 82}, 22},    {10, {238, 138, 52}, 30},
                 {15, {238, 138, 52}, 30}, {16, {251, 253, 112}, 30}, {20, {251, 253, 112}, 30},
                 {24, {251, 253, 112}, 30}};
   int n = 2;

@@ -56,8 +56,8 @@ class GameProbe : public game::NinjaGame {
   using game::NinjaGame::_state;
   using game::NinjaGame::_timeSinceSceneStart;
   using game::NinjaGame::_tipSprite;
-  using game::NinjaGame::_trapShooters;
   using game::NinjaGame::_traps;
+  using game::NinjaGame::_trapShooters;
   using game::NinjaGame::_tutorialAnimation;
   // Deflect sequences and run achievements.
   using game::NinjaGame::_achievementsGotOnThisRun;
@@ -74,16 +74,16 @@ class GameProbe : public game::NinjaGame {
   using game::NinjaGame::_overdriveAmount;
   using game::NinjaGame::_overdriveBar;
   using game::NinjaGame::_overdriveTimer;
-  using game::NinjaGame::deflectSequenceFinished;
-  using game::NinjaGame::getBonus;
-  using game::NinjaGame::queueUnlockedAchievements;
   using game::NinjaGame::activateCollectible;
   using game::NinjaGame::addScore;
   using game::NinjaGame::appearSmoke;
   using game::NinjaGame::createInitialTraps;
+  using game::NinjaGame::deflectSequenceFinished;
   using game::NinjaGame::deflectTrap;
+  using game::NinjaGame::getBonus;
   using game::NinjaGame::hitByTrap;
   using game::NinjaGame::hitTest;
+  using game::NinjaGame::queueUnlockedAchievements;
   using game::NinjaGame::setScore;
   using game::NinjaGame::shootTrap;
   using game::NinjaGame::startNewGame;
@@ -91,11 +91,11 @@ class GameProbe : public game::NinjaGame {
   using game::NinjaGame::updateTraps;
   using game::NinjaGame::waterSplash;
   // Overdrive and scripted waves.
+  using game::NinjaGame::_bambooTopPosition;
   using game::NinjaGame::_barBorderBlinkColor1;
   using game::NinjaGame::_barBorderBlinkColor2;
   using game::NinjaGame::_barFillBlinkColor1;
   using game::NinjaGame::_barFillBlinkColor2;
-  using game::NinjaGame::_bambooTopPosition;
   using game::NinjaGame::_currentSequenceTrap;
   using game::NinjaGame::_hudNode;
   using game::NinjaGame::_mirrorSequence;

@@ -119,10 +119,10 @@ TEST(HeadlessRun, PlaysFromStartUpThroughARunIntoThePondAndBackToTheMenu) {
   constexpr int kFirstPondShot = 1000, kPondShotStep = 4, kPondShots = 80;
   std::vector<int> pondFrames;
   for (int shot = 0; shot < kPondShots; ++shot) pondFrames.push_back(kFirstPondShot + shot * kPondShotStep);
-  const Replay run = play("headless_run.touches", "headless_run",
-                          "--frames 1450 --screenshot-at 10:'" + (kShots / "title.png").string() +
-                              "' --screenshot-at 620:'" + (kShots / "run.png").string() + "'" +
-                              screenshotOptions(kShots, pondFrames));
+  const Replay run =
+      play("headless_run.touches", "headless_run",
+           "--frames 1450 --screenshot-at 10:'" + (kShots / "title.png").string() + "' --screenshot-at 620:'" +
+               (kShots / "run.png").string() + "'" + screenshotOptions(kShots, pondFrames));
   EXPECT_EQ(run.status, 0) << run.log;
 
   std::vector<std::string> sequence;
@@ -224,8 +224,8 @@ TEST(HeadlessRun, StoppingWhileStillLoadingEndsTheProcessCleanly) {
   // process waiting for it forever (a hang fails this test by its time limit).
   // Without a fixed step the frames do not wait for loading, so the process stops while it still runs.
   const std::string command = std::string("'") + ZORPA_BINARY + "'" + " --headless --frames 3 --data-dir '" +
-                              (os::Paths::dataDir() / "early_stop").string() + "' --bundle '" +
-                              ZORPA_BUNDLE_DIR + "' > /dev/null 2>&1";
+                              (os::Paths::dataDir() / "early_stop").string() + "' --bundle '" + ZORPA_BUNDLE_DIR +
+                              "' > /dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
@@ -253,9 +253,8 @@ TEST(HeadlessRun, RelativePathsWorkAndABadOneStopsWithOneLine) {
 TEST(HeadlessRun, WithoutAnAudioDeviceOnlyTheGamesOwnLineSaysSo) {
   // ALSA without its configuration opens no device, and says so through its own error output, as does OpenAL.
   const std::string command = std::string("ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent '") + ZORPA_BINARY +
-                              "' --headless --frames 1 --data-dir '" +
-                              (os::Paths::dataDir() / "no_audio").string() + "' --bundle '" + ZORPA_BUNDLE_DIR +
-                              "' 2>&1";
+                              "' --headless --frames 1 --data-dir '" + (os::Paths::dataDir() / "no_audio").string() +
+                              "' --bundle '" + ZORPA_BUNDLE_DIR + "' 2>&1";
   const testing_support::ChildEnd end = testing_support::runCommand(command);
   ASSERT_TRUE(end.started);
   const std::string& log = end.output;

@@ -88,13 +88,13 @@ TEST_F(HighScoresTest, TheRunEntersTheFiveBestAndTheFirstRowShowingItsScoreIsMar
     bool entered;
     std::optional<size_t> markedRow;
   } cases[] = {
-      {{}, 0, {}, false, std::nullopt},                                    // 0 never enters
-      {{}, 120, {120}, true, 0},                                           // the first score
-      {{300, 200}, 50, {300, 200, 50}, true, 2},                           // a list not yet full
+      {{}, 0, {}, false, std::nullopt},           // 0 never enters
+      {{}, 120, {120}, true, 0},                  // the first score
+      {{300, 200}, 50, {300, 200, 50}, true, 2},  // a list not yet full
       {{500, 400, 300, 200, 100}, 50, {500, 400, 300, 200, 100}, false, std::nullopt},
       {{500, 400, 300, 200, 100}, 100, {500, 400, 300, 200, 100}, false, 4},  // equal to the lowest: stays out
       {{500, 400, 300, 200, 100}, 150, {500, 400, 300, 200, 150}, true, 4},
-      {{500, 400, 300, 200, 100}, 400, {500, 400, 400, 300, 200}, true, 1},   // only the upper 400
+      {{500, 400, 300, 200, 100}, 400, {500, 400, 400, 300, 200}, true, 1},  // only the upper 400
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "score " << c.score << " over " << c.before.size() << " entries");
@@ -157,8 +157,8 @@ void settleSaves() {
 TEST_F(HighScoresTest, TheScoreScreenRewritesTheSaveOnlyWhenTheRunChangedTheProfile) {
   setHighScores({500, 400, 300, 200, 100});
   player()->longestCombo = 7;
-  const auto package = profile::DocumentManager::instance().getDocURL(std::string(profile::GameManager::kProfileName) + "." +
-                                                             profile::GameManager::kSaveExtension);
+  const auto package = profile::DocumentManager::instance().getDocURL(std::string(profile::GameManager::kProfileName) +
+                                                                      "." + profile::GameManager::kSaveExtension);
   // A run that enters the list: saved.
   game->_score = 150;
   game->_longestCombo = 3;

@@ -76,8 +76,9 @@ std::optional<Text> inkOf(engine::Node& node, const std::string& text, const eng
     }
   }
   if (right < 0) return std::nullopt;
-  const engine::Rect local{{static_cast<float>(left) / scale, size.height - static_cast<float>(bottom + 1) / scale},
-                           {static_cast<float>(right + 1 - left) / scale, static_cast<float>(bottom + 1 - top) / scale}};
+  const engine::Rect local{
+      {static_cast<float>(left) / scale, size.height - static_cast<float>(bottom + 1) / scale},
+      {static_cast<float>(right + 1 - left) / scale, static_cast<float>(bottom + 1 - top) / scale}};
   return Text{text, toWorld.apply(local), false};
 }
 

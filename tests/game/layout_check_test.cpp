@@ -1,6 +1,8 @@
 // Every screen the game can show, reached by playing it on this device (one process per device), checked on the
 // running node tree by the layout rules (layout_check.h) and kept as a screenshot in the build tree's "screens"
 // folder, named by device and screen, to be looked at.
+#include "game/layout_check.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <thread>
@@ -10,7 +12,6 @@
 #include "data/asset_manager.h"
 #include "engine/director.h"
 #include "engine/menu.h"
-#include "game/layout_check.h"
 #include "game/presentation_fixture.h"
 #include "os/main_queue.h"
 #include "os/operation_queue.h"
@@ -97,7 +98,8 @@ class LayoutCheck : public PresentationTest {
 // Each rule finds its glitch on a small made-up screen, and a clean screen passes.
 TEST_F(LayoutCheck, TheRulesFindEachGlitch) {
   const auto text = [&](const std::string& string, engine::Vec2 position) {
-    auto label = nodes::StrokedLabel::labelWithString(string, "Gomo", static_cast<int>(20 * r), 2, engine::Color3B::black());
+    auto label =
+        nodes::StrokedLabel::labelWithString(string, "Gomo", static_cast<int>(20 * r), 2, engine::Color3B::black());
     label->setPosition(position);
     return label;
   };
@@ -115,8 +117,9 @@ TEST_F(LayoutCheck, TheRulesFindEachGlitch) {
     return menu;
   };
   const engine::Vec2 middle{w / 2, h / 2};
-  EXPECT_TRUE(faultsOf({text("Left", middle - engine::Vec2{60 * r, 0}), text("Right", middle + engine::Vec2{60 * r, 0})})
-                  .empty());
+  EXPECT_TRUE(
+      faultsOf({text("Left", middle - engine::Vec2{60 * r, 0}), text("Right", middle + engine::Vec2{60 * r, 0})})
+          .empty());
   EXPECT_TRUE(says(faultsOf({text("Feedback", middle), text("Newsletter", middle + engine::Vec2{30 * r, 0})}),
                    "texts overlap"));
   EXPECT_TRUE(faultsOf({text("Shadow", middle), text("Shadow", middle + engine::Vec2{r, -r})}).empty())
@@ -130,10 +133,10 @@ TEST_F(LayoutCheck, TheRulesFindEachGlitch) {
   EXPECT_TRUE(says(faultsOf({menuOf(wide)}), "text does not fit its button"));
   auto share = game->menuButtonFromImage("button_share", 0.25f, "", 10 * r, r, {0.5f, 0.5f}, nullptr);
   share->setPosition(middle);
-  EXPECT_TRUE(says(faultsOf({menuOf(share), text("Beside", middle + engine::Vec2{30 * r, 0})}),
-                   "text runs under a button"));
-  auto boxed = engine::LabelTTF::create("Three lines of text in a box one line high", "Gomo", 14 * r,
-                                        {60 * r, 20 * r}, engine::TextAlignment::Center);
+  EXPECT_TRUE(
+      says(faultsOf({menuOf(share), text("Beside", middle + engine::Vec2{30 * r, 0})}), "text runs under a button"));
+  auto boxed = engine::LabelTTF::create("Three lines of text in a box one line high", "Gomo", 14 * r, {60 * r, 20 * r},
+                                        engine::TextAlignment::Center);
   boxed->setPosition(middle);
   EXPECT_TRUE(says(faultsOf({boxed}), "text cut by its texture"));
 }
@@ -231,8 +234,8 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   // The score screen comes with the run's medal; signed in, the medal's achievement pops up first.
   ASSERT_TRUE(runUntil([&] { return game->_state == game::GameStateMenu; }, 1500));
   runFrames(10);
-  for (int popup = 0; game->_achievementNode && game->_achievementNode->parent() &&
-                      game->_achievementNode->isVisible() && popup < 10;
+  for (int popup = 0;
+       game->_achievementNode && game->_achievementNode->parent() && game->_achievementNode->isVisible() && popup < 10;
        ++popup) {
     check("achievement-popup", *game);
     auto menu = firstChildOf<engine::Menu>(*game->_achievementNode);

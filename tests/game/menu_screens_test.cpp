@@ -60,9 +60,10 @@ TEST_F(MenuScreensTest, PanelsStackUnderTheTopWithTheirTitles) {
     const char* key;
     int fontSize;
     Vec2 position;
-  } titles[] = {{"your_score", static_cast<int>(30 * r), {yours.x, yours.top - 2 * r}},
-                {"high_scores", static_cast<int>(20 * r), {high.x + 0.25f * high.width, high.top - 3 * r}},
-                {"best_combo", static_cast<int>(20 * r), {high.x + 0.25f * high.width, high.top - 0.732f * high.height}}};
+  } titles[] = {
+      {"your_score", static_cast<int>(30 * r), {yours.x, yours.top - 2 * r}},
+      {"high_scores", static_cast<int>(20 * r), {high.x + 0.25f * high.width, high.top - 3 * r}},
+      {"best_combo", static_cast<int>(20 * r), {high.x + 0.25f * high.width, high.top - 0.732f * high.height}}};
   for (const auto& t : titles) {
     SCOPED_TRACE(t.key);
     const auto title = labelWithText(screen, os::localizedString(t.key));
@@ -106,8 +107,7 @@ TEST_F(MenuScreensTest, ScoreScreenButtonsFormAColumnBesideTheHighScores) {
   for (const auto& item : {items[1], items[2], items[3], items[4]}) EXPECT_EQ(item->anchorPoint(), (Vec2{0, 1}));
   expectNear(achievements.position(), {high.x - 0.44f * high.width, high.top - 0.062f * high.height});
   const float x = achievements.position().x;
-  expectNear(leaderboards.position(),
-             {x, achievements.position().y - achievements.contentSize().height - 11 * r});
+  expectNear(leaderboards.position(), {x, achievements.position().y - achievements.contentSize().height - 11 * r});
   expectNear(feedback.position(), {x, leaderboards.position().y - leaderboards.contentSize().height - 11 * r});
   expectNear(newsletter.position(),
              {x + achievements.contentSize().width - newsletter.contentSize().width, feedback.position().y});
@@ -127,7 +127,8 @@ TEST_F(MenuScreensTest, TipBarHasItsHeadAndCaption) {
   const Box tip = boxOf(*game->_tipSprite);
   std::shared_ptr<engine::Sprite> head;
   for (const auto& child : screen.children())
-    if (child->zOrder() == 4 && child->anchorPoint() == Vec2{0, 0.5f} && !std::dynamic_pointer_cast<nodes::StrokedLabel>(child))
+    if (child->zOrder() == 4 && child->anchorPoint() == Vec2{0, 0.5f} &&
+        !std::dynamic_pointer_cast<nodes::StrokedLabel>(child))
       head = std::dynamic_pointer_cast<engine::Sprite>(child);
   ASSERT_TRUE(head);
   expectNear(head->position(), {tip.x - 0.487f * tip.width, tip.top - tip.height / 2});
@@ -208,8 +209,9 @@ TEST_F(MenuScreensTest, ATextWiderThanItsImageWidensTheButtonAndItsPressedImageI
   const auto label = nodes::StrokedLabel::labelWithString(text, "Gomo", 10, 1, engine::Color3B::black());
   const engine::Size image = engine::Sprite::createWithSpriteFrameName("button_share")->contentSize();
   // Centred on the image's bottom edge: as wide as the text, and half the text's height deeper than the image.
-  EXPECT_EQ(button->contentSize(), (engine::Size{float(static_cast<int>(label->contentSize().width)),
-                                                 float(static_cast<int>(image.height + label->contentSize().height / 2))}));
+  EXPECT_EQ(button->contentSize(),
+            (engine::Size{float(static_cast<int>(label->contentSize().width)),
+                          float(static_cast<int>(image.height + label->contentSize().height / 2))}));
 
   const engine::Image normal = pixelsOf(*button->normalImage());
   const engine::Image pressed = pixelsOf(*button->selectedImage());
@@ -236,7 +238,8 @@ TEST_F(MenuScreensTest, ButtonImagesAreUpright) {
     int total = 0;
     for (int y = 0; y < alone.height / 3; ++y)
       for (int x = 0; x < alone.width; ++x)
-        total += std::abs(pixelAt(composite, x + offset, y).a - pixelAt(alone, x, mirrored ? alone.height - 1 - y : y).a);
+        total +=
+            std::abs(pixelAt(composite, x + offset, y).a - pixelAt(alone, x, mirrored ? alone.height - 1 - y : y).a);
     return total;
   };
   // The image may sit a fraction of a pixel off (the canvas is centred on the text), so not every pixel matches.
@@ -262,8 +265,8 @@ TEST_F(MenuScreensTest, ScoreScreenButtonsSendTheirEventAfterTheirWork) {
 
 TEST_F(MenuScreensTest, ButtonBlocksRunWhenTheButtonIsActivated) {
   int presses = 0;
-  auto button = game->menuButtonFromImage("button_feedback", 0.25f, "Feedback", 10, 1, {0.5f, 0.227f},
-                                          [&presses] { ++presses; });
+  auto button =
+      game->menuButtonFromImage("button_feedback", 0.25f, "Feedback", 10, 1, {0.5f, 0.227f}, [&presses] { ++presses; });
   ASSERT_TRUE(button);
   button->activate();
   EXPECT_EQ(presses, 1);

@@ -21,9 +21,9 @@ TEST_F(GameTest, AJumpMovesWithLastFramesSpeedThenLosesSpeed) {
 // How the ninja's state and speed follow a touch held for a while and released.
 struct HoldCase {
   const char* name;
-  int heldFrames;          // frames between touch began and touch ended
+  int heldFrames;  // frames between touch began and touch ended
   game::NinjaState afterRelease;
-  float speedFactor;       // the share of the speed just before it that the release keeps
+  float speedFactor;  // the share of the speed just before it that the release keeps
 };
 
 class HoldTable : public GameTest, public ::testing::WithParamInterface<HoldCase> {};
@@ -40,13 +40,13 @@ TEST_P(HoldTable, ReleaseSetsStateAndKeepsPartOfTheSpeed) {
   EXPECT_EQ(game->_selectedSide, data::DirectionNone);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Jump, HoldTable,
-    ::testing::Values(HoldCase{"tap", 0, game::NinjaStateFalling, 0.5f},
-                      HoldCase{"tenth_of_a_second", 6, game::NinjaStateFalling, 0.5f + 0.5f * (6 * GameTest::kDt) / 0.35f},
-                      HoldCase{"whole_rise_then_float", 25, game::NinjaStateFalling, 1.0f},
-                      HoldCase{"long_float", 50, game::NinjaStateFalling, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Jump, HoldTable,
+                         ::testing::Values(HoldCase{"tap", 0, game::NinjaStateFalling, 0.5f},
+                                           HoldCase{"tenth_of_a_second", 6, game::NinjaStateFalling,
+                                                    0.5f + 0.5f * (6 * GameTest::kDt) / 0.35f},
+                                           HoldCase{"whole_rise_then_float", 25, game::NinjaStateFalling, 1.0f},
+                                           HoldCase{"long_float", 50, game::NinjaStateFalling, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, HeldJumpFloatsAfterTheRisingTimeAtTheFloatSpeedCap) {
   startQuietRun();

@@ -71,16 +71,16 @@ TEST_P(BarValueTable, MeterSetsTheBarAndStartsTheModeWhenFull) {
   EXPECT_FLOAT_EQ(game->_overdriveCounter, bar.modeOn ? 0 : std::max(bar.value, 0.0f));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Overdrive, BarValueTable,
-    ::testing::Values(BarCase{"negative_is_empty", -5, 0, false, false},
-                      BarCase{"narrower_than_a_point_is_hidden", 0.9f, 0.9f / 150 * kFullBar, false, false},
-                      BarCase{"one_point_wide_shows", 1.0f, 1.0f / 150 * kFullBar, true, false},
-                      BarCase{"half", 75, kFullBar / 2, true, false},
-                      BarCase{"just_short_of_full", 149.9f, 149.9f / 150 * kFullBar, true, false},
-                      BarCase{"exactly_full", 150, kFullBar, true, true},
-                      BarCase{"over_full", 180, 180.0f / 150 * kFullBar, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Overdrive, BarValueTable,
+                         ::testing::Values(BarCase{"negative_is_empty", -5, 0, false, false},
+                                           BarCase{"narrower_than_a_point_is_hidden", 0.9f, 0.9f / 150 * kFullBar,
+                                                   false, false},
+                                           BarCase{"one_point_wide_shows", 1.0f, 1.0f / 150 * kFullBar, true, false},
+                                           BarCase{"half", 75, kFullBar / 2, true, false},
+                                           BarCase{"just_short_of_full", 149.9f, 149.9f / 150 * kFullBar, true, false},
+                                           BarCase{"exactly_full", 150, kFullBar, true, true},
+                                           BarCase{"over_full", 180, 180.0f / 150 * kFullBar, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OverdriveTest, MeterDrainsSixTenthsASecondAndStopsAtZero) {
   startQuietRun();

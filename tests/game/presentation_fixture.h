@@ -19,13 +19,14 @@
 class PresentedGame : public game::NinjaGame {
  public:
   using game::NinjaGame::_achievementNode;
-  using game::NinjaGame::_bonusLabel;
-  using game::NinjaGame::_bonusNameColor;
-  using game::NinjaGame::_bonusScoreColor;
+  using game::NinjaGame::_achievementsGotOnThisRun;
   using game::NinjaGame::_barBorderBlinkColor1;
   using game::NinjaGame::_barBorderBlinkColor2;
   using game::NinjaGame::_barFillBlinkColor1;
   using game::NinjaGame::_barFillBlinkColor2;
+  using game::NinjaGame::_bonusLabel;
+  using game::NinjaGame::_bonusNameColor;
+  using game::NinjaGame::_bonusScoreColor;
   using game::NinjaGame::_bush1Color;
   using game::NinjaGame::_bush2Color;
   using game::NinjaGame::_bushes;
@@ -40,12 +41,12 @@ class PresentedGame : public game::NinjaGame {
   using game::NinjaGame::_greenLayer;
   using game::NinjaGame::_hudNode;
   using game::NinjaGame::_longestCombo;
-  using game::NinjaGame::_achievementsGotOnThisRun;
   using game::NinjaGame::_menuNode;
   using game::NinjaGame::_ninjaNode;
   using game::NinjaGame::_overdriveBar;
   using game::NinjaGame::_overdriveBarSize;
   using game::NinjaGame::_overdriveColor;
+  using game::NinjaGame::_overdriveTimer;
   using game::NinjaGame::_rotatingAchievementBg;
   using game::NinjaGame::_score;
   using game::NinjaGame::_scoreLabel;
@@ -57,7 +58,6 @@ class PresentedGame : public game::NinjaGame {
   using game::NinjaGame::_tipSprite;
   using game::NinjaGame::_topicNode;
   using game::NinjaGame::_traps;
-  using game::NinjaGame::_overdriveTimer;
   using game::NinjaGame::_trapShooters;
   using game::NinjaGame::_tutorialAnimation;
   using game::NinjaGame::_tutorialMenu;
@@ -68,8 +68,8 @@ class PresentedGame : public game::NinjaGame {
   using game::NinjaGame::deflectSequenceFinished;
   using game::NinjaGame::dismissScreen;
   using game::NinjaGame::drawHighScores;
-  using game::NinjaGame::enterOverdriveMode;
   using game::NinjaGame::enterMainMenu;
+  using game::NinjaGame::enterOverdriveMode;
   using game::NinjaGame::getBonus;
   using game::NinjaGame::getCurrentRank;
   using game::NinjaGame::menuButtonFromImage;

@@ -180,8 +180,8 @@ class ReportChainTest : public RunAchievementsTest {
   void SetUp() override {
     RunAchievementsTest::SetUp();
     services::GameCenterOptions options;
-    options.store = os::Paths::dataDir() /
-                    (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
+    options.store =
+        os::Paths::dataDir() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
     gameCenter = std::make_unique<services::GameCenter>(options);
     service = std::make_unique<profile::TrackingManager>(*gameCenter, [] { return 0.0; });
     // Signed in as the loading scene signs in: from another thread, completed on the main queue.

@@ -244,7 +244,8 @@ TEST_F(GameTest, OnTheMenuTrapsStillFlyButNothingIsShot) {
 
 TEST_F(GameTest, TapOnTheScoreScreensTipBarShowsTheNextTipInsteadOfStartingARun) {
   startQuietRun();
-  framesUntil([&] { return game->_state == game::GameStateMenu && game->_ninjaState == game::NinjaStateStanding; }, 600);
+  framesUntil([&] { return game->_state == game::GameStateMenu && game->_ninjaState == game::NinjaStateStanding; },
+              600);
   ASSERT_EQ(game->_state, game::GameStateMenu);
   ASSERT_TRUE(game->_tipSprite);
   auto player = profile::GameManager::instance().localPlayer();

@@ -20,7 +20,9 @@ struct LayerRow {
   int tag;
 };
 
-std::vector<std::shared_ptr<nodes::ParallaxLayer>> layersOf(const nodes::ParallaxNode& scene) { return childrenOf<nodes::ParallaxLayer>(scene); }
+std::vector<std::shared_ptr<nodes::ParallaxLayer>> layersOf(const nodes::ParallaxNode& scene) {
+  return childrenOf<nodes::ParallaxLayer>(scene);
+}
 
 engine::Sprite& spriteOf(const engine::Node& layer, size_t index) {
   return dynamic_cast<engine::Sprite&>(*layer.children().at(index));
@@ -69,8 +71,8 @@ TEST_F(SceneryTest, SkyMountainsPondAndPoleArePlacedForTheDeviceRatio) {
   const auto& pond = *layers[8];
   ASSERT_EQ(pond.childrenCount(), 6u);
   expectAt(spriteOf(pond, 0), {0, 0}, {0, 0});
-  const Vec2 waves[] = {{w / 2 + 77 * r, 72 * r}, {w / 2 - 23 * r, 86 * r}, {w / 2 - 82 * r, 60 * r},
-                        {w / 2 + 125 * r, 41 * r}};
+  const Vec2 waves[] = {
+      {w / 2 + 77 * r, 72 * r}, {w / 2 - 23 * r, 86 * r}, {w / 2 - 82 * r, 60 * r}, {w / 2 + 125 * r, 41 * r}};
   for (size_t i = 0; i < 4; ++i) {
     auto wave = std::dynamic_pointer_cast<nodes::SkeletonAnimationNode>(pond.children()[1 + i]);
     ASSERT_TRUE(wave) << i;

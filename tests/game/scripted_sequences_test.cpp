@@ -94,7 +94,9 @@ class ScriptedWaveTest : public GameTest {
     return fired;
   }
   // The side a shot came from: a shot from the left flies right.
-  static int sideOf(const data::TrapSprite& shot) { return shot.speedX > 0 ? data::DirectionLeft : data::DirectionRight; }
+  static int sideOf(const data::TrapSprite& shot) {
+    return shot.speedX > 0 ? data::DirectionLeft : data::DirectionRight;
+  }
   void placeNinja(float heightAbovePole) {
     game->_ninjaNode->setPosition(c(), game->_bambooTopPosition + heightAbovePole);
   }
@@ -167,8 +169,9 @@ class PauseTable : public ScriptedWaveTest, public ::testing::WithParamInterface
 
 TEST_P(PauseTable, WavePausesTheShootersItsAreaOverlapsUntilItEnds) {
   const PauseCase& pause = GetParam();
-  startRunWith({wave({{0, data::DirectionLeft, pause.lowShot, "Shuriken"}, {0.11f, data::DirectionRight, pause.highShot, "Shuriken"}},
-                     {.relativePosition = pause.relativePosition})});
+  startRunWith({wave(
+      {{0, data::DirectionLeft, pause.lowShot, "Shuriken"}, {0.11f, data::DirectionRight, pause.highShot, "Shuriken"}},
+      {.relativePosition = pause.relativePosition})});
   game->createInitialTraps();
   steps(1);
   ASSERT_TRUE(game->_sequenceOn);
@@ -195,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
     Waves, PauseTable,
     ::testing::Values(PauseCase{"low_wave", 20, 60, false, {true, false, false, false}},
                       PauseCase{"wave_across_two_bands", 50, 150, false, {true, true, false, false}},
-                      PauseCase{"top_band_only_a_touching_band_keeps_shooting", 300, 390, false,
-                                {false, false, false, true}},
+                      PauseCase{
+                          "top_band_only_a_touching_band_keeps_shooting", 300, 390, false, {false, false, false, true}},
                       PauseCase{"wave_following_the_ninja", 50, 150, true, {false, false, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -310,7 +313,8 @@ TEST_F(ScriptedWaveTest, LaunchedWaveNoLongerWaitsForAClearArea) {
 
 TEST_F(ScriptedWaveTest, MirroringSwapsEverySideOfAWaveAndASeedReplaysIt) {
   const int listed[] = {data::DirectionLeft, data::DirectionRight, data::DirectionLeft};
-  startRunWith({wave({{0, listed[0], 10, "Shuriken"}, {0, listed[1], 20, "Shuriken"}, {0, listed[2], 30, "Shuriken"}})});
+  startRunWith(
+      {wave({{0, listed[0], 10, "Shuriken"}, {0, listed[1], 20, "Shuriken"}, {0, listed[2], 30, "Shuriken"}})});
   // The sides one wave came from, for a seed.
   auto playWithSeed = [&](uint64_t seed) {
     for (const auto& trap : game->_traps) trap->removeFromParent(true);

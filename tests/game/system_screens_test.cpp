@@ -26,11 +26,11 @@ namespace {
 
 class ScreensGame : public PresentedGame {
  public:
-  using nodes::BasicLayer::_windowSize;
   using game::NinjaGame::achievementsScreen;
   using game::NinjaGame::leaderboardScreen;
   using game::NinjaGame::mailComposeController;
   using game::NinjaGame::shareSocial;
+  using nodes::BasicLayer::_windowSize;
 };
 
 struct LinkedProduct : services::ShareConfigurator {
@@ -188,15 +188,15 @@ TEST_F(SystemScreensTest, TheAchievementScreenListsTheCatalogueWithTheStoresProg
   std::vector<std::string> inFile;
   for (const auto& achievement : catalogue) inFile.push_back(achievement->identifier);
   EXPECT_EQ(listed, inFile);
-  EXPECT_EQ(medals, (std::vector<std::string>{"Bronze Medal", "Silver Medal", "Gold Medal", "Pine Medal",
-                                              "Dragon Medal"}));
+  EXPECT_EQ(medals,
+            (std::vector<std::string>{"Bronze Medal", "Silver Medal", "Gold Medal", "Pine Medal", "Dragon Medal"}));
   EXPECT_EQ(shown->rows()[0].value, "100%");
   EXPECT_TRUE(shown->rows()[0].done);
   EXPECT_EQ(shown->rows()[1].value, "40%");
   EXPECT_FALSE(shown->rows()[1].done);
   EXPECT_EQ(shown->rows()[2].value, "0%");
-  EXPECT_EQ(shown->pageCount(),
-            static_cast<int>((catalogue.size() + game::SystemScreen::kRowsPerPage - 1) / game::SystemScreen::kRowsPerPage));
+  EXPECT_EQ(shown->pageCount(), static_cast<int>((catalogue.size() + game::SystemScreen::kRowsPerPage - 1) /
+                                                 game::SystemScreen::kRowsPerPage));
   runFrames(10);
   saveFrame("achievements-screen");
 

@@ -23,7 +23,7 @@ std::shared_ptr<data::TrapType> steadyKind(float chance = 1) {
 }
 
 std::shared_ptr<data::TrapShooter> shooterOf(std::vector<std::shared_ptr<data::TrapType>> kinds, int side,
-                                       float speedIncrease = 0) {
+                                             float speedIncrease = 0) {
   auto shooter = std::make_shared<data::TrapShooter>();
   shooter->types = std::move(kinds);
   shooter->side = side;
@@ -127,15 +127,15 @@ TEST_P(ShotTable, ShotFliesItsKindsPathFromItsSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shots, ShotTable,
-    ::testing::Values(
-        ShotCase{"from_the_left", data::DirectionLeft, 0, 0, false, 100, 40, 10, 4, 90, 200, false},
-        ShotCase{"from_the_right_flies_left_and_is_slowed_by_its_gravity", data::DirectionRight, 0, 0, false, -100, 40, 10,
-                 -4, -90, 200, true},
-        ShotCase{"flipped_art_from_the_left", data::DirectionLeft, 0, 0, true, 100, 40, 10, 4, 90, 200, true},
-        ShotCase{"speed_increase_of_its_speed_doubles_speeds_and_quadruples_gravities", data::DirectionLeft, 100, 0, false,
-                 200, 80, 40, 16, 90, 200, false},
-        ShotCase{"thirty_degrees_rises_at_half_its_speed_from_a_quarter_width_lower", data::DirectionLeft, 0, 30, false, 100,
-                 50, 10, 4, 90, 200 - 80, false}),
+    ::testing::Values(ShotCase{"from_the_left", data::DirectionLeft, 0, 0, false, 100, 40, 10, 4, 90, 200, false},
+                      ShotCase{"from_the_right_flies_left_and_is_slowed_by_its_gravity", data::DirectionRight, 0, 0,
+                               false, -100, 40, 10, -4, -90, 200, true},
+                      ShotCase{"flipped_art_from_the_left", data::DirectionLeft, 0, 0, true, 100, 40, 10, 4, 90, 200,
+                               true},
+                      ShotCase{"speed_increase_of_its_speed_doubles_speeds_and_quadruples_gravities",
+                               data::DirectionLeft, 100, 0, false, 200, 80, 40, 16, 90, 200, false},
+                      ShotCase{"thirty_degrees_rises_at_half_its_speed_from_a_quarter_width_lower", data::DirectionLeft,
+                               0, 30, false, 100, 50, 10, 4, 90, 200 - 80, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, DuringTheRiceBallDeadlyShotsComeHarmlessAsRiceBallsButPickUpsStayThemselves) {
@@ -161,11 +161,13 @@ TEST_F(GameTest, CollectibleReplacesAShotOnlyOnceItsTimerRanOutAndThenWaitsTenTo
   for (const auto& trap : game->_traps) EXPECT_EQ(trap->type.lock(), shuriken);
 
   const size_t before = game->_traps.size();
-  framesUntil([&] {
-    for (size_t i = before; i < game->_traps.size(); ++i)
-      if (game->_traps[i]->type.lock()->collectible) return true;
-    return false;
-  }, 300);
+  framesUntil(
+      [&] {
+        for (size_t i = before; i < game->_traps.size(); ++i)
+          if (game->_traps[i]->type.lock()->collectible) return true;
+        return false;
+      },
+      300);
   EXPECT_TRUE(game->_traps.back()->type.lock()->collectible);
   EXPECT_GE(game->_collectibleTimer, 10 - 2 * kDt);
   EXPECT_LT(game->_collectibleTimer, 20);

@@ -68,8 +68,8 @@ enum Way { FirstTapOfANewPlayer, HowToPlayButton, NewProfileAfterARun };
 struct WayIn {
   const char* name;
   Way way;
-  float minimum;              // seconds before a tap may close it
-  bool okButton;              // shown when the first cycle ends within the minimum time
+  float minimum;                    // seconds before a tap may close it
+  bool okButton;                    // shown when the first cycle ends within the minimum time
   game::GameState afterClosingTap;  // the first run starts with the same tap
 };
 
@@ -133,11 +133,12 @@ TEST_P(TutorialWayTest, StaysItsMinimumTimeAndItsClosingTapStartsOnlyTheFirstRun
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, TutorialWayTest,
-                         testing::Values(WayIn{"FirstTapOfANewPlayer", FirstTapOfANewPlayer, 10, true, game::GameStatePlaying},
-                                         WayIn{"HowToPlayButton", HowToPlayButton, 10, true, game::GameStatePlaying},
-                                         WayIn{"NewProfileAfterARun", NewProfileAfterARun, 0.1f, false, game::GameStateMenu}),
-                         [](const testing::TestParamInfo<WayIn>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TutorialWayTest,
+    testing::Values(WayIn{"FirstTapOfANewPlayer", FirstTapOfANewPlayer, 10, true, game::GameStatePlaying},
+                    WayIn{"HowToPlayButton", HowToPlayButton, 10, true, game::GameStatePlaying},
+                    WayIn{"NewProfileAfterARun", NewProfileAfterARun, 0.1f, false, game::GameStateMenu}),
+    [](const testing::TestParamInfo<WayIn>& info) { return std::string(info.param.name); });
 
 TEST_F(TutorialTest, PressedTwiceAndLeftOpenForCyclesItStillClosesWithoutLeftovers) {
   profile::GameManager::instance().localPlayer()->runBefore = true;

@@ -1,9 +1,10 @@
 // The base layer's touch registration across the stage, and the window values it keeps.
+#include "nodes/basic_layer.h"
+
 #include <gtest/gtest.h>
 
 #include "device/gui_manager.h"
 #include "engine/director.h"
-#include "nodes/basic_layer.h"
 
 namespace {
 

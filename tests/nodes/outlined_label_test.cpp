@@ -54,8 +54,8 @@ TEST_F(OutlinedLabels, ImageGrowsByTheOutlineOnEachSideAndStaysUpright) {
   // Sizes are truncated to whole points, as the render texture's are.
   for (int outline : {1, 3}) {
     auto label = nodes::StrokedLabel::labelWithString("Ag", "Gomo", 14, outline, {0, 0, 0});
-    EXPECT_EQ(label->contentSize(), engine::Size(std::floor(plain.width + 2 * outline),
-                                                 std::floor(plain.height + 2 * outline)))
+    EXPECT_EQ(label->contentSize(),
+              engine::Size(std::floor(plain.width + 2 * outline), std::floor(plain.height + 2 * outline)))
         << outline;
   }
   auto doubled = nodes::DoubleStrokedLabel::labelWithString("Ag", "Gomo", 14, 1, {255, 255, 255}, 2.5f, {0, 0, 0});

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "nodes/parallax_node.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
 // The rectangle nodes on the headless GL context: fill, outline, opacity and its log line, placement by the
 // lower-left corner, and the blend function left consistent for the next node.
+#include "nodes/rectangle_sprite.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/render_fixture.h"
 #include "nodes/bordered_rectangle_sprite.h"
-#include "nodes/rectangle_sprite.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(Rectangles, OutlineRectangleDrawsOnlyItsEdgeInItsOwnAlpha) {
 
 TEST_F(Rectangles, BorderedRectangleFillsAndBordersOnItsEdge) {
   auto bar = std::make_shared<nodes::BorderedRectangleSprite>(engine::Size{10, 10}, engine::Color4F{0, 0, 1, 1},
-                                                       engine::Color4F{1, 1, 1, 1});
+                                                              engine::Color4F{1, 1, 1, 1});
   bar->setLineSize(4);
   EXPECT_EQ(bar->lineSize(), 4);
   bar->setRectSize({30, 10});  // resizing rebuilds the corners

@@ -43,13 +43,16 @@ Color4B disc(int u, int v, int size, Color4B color) {
 
 std::vector<FrameArt> art() {
   return {
-      {{"moon.png", {0, 0, 48, 48}, false, {4, 4}, {64, 64}}, [](int u, int v) {
+      {{"moon.png", {0, 0, 48, 48}, false, {4, 4}, {64, 64}},
+       [](int u, int v) {
          const Color4B moon = disc(u, v, 48, {250, 240, 200, 255});
          const bool shaded = moon.a != 0 && disc(u - 12, v + 6, 40, {1, 1, 1, 1}).a != 0;
          return shaded ? Color4B{215, 205, 170, 255} : moon;
        }},
       {{"star.png", {52, 0, 16, 16}, false, {0, 0}, {16, 16}},  // apart from the moon: filtering reaches over
-       [](int u, int v) { return std::abs(u - 8) + std::abs(v - 8) < 7 ? Color4B{255, 255, 230, 255} : kClear; }},
+       [](int u, int v) {
+         return std::abs(u - 8) + std::abs(v - 8) < 7 ? Color4B{255, 255, 230, 255} : kClear;
+       }},
       {{"mountain.png", {0, 64, 128, 64}, true, {0, 0}, {128, 64}},
        [](int u, int v) {
          const bool inside = std::abs(u - 64) < v;
@@ -136,14 +139,15 @@ std::shared_ptr<engine::Scene> buildScene() {
   parallax->setParallaxY(40);
   scene->addChild(parallax);
 
-  scene->addChild(std::make_shared<nodes::RectangleSprite>(engine::Size{320, 90}, engine::Color4F{0.1f, 0.3f, 0.7f, 0.8f}));
+  scene->addChild(
+      std::make_shared<nodes::RectangleSprite>(engine::Size{320, 90}, engine::Color4F{0.1f, 0.3f, 0.7f, 0.8f}));
   auto panel = std::make_shared<nodes::RectangleSprite>(engine::Size{220, 70}, engine::Color4F{1, 1, 1, 1});
   panel->setSolid(false);
   panel->setLineSize(3);
   panel->setPosition(50, 300);
   scene->addChild(panel);
   auto bar = std::make_shared<nodes::BorderedRectangleSprite>(engine::Size{10, 12}, engine::Color4F{1, 0.6f, 0, 1},
-                                                       engine::Color4F{1, 1, 1, 1});
+                                                              engine::Color4F{1, 1, 1, 1});
   bar->setRectSize({120, 12});
   bar->setPosition(20, 540);
   scene->addChild(bar);

@@ -1,8 +1,9 @@
+#include "nodes/skeleton_animation_node.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "nodes/skeleton_animation_node.h"
 #include "skeleton_glue_support.h"
 
 namespace {

@@ -26,7 +26,8 @@ std::shared_ptr<engine::Texture2D> atlasTexture() {
   atlas.image.pixels.assign(static_cast<size_t>(kSize) * kSize * 4, 0);
   atlas.image.premultiplied = true;
   for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 16; ++x) atlas.set(x, y, y < 2 ? engine::Color4B{120, 50, 0, 255} : engine::Color4B{240, 140, 40, 255});
+    for (int x = 0; x < 16; ++x)
+      atlas.set(x, y, y < 2 ? engine::Color4B{120, 50, 0, 255} : engine::Color4B{240, 140, 40, 255});
   }
   // The hand drawn upright (24 x 8), then stored turned a quarter clockwise: upright (ux, uy) lands on
   // stored (7 - uy, ux).

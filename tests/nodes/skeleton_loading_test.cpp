@@ -69,7 +69,8 @@ TEST(SpriteFrameAttachmentLoader, TrimmedFrameIsStretchedOverTheWholeRectangle) 
   auto data = reader->readSkeletonData(R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root"}],
       "skins": {"default": {"s": {"trimmed": {"width": 40, "height": 30}}}}})");
   ASSERT_TRUE(data) << reader->error();
-  const auto& attachment = dynamic_cast<const skeleton::RegionAttachment&>(*data->defaultSkin->attachment(0, "trimmed"));
+  const auto& attachment =
+      dynamic_cast<const skeleton::RegionAttachment&>(*data->defaultSkin->attachment(0, "trimmed"));
   EXPECT_EQ(attachment.offsets(), (std::array<float, 8>{-20, -15, -20, 15, 20, 15, 20, -15}));
 }
 
@@ -108,7 +109,8 @@ TEST(SkeletonNodeLoading, AFileThatCannotBeLoadedGivesNoNodeAndOneErrorLine) {
       {"SkeletonNode", [](const std::string& f) { return nodes::SkeletonNode::skeletonWithFile(f, 0.25f) != nullptr; }},
       {"SkeletonAnimationNode",
        [](const std::string& f) { return nodes::SkeletonAnimationNode::skeletonWithFile(f, 0.25f) != nullptr; }},
-      {"ShaderAnimation", [](const std::string& f) { return nodes::ShaderAnimation::skeletonWithFile(f, 0.25f) != nullptr; }},
+      {"ShaderAnimation",
+       [](const std::string& f) { return nodes::ShaderAnimation::skeletonWithFile(f, 0.25f) != nullptr; }},
   };
   for (const Case& c : cases) {
     for (const auto& [kind, make] : factories) {

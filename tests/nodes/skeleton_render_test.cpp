@@ -56,9 +56,9 @@ class SkeletonRenderTest : public ::testing::Test {
   const int d[3] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b};
   for (int v : d) {
     if (std::abs(v) > tolerance) {
-      return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                           << int(actual.b) << "), expected (" << int(expected.r) << ", "
-                                           << int(expected.g) << ", " << int(expected.b) << ")";
+      return ::testing::AssertionFailure()
+             << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << "), expected ("
+             << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ")";
     }
   }
   return ::testing::AssertionSuccess();
@@ -85,7 +85,7 @@ TEST_F(SkeletonRenderTest, SlotsDrawInSetupOrderInOneCallPerAtlas) {
   engine::Image frame = draw(node);
   EXPECT_TRUE(near(at(frame, 80, 80), {0, 0, 255, 255}));
   EXPECT_TRUE(near(at(frame, 95, 80), {0, 0, 0, 255}));  // outside the 20 x 20 quads
-  EXPECT_EQ(drawCalls(), 1u);  // both frames come from one atlas
+  EXPECT_EQ(drawCalls(), 1u);                            // both frames come from one atlas
 
   // Node opacity and colour tint every quad (premultiplied): half blue over half red over black.
   node->setOpacity(128);
@@ -141,7 +141,7 @@ TEST_F(SkeletonRenderTest, TwoAnimationsAnimateFromAtlasFrames) {
   node->update(0.25f);  // the top of the jump: 40 points up, leaning, badge faded
   const engine::Image jump = draw(node);
   ASSERT_TRUE(engine::writePNG(jump, out / "jump.png"));
-  EXPECT_TRUE(near(at(jump, 80, 35), {0, 0, 0, 255}));       // the body has left the ground
+  EXPECT_TRUE(near(at(jump, 80, 35), {0, 0, 0, 255}));        // the body has left the ground
   EXPECT_TRUE(near(at(jump, 70, 138), {240, 140, 40, 255}));  // and risen
   EXPECT_EQ(drawCalls(), 1u);
 }

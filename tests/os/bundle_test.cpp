@@ -1,8 +1,9 @@
+#include "os/bundle.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "os/bundle.h"
 #include "os/device.h"
 #include "os/paths.h"
 

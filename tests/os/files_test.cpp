@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "os/files.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
 
-#include "os/files.h"
 #include "os/paths.h"
 
 namespace fs = std::filesystem;
@@ -24,22 +24,26 @@ TEST(Files, ReadsOnlyRegularFilesUpToTheirLimitAndTellsWhy) {
       {"a small file", [](const fs::path& f) { os::writeFileAtomically(f, "{}"); }, "{}", {}},
       {"an empty file", [](const fs::path& f) { os::writeFileAtomically(f, ""); }, "", {}},
       {"a file at the limit", [&](const fs::path& f) { os::writeFileAtomically(f, atLimit); }, atLimit, {}},
-      {"a link to a file", [&](const fs::path& f) {
+      {"a link to a file",
+       [&](const fs::path& f) {
          os::writeFileAtomically(folder / "target", "linked");
          fs::create_symlink(folder / "target", f);
-       }, "linked", {}},
+       },
+       "linked",
+       {}},
       {"no file", [](const fs::path&) {}, std::nullopt, std::make_error_code(std::errc::no_such_file_or_directory)},
-      {"one byte over the limit", [&](const fs::path& f) { os::writeFileAtomically(f, atLimit + "x"); },
-       std::nullopt, os::FileError::tooLarge},
-      {"a 2 GB sparse file", [](const fs::path& f) {
+      {"one byte over the limit", [&](const fs::path& f) { os::writeFileAtomically(f, atLimit + "x"); }, std::nullopt,
+       os::FileError::tooLarge},
+      {"a 2 GB sparse file",
+       [](const fs::path& f) {
          os::writeFileAtomically(f, "");
          fs::resize_file(f, 2'000'000'000);
-       }, std::nullopt, os::FileError::tooLarge},
+       },
+       std::nullopt, os::FileError::tooLarge},
       {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, std::nullopt,
        os::FileError::notARegularFile},
       // Nobody writes to it: opening it must not wait for a writer.
-      {"a FIFO", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, std::nullopt,
-       os::FileError::notARegularFile},
+      {"a FIFO", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, std::nullopt, os::FileError::notARegularFile},
       {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }, std::nullopt,
        os::FileError::notARegularFile},
   };

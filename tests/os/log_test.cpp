@@ -1,4 +1,6 @@
 // A failure that repeats is logged once, then counted; the count comes out at exit.
+#include "os/log.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "os/log.h"
 #include "support/log_capture.h"
 
 TEST(LogOnce, EachDistinctLineIsLoggedOnceAndItsRepeatsCounted) {
@@ -18,9 +19,9 @@ TEST(LogOnce, EachDistinctLineIsLoggedOnceAndItsRepeatsCounted) {
   }
   os::log("an ordinary line");
   os::log("an ordinary line");
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"#Error: no sprite frame named cloud00",
-                                                   "#Error: no sprite frame named cloud01", "an ordinary line",
-                                                   "an ordinary line"}));
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"#Error: no sprite frame named cloud00", "#Error: no sprite frame named cloud01",
+                                      "an ordinary line", "an ordinary line"}));
   log.clear();
   os::logRepeatCounts();
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"#Error: no sprite frame named cloud00 (repeated 24 more times)",

@@ -1,4 +1,6 @@
 // Work spread over the cores runs every index once and logs as if it had run in order.
+#include "os/parallel.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "os/log.h"
-#include "os/parallel.h"
 #include "support/log_capture.h"
 
 TEST(ForEachInParallel, RunsEveryIndexOnceAndLogsInIndexOrder) {

@@ -1,8 +1,8 @@
+#include "os/random.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "os/random.h"
 
 using os::Random;
 

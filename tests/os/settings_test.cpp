@@ -1,4 +1,6 @@
 // Settings: the deployment values read from the data folder's settings.json and the environment.
+#include "os/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 
 #include "os/files.h"
 #include "os/paths.h"
-#include "os/settings.h"
 #include "support/log_capture.h"
 
 using namespace os;
@@ -40,7 +41,8 @@ TEST(Settings, AnUnreadableOrDamagedFileIsNamedInOneLine) {
     Settings::reload();
     EXPECT_EQ(Settings::value("analytics_api_key", "none"), "none");
     EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: settings.json in the data folder is not a regular file; "
-                                                    "it is ignored (" + file.string() + ")"});
+                                                    "it is ignored (" +
+                                                    file.string() + ")"});
     std::filesystem::remove_all(file);
   }
   {

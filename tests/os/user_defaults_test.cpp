@@ -1,8 +1,9 @@
+#include "os/user_defaults.h"
+
 #include <gtest/gtest.h>
 
 #include "os/files.h"
 #include "os/paths.h"
-#include "os/user_defaults.h"
 #include "support/log_capture.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +39,8 @@ TEST(UserDefaults, IntegersReadFromRealsOnlyWhenSixtyFourBitsHoldThem) {
   const fs::path file = os::Paths::dataDir() / "defaults-reals.json";
   // Written by hand or by another program: reals where integers are read (1e308 found by fuzzing).
   ASSERT_TRUE(os::writeFileAtomically(
-      file, R"({"huge": 1e308, "tiny": -1e300, "whole": 12.75, "big": 9007199254740993, "min": -9223372036854775808})"));
+      file,
+      R"({"huge": 1e308, "tiny": -1e300, "whole": 12.75, "big": 9007199254740993, "min": -9223372036854775808})"));
   UserDefaults d(file);
   EXPECT_EQ(d.integerForKey("huge"), 0);
   EXPECT_EQ(d.integerForKey("tiny"), 0);

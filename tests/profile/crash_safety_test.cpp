@@ -11,11 +11,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
-
 #include <nlohmann/json.hpp>
-
 #include <set>
+#include <thread>
 
 #include "data/asset_manager.h"
 #include "os/files.h"
@@ -36,7 +34,9 @@ namespace {
 
 constexpr int kKills = 200;
 
-const data::Achievement& deflectAchievement() { return *data::AssetManager::instance().achievements().at("zorpa_test_deflect"); }
+const data::Achievement& deflectAchievement() {
+  return *data::AssetManager::instance().achievements().at("zorpa_test_deflect");
+}
 
 std::vector<std::shared_ptr<profile::ScoreItem>> scoresOf(int32_t n) {
   std::vector<std::shared_ptr<profile::ScoreItem>> scores;
@@ -104,8 +104,8 @@ int32_t profileOnDisk(const fs::path& package) {
 // pause counts from the child's start, or from its first report: that one meets the child writing however slowly
 // a loaded machine lets it start.
 enum class PauseFrom { Start, FirstReport };
-std::vector<int32_t> reportsUntilKilled(void (*work)(int report, int32_t first), int32_t first, int kill,
-                                        int spread, PauseFrom pauseFrom = PauseFrom::Start) {
+std::vector<int32_t> reportsUntilKilled(void (*work)(int report, int32_t first), int32_t first, int kill, int spread,
+                                        PauseFrom pauseFrom = PauseFrom::Start) {
   int fds[2];
   EXPECT_EQ(::pipe(fds), 0);
   const pid_t child = ::fork();
@@ -142,7 +142,7 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
   profile::Player start;
   fillProfile(start, 0);
   ASSERT_TRUE(os::writeFileAtomically(package / "data.data",
-                                            profile_test::archivedSave(std::make_shared<profile::Player>(start))));
+                                      profile_test::archivedSave(std::make_shared<profile::Player>(start))));
   int oldProfiles = 0;
   int newProfiles = 0;
   int savesReported = 0;
@@ -151,8 +151,8 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
     ASSERT_GE(before, 0);
     // Kill moments spread over the child's start, its load and many saves (every other one counted from its first
     // save, so that some kills meet a save in flight on a machine of any speed).
-    const std::vector<int32_t> reports = reportsUntilKilled(saveForever, before, kill, 200000,
-                                                            kill % 2 ? PauseFrom::FirstReport : PauseFrom::Start);
+    const std::vector<int32_t> reports =
+        reportsUntilKilled(saveForever, before, kill, 200000, kill % 2 ? PauseFrom::FirstReport : PauseFrom::Start);
     const int32_t reported = reports.empty() ? before : reports.back();
     savesReported += static_cast<int>(reports.size());
 
@@ -297,9 +297,10 @@ TEST(CrashSafety, AKilledGameLeavesEveryFileItWritesWhole) {
   // Nothing was ever found damaged and set aside.
   for (const auto& item : fs::recursive_directory_iterator(os::Paths::dataDir()))
     EXPECT_EQ(item.path().filename().string().find(".damaged-"), std::string::npos) << item.path();
-  std::printf("crash safety of every file: %d kills, %d rounds of writes completed, %d files found newer than the "
-              "last round reported, %zu log lines cut\n",
-              kFileKills, reported, newerThanReported, cut.size());
+  std::printf(
+      "crash safety of every file: %d kills, %d rounds of writes completed, %d files found newer than the "
+      "last round reported, %zu log lines cut\n",
+      kFileKills, reported, newerThanReported, cut.size());
   // Some kills must have met writes in flight, or the test would prove nothing.
   EXPECT_GT(newerThanReported, 0);
 }

@@ -82,8 +82,8 @@ TEST_F(DocumentStore, ARefreshListsOnlyPackagesOfTheExtension) {
   store().refreshFilesWithExtension("ktz");
   profile_test::settle();
   // The entries arrive after the refresh has ended, one by one.
-  EXPECT_EQ(delegate.calls, (std::vector<std::string>{"disableFileChanges", "enableFileChanges",
-                                                      "documentsUpdated 0", "documentsUpdated 1"}));
+  EXPECT_EQ(delegate.calls, (std::vector<std::string>{"disableFileChanges", "enableFileChanges", "documentsUpdated 0",
+                                                      "documentsUpdated 1"}));
   ASSERT_EQ(store().objects().size(), 1u);
   EXPECT_EQ(store().objects()[0]->fileURL, package);
   EXPECT_EQ(store().objects()[0]->description(), "zorpa");

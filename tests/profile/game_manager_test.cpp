@@ -146,9 +146,9 @@ TEST_F(GameManagerTest, ADamagedSaveIsOneLineNamingItAndTheGameGoesOnWithANewPro
     auto player = game().localPlayer();
     ASSERT_TRUE(player);
     EXPECT_EQ(player->userName, "Player");
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: DocumentManager cannot read " + member.string() +
-                                                    " (not a readable archive: " + c.why + "); moved to " +
-                                                    aside.string()});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"#Error: DocumentManager cannot read " + member.string() +
+                                       " (not a readable archive: " + c.why + "); moved to " + aside.string()});
     EXPECT_EQ(os::readFile(aside), c.bytes);
   }
 
@@ -213,8 +213,8 @@ TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
   nonAscii.insert(nonAscii.find("name=\"") + 6, "\xC3\xA9");
   std::string syntax = good;
   syntax.insert(syntax.find("<Achievement"), "<Achievement identifier=\"broken\" <");
-  const Damage damages[] = {{"a non-ASCII byte in a name", nonAscii}, {"an early syntax error", syntax},
-                            {"a missing file", std::nullopt}};
+  const Damage damages[] = {
+      {"a non-ASCII byte in a name", nonAscii}, {"an early syntax error", syntax}, {"a missing file", std::nullopt}};
 
   const data::AchievementCatalogue fixture = data::AssetManager::instance().achievements();
   const fs::path bundle = os::Paths::bundleDir();
@@ -251,7 +251,8 @@ TEST_F(GameManagerTest, ADamagedAchievementFileNeverCostsTheSavedProgress) {
     profile_test::settle();
 
     startWith(damage.file);
-    ASSERT_LT(data::AssetManager::instance().achievements().size(), 24u) << "the damage must cost the catalogue entries";
+    ASSERT_LT(data::AssetManager::instance().achievements().size(), 24u)
+        << "the damage must cost the catalogue entries";
     game().localPlayer()->highScores.push_back(profile::ScoreItem::scoreWithInt(77));  // a run that saves
     game().saveGame(profile::GameManager::kProfileName);
     profile_test::settle();

@@ -221,9 +221,9 @@ TEST_F(ICloud, ConflictCopiesLeftByFolderSyncToolsAreMergedAsVersions) {
   writeSave(cloudDocuments / "zorpa (Ann's conflicted copy 2026-12-12).ktz", playerWith({{40, 2}}));
   writeSave(cloudDocuments / "zorpa.sync-conflict-20261212-215300-ABCDEFG.ktz", playerWith({{35, 3}}));
   ASSERT_TRUE(os::writeFileAtomically(cloud / "data (conflicted copy 2026-12-12 215300).data",
-                                            profile_test::archivedSave(playerWith({{30, 4}}))));
+                                      profile_test::archivedSave(playerWith({{30, 4}}))));
   ASSERT_TRUE(os::writeFileAtomically(cloud / "data.sync-conflict-20261212-215301-ABCDEFG.data",
-                                            profile_test::archivedSave(playerWith({{20, 5}}))));
+                                      profile_test::archivedSave(playerWith({{20, 5}}))));
   writeSave(cloudDocuments / "other (conflicted copy).ktz", playerWith({{10, 6}}));  // not a copy of the save
   // A copy of nothing the package holds: left alone, and no conflict to merge over and over.
   ASSERT_TRUE(os::writeFileAtomically(cloud / "notes (conflicted copy).txt", "stray"));
@@ -294,8 +294,8 @@ TEST_F(ICloud, TheTurnedOffQuestionNamesTheDeviceInHand) {
     refresh();
     const auto alert = services::AlertCenter::instance().current();
     ASSERT_TRUE(alert) << device;
-    EXPECT_EQ(alert->message, std::string("What would you like to do with the documents currently on this ") + name +
-                                  "?")
+    EXPECT_EQ(alert->message,
+              std::string("What would you like to do with the documents currently on this ") + name + "?")
         << device;
     answer("Keep on iCloud Only");
   }

@@ -13,8 +13,8 @@
 #include "support/log_capture.h"
 #include "support/main_queue_wait.h"
 
-using testing_support::LoopbackHttpServer;
 using testing_support::drainMainQueueUntil;
+using testing_support::LoopbackHttpServer;
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST_F(ServiceTest, ConfirmedSignUpsArePutExactlyAsTypedAndTheLastAnswerIsKept) 
   // The setting's own path is replaced by the service's.
   auto tracking = makeService(server.url("/somewhere/else?list=1"));
 
-  signUp(*tracking, 0, "cancelled@example.org");  // cancel sends nothing
+  signUp(*tracking, 0, "cancelled@example.org");         // cancel sends nothing
   tracking->alertView(7, 1, "other-alert@example.org");  // another alert's OK sends nothing
   signUp(*tracking, 1, "abc");
   signUp(*tracking, 1, "");
@@ -135,6 +135,6 @@ TEST_F(ServiceTest, WithoutANewsletterSettingTheSignUpIsLoggedAndNotSent) {
   auto tracking = makeService();
   testing_support::LogCapture log;
   signUp(*tracking, 1, "player@example.org");
-  EXPECT_EQ(log.lines(),
-            std::vector<std::string>{"#Error: no newsletter service is set (setting newsletter_url); the sign-up is not sent"});
+  EXPECT_EQ(log.lines(), std::vector<std::string>{
+                             "#Error: no newsletter service is set (setting newsletter_url); the sign-up is not sent"});
 }

@@ -23,9 +23,9 @@ std::shared_ptr<profile::SaveObject> versionWith(const Scores& scores) {
 Scores scoresOf(const std::vector<std::shared_ptr<profile::ScoreItem>>& items) {
   Scores scores;
   for (const auto& item : items)
-    scores.emplace_back(item->score,
-                        static_cast<int>(std::chrono::duration_cast<std::chrono::hours>(item->date.time_since_epoch())
-                                             .count() / 24));
+    scores.emplace_back(
+        item->score,
+        static_cast<int>(std::chrono::duration_cast<std::chrono::hours>(item->date.time_since_epoch()).count() / 24));
   return scores;
 }
 
@@ -36,7 +36,8 @@ TEST(ProfileMerge, HighScoresOfAllVersionsJoinWithoutCopiesHighestFirstAtMostFiv
     Scores merged;
   };
   const Case cases[] = {
-      {"the same entry in both versions is kept once", {{{50, 1}, {40, 2}}, {{50, 1}, {30, 3}}},
+      {"the same entry in both versions is kept once",
+       {{{50, 1}, {40, 2}}, {{50, 1}, {30, 3}}},
        {{50, 1}, {40, 2}, {30, 3}}},
       {"seven distinct scores keep the five highest",
        {{{70, 1}, {50, 2}, {30, 3}, {10, 4}}, {{60, 5}, {40, 6}, {20, 7}}},
@@ -96,11 +97,17 @@ TEST(ProfileMerge, TheFirstRunFlagStaysSetAndTheTipIsThatOfTheVersionPlayedLast)
   const Case cases[] = {
       {"at start-up, into the new profile", {false, 0, {}}, {{true, 3, {{80, 2}}}, {true, 5, {{90, 1}}}}, true, 3},
       {"one version has the flag", {false, 0, {}}, {{false, 2, {{5, 1}}}, {true, 1, {{6, 1}}}}, true, 2},
-      {"a tip that wrapped round is still the one to show", {false, 0, {}}, {{true, 1, {{5, 9}}}, {true, 6, {{50, 2}}}},
-       true, 1},
+      {"a tip that wrapped round is still the one to show",
+       {false, 0, {}},
+       {{true, 1, {{5, 9}}}, {true, 6, {{50, 2}}}},
+       true,
+       1},
       {"no high score anywhere: the larger tip", {false, 0, {}}, {{true, 3, {}}, {false, 5, {}}}, true, 5},
-      {"the current profile's tip moved on since its entry was saved", {true, 4, {{30, 3}}},
-       {{true, 3, {{30, 3}}}, {true, 2, {{10, 1}}}}, true, 4},
+      {"the current profile's tip moved on since its entry was saved",
+       {true, 4, {{30, 3}}},
+       {{true, 3, {{30, 3}}}, {true, 2, {{10, 1}}}},
+       true,
+       4},
   };
   for (const Case& c : cases) {
     profile::Player current;

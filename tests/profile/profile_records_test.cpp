@@ -73,7 +73,8 @@ TEST(ProfileRecords, AFullProfileRoundTripsWithDatesBitExactAndProgressIntoTheSh
   // The decoded profile holds the catalogue's own objects, not copies.
   ASSERT_TRUE(decoded.achievements);
   ASSERT_EQ(decoded.achievements->size(), 3u);
-  for (const auto& [identifier, achievement] : catalogue()) EXPECT_EQ(decoded.achievements->at(identifier), achievement);
+  for (const auto& [identifier, achievement] : catalogue())
+    EXPECT_EQ(decoded.achievements->at(identifier), achievement);
 }
 
 TEST(ProfileRecords, AnEmptyProfileArchivesNoNamesAndHighScoreAsANumberObject) {
@@ -153,7 +154,8 @@ TEST_F(ProfileAchievements, AnAchievementTheCatalogueLacksIsLoggedOnceAndWritten
   gone->identifier = "zorpa_gone";
   gone->value = 5;
   gone->achieved = true;
-  player->achievements = data::AchievementCatalogue{{"zorpa_gone", gone}, {"zorpa_test_medal", catalogue().at("zorpa_test_medal")}};
+  player->achievements =
+      data::AchievementCatalogue{{"zorpa_gone", gone}, {"zorpa_test_medal", catalogue().at("zorpa_test_medal")}};
   profile_test::setProgress("zorpa_test_medal", 1, true, true);
   const std::string bytes = profile_test::archivedSave(player);
 
@@ -162,8 +164,9 @@ TEST_F(ProfileAchievements, AnAchievementTheCatalogueLacksIsLoggedOnceAndWritten
   testing_support::LogCapture log;
   auto saved = profile_test::decodedSave(bytes);
   ASSERT_TRUE(saved && saved->player && saved->player->achievements);
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Loading achievements. Achievement zorpa_gone not found in XML data. "
-                                                   "(XML/achievements.xml; its saved progress is kept as saved)"}));
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"Loading achievements. Achievement zorpa_gone not found in XML data. "
+                                      "(XML/achievements.xml; its saved progress is kept as saved)"}));
   EXPECT_TRUE(catalogue().at("zorpa_test_medal")->shown);
   EXPECT_EQ(catalogue().at("zorpa_test_deflect")->value, 12);
   EXPECT_EQ(saved->player->achievements->size(), 3u);

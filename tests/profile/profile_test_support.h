@@ -23,7 +23,8 @@ void settle();
 std::filesystem::path freshDocuments();
 
 // The archive bytes of a save of the player, as the document store writes them.
-std::string archivedSave(const std::shared_ptr<profile::Player>& player, int32_t version = profile::SaveObject::kCurrentVersion);
+std::string archivedSave(const std::shared_ptr<profile::Player>& player,
+                         int32_t version = profile::SaveObject::kCurrentVersion);
 
 // The save decoded from archive bytes, or nothing.
 std::shared_ptr<profile::SaveObject> decodedSave(const std::string& bytes);

@@ -34,8 +34,8 @@ class TrackingTest : public testing::Test {
 
   void makeService(bool available = true, bool signedInByDefault = true) {
     services::GameCenterOptions options;
-    options.store = os::Paths::dataDir() /
-                    (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
+    options.store =
+        os::Paths::dataDir() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
     fs::remove(options.store);
     options.available = available;
     options.signedInByDefault = signedInByDefault;
@@ -57,8 +57,8 @@ class TrackingTest : public testing::Test {
     }
   }
 
-  static std::shared_ptr<data::Achievement> achievement(const std::string& identifier, data::AchievementType type, int32_t value,
-                                                  int32_t requirement, bool achieved = false) {
+  static std::shared_ptr<data::Achievement> achievement(const std::string& identifier, data::AchievementType type,
+                                                        int32_t value, int32_t requirement, bool achieved = false) {
     auto a = std::make_shared<data::Achievement>();
     a->identifier = identifier;
     a->type = type;
@@ -90,10 +90,14 @@ enum class Report { amountByIdentifier, amountByType, increaseIdentifier, increa
 
 void send(profile::TrackingManager& tracking, Report report, const data::Achievement& a, int32_t amount) {
   switch (report) {
-    case Report::amountByIdentifier: return tracking.reportAchievementIdentifier(a.identifier, amount);
-    case Report::amountByType: return tracking.reportAchievementType(a.type, amount);
-    case Report::increaseIdentifier: return tracking.increaseAchievementIdentifier(a.identifier, amount);
-    case Report::increaseType: return tracking.increaseAchievementType(a.type, amount);
+    case Report::amountByIdentifier:
+      return tracking.reportAchievementIdentifier(a.identifier, amount);
+    case Report::amountByType:
+      return tracking.reportAchievementType(a.type, amount);
+    case Report::increaseIdentifier:
+      return tracking.increaseAchievementIdentifier(a.identifier, amount);
+    case Report::increaseType:
+      return tracking.increaseAchievementType(a.type, amount);
   }
 }
 
@@ -105,12 +109,13 @@ TEST(PercentComplete, FollowsThirtyTwoBitFloatArithmeticAndStaysWithinZeroAndAHu
     float percent;
   };
   const Case cases[] = {
-      {3, 10, 30.000002f}, {5, 10, 50}, {1, 3, 33.333336f}, {10, 10, 100}, {11, 10, 100}, {INT32_MAX, 1, 100},
-      {5, 0, 100},         {0, 0, 100},  // undefined: 100
-      {-1, 0, 0},          {-5, 10, 0},  {5, -10, 0},
+      {3, 10, 30.000002f}, {5, 10, 50},         {1, 3, 33.333336f}, {10, 10, 100},
+      {11, 10, 100},       {INT32_MAX, 1, 100}, {5, 0, 100},        {0, 0, 100},  // undefined: 100
+      {-1, 0, 0},          {-5, 10, 0},         {5, -10, 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(profile::TrackingManager::percentComplete(c.value, c.requirement), c.percent) << c.value << " / " << c.requirement;
+    EXPECT_EQ(profile::TrackingManager::percentComplete(c.value, c.requirement), c.percent)
+        << c.value << " / " << c.requirement;
 }
 
 TEST_F(TrackingTest, SignInStates) {
@@ -203,8 +208,8 @@ TEST_F(TrackingTest, ReportsMarkAchievedAtTheRequirementAndReportThePercentage) 
       {"negative value", -5, 10, false, Report::amountByIdentifier, -7, -5, false, 0},
       {"increase to the requirement", 9, 10, false, Report::increaseIdentifier, 1, 10, true, 100},
       {"increase past the requirement", 10, 10, true, Report::increaseIdentifier, 1, 11, true, 100},
-      {"increase stops at the largest value", INT32_MAX - 1, 10, true, Report::increaseIdentifier, 5, INT32_MAX,
-       true, 100},
+      {"increase stops at the largest value", INT32_MAX - 1, 10, true, Report::increaseIdentifier, 5, INT32_MAX, true,
+       100},
       {"increase by type below the requirement", 3, 10, false, Report::increaseType, 2, 5, false, 50},
       {"increase by type to the requirement", 9, 10, false, Report::increaseType, 1, 10, true, 100},
       {"increase by type once achieved: counted, not reported", 10, 10, true, Report::increaseType, 1, 11, true,

@@ -115,8 +115,7 @@ TEST(UnreadableFiles, TheSavePackageIsNotSetAsideNorSavedOver) {
               game.setupNewGame();
               game.loadGame(profile::GameManager::kProfileName);
               profile_test::settle();
-              if (!loggedOnce(log, "#Error: DocumentManager cannot read " + (package / "data.data").string()))
-                return 1;
+              if (!loggedOnce(log, "#Error: DocumentManager cannot read " + (package / "data.data").string())) return 1;
               // The game goes on with a new profile; its saves leave the package alone.
               if (game.localPlayer()->longestCombo != 0) return 2;
               game.localPlayer()->highScores.push_back(profile::ScoreItem::scoreWithInt(10));
@@ -165,7 +164,9 @@ TEST(UnreadableFiles, AConflictVersionThatCannotBeReadIsLeftOutOfTheMergeAndKept
               for (const auto& item : game.localPlayer()->highScores) scores.push_back(item->score);
               if (scores != std::vector<int32_t>{50, 40}) return 2;
               // Merged and saved once: the unread version no longer counts as a conflict.
-              return store.objects().size() == 1 && (store.objects()[0]->state & profile::DocumentStateInConflict) == 0 ? 0 : 3;
+              return store.objects().size() == 1 && (store.objects()[0]->state & profile::DocumentStateInConflict) == 0
+                         ? 0
+                         : 3;
             }),
             0);
   expectUntouched(versions / "2" / "data.data", unread);

@@ -7,9 +7,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "os/paths.h"
 #include "support/child_process.h"

@@ -29,8 +29,8 @@ struct HandlerCall {
 class GameCenterTest : public testing::Test {
  protected:
   void SetUp() override {
-    store = os::Paths::dataDir() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                          ".json");
+    store =
+        os::Paths::dataDir() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
     fs::remove(store);
     services::AlertCenter::instance().setPresenter([this](const services::Alert& alert) { alerts.push_back(alert); });
   }
@@ -54,11 +54,11 @@ class GameCenterTest : public testing::Test {
   // Installs a handler that records its calls, and runs the sign-in.
   std::shared_ptr<std::vector<HandlerCall>> signIn(GameCenter& center) {
     auto calls = std::make_shared<std::vector<HandlerCall>>();
-    center.setAuthenticateHandler([calls, this](std::shared_ptr<services::SignInView> view,
-                                                const std::optional<std::string>& error) {
-      calls->push_back({view != nullptr, error});
-      if (view) lastView = view;
-    });
+    center.setAuthenticateHandler(
+        [calls, this](std::shared_ptr<services::SignInView> view, const std::optional<std::string>& error) {
+          calls->push_back({view != nullptr, error});
+          if (view) lastView = view;
+        });
     settle();
     return calls;
   }
@@ -69,7 +69,8 @@ class GameCenterTest : public testing::Test {
   }
 
   // Reports and returns the completion's error after the main queue has run.
-  static std::optional<std::string> reported(GameCenter& center, const std::vector<services::AchievementReport>& reports) {
+  static std::optional<std::string> reported(GameCenter& center,
+                                             const std::vector<services::AchievementReport>& reports) {
     std::optional<std::string> outcome = "completion never ran";
     center.reportAchievements(reports, [&](const std::optional<std::string>& error) { outcome = error; });
     settle();

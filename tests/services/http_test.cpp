@@ -11,8 +11,8 @@
 #include "support/log_capture.h"
 #include "support/main_queue_wait.h"
 
-using testing_support::LoopbackHttpServer;
 using testing_support::drainMainQueueUntil;
+using testing_support::LoopbackHttpServer;
 using namespace std::chrono_literals;
 
 TEST(ServiceEndpoint, NamesThePathOnTheServiceHttpsUnlessTheServiceSaysOtherwise) {
@@ -33,7 +33,8 @@ TEST(ServiceEndpoint, NamesThePathOnTheServiceHttpsUnlessTheServiceSaysOtherwise
 }
 
 TEST(HttpPut, SendsThePutWithTheBodyExactlyAndNoHeadersOfItsOwn) {
-  LoopbackHttpServer server([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::reply(201, "thanks"); });
+  LoopbackHttpServer server(
+      [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::reply(201, "thanks"); });
   ASSERT_TRUE(server.listening());
 
   for (const std::string body : {"player@example.org", "", "  not an address \xc3\xa9"}) {
@@ -84,8 +85,10 @@ TEST(HttpPut, FailuresAnswerNoStatusAndLogTheHostButNeverTheBodyOrPath) {
       {"no answer within the total timeout", stalling.url("/secret/path?token=hidden"), {1000ms, 300ms}, "imed out"},
       {"nobody listening", closedUrl, {}, "onnect"},
       // The plain server cannot speak TLS: https really is spoken.
-      {"https to a plain server", "https://127.0.0.1:" + std::to_string(stalling.port()) + "/secret/path?token=hidden",
-       {1000ms, 300ms}, ""},
+      {"https to a plain server",
+       "https://127.0.0.1:" + std::to_string(stalling.port()) + "/secret/path?token=hidden",
+       {1000ms, 300ms},
+       ""},
       {"plain http beyond the loopback interface", "http://127.0.0.2:1/secret/path?token=hidden", {}, "https"},
       {"a scheme other than http", "ftp://127.0.0.1:1/secret/path?token=hidden", {}, "https"},
       {"not an address", "::::", {}, "parsed"},
@@ -120,8 +123,7 @@ TEST(HttpPutAsync, AnswersOnTheMainQueueInTheOrderOfTheRequests) {
     });
   // Nothing answers before the main queue runs.
   const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (server.requests().size() < 2 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(1ms);
+  while (server.requests().size() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
   EXPECT_TRUE(answers.empty());
   ASSERT_TRUE(drainMainQueueUntil([&] { return answered == 2; }));
   EXPECT_EQ(answers, (std::vector<std::string>{"answer to first", "answer to second"}));

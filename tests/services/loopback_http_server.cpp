@@ -127,11 +127,9 @@ void LoopbackHttpServer::handle(int connection, std::chrono::steady_clock::time_
   std::istringstream(line) >> request.method >> request.path;
   while (std::getline(head, line)) {
     const auto colon = line.find(':');
-    if (colon != std::string::npos)
-      request.headers[lowerCase(line.substr(0, colon))] = trimmed(line.substr(colon + 1));
+    if (colon != std::string::npos) request.headers[lowerCase(line.substr(0, colon))] = trimmed(line.substr(colon + 1));
   }
-  const size_t length =
-      request.headers.count("content-length") ? std::stoul(request.headers["content-length"]) : 0;
+  const size_t length = request.headers.count("content-length") ? std::stoul(request.headers["content-length"]) : 0;
   while (received.size() < headerEnd + 4 + length)
     if (!readMore()) return;
   request.body = received.substr(headerEnd + 4, length);

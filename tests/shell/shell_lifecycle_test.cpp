@@ -64,8 +64,7 @@ TEST(ShellLifecycle, WindowFocusMinimiseAndRestoreMapToTheLifecycleOfTheApplicat
   };
   ASSERT_EQ(shell::Shell::instance().run(options, delegate), 0);
 
-  EXPECT_EQ(delegate.calls,
-            (std::vector<std::string>{"launch", "active", "frame 0", "resign", "frame 1", "active", "frame 2",
-                                      "resign", "background", "frame 3", "foreground", "active", "frame 4",
-                                      "frame 5", "resign", "terminate"}));
+  EXPECT_EQ(delegate.calls, (std::vector<std::string>{"launch", "active", "frame 0", "resign", "frame 1", "active",
+                                                      "frame 2", "resign", "background", "frame 3", "foreground",
+                                                      "active", "frame 4", "frame 5", "resign", "terminate"}));
 }

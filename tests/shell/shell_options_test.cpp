@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "os/files.h"
 #include "os/paths.h"
 #include "shell/device_framebuffer.h"
 #include "shell/shell.h"
 #include "shell/window_size.h"
-
-#include <cstdlib>
 
 using shell::parseShellOptions;
 
@@ -34,9 +34,9 @@ TEST(ShellOptions, ReadsEveryOption) {
   const auto script = os::Paths::dataDir() / "touches.txt";
   ASSERT_TRUE(os::writeFileAtomically(script, "# tap\n3 began 10 20\n\n4 ended 10.5 20 \n"));
   std::string error;
-  auto options = parse({"--device", "tablet-retina", "--headless", "--fixed-dt", "0.016666", "--frames", "90",
-                        "--seed", "42", "--touch-script", script.string(), "--screenshot-at", "5:a.png",
-                        "--screenshot-at", "89:dir/b.png", "--data-dir", "/tmp/x", "--bundle", "/tmp/y"},
+  auto options = parse({"--device", "tablet-retina", "--headless", "--fixed-dt", "0.016666", "--frames", "90", "--seed",
+                        "42", "--touch-script", script.string(), "--screenshot-at", "5:a.png", "--screenshot-at",
+                        "89:dir/b.png", "--data-dir", "/tmp/x", "--bundle", "/tmp/y"},
                        error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->device.tablet);
@@ -55,9 +55,8 @@ TEST(ShellOptions, ReadsEveryOption) {
 
 TEST(ShellOptions, RejectsBadValuesWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--device", "watch"}, {"--frames", "0"},          {"--frames", "ten"},       {"--fixed-dt", "-1"},
-      {"--seed"},            {"--screenshot-at", "x.png"}, {"--screenshot-at", "3:"}, {"--touch-script"},
-      {"--unknown"},
+      {"--device", "watch"},        {"--frames", "0"},         {"--frames", "ten"}, {"--fixed-dt", "-1"}, {"--seed"},
+      {"--screenshot-at", "x.png"}, {"--screenshot-at", "3:"}, {"--touch-script"},  {"--unknown"},
   };
   for (const auto& args : bad) {
     std::string error;
@@ -124,8 +123,8 @@ class PathOptions : public ::testing::Test {
       ASSERT_TRUE(os::writeFileAtomically(root_ / folder / "XML/data.xml", "<data/>"));
     }
     ASSERT_TRUE(os::writeFileAtomically(root_ / "bundle/manifest.txt", "zorpa bundle 1\nXML/data.xml\n"));
-    ASSERT_TRUE(os::writeFileAtomically(root_ / "half/manifest.txt",
-                                              "zorpa bundle 1\nXML/data.xml\nAtlases/layers.plist\n"));
+    ASSERT_TRUE(
+        os::writeFileAtomically(root_ / "half/manifest.txt", "zorpa bundle 1\nXML/data.xml\nAtlases/layers.plist\n"));
     ASSERT_TRUE(os::writeFileAtomically(root_ / "foreign/manifest.txt", "XML/data.xml\n"));
     ASSERT_TRUE(os::writeFileAtomically(root_ / "touches.txt", "3 began 10 20\n4 ended 10 20\n"));
     ASSERT_TRUE(os::writeFileAtomically(root_ / "file.txt", "not a folder"));
@@ -221,23 +220,23 @@ TEST(WindowSize, LargestOfTheDeviceAspectInAboutEightyFivePercentOfTheDisplayWha
     int width, height;
     shell::WindowSize phone, tallPhone, tablet;
   } displays[] = {
-      {1366, 768, {435, 653}, {368, 653}, {490, 653}},         // a small laptop
+      {1366, 768, {435, 653}, {368, 653}, {490, 653}},  // a small laptop
       {1280, 720, {408, 612}, {345, 612}, {459, 612}},
-      {800, 600, {340, 510}, {287, 510}, {383, 510}},          // smaller than the tall phone and the tablet
+      {800, 600, {340, 510}, {287, 510}, {383, 510}},  // smaller than the tall phone and the tablet
       {1920, 1080, {612, 918}, {517, 918}, {689, 918}},
       {3840, 2160, {1224, 1836}, {1034, 1836}, {1377, 1836}},
-      {1080, 1920, {918, 1377}, {918, 1629}, {918, 1224}},    // a display turned upright: its width limits
+      {1080, 1920, {918, 1377}, {918, 1629}, {918, 1224}},  // a display turned upright: its width limits
   };
   for (const char* name : {"phone", "phone-retina", "phone-tall", "tablet", "tablet-retina"}) {
     const os::DeviceProfile device = *os::deviceProfileNamed(name);
     for (const Display& display : displays) {
-      const shell::WindowSize expected = device.tablet                ? display.tablet
-                                            : device.heightPoints > 480 ? display.tallPhone
-                                                                         : display.phone;
+      const shell::WindowSize expected = device.tablet               ? display.tablet
+                                         : device.heightPoints > 480 ? display.tallPhone
+                                                                     : display.phone;
       const auto size =
           shell::initialWindowSize(device.widthPoints, device.heightPoints, display.width, display.height);
-      const std::string label = std::string(name) + " on " + std::to_string(display.width) + "x" +
-                                std::to_string(display.height);
+      const std::string label =
+          std::string(name) + " on " + std::to_string(display.width) + "x" + std::to_string(display.height);
       EXPECT_EQ(size.width, expected.width) << label;
       EXPECT_EQ(size.height, expected.height) << label;
       // On the screen whole, in the device's aspect to the pixel.

@@ -24,8 +24,8 @@ struct RecordingDelegate : shell::ApplicationDelegate {
     shell.setTouchHandler([this](shell::TouchPhase phase, const std::vector<shell::Touch>& touches) {
       for (const auto& t : touches)
         touchLog.push_back(std::to_string(shell::Shell::instance().framesRun()) + ":" +
-                           std::to_string(static_cast<int>(phase)) + ":" + std::to_string(static_cast<int>(t.x)) +
-                           "," + std::to_string(static_cast<int>(t.y)) + "/" + std::to_string(t.id));
+                           std::to_string(static_cast<int>(phase)) + ":" + std::to_string(static_cast<int>(t.x)) + "," +
+                           std::to_string(static_cast<int>(t.y)) + "/" + std::to_string(t.id));
     });
     return true;
   }

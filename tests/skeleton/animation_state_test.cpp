@@ -1,11 +1,12 @@
+#include "skeleton/animation_state.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "support/log_capture.h"
-#include "skeleton/animation_state.h"
 #include "skeleton/skeleton.h"
 #include "skeleton_fixtures.h"
+#include "support/log_capture.h"
 
 using namespace skeleton;
 

@@ -41,8 +41,14 @@ Pose poseOf(Skeleton& figure) {
   const Bone& arm = *figure.findBone("arm");
   const Bone& body = *figure.findBone("body");
   const Slot& armSlot = *figure.findSlot("arm");
-  return {arm.rotation, arm.scaleX, arm.scaleY, body.x, body.y, armSlot.color().a,
-          armSlot.attachment() ? armSlot.attachment()->name() : "", order};
+  return {arm.rotation,
+          arm.scaleX,
+          arm.scaleY,
+          body.x,
+          body.y,
+          armSlot.color().a,
+          armSlot.attachment() ? armSlot.attachment()->name() : "",
+          order};
 }
 }  // namespace
 
@@ -60,7 +66,7 @@ TEST(Animation, TimelinesPoseTheSkeleton) {
       {0.5f, false, {-45, 3, 0.75f, 10, 6, 0.5f, "fist", "arm hat body"}},
       {0.8f, false, {-18, 3.6f, 0.6f, 10, 6, 0.2f, "", "arm hat body"}},
       {0.95f, false, {-4.5f, 3.9f, 0.525f, 10, 6, 0.05f, "", "body arm hat"}},
-      {3, false, {0, 4, 0.5f, 10, 6, 0, "", "body arm hat"}},  // the last keys hold
+      {3, false, {0, 4, 0.5f, 10, 6, 0, "", "body arm hat"}},                                 // the last keys hold
       {1.25f, true, {-67.5f, 2.5f, 0.875f, 0, 10, 0.75f, "parts/left/arm", "body arm hat"}},  // loops read 0.25
   };
   for (const Case& c : cases) {

@@ -140,7 +140,8 @@ TEST(SkeletonJson, BadFilesGiveNoDataAndTheReason) {
       {"{" + bones + R"(, "animations": {"a": {"bones": {"ghost": {}}}}})", "Bone not found: ghost"},
       {"{" + bones + R"(, "animations": {"a": {"slots": {"ghost": {}}}}})", "Slot not found: ghost"},
       {"{" + bones + R"(, "animations": {"a": {"events": [{"name": "ghost"}]}}})", "Event not found: ghost"},
-      {"{" + bones + "," + slot + R"(, "animations": {"a": {"draworder": [{"offsets": [{"slot": "s", "offset": 1}]}]}}})",
+      {"{" + bones + "," + slot +
+           R"(, "animations": {"a": {"draworder": [{"offsets": [{"slot": "s", "offset": 1}]}]}}})",
        "Invalid draw order offset: s"},
       // Draw order offsets beyond an int, and at its end (found by fuzzing).
       {"{" + bones + "," + slot +

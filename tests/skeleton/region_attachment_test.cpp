@@ -1,7 +1,8 @@
+#include "skeleton/region_attachment.h"
+
 #include <gtest/gtest.h>
 
 #include "skeleton/bounding_box_attachment.h"
-#include "skeleton/region_attachment.h"
 #include "skeleton/skeleton.h"
 #include "skeleton_fixtures.h"
 

@@ -267,8 +267,8 @@ TEST(SkeletonAnimations, EverySkeletonHasTheAnimationsTheGamePlays) {
     };
     const std::string file = attribute("file");
     ASSERT_EQ(file.rfind("Animations/", 0), 0u) << "medal file " << file << " is not in Animations/";
-    wanted.push_back({file.substr(std::string("Animations/").size()),
-                      {attribute("appearanimation"), attribute("loopanimation")}});
+    wanted.push_back(
+        {file.substr(std::string("Animations/").size()), {attribute("appearanimation"), attribute("loopanimation")}});
   }
   for (const auto& [file, animations] : wanted) {
     const json doc = readJson(kResources / "Animations" / file);
@@ -286,8 +286,10 @@ TEST(SkeletonAnimations, AuraEndsInvisible) {
   for (const auto& [animation, timelines] : doc.at("animations").items()) {
     for (const json& slot : doc.at("slots")) {
       const std::string name = slot.at("name");
-      const json keys = timelines.value("slots", json::object()).value(name, json::object()).value("color", json::array());
-      const std::string last = keys.empty() ? slot.value("color", std::string("ffffffff")) : keys.back().at("color").get<std::string>();
+      const json keys =
+          timelines.value("slots", json::object()).value(name, json::object()).value("color", json::array());
+      const std::string last =
+          keys.empty() ? slot.value("color", std::string("ffffffff")) : keys.back().at("color").get<std::string>();
       EXPECT_EQ(last.substr(6, 2), "00") << animation << " ends with slot " << name << " visible";
     }
   }
@@ -297,8 +299,8 @@ TEST_F(BakedArt, FramesTheGameCodeAndDataNameAreBaked) {
   const auto frames = art_lint::framesOf(atlases(), "-hd");
   std::set<std::string> wanted = {
       // run
-      "bamboo", "bambooRed", "oonigiri", "oonigiri_smoke", "swoosh", "hurteffect", "hits", "plus", "overdrive",
-      "smoke", "overdrive_smoke", "supermeter", "okbutton", "ok",
+      "bamboo", "bambooRed", "oonigiri", "oonigiri_smoke", "swoosh", "hurteffect", "hits", "plus", "overdrive", "smoke",
+      "overdrive_smoke", "supermeter", "okbutton", "ok",
       // menus and popup
       "corner48", "tiphead", "logo", "howToPlayScroll", "button_share", "button_achievements", "button_leaderboards",
       "button_feedback", "button_newsletter", "no_medal", "achievements_bg", "achievementglow",
@@ -307,8 +309,8 @@ TEST_F(BakedArt, FramesTheGameCodeAndDataNameAreBaked) {
       // scenery
       "stars", "moon", "mountains", "bush01", "bush02", "pond", "backgroundBamboos", "cloud01", "cloud02", "cloud03",
       "cloud04", "cloud05"};
-  const auto dataFrames = valuesIn(readText(kResources / "XML" / "data.xml"),
-                                   {"image", "sequenceimage", "geteffect", "followparticle"});
+  const auto dataFrames =
+      valuesIn(readText(kResources / "XML" / "data.xml"), {"image", "sequenceimage", "geteffect", "followparticle"});
   const auto icons = valuesIn(readText(kResources / "XML" / "achievements.xml"), {"identifier"});
   EXPECT_FALSE(dataFrames.empty());
   EXPECT_FALSE(icons.empty());

@@ -39,8 +39,8 @@ TEST(PvrCcz, HeaderIsBigEndianCczAroundLittleEndianPvr) {
   const auto bytes = atlas::encodePvrCcz(checkerImage(2, 1), true);
   ASSERT_GE(bytes.size(), 16u);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "CCZ!");
-  EXPECT_EQ(bytes[5], 0);   // zlib
-  EXPECT_EQ(bytes[7], 2);   // version
+  EXPECT_EQ(bytes[5], 0);  // zlib
+  EXPECT_EQ(bytes[7], 2);  // version
   const std::uint32_t payload = (bytes[12] << 24) | (bytes[13] << 16) | (bytes[14] << 8) | bytes[15];
   EXPECT_EQ(payload, 52u + 2 * 1 * 4);
 }

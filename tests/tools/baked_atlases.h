@@ -11,7 +11,7 @@
 
 namespace art_lint {
 
-inline const std::vector<std::string> kAtlasNames = {"ninjagame", "ninjagame2", "howtoplay", "layers",
+inline const std::vector<std::string> kAtlasNames = {"ninjagame", "ninjagame2",   "howtoplay", "layers",
                                                      "easyEdges", "achievements", "coinsEtc"};
 inline const std::vector<std::pair<std::string, int>> kDensities = {{"", 1}, {"-hd", 2}, {"-ipadhd", 4}};
 
@@ -26,6 +26,7 @@ struct BakedAtlas {
 std::vector<BakedAtlas> loadBakedAtlases(const std::filesystem::path& bundleDir, std::vector<std::string>& problems);
 
 // Frame name -> the atlas holding it, for one density.
-std::map<std::string, const atlas::FrameEntry*> framesOf(const std::vector<BakedAtlas>& atlases, const std::string& suffix);
+std::map<std::string, const atlas::FrameEntry*> framesOf(const std::vector<BakedAtlas>& atlases,
+                                                         const std::string& suffix);
 
 }  // namespace art_lint

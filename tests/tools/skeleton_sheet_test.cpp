@@ -1,9 +1,8 @@
 // Skeleton contact sheets: every skeleton file of the bundle loaded by the game's own skeleton runtime from the
 // baked atlases, each animation drawn at its first and middle moment on the retina tall phone, one PNG per file
 // in the build tree (contact_sheets/skeleton_<file>.png) to be looked at. Each animation must draw something.
-#include <gtest/gtest.h>
-
 #include <GLES2/gl2.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -28,16 +27,16 @@ constexpr engine::Color4B kBackground{70, 84, 104, 255};
 
 struct Sheet {
   const char* file;
-  float gameScale;     // the scale the game loads the file at
-  float nodeScale;     // extra node scale so a cell holds it
+  float gameScale;         // the scale the game loads the file at
+  float nodeScale;         // extra node scale so a cell holds it
   float originX, originY;  // where the skeleton's origin sits in its cell, as fractions
-  float scaleY = 1;    // the aura is squashed by the game
+  float scaleY = 1;        // the aura is squashed by the game
 };
 
 const std::vector<Sheet> kSheets = {
     {"Ninja.json", 0.25f, 0.7f, 0.5f, 0.08f},    {"Hit01.json", 0.25f, 1, 0.5f, 0.5f},
     {"Aura.json", 0.13f, 1, 0.5f, 0.5f, 0.4f},   {"waves.json", 0.2f, 2, 0.5f, 0.3f},
-    {"Trees.json", 0.25f, 0.36f, 0.5f, 0.05f},    {"Blink.json", 0.25f, 1, 0.5f, 0.5f},
+    {"Trees.json", 0.25f, 0.36f, 0.5f, 0.05f},   {"Blink.json", 0.25f, 1, 0.5f, 0.5f},
     {"HowToPlay.json", 0.25f, 0.5f, 0.5f, 0.5f}, {"MedalBronze.json", 0.25f, 2, 0.5f, 0.5f},
     {"MedalSilver.json", 0.25f, 2, 0.5f, 0.5f},  {"MedalGold.json", 0.25f, 2, 0.5f, 0.5f},
     {"MedalJade.json", 0.25f, 2, 0.5f, 0.5f},    {"MedalDragon.json", 0.25f, 2, 0.5f, 0.5f},
@@ -114,7 +113,8 @@ TEST_F(SkeletonSheets, EveryAnimationDrawsAtItsFirstOrMiddleMoment) {
         scene->addChild(node);
       }
     }
-    const fs::path png = fs::path(ZORPA_SKELETON_SHEET_DIR) / ("skeleton_" + fs::path(sheet.file).stem().string() + ".png");
+    const fs::path png =
+        fs::path(ZORPA_SKELETON_SHEET_DIR) / ("skeleton_" + fs::path(sheet.file).stem().string() + ".png");
     const auto image = render(scene, png);
     ASSERT_TRUE(image) << png;
     for (std::size_t row = 0; row < animations.size(); ++row) {

@@ -25,10 +25,17 @@ std::string escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -150,12 +157,14 @@ std::string writeFrameList(const FrameList& list) {
     out += "      <key>rotated</key>\n      ";
     out += f.rotated ? "<true/>\n" : "<false/>\n";
     keyString(out, "      ", "sourceColorRect", rectText(f.sourceColorRect));
-    keyString(out, "      ", "sourceSize", "{" + std::to_string(f.sourceWidth) + "," + std::to_string(f.sourceHeight) + "}");
+    keyString(out, "      ", "sourceSize",
+              "{" + std::to_string(f.sourceWidth) + "," + std::to_string(f.sourceHeight) + "}");
     out += "    </dict>\n";
   }
   out += "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>format</key>\n    <integer>2</integer>\n";
   keyString(out, "    ", "textureFileName", list.textureFileName);
-  keyString(out, "    ", "size", "{" + std::to_string(list.textureWidth) + "," + std::to_string(list.textureHeight) + "}");
+  keyString(out, "    ", "size",
+            "{" + std::to_string(list.textureWidth) + "," + std::to_string(list.textureHeight) + "}");
   out += "  </dict>\n</dict>\n</plist>\n";
   return out;
 }
@@ -165,8 +174,7 @@ std::optional<FrameList> readFrameList(const std::string& xml, std::string& erro
   std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> expat(XML_ParserCreate("UTF-8"), XML_ParserFree);
   XML_SetUserData(expat.get(), &parser);
   XML_SetElementHandler(
-      expat.get(),
-      [](void* data, const XML_Char* name, const XML_Char**) { static_cast<Parser*>(data)->start(name); },
+      expat.get(), [](void* data, const XML_Char* name, const XML_Char**) { static_cast<Parser*>(data)->start(name); },
       [](void* data, const XML_Char* name) { static_cast<Parser*>(data)->end(name); });
   XML_SetCharacterDataHandler(expat.get(), [](void* data, const XML_Char* s, int length) {
     static_cast<Parser*>(data)->text.append(s, static_cast<std::size_t>(length));

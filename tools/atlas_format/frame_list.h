@@ -12,10 +12,10 @@ namespace atlas {
 
 struct FrameEntry {
   std::string name;
-  Rect frame;                   // in the texture, pixels, top-left origin; unrotated width and height
+  Rect frame;                       // in the texture, pixels, top-left origin; unrotated width and height
   double offsetX = 0, offsetY = 0;  // trimmed centre minus untrimmed centre, y up
   bool rotated = false;
-  Rect sourceColorRect;         // the trimmed rectangle inside the untrimmed image, top-left origin
+  Rect sourceColorRect;  // the trimmed rectangle inside the untrimmed image, top-left origin
   int sourceWidth = 0, sourceHeight = 0;
 };
 

@@ -8,7 +8,8 @@ namespace atlas {
 void premultiply(Image& image) {
   for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
     const unsigned alpha = image.pixels[i + 3];
-    for (int c = 0; c < 3; ++c) image.pixels[i + c] = static_cast<std::uint8_t>((image.pixels[i + c] * alpha + 127) / 255);
+    for (int c = 0; c < 3; ++c)
+      image.pixels[i + c] = static_cast<std::uint8_t>((image.pixels[i + c] * alpha + 127) / 255);
   }
 }
 

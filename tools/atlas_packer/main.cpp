@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
   std::map<std::string, fs::path> seen;
   for (const fs::path& svg : options.svgs) {
     auto [it, fresh] = seen.emplace(svg.stem().string(), svg);
-    if (!fresh) return fail("two sources for frame \"" + it->first + "\": " + it->second.string() + ", " + svg.string());
+    if (!fresh)
+      return fail("two sources for frame \"" + it->first + "\": " + it->second.string() + ", " + svg.string());
   }
 
   std::string error;

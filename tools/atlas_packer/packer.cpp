@@ -45,9 +45,8 @@ std::optional<Packing> packRects(const std::vector<std::pair<int, int>>& sizes, 
   for (const auto& candidate : candidates) {
     const int w = candidate.first;
     const int h = candidate.second;
-    bool fits = std::all_of(sizes.begin(), sizes.end(), [&](auto s) {
-      return s.first + 2 * padding <= w && s.second + 2 * padding <= h;
-    });
+    bool fits = std::all_of(sizes.begin(), sizes.end(),
+                            [&](auto s) { return s.first + 2 * padding <= w && s.second + 2 * padding <= h; });
     if (!fits) continue;
     if (auto packing = tryPack(sizes, padding, w, h)) return packing;
   }

@@ -1,6 +1,7 @@
 #include "rasterizer.h"
 
 #include <spawn.h>
+#include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <cerrno>
 #include <mutex>
 #include <thread>
-
-#include <stb_image.h>
 
 extern char** environ;
 

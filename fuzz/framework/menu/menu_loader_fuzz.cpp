@@ -13,8 +13,10 @@ void walk(const std::vector<std::shared_ptr<framework::menu::MenuElement>>& elem
   if (depth > 10000) std::abort();
   for (const auto& element : elements) {
     if (!element) std::abort();
-    if (const auto* container = dynamic_cast<const framework::menu::MenuContainer*>(element.get())) walk(container->children, depth + 1);
-    if (const auto* button = dynamic_cast<const framework::menu::MenuButton*>(element.get())) walk(button->content, depth + 1);
+    if (const auto* container = dynamic_cast<const framework::menu::MenuContainer*>(element.get()))
+      walk(container->children, depth + 1);
+    if (const auto* button = dynamic_cast<const framework::menu::MenuButton*>(element.get()))
+      walk(button->content, depth + 1);
   }
 }
 

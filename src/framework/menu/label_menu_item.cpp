@@ -85,9 +85,11 @@ engine::Color3B LabelMenuItem::color() const { return label_ ? label_->color() :
 
 // --- LabelAndSpriteMenuItem ---
 
-std::shared_ptr<LabelAndSpriteMenuItem> LabelAndSpriteMenuItem::itemFromLabel(
-    std::shared_ptr<engine::LabelTTF> label, std::shared_ptr<engine::Node> normal,
-    std::shared_ptr<engine::Node> selected, std::shared_ptr<engine::Node> disabled, Block block) {
+std::shared_ptr<LabelAndSpriteMenuItem> LabelAndSpriteMenuItem::itemFromLabel(std::shared_ptr<engine::LabelTTF> label,
+                                                                              std::shared_ptr<engine::Node> normal,
+                                                                              std::shared_ptr<engine::Node> selected,
+                                                                              std::shared_ptr<engine::Node> disabled,
+                                                                              Block block) {
   return std::make_shared<LabelAndSpriteMenuItem>(std::move(label), std::move(normal), std::move(selected),
                                                   std::move(disabled), std::move(block));
 }
@@ -102,19 +104,20 @@ LabelAndSpriteMenuItem::LabelAndSpriteMenuItem(std::shared_ptr<engine::LabelTTF>
 
 // --- LabelAndNodeMenuItem ---
 
-std::shared_ptr<LabelAndNodeMenuItem> LabelAndNodeMenuItem::itemFromLabel(
-    std::shared_ptr<engine::LabelTTF> label, std::shared_ptr<engine::Node> normal,
-    std::shared_ptr<engine::Node> selected, std::shared_ptr<engine::Node> disabled,
-    std::shared_ptr<engine::Sprite> icon, Block block) {
+std::shared_ptr<LabelAndNodeMenuItem> LabelAndNodeMenuItem::itemFromLabel(std::shared_ptr<engine::LabelTTF> label,
+                                                                          std::shared_ptr<engine::Node> normal,
+                                                                          std::shared_ptr<engine::Node> selected,
+                                                                          std::shared_ptr<engine::Node> disabled,
+                                                                          std::shared_ptr<engine::Sprite> icon,
+                                                                          Block block) {
   return std::make_shared<LabelAndNodeMenuItem>(std::move(label), std::move(normal), std::move(selected),
                                                 std::move(disabled), std::move(icon), std::move(block));
 }
 
 LabelAndNodeMenuItem::LabelAndNodeMenuItem(std::shared_ptr<engine::LabelTTF> label,
-                                           std::shared_ptr<engine::Node> normal,
-                                           std::shared_ptr<engine::Node> selected,
-                                           std::shared_ptr<engine::Node> disabled,
-                                           std::shared_ptr<engine::Sprite> icon, Block block)
+                                           std::shared_ptr<engine::Node> normal, std::shared_ptr<engine::Node> selected,
+                                           std::shared_ptr<engine::Node> disabled, std::shared_ptr<engine::Sprite> icon,
+                                           Block block)
     : LabelMenuItem(std::move(normal), std::move(selected), std::move(disabled), std::move(block)) {
   setLabel(std::move(label));
   setIcon(std::move(icon));

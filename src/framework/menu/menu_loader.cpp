@@ -211,9 +211,7 @@ void MenuLoader::didEndElement(const std::string& name) {
   parseLevel_ -= 1;
 }
 
-void MenuLoader::parseErrorOccurred(const XmlParseError& error) {
-  logXmlParseError(error, file_);
-}
+void MenuLoader::parseErrorOccurred(const XmlParseError& error) { logXmlParseError(error, file_); }
 
 std::vector<std::shared_ptr<MenuElement>>* MenuLoader::topLevelList() const {
   if (readingReusable_) return reusableElements_.get();

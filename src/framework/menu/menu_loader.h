@@ -28,8 +28,8 @@ namespace framework::menu {
 using MenuDictionary = std::map<std::string, std::shared_ptr<Menu>>;
 
 enum MenuParseState {
-  MenuParseStateOutside = 0,         // between menus
-  MenuParseStateContent = 1,         // placed elements of a menu or of the reusable block
+  MenuParseStateOutside = 0,  // between menus
+  MenuParseStateContent = 1,  // placed elements of a menu or of the reusable block
   MenuParseStateAreaButton = 2,
   MenuParseStateButton = 3,
   MenuParseStateButtonContent = 4,

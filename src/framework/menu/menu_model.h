@@ -137,7 +137,7 @@ struct MenuElement : MenuObjectWithPosition {
   virtual ~MenuElement() = default;
 
   device::DeviceType deviceType = device::DeviceTypeAnyDevice;
-  std::string name;  // reusable elements are found by it; empty for none
+  std::string name;    // reusable elements are found by it; empty for none
   float rotation = 0;  // degrees
   // The enclosing container, which owns this element; none at the top level.
   std::weak_ptr<MenuContainer> parent;
@@ -212,7 +212,7 @@ struct Menu {
   std::string name;  // its key in the loader's result
   std::shared_ptr<MenuBackground> bg;
   std::vector<std::shared_ptr<MenuElement>> elements;  // top level, in file order
-  std::vector<std::string> atlases;  // texture atlases the menu needs, in file order
+  std::vector<std::string> atlases;                    // texture atlases the menu needs, in file order
 };
 
 }  // namespace framework::menu

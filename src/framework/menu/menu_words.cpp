@@ -67,19 +67,17 @@ device::DeviceType deviceTypeFromString(std::string_view value) {
 bool menuBoolFromString(std::string_view value) { return data::LoaderRule::boolFromString(value); }
 
 int verticalAlignmentFromString(std::string_view value) {
-  return firstMatch(value,
-                    {{"top", MenuTextVAlignmentTop},
-                     {"center", MenuTextVAlignmentCenter},
-                     {"bottom", MenuTextVAlignmentBottom}},
-                    MenuTextVAlignmentCenter, "vertical text alignment");
+  return firstMatch(
+      value,
+      {{"top", MenuTextVAlignmentTop}, {"center", MenuTextVAlignmentCenter}, {"bottom", MenuTextVAlignmentBottom}},
+      MenuTextVAlignmentCenter, "vertical text alignment");
 }
 
 int textAlignmentFromString(std::string_view value) {
-  return firstMatch(value,
-                    {{"right", MenuTextHAlignmentRight},
-                     {"center", MenuTextHAlignmentCenter},
-                     {"left", MenuTextHAlignmentLeft}},
-                    MenuTextHAlignmentCenter, "text alignment");
+  return firstMatch(
+      value,
+      {{"right", MenuTextHAlignmentRight}, {"center", MenuTextHAlignmentCenter}, {"left", MenuTextHAlignmentLeft}},
+      MenuTextHAlignmentCenter, "text alignment");
 }
 
 int lineBreakModeFromString(std::string_view value) {

@@ -9,16 +9,16 @@
 
 namespace framework::menu {
 
-int menuBackgroundTypeFromString(std::string_view value);   // MenuBackgroundType, fallback 0
-int menuTargetTypeFromString(std::string_view value);       // MenuTargetType, fallback 0
-device::DeviceType deviceTypeFromString(std::string_view value);    // fallback DeviceTypeNone
-bool menuBoolFromString(std::string_view value);            // "yes"/"true" or "no"/"false", fallback NO
-int verticalAlignmentFromString(std::string_view value);    // MenuTextVAlignment, fallback 1 (centre)
-int textAlignmentFromString(std::string_view value);        // MenuTextHAlignment, fallback 1 (centre)
-int lineBreakModeFromString(std::string_view value);        // MenuLineBreakMode, fallback 0
-int textEffectFromString(std::string_view value);           // MenuTextEffect, fallback 0
-int containerTypeFromString(std::string_view value);        // MenuContainerType, fallback 0
-int textContentFromString(std::string_view value);          // MenuTextContent, fallback 0
-int scrollListContentFromString(std::string_view value);    // MenuScrollListContent, fallback 0
+int menuBackgroundTypeFromString(std::string_view value);         // MenuBackgroundType, fallback 0
+int menuTargetTypeFromString(std::string_view value);             // MenuTargetType, fallback 0
+device::DeviceType deviceTypeFromString(std::string_view value);  // fallback DeviceTypeNone
+bool menuBoolFromString(std::string_view value);                  // "yes"/"true" or "no"/"false", fallback NO
+int verticalAlignmentFromString(std::string_view value);          // MenuTextVAlignment, fallback 1 (centre)
+int textAlignmentFromString(std::string_view value);              // MenuTextHAlignment, fallback 1 (centre)
+int lineBreakModeFromString(std::string_view value);              // MenuLineBreakMode, fallback 0
+int textEffectFromString(std::string_view value);                 // MenuTextEffect, fallback 0
+int containerTypeFromString(std::string_view value);              // MenuContainerType, fallback 0
+int textContentFromString(std::string_view value);                // MenuTextContent, fallback 0
+int scrollListContentFromString(std::string_view value);          // MenuScrollListContent, fallback 0
 
 }  // namespace framework::menu

@@ -70,8 +70,8 @@ void TextBox::setString(std::string string) {
 void TextBox::refreshView() {
   removeAllChildren(true);
   if (stringStore_.empty()) return;
-  const engine::TextLayout measuring{font_, static_cast<float>(size_), {}, engine::TextAlignment::Left,
-                                     engine::VerticalTextAlignment::Top};
+  const engine::TextLayout measuring{
+      font_, static_cast<float>(size_), {}, engine::TextAlignment::Left, engine::VerticalTextAlignment::Top};
   TextBoxMetrics metrics;
   metrics.measure = [&](const std::string& text) {
     return engine::FontLibrary::instance().measureText(text, measuring);

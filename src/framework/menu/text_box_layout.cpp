@@ -128,7 +128,8 @@ void LayoutPass::read(std::string_view text, size_t at) {
         resetImageParameters();
         current_.reset();
         endTag(at);
-      } else if (c == '=' && (parameter_ == "x" || parameter_ == "y" || parameter_ == "width" || parameter_ == "scale")) {
+      } else if (c == '=' &&
+                 (parameter_ == "x" || parameter_ == "y" || parameter_ == "width" || parameter_ == "scale")) {
         value_.clear();
         state_ = TagState::parameterValue;
       } else {
@@ -231,10 +232,17 @@ void LayoutPass::alignLine(float trailing) {
   const float ax = style_.anchorX;
   float shift = 0;
   switch (style_.horizontalAlignment) {
-    case 0: shift = -ax * width; break;
-    case 1: shift = (0.5f - ax) * width - length / 2; break;
-    case 2: shift = (1 - ax) * width - length; break;
-    default: break;
+    case 0:
+      shift = -ax * width;
+      break;
+    case 1:
+      shift = (0.5f - ax) * width - length / 2;
+      break;
+    case 2:
+      shift = (1 - ax) * width - length;
+      break;
+    default:
+      break;
   }
   for (size_t index : line_) pieces_[index].position.x += shift;
   line_.clear();

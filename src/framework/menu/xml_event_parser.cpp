@@ -56,8 +56,7 @@ std::optional<XmlParseError> parseXml(std::string_view document, XmlParserDelega
 
   std::optional<XmlParseError> error;
   if (status != XML_STATUS_OK) {
-    error = XmlParseError{XML_ErrorString(XML_GetErrorCode(parser)),
-                          static_cast<int>(XML_GetCurrentLineNumber(parser)),
+    error = XmlParseError{XML_ErrorString(XML_GetErrorCode(parser)), static_cast<int>(XML_GetCurrentLineNumber(parser)),
                           static_cast<int>(XML_GetCurrentColumnNumber(parser))};
   }
   XML_ParserFree(parser);

@@ -41,12 +41,12 @@ void MiniGameLayer::showIntroText() {
 
 void MiniGameLayer::showIntroTextWithString(const std::string& text) {
   if (!introTimerCallback_ || !introTimerCallback_->isValid()) {
-    introTimerCallback_ = schedule([this](engine::Timer&) { updateIntro(engine::Director::instance().deltaTime()); },
-                                   0, engine::Timer::kForever, 0);
+    introTimerCallback_ = schedule([this](engine::Timer&) { updateIntro(engine::Director::instance().deltaTime()); }, 0,
+                                   engine::Timer::kForever, 0);
   }
   const float r = _ipadRatio;
   auto label = nodes::StrokedLabel::create(text, "Optima-ExtraBlack", 40 * r, engine::Size{250 * r, 500 * r},
-                                    engine::TextAlignment::Center, engine::VerticalTextAlignment::Center);
+                                           engine::TextAlignment::Center, engine::VerticalTextAlignment::Center);
   label->setString(text, static_cast<int>(4 * r), engine::Color3B{0, 0, 0});
   label->setPosition(_windowSize.width * 0.5f, _windowSize.height * 0.55f);
   addChild(label, kOverlayZOrder, kIntroTag);

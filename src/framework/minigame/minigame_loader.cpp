@@ -12,11 +12,22 @@ namespace framework::minigame {
 namespace {
 
 // The elements whose text is collected.
-constexpr std::array<std::string_view, 16> kAcceptableStrings = {
-    "levels",     "atlas",       "name",        "text",          "type",
-    "id",         "value",       "moneyreward", "multiplierreward", "multiplierpenalty",
-    "scorereward", "fuelreward", "fuelpenalty", "fuelpercentpenalty", "fuelpercentreward",
-    "mapicon"};
+constexpr std::array<std::string_view, 16> kAcceptableStrings = {"levels",
+                                                                 "atlas",
+                                                                 "name",
+                                                                 "text",
+                                                                 "type",
+                                                                 "id",
+                                                                 "value",
+                                                                 "moneyreward",
+                                                                 "multiplierreward",
+                                                                 "multiplierpenalty",
+                                                                 "scorereward",
+                                                                 "fuelreward",
+                                                                 "fuelpenalty",
+                                                                 "fuelpercentpenalty",
+                                                                 "fuelpercentreward",
+                                                                 "mapicon"};
 
 bool isAcceptable(std::string_view name) {
   return std::find(kAcceptableStrings.begin(), kAcceptableStrings.end(), name) != kAcceptableStrings.end();
@@ -63,7 +74,8 @@ std::optional<MiniGameTypeList> MinigameLoader::loadMinigameDataFromXML(const st
   return loaded;
 }
 
-MiniGameTypeList MinigameLoader::loadMinigameData(std::string_view document, framework::menu::XmlParseError* parseError) {
+MiniGameTypeList MinigameLoader::loadMinigameData(std::string_view document,
+                                                  framework::menu::XmlParseError* parseError) {
   minigames_.clear();
   minigames_.reserve(10);
   parseLevel_ = 0;

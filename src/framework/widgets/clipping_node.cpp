@@ -29,10 +29,9 @@ void ClippingNode::visit(engine::Renderer& renderer) {
   engine::gl::setScissorTest(true);
   const engine::Point p = convertToWorldSpace({0, 0});
   const float f = engine::Director::instance().contentScaleFactor();
-  engine::gl::scissor(static_cast<GLint>(f * p.x + clippingRegion_.origin.x),
-                      static_cast<GLint>(f * p.y + clippingRegion_.origin.y),
-                      static_cast<GLsizei>(clippingRegion_.size.width),
-                      static_cast<GLsizei>(clippingRegion_.size.height));
+  engine::gl::scissor(
+      static_cast<GLint>(f * p.x + clippingRegion_.origin.x), static_cast<GLint>(f * p.y + clippingRegion_.origin.y),
+      static_cast<GLsizei>(clippingRegion_.size.width), static_cast<GLsizei>(clippingRegion_.size.height));
   Node::visit(renderer);
   engine::gl::setScissorTest(false);
 }

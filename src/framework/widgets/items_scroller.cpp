@@ -13,9 +13,9 @@ namespace framework::widgets {
 
 namespace {
 
-constexpr float kTapRadiusSquared = 32;  // points squared
+constexpr float kTapRadiusSquared = 32;         // points squared
 constexpr double kShortestMoveInterval = 0.35;  // seconds
-constexpr float kGlideDecay = 0.95f;  // per frame
+constexpr float kGlideDecay = 0.95f;            // per frame
 constexpr float kSpringBackSeconds = 0.3f;
 
 double mediaTime() {

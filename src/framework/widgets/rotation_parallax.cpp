@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kAtlasImage = "Atlases/allParts.pvr.ccz";
 constexpr const char* kGrass = "MainMenu_Grass";
 constexpr const char* kTarmac = "MainMenu_Tarmac_Straight";
-constexpr float kWrapAngle = 50;  // degrees either side of upright
+constexpr float kWrapAngle = 50;    // degrees either side of upright
 constexpr float kCloudTurn = 0.5f;  // degrees per second
 
 }  // namespace
@@ -99,7 +99,7 @@ float RotationParallax::getStreetHeight() const {
 // --- Pieces ---
 
 std::shared_ptr<engine::Sprite> RotationParallax::makePiece(PieceTag tag, const std::string& frameName, float y,
-                                                           float anchorY, int z) {
+                                                            float anchorY, int z) {
   os::Random& random = os::Random::instance();
   const float scale = 1 - static_cast<float>(random.next32() & 3) / 10;
   const float rotation = static_cast<float>((static_cast<int>(random.next32() % 20) - 10) * 5);

@@ -88,8 +88,7 @@ class RotationParallax : public engine::Node {
                                             const std::string& frameName, int z);
   // A piece on its wheel: random scale and starting angle, its wheel centre at (W/2, y), `anchorY` of its own
   // heights below it (whatever its scale); null when its frame is missing.
-  std::shared_ptr<engine::Sprite> makePiece(PieceTag tag, const std::string& frameName, float y, float anchorY,
-                                            int z);
+  std::shared_ptr<engine::Sprite> makePiece(PieceTag tag, const std::string& frameName, float y, float anchorY, int z);
   // The front strip centred at height y, or with its bottom there.
   void replaceStreet(const std::string& frameName, float y, bool fromBottom);
   bool turns(int tag) const;

@@ -60,9 +60,9 @@ std::shared_ptr<engine::Node> ScrollItemBadge::makeNode(const std::string& font,
 std::weak_ordering ScrollItem::compareNames(const ScrollItem& other) const {
   const std::string a = name(), b = other.name();
   auto folded = [](unsigned char c) { return std::tolower(c); };
-  return std::lexicographical_compare_three_way(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [&](char x, char y) { return folded(static_cast<unsigned char>(x)) <=> folded(static_cast<unsigned char>(y)); });
+  return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+    return folded(static_cast<unsigned char>(x)) <=> folded(static_cast<unsigned char>(y));
+  });
 }
 
 }  // namespace framework::widgets

@@ -23,11 +23,11 @@ enum ScrollItemBadgeType {
 };
 
 struct ScrollItemBadge {
-  float scale = 1.0f;  // of a picture badge
-  int type = 0;        // ScrollItemBadgeType; any other value draws nothing
+  float scale = 1.0f;                                       // of a picture badge
+  int type = 0;                                             // ScrollItemBadgeType; any other value draws nothing
   engine::Color3B color = engine::Color3B::black();         // text badges
   engine::Color3B outlineColor = engine::Color3B::black();  // text badges
-  std::string string;  // the text of a text badge, the frame name of a picture badge
+  std::string string;   // the text of a text badge, the frame name of a picture badge
   int outlineSize = 0;  // points; below 1 no outline
   int value = 0;
   float x = 0, y = 0;  // phone points from the centre of the item's node, times the device ratio when placed

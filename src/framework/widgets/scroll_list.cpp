@@ -83,7 +83,7 @@ ScrollList::~ScrollList() {
 void ScrollList::makeEmptyLabel() {
   const float r = ipadRatio_;
   auto label = nodes::StrokedLabel::labelWithString(os::localizedString("none"), font_, static_cast<int>(12 * r),
-                                             static_cast<int>(2 * r), engine::Color3B::black());
+                                                    static_cast<int>(2 * r), engine::Color3B::black());
   label->setPosition(0, 0);
   parent_->addChild(label, 1, kEmptyLabelTag);
 }

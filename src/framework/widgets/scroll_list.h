@@ -60,12 +60,12 @@ class ScrollListDelegate {
 };
 
 enum ScrollListSlidingState {
-  ScrollListMoveEnded = -1,   // the timed move has ended
-  ScrollListIdle = 0,         // at rest or following the finger
-  ScrollListFling = 1,        // sliding on after a swipe, slowing down
-  ScrollListMoving = 2,       // the timed, eased move of goToItem
-  ScrollListOvershoot = 3,    // past an end with momentum
-  ScrollListSpringBack = 4,   // springing back to the end
+  ScrollListMoveEnded = -1,  // the timed move has ended
+  ScrollListIdle = 0,        // at rest or following the finger
+  ScrollListFling = 1,       // sliding on after a swipe, slowing down
+  ScrollListMoving = 2,      // the timed, eased move of goToItem
+  ScrollListOvershoot = 3,   // past an end with momentum
+  ScrollListSpringBack = 4,  // springing back to the end
 };
 
 class ScrollList : public framework::menu::SubWindowWithTouch, public std::enable_shared_from_this<ScrollList> {

@@ -69,7 +69,8 @@ void ScrollList::touchMoved(engine::Point point) {
         entry = items_[currentItem_];
       } else if (framework::menu::touchAreaContainsPoint(prevButtonArea_, point) && currentItem_ + 1 < count) {
         entry = items_[currentItem_ + 1];
-      } else if (framework::menu::touchAreaContainsPoint(nextButtonArea_, point) && currentItem_ >= 1 && currentItem_ <= count) {
+      } else if (framework::menu::touchAreaContainsPoint(nextButtonArea_, point) && currentItem_ >= 1 &&
+                 currentItem_ <= count) {
         entry = items_[currentItem_ - 1];
       }
       if (entry) dragDelegate->itemDragged(entry->item);
@@ -228,8 +229,7 @@ void ScrollList::stepOvershoot(float dt) {
       (currentPosition_ - scrollMinPosition_ < k && swipingDelta_ > 0)) {
     swipingDelta_ -= kFlingSlowdown * swipingDelta_ * dt;
     currentPosition_ += kOvershootSpeed * swipingDelta_ * dt;
-  } else if (!(springLength_ > 0) &&
-             (currentPosition_ > scrollMaxPosition_ || currentPosition_ < scrollMinPosition_)) {
+  } else if (!(springLength_ > 0) && (currentPosition_ > scrollMaxPosition_ || currentPosition_ < scrollMinPosition_)) {
     // Without a spring (a padded list) there is nothing to spring along: rest at the end at once.
     currentPosition_ = std::max(std::min(currentPosition_, scrollMaxPosition_), scrollMinPosition_);
     swipingDelta_ = 0;

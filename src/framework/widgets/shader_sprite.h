@@ -16,8 +16,7 @@ class ShaderSprite : public engine::Sprite, public nodes::CustomShaderValues {
   // The engine sprite's factories, making shader sprites.
   static std::shared_ptr<ShaderSprite> create();
   static std::shared_ptr<ShaderSprite> createWithTexture(std::shared_ptr<engine::Texture2D> texture);
-  static std::shared_ptr<ShaderSprite> createWithTexture(std::shared_ptr<engine::Texture2D> texture,
-                                                         engine::Rect rect);
+  static std::shared_ptr<ShaderSprite> createWithTexture(std::shared_ptr<engine::Texture2D> texture, engine::Rect rect);
   static std::shared_ptr<ShaderSprite> createWithSpriteFrame(std::shared_ptr<engine::SpriteFrame> frame);
   // Null, with one log line, when the frame cache or the texture cache has nothing under the name.
   static std::shared_ptr<ShaderSprite> createWithSpriteFrameName(const std::string& name);

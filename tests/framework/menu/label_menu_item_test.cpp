@@ -15,14 +15,12 @@ std::shared_ptr<engine::Sprite> image(float width, float height) {
   return sprite;
 }
 
-std::shared_ptr<engine::LabelTTF> label(const std::string& text) {
-  return engine::LabelTTF::create(text, "Arial", 12);
-}
+std::shared_ptr<engine::LabelTTF> label(const std::string& text) { return engine::LabelTTF::create(text, "Arial", 12); }
 
 TEST(LabelMenuItemTest, LabelSitsOnTheImageAndFollowsTheItem) {
   auto plain = framework::menu::LabelAndSpriteMenuItem::itemFromLabel(label("Play"), image(100, 40), image(100, 40));
-  auto withIcon = framework::menu::LabelAndNodeMenuItem::itemFromLabel(label("Shop"), image(100, 40), image(100, 40), nullptr,
-                                                      engine::Sprite::create());
+  auto withIcon = framework::menu::LabelAndNodeMenuItem::itemFromLabel(label("Shop"), image(100, 40), image(100, 40),
+                                                                       nullptr, engine::Sprite::create());
   auto noImage = framework::menu::LabelAndSpriteMenuItem::itemFromLabel(label("?"), nullptr, nullptr);
   EXPECT_EQ(plain->label()->position(), (engine::Point{50, 20}));
   EXPECT_EQ(withIcon->label()->position(), (engine::Point{60, 20})) << "shifted a tenth of the item's width";
@@ -74,8 +72,8 @@ TEST(LabelMenuItemTest, ButtonDisabledWhileHeldKeepsItsLabelDownUntilEnabledAgai
 }
 
 TEST(LabelMenuItemTest, DisabledLabelTakesTheDisabledColourAndGivesItBack) {
-  auto item = framework::menu::LabelAndNodeMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40), image(100, 40),
-                                                  engine::Sprite::create());
+  auto item = framework::menu::LabelAndNodeMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40),
+                                                                   image(100, 40), engine::Sprite::create());
   item->setColor({10, 20, 30});
   EXPECT_EQ(item->label()->color(), (engine::Color3B{10, 20, 30}));
   EXPECT_EQ(item->normalImage()->color(), engine::Color3B::white()) << "the images keep their own colour";
@@ -100,7 +98,8 @@ TEST(LabelMenuItemTest, DisabledLabelTakesTheDisabledColourAndGivesItBack) {
 
 TEST(LabelMenuItemTest, NewIconReplacesTheOldOne) {
   auto first = engine::Sprite::create(), second = engine::Sprite::create();
-  auto item = framework::menu::LabelAndNodeMenuItem::itemFromLabel(label("Go"), image(100, 40), nullptr, nullptr, first);
+  auto item =
+      framework::menu::LabelAndNodeMenuItem::itemFromLabel(label("Go"), image(100, 40), nullptr, nullptr, first);
   item->setIcon(second);
   EXPECT_EQ(first->parent(), nullptr);
   EXPECT_EQ(second->parent(), item.get());
@@ -109,8 +108,8 @@ TEST(LabelMenuItemTest, NewIconReplacesTheOldOne) {
 
 TEST(LabelMenuItemTest, MenuPressesTheLabelAndRunsTheBlockOnRelease) {
   int runs = 0;
-  auto item = framework::menu::LabelAndSpriteMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40), nullptr,
-                                                    [&runs](engine::MenuItem&) { ++runs; });
+  auto item = framework::menu::LabelAndSpriteMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40),
+                                                                     nullptr, [&runs](engine::MenuItem&) { ++runs; });
   item->setPosition(160, 240);
   auto menu = engine::Menu::create({item});
   engine::Touch touch;

@@ -238,7 +238,9 @@ TEST(MenuLoaderTest, AttributeShapes) {
       EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuAreaButton>(menu.elements.at(0))->size, expected);
     };
   };
-  const auto firstText = [](const framework::menu::Menu& menu) { return std::dynamic_pointer_cast<framework::menu::MenuTextElement>(menu.elements.at(0)); };
+  const auto firstText = [](const framework::menu::Menu& menu) {
+    return std::dynamic_pointer_cast<framework::menu::MenuTextElement>(menu.elements.at(0));
+  };
   const ShapeCase cases[] = {
       {"width without height", "<areabutton width=\"10\"/>", areaSize({-1, -1})},
       {"negative width", "<areabutton width=\"-1\" height=\"5\"/>", areaSize({-1, -1})},
@@ -257,11 +259,17 @@ TEST(MenuLoaderTest, AttributeShapes) {
                    (engine::Size{0.1f, 0.2f}));
        }},
       {"background colour with double blank", "<background color=\"255 0  7\"/>",
-       [](const framework::menu::Menu& menu) { EXPECT_EQ(menu.bg->clearColor, (engine::Color4B{255, 0, 0, 7})); }},
+       [](const framework::menu::Menu& menu) {
+         EXPECT_EQ(menu.bg->clearColor, (engine::Color4B{255, 0, 0, 7}));
+       }},
       {"background colour of two pieces", "<background color=\"255 0\"/>",
-       [](const framework::menu::Menu& menu) { EXPECT_EQ(menu.bg->clearColor, (engine::Color4B{0, 0, 0, 0})); }},
+       [](const framework::menu::Menu& menu) {
+         EXPECT_EQ(menu.bg->clearColor, (engine::Color4B{0, 0, 0, 0}));
+       }},
       {"low eight bits of a component", "<background color=\"300 -1 0\"/>",
-       [](const framework::menu::Menu& menu) { EXPECT_EQ(menu.bg->clearColor, (engine::Color4B{44, 255, 0, 255})); }},
+       [](const framework::menu::Menu& menu) {
+         EXPECT_EQ(menu.bg->clearColor, (engine::Color4B{44, 255, 0, 255}));
+       }},
       {"four-piece text colour ignored", "<text color=\"1 2 3 4\"/>",
        [&](const framework::menu::Menu& menu) { EXPECT_EQ(firstText(menu)->textColor, engine::Color3B::white()); }},
       {"numbers", "<text fontsize=\"12.9abc\" rotation=\" 7.5\"/>",
@@ -298,7 +306,9 @@ TEST(MenuLoaderTest, AttributeShapes) {
       {"target outside a button ignored", "<target type=\"close\">x</target><image>a.png</image>",
        [](const framework::menu::Menu& menu) { EXPECT_EQ(menu.elements.size(), 1u); }},
       {"selected outside images ignored", "<button><selected>s.png</selected></button>",
-       [](const framework::menu::Menu& menu) { EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuButton>(menu.elements.at(0))->selectedImage, ""); }},
+       [](const framework::menu::Menu& menu) {
+         EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuButton>(menu.elements.at(0))->selectedImage, "");
+       }},
       {"image inside an area button ignored", "<areabutton><image>a.png</image></areabutton>",
        [](const framework::menu::Menu& menu) { EXPECT_EQ(menu.elements.size(), 1u); }},
   };
@@ -318,13 +328,16 @@ TEST(MenuLoaderTest, WordAttributesGoThroughTheirTables) {
       "<scrolllist content=\"shopbuses\" vertical=\"no\"/>"
       "<animatedobject><sequence><animation loop=\"always\"/></sequence></animatedobject>");
   EXPECT_EQ(menu->bg->type, framework::menu::MenuBackgroundTypeWorldMap);
-  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuContainer>(menu->elements.at(0))->containerType, framework::menu::MenuContainerTypeNone);
-  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuButton>(menu->elements.at(1))->target->type, framework::menu::MenuTargetTypeNone);
+  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuContainer>(menu->elements.at(0))->containerType,
+            framework::menu::MenuContainerTypeNone);
+  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuButton>(menu->elements.at(1))->target->type,
+            framework::menu::MenuTargetTypeNone);
   auto text = std::dynamic_pointer_cast<framework::menu::MenuTextElement>(menu->elements.at(2));
   EXPECT_EQ(text->hAlignment, framework::menu::MenuTextHAlignmentCenter);
   EXPECT_EQ(text->effect, framework::menu::MenuTextEffectShadow);
   EXPECT_EQ(text->content, framework::menu::MenuTextContentMoney);
-  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuScrollList>(menu->elements.at(3))->content, framework::menu::MenuScrollListContentShopBuses);
+  EXPECT_EQ(std::dynamic_pointer_cast<framework::menu::MenuScrollList>(menu->elements.at(3))->content,
+            framework::menu::MenuScrollListContentShopBuses);
   EXPECT_EQ(log.lines(), (std::vector<std::string>{
                              "#Error: No element container type found for name: grid",
                              "#Error: No boolean value found for name: maybe",
@@ -373,8 +386,8 @@ TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
     testing_support::LogCapture log;
     framework::menu::XmlParseError error;
     EXPECT_FALSE(loader.loadMenuDataFromXML(kFixtures + "/no_such_menus.xml", &error).has_value());
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: No file found for menu data (" + kFixtures +
-                                                    "/no_such_menus.xml)"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"#Error: No file found for menu data (" + kFixtures + "/no_such_menus.xml)"});
     EXPECT_NE(error.message, "") << "an unreadable file is no success";
   }
   {
@@ -385,8 +398,8 @@ TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
     EXPECT_TRUE(menus->empty());
     EXPECT_NE(error.message, "");
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "Error on XML Parse: " + error.localizedDescription() + " (" + kFixtures +
-                                  "/menus_empty.xml)");
+    EXPECT_EQ(log.lines()[0],
+              "Error on XML Parse: " + error.localizedDescription() + " (" + kFixtures + "/menus_empty.xml)");
   }
   {
     testing_support::LogCapture log;
@@ -425,7 +438,8 @@ TEST(MenuLoaderTest, ReusableBlockCannotGrowIntoItselfOrTouchMenus) {
       "<m><menu name=\"Before\"/>"
       "<reusableelements><atlas>stray</atlas><background>stray.png</background>"
       "<image name=\"logo\">a.png</image><reusableelement>logo</reusableelement>"
-      "<elements name=\"loop\"><reusableelement>loop</reusableelement><reusableelement>logo</reusableelement></elements>"
+      "<elements "
+      "name=\"loop\"><reusableelement>loop</reusableelement><reusableelement>logo</reusableelement></elements>"
       "</reusableelements>"
       "<menu name=\"After\"><reusableelement>loop</reusableelement></menu></m>");
   EXPECT_TRUE(menus.at("Before")->atlases.empty());

@@ -16,7 +16,10 @@ class RecordingArea : public framework::menu::SubWindowWithTouch {
       : name_(std::move(name)), keeps_(keeps), calls_(calls) {
     setTouchArea(area);
   }
-  bool touchBegan(engine::Point) override { calls_->push_back(name_ + " began"); return keeps_; }
+  bool touchBegan(engine::Point) override {
+    calls_->push_back(name_ + " began");
+    return keeps_;
+  }
   void touchMoved(engine::Point) override { calls_->push_back(name_ + " moved"); }
   void touchEnded(engine::Point) override { calls_->push_back(name_ + " ended"); }
 
@@ -28,9 +31,12 @@ class RecordingArea : public framework::menu::SubWindowWithTouch {
 
 TEST(TouchAreaRectTest, LowerEdgesInsideUpperEdgesOutside) {
   const engine::Rect area{10, 20, 30, 40};
-  struct Case { engine::Point p; bool inside; } cases[] = {
-      {{10, 20}, true}, {{25, 40}, true}, {{39.9f, 59.9f}, true},
-      {{40, 30}, false}, {{20, 60}, false}, {{9.9f, 30}, false}, {{20, 19.9f}, false},
+  struct Case {
+    engine::Point p;
+    bool inside;
+  } cases[] = {
+      {{10, 20}, true},  {{25, 40}, true},    {{39.9f, 59.9f}, true}, {{40, 30}, false},
+      {{20, 60}, false}, {{9.9f, 30}, false}, {{20, 19.9f}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(framework::menu::touchAreaContainsPoint(area, c.p), c.inside) << c.p.x << "," << c.p.y;

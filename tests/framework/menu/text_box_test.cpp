@@ -27,8 +27,8 @@ void addFrame(const std::string& name, int width, int height) {
 
 TEST(TextBoxTest, WordsBecomeLabelsAndImagesSprites) {
   addFrame("textbox_star.png", 12, 12);
-  auto box = framework::menu::TextBox::textBoxWithString("Hi [img=textbox_star.png][color=ff0000]you [img=textbox_missing.png]",
-                                        "Arial", 14, {300, 100}, 0);
+  auto box = framework::menu::TextBox::textBoxWithString(
+      "Hi [img=textbox_star.png][color=ff0000]you [img=textbox_missing.png]", "Arial", 14, {300, 100}, 0);
   ASSERT_EQ(box->childrenCount(), 3u);
   auto hi = std::dynamic_pointer_cast<engine::LabelTTF>(box->children()[0]);
   auto star = std::dynamic_pointer_cast<engine::Sprite>(box->children()[1]);

@@ -56,10 +56,14 @@ class Listener {
 // A touch area that records what reaches it.
 class Area : public framework::menu::SubWindowWithTouch {
  public:
-  Area(std::string name, engine::Rect rect, std::vector<std::string>* events) : name_(std::move(name)), events_(events) {
+  Area(std::string name, engine::Rect rect, std::vector<std::string>* events)
+      : name_(std::move(name)), events_(events) {
     setTouchArea(rect);
   }
-  bool touchBegan(engine::Point) override { events_->push_back(name_ + " began"); return true; }
+  bool touchBegan(engine::Point) override {
+    events_->push_back(name_ + " began");
+    return true;
+  }
   void touchMoved(engine::Point) override { events_->push_back(name_ + " moved"); }
   void touchEnded(engine::Point) override { events_->push_back(name_ + " ended"); }
   void finish() override { events_->push_back(name_ + " finish"); }
@@ -138,7 +142,8 @@ TEST_F(WindowedLayerTest, CoveringAndUncoveringRestoresExactlyWhatWasActive) {
   off->setEnableStatus(false);
   auto areaListener = std::make_shared<Listener>("area", &events);
   auto area1 = framework::menu::MenuWindowButton::buttonForArea({0, 0, 10, 10}, &Listener::call, areaListener, "area1");
-  auto area2 = framework::menu::MenuWindowButton::buttonForArea({20, 0, 10, 10}, &Listener::call, areaListener, "area2");
+  auto area2 =
+      framework::menu::MenuWindowButton::buttonForArea({20, 0, 10, 10}, &Listener::call, areaListener, "area2");
   a->buttons = {on, off, area1, area2};
   auto touchArea = std::make_shared<Area>("list", engine::Rect{0, 100, 50, 50}, &events);
   a->subWindows = {framework::menu::MenuWindowSubWindow::subWindowForItem(touchArea, "list")};
@@ -322,8 +327,8 @@ TEST_F(WindowedLayerTest, TouchesReachTheTopWindowsAreasAndButtons) {
   touch(shell::TouchPhase::Ended, {250, 10});
   tap({210, 10});
   tap({150, 300});
-  EXPECT_EQ(events, (std::vector<std::string>{"A list began", "A list moved", "A list ended", "A button",
-                                              "screen touch"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"A list began", "A list moved", "A list ended", "A button", "screen touch"}));
 
   // A window over A: A's list and button no longer take touches, and the current area is forgotten.
   touch(shell::TouchPhase::Began, {50, 150});
@@ -345,9 +350,11 @@ TEST_F(WindowedLayerTest, TouchesReachTheTopWindowsAreasAndButtons) {
 
 TEST_F(WindowedLayerTest, FinishReachesEveryTouchAreaOfTheWindow) {
   auto a = window("A");
-  a->subWindows = {framework::menu::MenuWindowSubWindow::subWindowForItem(std::make_shared<Area>("one", engine::Rect{}, &events), "1"),
+  a->subWindows = {framework::menu::MenuWindowSubWindow::subWindowForItem(
+                       std::make_shared<Area>("one", engine::Rect{}, &events), "1"),
                    framework::menu::MenuWindowSubWindow::subWindowForItem(nullptr, "empty"),
-                   framework::menu::MenuWindowSubWindow::subWindowForItem(std::make_shared<Area>("two", engine::Rect{}, &events), "2")};
+                   framework::menu::MenuWindowSubWindow::subWindowForItem(
+                       std::make_shared<Area>("two", engine::Rect{}, &events), "2")};
   screen->finishSubwindowsForWindow(a);
   EXPECT_EQ(events, (std::vector<std::string>{"one finish", "two finish"}));
 }
@@ -359,9 +366,9 @@ TEST(WindowedLayerAtlasTest, OwnCountsLoadAndDropFramesByNameWithoutExtension) {
   image.width = image.height = 4;
   image.pixels.assign(4 * 4 * 4, 255);
   render_testing::writeBytes(folder / "own.pvr.ccz", render_testing::pvrCczBytes(image, true));
-  render_testing::writeBytes(folder / "own.plist",
-                             render_testing::frameListXml({{"own_frame.png", {0, 0, 4, 4}, false, {}, {4, 4}}},
-                                                          "own.pvr.ccz", {4, 4}));
+  render_testing::writeBytes(
+      folder / "own.plist",
+      render_testing::frameListXml({{"own_frame.png", {0, 0, 4, 4}, false, {}, {4, 4}}}, "own.pvr.ccz", {4, 4}));
   const std::string name = (folder / "own").string();
   auto& frames = engine::SpriteFrameCache::instance();
 

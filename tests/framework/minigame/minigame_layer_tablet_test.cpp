@@ -37,7 +37,8 @@ class MiniGameLayerTabletTest : public ::testing::Test {
 TEST_F(MiniGameLayerTabletTest, IntroductionAndCountdownAreLaidOutForTheDevice) {
   ClockProbe layer;
   layer.showIntroTextWithString("Go!");
-  const auto intro = std::dynamic_pointer_cast<nodes::StrokedLabel>(layer.getChildByTag(framework::minigame::MiniGameLayer::kIntroTag));
+  const auto intro = std::dynamic_pointer_cast<nodes::StrokedLabel>(
+      layer.getChildByTag(framework::minigame::MiniGameLayer::kIntroTag));
   ASSERT_TRUE(intro);
   EXPECT_FLOAT_EQ(intro->fontSize(), 80);
   EXPECT_EQ(intro->dimensions(), (engine::Size{500, 1000}));

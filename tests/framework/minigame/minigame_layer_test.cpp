@@ -20,8 +20,9 @@
 
 namespace {
 
-std::shared_ptr<framework::minigame::MinigameAsset> asset(const std::string& name, const std::string& type,
-                                     std::optional<framework::minigame::MinigameValue> time = std::nullopt) {
+std::shared_ptr<framework::minigame::MinigameAsset> asset(
+    const std::string& name, const std::string& type,
+    std::optional<framework::minigame::MinigameValue> time = std::nullopt) {
   auto result = std::make_shared<framework::minigame::MinigameAsset>();
   result->name = name;
   result->type = type;
@@ -55,8 +56,8 @@ TEST(MiniGameTypeTest, NewTypeHasTheDefaults) {
 
 TEST(MiniGameTypeTest, PictureOfATypeWordIsChosenAtRandomAmongExactMatches) {
   framework::minigame::MiniGameType type;
-  type.textureAssets = {asset("car_a", "car"), asset("car_b", "car"), asset("car_upper", "Car"),
-                        asset("car_c", "car"), asset("truck", "truck")};
+  type.textureAssets = {asset("car_a", "car"), asset("car_b", "car"), asset("car_upper", "Car"), asset("car_c", "car"),
+                        asset("truck", "truck")};
   EXPECT_EQ(type.textureOfType("truck"), "truck") << "a single match needs no draw";
   EXPECT_EQ(type.textureOfType("CAR"), "");
   EXPECT_EQ(type.textureOfType("bus"), "");
@@ -227,7 +228,8 @@ TEST_F(MiniGameLayerTest, IntroductionShowsOncePerTypeThenTheGameBegins) {
   first->enableTimer();
   first->showIntroText();
   EXPECT_EQ(type->runAmount, 1);
-  auto intro = std::dynamic_pointer_cast<engine::LabelTTF>(first->getChildByTag(framework::minigame::MiniGameLayer::kIntroTag));
+  auto intro =
+      std::dynamic_pointer_cast<engine::LabelTTF>(first->getChildByTag(framework::minigame::MiniGameLayer::kIntroTag));
   ASSERT_NE(intro, nullptr);
   EXPECT_EQ(intro->string(), "Race & win") << "the last intro asset with a name";
   frame(0.6f);
@@ -252,7 +254,8 @@ TEST_F(MiniGameLayerTest, IntroductionShowsOncePerTypeThenTheGameBegins) {
   third->minigameType = other;
   scene->addChild(third);
   third->showIntroText();
-  auto fallback = std::dynamic_pointer_cast<engine::LabelTTF>(third->getChildByTag(framework::minigame::MiniGameLayer::kIntroTag));
+  auto fallback =
+      std::dynamic_pointer_cast<engine::LabelTTF>(third->getChildByTag(framework::minigame::MiniGameLayer::kIntroTag));
   ASSERT_NE(fallback, nullptr);
   EXPECT_EQ(fallback->string(), os::localizedString("intro_text"));
   frame(0.01f);
@@ -262,11 +265,11 @@ TEST_F(MiniGameLayerTest, IntroductionShowsOncePerTypeThenTheGameBegins) {
 
 TEST_F(MiniGameLayerTest, CountdownShowsTheClockFromFourAndTheDigitsThreeToOne) {
   sharedType->textureAssets = {
-      asset("mgtest_clock_4", "mgclock", 4),   asset("mgtest_clock_3", "mgclock", 3),
+      asset("mgtest_clock_4", "mgclock", 4),    asset("mgtest_clock_3", "mgclock", 3),
       asset("mgtest_clock_1", "mgclock", 1.0f), asset("mgtest_clock_0", "mgclock", 0),
       asset("mgtest_clock_x", "mgclock"),       asset("mgtest_missing", "mgclock", 2),
-      asset("mgtest_num_3", "mgnumber", 3),    asset("mgtest_num_2", "mgnumber", std::string("2")),
-      asset("mgtest_num_1", "mgnumber", 1),    asset("mgtest_other", "mgother", 3)};
+      asset("mgtest_num_3", "mgnumber", 3),     asset("mgtest_num_2", "mgnumber", std::string("2")),
+      asset("mgtest_num_1", "mgnumber", 1),     asset("mgtest_other", "mgother", 3)};
   std::map<std::string, std::shared_ptr<engine::SpriteFrame>> frames;
   float x = 0;
   for (const char* name : {"mgtest_clock_4", "mgtest_clock_3", "mgtest_clock_1", "mgtest_clock_0", "mgtest_clock_x",

@@ -38,16 +38,17 @@ TEST(MinigameValueTypeTest, FirstPieceFoundInTheWordWins) {
     const char* word;  // null: no attribute
     framework::minigame::MinigameValueType expected;
   } cases[] = {
-      {nullptr, framework::minigame::MinigameValueTypeInt},  {"int", framework::minigame::MinigameValueTypeInt},
-      {"integer", framework::minigame::MinigameValueTypeInt}, {"pointer", framework::minigame::MinigameValueTypeInt},
-      {"floatint", framework::minigame::MinigameValueTypeInt}, {"float", framework::minigame::MinigameValueTypeFloat},
+      {nullptr, framework::minigame::MinigameValueTypeInt},     {"int", framework::minigame::MinigameValueTypeInt},
+      {"integer", framework::minigame::MinigameValueTypeInt},   {"pointer", framework::minigame::MinigameValueTypeInt},
+      {"floatint", framework::minigame::MinigameValueTypeInt},  {"float", framework::minigame::MinigameValueTypeFloat},
       {"string", framework::minigame::MinigameValueTypeString}, {"Int", framework::minigame::MinigameValueTypeNone},
-      {"bool", framework::minigame::MinigameValueTypeNone},  {"", framework::minigame::MinigameValueTypeNone},
+      {"bool", framework::minigame::MinigameValueTypeNone},     {"", framework::minigame::MinigameValueTypeNone},
   };
   for (const auto& c : cases) {
     testing_support::LogCapture log;
     const std::string word = c.word ? c.word : "";
-    EXPECT_EQ(framework::minigame::minigameValueTypeFromString(c.word ? &word : nullptr), c.expected) << (c.word ? c.word : "(absent)");
+    EXPECT_EQ(framework::minigame::minigameValueTypeFromString(c.word ? &word : nullptr), c.expected)
+        << (c.word ? c.word : "(absent)");
     const std::vector<std::string> expectedLog =
         c.expected == framework::minigame::MinigameValueTypeNone
             ? std::vector<std::string>{"#Error: No value type found for name: " + word}
@@ -92,8 +93,7 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
       << "an element inside an atlas ends its text; an unknown wrapper is read through";
   EXPECT_TRUE(alpha.mapIcons.empty());
   EXPECT_EQ(alpha.roadType, 0);
-  EXPECT_EQ(namesOf(alpha.textureAssets),
-            (std::vector<std::string>{"car_a", "car_b", "car_c", "car_upper", "values"}));
+  EXPECT_EQ(namesOf(alpha.textureAssets), (std::vector<std::string>{"car_a", "car_b", "car_c", "car_upper", "values"}));
   EXPECT_EQ(alpha.textureAssets[0]->idName, "first");
   EXPECT_EQ(alpha.textureAssets[3]->type, "Car");
   const auto& values = alpha.textureAssets[4]->values;
@@ -117,7 +117,8 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
       {"moneyReward", [](const framework::minigame::MiniGameType& t) { return static_cast<float>(t.moneyReward); }},
       {"scoreReward", [](const framework::minigame::MiniGameType& t) { return static_cast<float>(t.scoreReward); }},
       {"multiplierReward", [](const framework::minigame::MiniGameType& t) { return t.multiplierReward; }},
-      {"multiplierPenalty", [](const framework::minigame::MiniGameType& t) { return t.multiplierPenalty ? 1.0f : 0.0f; }},
+      {"multiplierPenalty",
+       [](const framework::minigame::MiniGameType& t) { return t.multiplierPenalty ? 1.0f : 0.0f; }},
   };
   for (const auto& value : copied) {
     SCOPED_TRACE(value.field);

@@ -14,11 +14,12 @@ TEST(ShortestAngleDifferenceTest, TurnsTheShorterWay) {
   struct Case {
     float current, target, turn;
   } cases[] = {
-      {350, 10, 20},   {10, 350, -20},  {0, 200, -160},  {200, 0, 160}, {0, 180, 180},  {180, 0, -180},
-      {-30, 330, 0},   {720, 0, 0},     {0, 360, 0},     {-540, 0, -180}, {-390, 10, 40}, {45.5f, 44, -1.5f},
+      {350, 10, 20}, {10, 350, -20}, {0, 200, -160}, {200, 0, 160},   {0, 180, 180},  {180, 0, -180},
+      {-30, 330, 0}, {720, 0, 0},    {0, 360, 0},    {-540, 0, -180}, {-390, 10, 40}, {45.5f, 44, -1.5f},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(framework::widgets::shortestAngleDifference(c.current, c.target), c.turn) << c.current << " -> " << c.target;
+    EXPECT_FLOAT_EQ(framework::widgets::shortestAngleDifference(c.current, c.target), c.turn)
+        << c.current << " -> " << c.target;
   }
   EXPECT_TRUE(std::isnan(framework::widgets::shortestAngleDifference(INFINITY, 0))) << "no endless normalising";
 }

@@ -63,8 +63,8 @@ class ItemsScrollerTest : public engine_test::EngineTest {
     }
     return nodes;
   }
-  std::shared_ptr<framework::widgets::ItemsScroller> make(const std::vector<std::shared_ptr<engine::Node>>& nodes, int32_t orientation,
-                                      engine::Rect rect) {
+  std::shared_ptr<framework::widgets::ItemsScroller> make(const std::vector<std::shared_ptr<engine::Node>>& nodes,
+                                                          int32_t orientation, engine::Rect rect) {
     if (scroller) scroller->removeFromParent();
     auto made = framework::widgets::ItemsScroller::itemsScrollerWithItems(nodes, orientation, rect);
     made->setClock([this] { return now; });

@@ -58,7 +58,8 @@ class RotationParallaxTest : public ::testing::Test {
     data::AssetManager::instance().registerAtlas("allParts");
   }
 
-  std::shared_ptr<framework::widgets::RotationParallax> backdrop = framework::widgets::RotationParallax::create(device());
+  std::shared_ptr<framework::widgets::RotationParallax> backdrop =
+      framework::widgets::RotationParallax::create(device());
 };
 
 TEST_F(RotationParallaxTest, DrawsThroughThreeBatchNodesOfTheAtlas) {
@@ -71,8 +72,7 @@ TEST_F(RotationParallaxTest, DrawsThroughThreeBatchNodesOfTheAtlas) {
     distinct.insert(batches[i].get());
     EXPECT_EQ(batches[i]->parent(), backdrop.get());
     EXPECT_EQ(batches[i]->zOrder(), zs[i]);
-    EXPECT_EQ(batches[i]->texture(),
-              engine::SpriteFrameCache::instance().spriteFrameByName("bg-city")->texture());
+    EXPECT_EQ(batches[i]->texture(), engine::SpriteFrameCache::instance().spriteFrameByName("bg-city")->texture());
   }
   EXPECT_EQ(distinct.size(), 3u);
   auto second = framework::widgets::RotationParallax::create(device());
@@ -141,10 +141,14 @@ TEST_F(RotationParallaxTest, PiecesStandOnWheelsBelowTheStreet) {
     float depth, anchor;
     int z;
   } cases[] = {
-      {&framework::widgets::RotationParallax::makeTree, framework::widgets::RotationParallax::PieceSmallIsland, "bg-smallisland", 450, -11, -5},
-      {&framework::widgets::RotationParallax::makeHouses, framework::widgets::RotationParallax::PieceCity, "bg-city", 620, -10, -4},
-      {&framework::widgets::RotationParallax::makeSmallHouses, framework::widgets::RotationParallax::PiecePyramids, "bg-pyramids", 640, -10, -4},
-      {&framework::widgets::RotationParallax::makeGreek, framework::widgets::RotationParallax::PieceGreek, "bg-greek", 495, -10, -5},
+      {&framework::widgets::RotationParallax::makeTree, framework::widgets::RotationParallax::PieceSmallIsland,
+       "bg-smallisland", 450, -11, -5},
+      {&framework::widgets::RotationParallax::makeHouses, framework::widgets::RotationParallax::PieceCity, "bg-city",
+       620, -10, -4},
+      {&framework::widgets::RotationParallax::makeSmallHouses, framework::widgets::RotationParallax::PiecePyramids,
+       "bg-pyramids", 640, -10, -4},
+      {&framework::widgets::RotationParallax::makeGreek, framework::widgets::RotationParallax::PieceGreek, "bg-greek",
+       495, -10, -5},
   };
   std::set<float> scales, rotations;
   for (const Case& c : cases) {
@@ -210,17 +214,17 @@ TEST_F(RotationParallaxTest, SkyIsAPictureOrAGradientWithOneCloudMoreThanAsked) 
   std::set<std::string> frames;
   for (const auto& cloud : backdrop->sprites()) {
     tags.insert(cloud->tag());
-    frames.insert(cloud->displayFrame() == engine::SpriteFrameCache::instance().spriteFrameByName(
-                                               "MainMenu_WhiteCloud1")
-                      ? "1"
-                      : "2");
+    frames.insert(
+        cloud->displayFrame() == engine::SpriteFrameCache::instance().spriteFrameByName("MainMenu_WhiteCloud1") ? "1"
+                                                                                                                : "2");
     EXPECT_EQ(cloud->color(), (engine::Color3B{200, 100, 50}));
     EXPECT_EQ(cloud->zOrder(), -9);
     EXPECT_FLOAT_EQ(cloud->anchorPoint().y * cloud->scale(), -4);
     const float y = cloud->position().y;
     EXPECT_TRUE(y >= -50 && y <= 69 && y == std::floor(y)) << y;
   }
-  EXPECT_EQ(tags, (std::set<int>{framework::widgets::RotationParallax::PieceCloudTurningBack, framework::widgets::RotationParallax::PieceCloud}));
+  EXPECT_EQ(tags, (std::set<int>{framework::widgets::RotationParallax::PieceCloudTurningBack,
+                                 framework::widgets::RotationParallax::PieceCloud}));
   EXPECT_EQ(frames.size(), 2u);
 }
 
@@ -288,7 +292,8 @@ TEST_F(RotationParallaxTest, PiecesTurnByKindAndSpeed) {
 
 TEST_F(RotationParallaxTest, PieceLeavingOneSideComesBackBeyondTheOther) {
   backdrop->makeTree();
-  while (backdrop->sprites().back()->tag() != framework::widgets::RotationParallax::PieceCloud) backdrop->makeCloudsWithColor({});
+  while (backdrop->sprites().back()->tag() != framework::widgets::RotationParallax::PieceCloud)
+    backdrop->makeCloudsWithColor({});
   const auto& island = backdrop->sprites().front();
   const auto& cloud = backdrop->sprites().back();
   island->setRotation(-50.2f);

@@ -43,7 +43,9 @@ class RecordingDelegate : public framework::widgets::ScrollListDelegate {
     ++operationQueries;
     return operations_;
   }
-  void itemSelected(const framework::widgets::ScrollListSelection& selection) override { selections.push_back(selection); }
+  void itemSelected(const framework::widgets::ScrollListSelection& selection) override {
+    selections.push_back(selection);
+  }
   void middleButtonPressed(framework::widgets::ScrollList& list) override {
     pressedItems.push_back(list.currentItem());
     if (onPress) onPress(list);

@@ -122,7 +122,8 @@ TEST(ScrollListLayoutTest, BadgesAreMadeOnceWhenTheItemFirstShows) {
   auto picture = badge(framework::widgets::ScrollItemBadgeFrame, 0, 0);
   picture->string = "NoSuchFrame";
   picture->scale = 0.5f;
-  entries[1]->badges = {badge(framework::widgets::ScrollItemBadgeCheck, -10, 10), number, count, text, picture, badge(9, 0, 0)};
+  entries[1]->badges = {
+      badge(framework::widgets::ScrollItemBadgeCheck, -10, 10), number, count, text, picture, badge(9, 0, 0)};
   entries[0]->badges = {badge(framework::widgets::ScrollItemBadgeText, 0, 0)};
 
   for (const device::GuiManager* device : {&phone(), &tablet()}) {
@@ -201,7 +202,8 @@ TEST(ScrollListLayoutTest, EmptyListShowsNoneAndFadesItBeyondHalfTheVisibleDista
     const float r = device->ipadRatio();
     SCOPED_TRACE(r);
     auto list = framework::widgets::ScrollList::initWithArray({}, false, true, 70, *device);
-    auto label = std::dynamic_pointer_cast<nodes::StrokedLabel>(list->parent()->getChildByTag(framework::widgets::ScrollList::kEmptyLabelTag));
+    auto label = std::dynamic_pointer_cast<nodes::StrokedLabel>(
+        list->parent()->getChildByTag(framework::widgets::ScrollList::kEmptyLabelTag));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->string(), os::localizedString("none"));
     EXPECT_FLOAT_EQ(label->fontSize(), static_cast<float>(static_cast<int>(12 * r)));
@@ -268,7 +270,12 @@ TEST(ScrollListLayoutTest, TapAreasSitOnTheMiddleItemAndItsNeighbours) {
   } cases[] = {
       {"phone", &phone(), false, {0, 0}, {130, 210, 60, 60}, {60, 210, 60, 60}, {200, 210, 60, 60}},
       {"phone, vertical", &phone(), true, {0, 0}, {130, 210, 60, 60}, {130, 280, 60, 60}, {130, 140, 60, 60}},
-      {"phone, in a window at (100, 50)", &phone(), false, {100, 50}, {230, 260, 60, 60}, {160, 260, 60, 60},
+      {"phone, in a window at (100, 50)",
+       &phone(),
+       false,
+       {100, 50},
+       {230, 260, 60, 60},
+       {160, 260, 60, 60},
        {300, 260, 60, 60}},
       {"tablet", &tablet(), false, {0, 0}, {100, 180, 120, 120}, {-40, 180, 120, 120}, {240, 180, 120, 120}},
   };
@@ -327,7 +334,8 @@ TEST(ScrollItemTest, NamesCompareIgnoringCase) {
   EXPECT_EQ(Named("apple").compareNames(Named("Banana")), std::weak_ordering::less);
   EXPECT_EQ(Named("Cherry").compareValues(Named("banana")), std::weak_ordering::greater);
   EXPECT_EQ(Named("Kiwi").compareNames(Named("kIWI")), std::weak_ordering::equivalent);
-  EXPECT_EQ(framework::widgets::ScrollItem().compareNames(framework::widgets::ScrollItem()), std::weak_ordering::equivalent);
+  EXPECT_EQ(framework::widgets::ScrollItem().compareNames(framework::widgets::ScrollItem()),
+            std::weak_ordering::equivalent);
 }
 
 }  // namespace

@@ -37,11 +37,14 @@ class ScrollListMotionTest : public ::testing::Test {
   }
   // Steps until the list comes to rest (or a generous bound).
   void settle() {
-    for (int i = 0; i < 600 && list->sliding() != framework::widgets::ScrollListIdle && list->sliding() != framework::widgets::ScrollListMoveEnded; ++i) {
+    for (int i = 0; i < 600 && list->sliding() != framework::widgets::ScrollListIdle &&
+                    list->sliding() != framework::widgets::ScrollListMoveEnded;
+         ++i) {
       list->tick(kFrame);
     }
   }
-  std::shared_ptr<RecordingDelegate> delegateWith(framework::widgets::ScrollListDelegate::Operations operations = {true, true, true}) {
+  std::shared_ptr<RecordingDelegate> delegateWith(framework::widgets::ScrollListDelegate::Operations operations = {
+                                                      true, true, true}) {
     auto delegate = std::make_shared<RecordingDelegate>(operations);
     list->setDelegate(delegate);
     return delegate;
@@ -116,11 +119,8 @@ TEST_F(ScrollListMotionTest, PulledPastAnEndTheListGivesAlongAQuarterSine) {
     float finger;  // along x; positive to the right
     float position;
   } cases[] = {
-      {0, 100, 30 - 30 * std::sin(std::numbers::pi_v<float> / 4)},
-      {0, 200, 0},
-      {0, 300, 0},
-      {4, -100, 310 + 30 * std::sin(std::numbers::pi_v<float> / 4)},
-      {4, -250, 340},
+      {0, 100, 30 - 30 * std::sin(std::numbers::pi_v<float> / 4)},   {0, 200, 0},    {0, 300, 0},
+      {4, -100, 310 + 30 * std::sin(std::numbers::pi_v<float> / 4)}, {4, -250, 340},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -225,8 +225,9 @@ TEST_F(ScrollListMotionTest, FlungPastTheEndItSpringsBack) {
     if (states.empty() || states.back() != list->sliding()) states.push_back(list->sliding());
     ASSERT_LE(list->currentPosition(), 340);
   }
-  EXPECT_EQ(states, (std::vector<framework::widgets::ScrollListSlidingState>{framework::widgets::ScrollListFling, framework::widgets::ScrollListOvershoot, framework::widgets::ScrollListSpringBack,
-                                                          framework::widgets::ScrollListIdle}));
+  EXPECT_EQ(states, (std::vector<framework::widgets::ScrollListSlidingState>{
+                        framework::widgets::ScrollListFling, framework::widgets::ScrollListOvershoot,
+                        framework::widgets::ScrollListSpringBack, framework::widgets::ScrollListIdle}));
   EXPECT_EQ(list->currentPosition(), 310);
 }
 
@@ -297,7 +298,9 @@ TEST(ScrollListVerticalTest, FollowsTheFingerUpAndDownAndTapsTheItemsAboveAndBel
   list->touchEnded({160, 150});
   EXPECT_EQ(list->sliding(), framework::widgets::ScrollListFling);
   EXPECT_FLOAT_EQ(list->swipingDelta(), 20) << "30 points limited to 20";
-  for (int i = 0; i < 600 && list->sliding() != framework::widgets::ScrollListMoveEnded && list->sliding() != framework::widgets::ScrollListIdle; ++i) {
+  for (int i = 0; i < 600 && list->sliding() != framework::widgets::ScrollListMoveEnded &&
+                  list->sliding() != framework::widgets::ScrollListIdle;
+       ++i) {
     list->tick(kFrame);
   }
   EXPECT_GT(list->currentItem(), 1);

@@ -33,7 +33,8 @@ struct ClippedScene {
   }
   std::shared_ptr<engine::Node> root = engine::Node::create();
   std::shared_ptr<engine::Node> parent = engine::Node::create();
-  std::shared_ptr<framework::widgets::ClippingNode> clip = framework::widgets::ClippingNode::clippingNodeWithRect({10, 5, 20, 10});
+  std::shared_ptr<framework::widgets::ClippingNode> clip =
+      framework::widgets::ClippingNode::clippingNodeWithRect({10, 5, 20, 10});
 };
 
 TEST_F(WidgetRenderTest, ClippingNodeDrawsItsSubtreeInsideItsRectangleOnly) {
@@ -80,7 +81,8 @@ TEST_F(WidgetRenderTest, ClipRectangleFollowsTheNodesScaleAndItsPlaceButNotItsPa
 TEST_F(WidgetRenderTest, ItemsScrollerShowsOnlyWhatIsInsideItsWindow) {
   std::vector<std::shared_ptr<engine::Node>> items;
   for (const engine::Color4B color : {kRed, kGreen, kBlue}) items.push_back(engine::LayerColor::create(color, 20, 10));
-  auto scroller = framework::widgets::ItemsScroller::itemsScrollerWithItems(items, framework::widgets::ItemsScroller::Horizontal, {10, 10, 30, 10});
+  auto scroller = framework::widgets::ItemsScroller::itemsScrollerWithItems(
+      items, framework::widgets::ItemsScroller::Horizontal, {10, 10, 30, 10});
   auto root = engine::Node::create();
   root->addChild(scroller);
   const render_testing::Frame frame = drawFrame(root);
