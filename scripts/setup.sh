@@ -11,7 +11,7 @@ PACKAGES=(
   libopenal-dev libasound2-dev libsndfile1-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libpng-dev libstb-dev zlib1g-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   libexpat1-dev nlohmann-json3-dev libcurl4-openssl-dev librsvg2-bin
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   xvfb xdotool imagemagick libx11-dev
 )
 
