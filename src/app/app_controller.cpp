@@ -45,6 +45,10 @@ AppController::~AppController() {
       os::MainQueue::instance().drain();
   }
   opQueue_.reset();
+  // The shared queue's file work (the document store opening or saving the profile) must not outlive the
+  // application either: once main returns, the statics it reads are being destroyed.
+  while (!os::OperationQueue::instance().waitUntilAllOperationsAreFinished(std::chrono::milliseconds(5)))
+    os::MainQueue::instance().drain();
 }
 
 bool AppController::didFinishLaunching() {

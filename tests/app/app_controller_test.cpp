@@ -12,6 +12,7 @@
 #include "device/gui_manager.h"
 #include "engine/director.h"
 #include "os/log.h"
+#include "os/main_queue.h"
 #include "os/operation_queue.h"
 #include "os/settings.h"
 #include "os/user_defaults.h"
@@ -53,6 +54,21 @@ TEST(AppController, TerminatingWaitsForTheQueuedWork) {
   });
   controller.willTerminate();
   EXPECT_TRUE(written);
+}
+
+// The process ends once the application is gone: file work still running then read statics being destroyed (a
+// profile opened by a one-frame run aborted with bad_alloc). Work that waits on the main thread still finishes.
+TEST(AppController, EndingTheApplicationWaitsForTheSharedQueuesWork) {
+  std::atomic<bool> finished = false;
+  {
+    app::AppController controller([] { return nullptr; });
+    os::OperationQueue::instance().addOperation([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      os::MainQueue::instance().performAndWait([] {});
+      finished = true;
+    });
+  }
+  EXPECT_TRUE(finished);
 }
 
 TEST(AppController, ThreadOperationRunsOffTheMainThread) {
