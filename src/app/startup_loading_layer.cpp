@@ -93,14 +93,17 @@ void StartupLoadingLayer::dataLoading() {
   assets.loadAchievements();
   game.loadGame("zorpa");
   assets.loadSoundEffects();
-  audio.initOpenAL();
-  audio.loadAudioEffects();
   profile::TrackingManager::instance().authenticateLocalUser();
   assets.loadGeneralData();
   assets.registerGameAtlases();
 
   auto self = std::static_pointer_cast<StartupLoadingLayer>(shared_from_this());
   os::MainQueue::instance().performAndWait([self] { self->loadingDone(); });
+  // The title shows no sound file: the device opens and the files decode while it shows (the sound service takes
+  // calls in every state, and starts the title's music once the device is open). With a fixed step the next frame
+  // still waits for this, so a replay is unchanged.
+  audio.initOpenAL();
+  audio.loadAudioEffects();
 }
 
 void StartupLoadingLayer::loadingDone() { loadingDone_ = true; }

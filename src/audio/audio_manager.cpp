@@ -7,6 +7,7 @@
 
 #include "audio/audio_session.h"
 #include "audio/audio_state.h"
+#include "audio/background_music.h"
 #include "os/leak_checker.h"
 #include "os/log.h"
 
@@ -47,24 +48,27 @@ void AudioManager::initOpenAL() {
     context = device ? alcCreateContext(device, nullptr) : nullptr;
   }
 
-  std::lock_guard lock(state_->mutex);
-  State& state = *state_;
-  if (!context) {
-    if (device) alcCloseDevice(device);
-    os::log("No audio device could be opened; the game runs without sound.");
-    state.session = Session::NoDevice;
-    return;
+  {
+    std::lock_guard lock(state_->mutex);
+    State& state = *state_;
+    if (!context) {
+      if (device) alcCloseDevice(device);
+      os::log("No audio device could be opened; the game runs without sound.");
+      state.session = Session::NoDevice;
+      return;
+    }
+    state.device = device;
+    state.context = context;
+    alcMakeContextCurrent(context);
+    AudioSession& session = AudioSession::instance();
+    session.initialize([](uint32_t interruption) { AudioManager::instance().audioInterruptionListener(interruption); });
+    session.setCategory(AudioSessionCategory::Ambient);
+    session.setActive(true);
+    state.session = Session::Active;
+    state.preloadSources();
+    if (!state.wantActive) state.halt();
   }
-  state.device = device;
-  state.context = context;
-  alcMakeContextCurrent(context);
-  AudioSession& session = AudioSession::instance();
-  session.initialize([](uint32_t interruption) { AudioManager::instance().audioInterruptionListener(interruption); });
-  session.setCategory(AudioSessionCategory::Ambient);
-  session.setActive(true);
-  state.session = Session::Active;
-  state.preloadSources();
-  if (!state.wantActive) state.halt();
+  audio::BackgroundMusic::instance().playWanted();
 }
 
 void AudioManager::State::preloadSources() {
@@ -214,6 +218,7 @@ void AudioManager::cleanUpOpenAL() {
   std::lock_guard lock(state_->mutex);
   State& state = *state_;
   AudioSession::instance().setActive(false);
+  state.music.wanted.clear();
   if (state.session == Session::NoDevice) state.session = Session::NotOpened;
   if (!state.opened()) return;
 
