@@ -1,50 +1,24 @@
 #include "os/leak_checker.h"
 
 #ifdef ZORPA_SANITIZE
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <thread>
+// The sanitizer's own defaults for every program of the build, however it is started; ASAN_OPTIONS still has
+// the last word.
+//
+// Threads get the thread-local blocks of libraries loaded at run time (the GL driver's, the sound library's) from
+// malloc, and the address sanitizer follows each first access to one to record its range for the leak check.
+// This version of it still guesses the range the way old C libraries laid the block out: when the block begins
+// 16 bytes past a page boundary, it reads the 16 bytes before the block as that layout's size and start. Those
+// bytes are its own allocation header, so the recorded range starts at a small number or a thread's number
+// shifted up by 32, and the leak check's tracer crashed on it (signal 11 at that address). On this C library the
+// guess yields nothing else: every other block is recorded as empty. Left unrecorded, the leak check scans the
+// same memory as before, minus the bogus ranges.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
 namespace os {
 
-#ifdef ZORPA_SANITIZE
-namespace {
-
-// The kernel marks a thread that has begun its exit (PF_EXITING in the flags, the 9th field of its stat) before
-// it clears the thread's id, which is what ends a join, and keeps it listed until the exit is complete.
-bool someThreadIsLeaving() {
-  constexpr unsigned long kExiting = 0x4;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator task("/proc/self/task", ec), end; !ec && task != end; task.increment(ec)) {
-    std::ifstream stat(task->path() / "stat");
-    std::string text;
-    if (!std::getline(stat, text)) continue;  // gone already
-    // The command name in parentheses may hold spaces; the fields after it (from the 3rd) have none.
-    const size_t nameEnd = text.rfind(')');
-    if (nameEnd == std::string::npos) continue;
-    std::istringstream fields(text.substr(nameEnd + 1));
-    std::string skipped;
-    unsigned long flags = 0;
-    for (int index = 3; index < 9; ++index) fields >> skipped;
-    if (fields >> flags && (flags & kExiting)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-#endif
-
 void checkForLeaksNow() {
 #ifdef ZORPA_SANITIZE
-  // A leaving thread is gone within milliseconds once it gets a core; the bound only keeps a stuck one from
-  // holding the process forever.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (someThreadIsLeaving() && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   __lsan_do_leak_check();
 #endif
 }

@@ -26,13 +26,10 @@ struct SystemLibraryAllocations {
 };
 #endif
 
-// Runs the leak check now instead of at exit, once no thread of the process is still on its way out; the check
-// at exit is then skipped. The check stops every thread listed in /proc with ptrace, and a joined thread is not
-// gone yet: the join returns as soon as the kernel clears the thread's id, and the thread stays listed until the
-// kernel has finished its exit. At exit that was the rule, not the exception: the GL driver joins its shader-cache
-// thread in its exit handler, just before the check at exit, and the game joins its queue thread as it ends; the
-// checker's tracer then crashed under load ("Tracer caught signal 11"). So every process calls this last in main,
-// before the exit handlers, with its own threads joined. Outside sanitizer builds it does nothing.
+// Runs the leak check now instead of at exit (the check at exit is then skipped). Every program calls it last in
+// main, with its own threads joined, so the check sees what the program itself still holds and nothing that the
+// exit handlers and the destructors of statics are tearing down meanwhile. Outside sanitizer builds it does
+// nothing.
 void checkForLeaksNow();
 
 }  // namespace os
