@@ -283,9 +283,6 @@ TEST(DesktopPlay, AReturningPlayerClicksThroughEveryScreenInAWindowThatFitsAndTh
   const std::string earlierSave = os::readFile(save).value_or("");
   ASSERT_NE(earlierSave.find(R"("runBefore":{"bool":true})"), std::string::npos);
 
-  // The sanitizer build's leak check at the game's exit is the long tests' business, not this one's.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
   DesktopSession session(data, kShots / "game.log");
   ASSERT_TRUE(session.findWindow(120s)) << session.log();
 
