@@ -1,9 +1,13 @@
 // The game layer's screens and scenery on the retina tall phone (640 x 1136 pixels) with the baked bundle, on the
 // shell's headless GLES2 context (llvmpipe):
 //   - BM_DrawHighScores: settling a run on the score screen (five high-score rows, the best combo, the
-//     your-score panel with a medal, the next tip), all labels baked into render textures; it runs once per run,
-//     in one frame, so it should stay well under a frame (16.7 ms); "waits" counts the main thread's voluntary
-//     context switches per settling, where it waits on the GL's threads (or a lock);
+//     your-score panel with a medal, the next tip) after the settling of the run before, as after every run but
+//     a session's first: the outlined labels that show what they showed before take their images back, the others
+//     are baked into render textures; it runs once per run, in one frame, so it should stay well under a frame
+//     (16.7 ms); "waits" counts the main thread's voluntary context switches per settling, where it waits on the
+//     GL's threads (or a lock);
+//   - BM_DrawHighScoresFirstTime: the same when none of the outlined labels' images is kept from a settling
+//     before (the first score screen of a session): every label is stamped anew;
 //   - BM_UpdateCloudsFullSky: the cloud step when the sky has no free band for the wanted clouds, the costliest
 //     case (500 height draws every frame);
 //   - BM_ScoreScreenFrame: a whole director frame of the score screen (scenery, panels, buttons, pulsing texts,
@@ -23,6 +27,7 @@
 #include "engine/scene.h"
 #include "game/game_assets.h"
 #include "game/ninja_game.h"
+#include "nodes/outlined_image_cache.h"
 #include "os/paths.h"
 #include "profile/game_manager.h"
 #include "shell/shell.h"
@@ -55,6 +60,12 @@ class BenchGame : public game::NinjaGame {
   void settleRun() {
     endRun();
     drawHighScores();
+  }
+  // As if no score screen had been shown before: the labels go, and no image of theirs is kept.
+  void forgetScoreScreen() {
+    for (int tag : {kHighScorePanelTag, kYourScorePanelTag, kTipBarTag})
+      _scoreScreenNode->getChildByTag(tag)->removeAllChildren();
+    nodes::OutlinedImageCache::instance().clear();
   }
   // More clouds wanted than the sky's band can hold.
   void wantAFullSky() { _cloudCount = 40; }
@@ -96,13 +107,14 @@ void stopGame() {
   engine::Director::instance().setRenderer(nullptr);
 }
 
-void BM_DrawHighScores(benchmark::State& state) {
+void settleRuns(benchmark::State& state, bool keptImages) {
   if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
   auto game = startGame();
   game->layer->showScoreScreen();
   rusage before{}, after{};
   getrusage(RUSAGE_THREAD, &before);
   for (auto _ : state) {
+    if (!keptImages) game->layer->forgetScoreScreen();
     game->layer->settleRun();
     glFinish();
   }
@@ -111,6 +123,9 @@ void BM_DrawHighScores(benchmark::State& state) {
       static_cast<double>(after.ru_nvcsw - before.ru_nvcsw) / static_cast<double>(state.iterations());
   stopGame();
 }
+
+void BM_DrawHighScores(benchmark::State& state) { settleRuns(state, true); }
+void BM_DrawHighScoresFirstTime(benchmark::State& state) { settleRuns(state, false); }
 
 void BM_UpdateCloudsFullSky(benchmark::State& state) {
   if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
@@ -152,6 +167,7 @@ void BM_RunFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DrawHighScores)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawHighScoresFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UpdateCloudsFullSky)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScoreScreenFrame)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

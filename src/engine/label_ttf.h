@@ -40,6 +40,7 @@ class LabelTTF : public Sprite {
 
   // Nearest-pixel filtering of the text (renders it again); linear is the default.
   void setAliasTexParameters();
+  bool aliased() const { return aliased_; }
 
   // Renders the plain text image for the current text and settings; the texture and content size follow it.
   // An empty text shows nothing and has a zero content size. Every re-render of the setters comes through

@@ -50,11 +50,27 @@ void DoubleStrokedLabel::redraw() {
   setFlipY(false);
   _textImage->setFontSize(fontSize());
   _textImage->setString(string());
+  letGoOfBakedImage();
+  bakedKey_ =
+      OutlinedImageKey::of(*_textImage, _outline1Size, _outline1Color, _outline2Size, _outline2Color, _textColor);
+  if (auto kept = bakedKey_ ? OutlinedImageCache::instance().take(*bakedKey_) : nullptr) {
+    label_stamping::showStoredImage(*this, kept);
+    bakedFrame_ = std::move(kept);
+    return;
+  }
   const auto image =
       createStrokes(*_textImage, _outline1Size, _outline1Color, _outline2Size, _outline2Color, _textColor);
   if (!image) return;
   bakedFrame_ = label_stamping::showImage(*this, *image);
 }
+
+void DoubleStrokedLabel::letGoOfBakedImage() {
+  if (bakedFrame_ && bakedKey_) OutlinedImageCache::instance().keep(*bakedKey_, std::move(bakedFrame_));
+  bakedFrame_ = nullptr;
+  bakedKey_.reset();
+}
+
+DoubleStrokedLabel::~DoubleStrokedLabel() { letGoOfBakedImage(); }
 
 std::shared_ptr<engine::RenderTexture> DoubleStrokedLabel::createStrokes(engine::LabelTTF& stamp, float size1,
                                                                          engine::Color3B color1, float size2,

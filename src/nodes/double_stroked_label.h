@@ -2,12 +2,14 @@
 // A text label with two outlines and a text colour of its own, baked into a render texture whenever the text
 // or an outline changes: a private plain label is stamped 12 times around the outer circle in the outer
 // colour, 18 times around the inner circle in the inner colour, then once in the middle in the text colour.
-// The text colour takes effect at the next redraw.
+// The text colour takes effect at the next redraw. An image equal to one another label let go of is taken back
+// from the outlined-image cache instead of stamped again.
 #include <memory>
 #include <string>
 
 #include "engine/label_ttf.h"
 #include "engine/render_texture.h"
+#include "nodes/outlined_image_cache.h"
 
 namespace nodes {
 
@@ -20,6 +22,7 @@ class DoubleStrokedLabel : public engine::LabelTTF {
 
   using engine::LabelTTF::LabelTTF;
   using engine::LabelTTF::setString;
+  ~DoubleStrokedLabel() override;
 
   // Takes the text and both outlines; redraws when the text or an outline value changed, or when the
   // engine's own setters replaced the outlined image with plain text since the last redraw.
@@ -59,6 +62,8 @@ class DoubleStrokedLabel : public engine::LabelTTF {
 
  private:
   void redraw();
+  // Hands the baked image to the outlined-image cache, for a label that bakes the same.
+  void letGoOfBakedImage();
 
   float _outline1Size = 0;
   engine::Color3B _outline1Color = engine::Color3B::black();
@@ -67,6 +72,7 @@ class DoubleStrokedLabel : public engine::LabelTTF {
   engine::Color3B _textColor = engine::Color3B::black();
   std::shared_ptr<engine::LabelTTF> _textImage;
   std::shared_ptr<engine::SpriteFrame> bakedFrame_;  // the outlined image, while it is the one shown
+  std::optional<OutlinedImageKey> bakedKey_;         // what it was baked from
   int redrawCount_ = 0;
 };
 

@@ -20,10 +20,14 @@ void stampAround(engine::LabelTTF& stamp, engine::RenderTexture& target, int cou
 
 std::shared_ptr<engine::SpriteFrame> showImage(engine::LabelTTF& label, engine::RenderTexture& image) {
   auto frame = engine::ImageAtlas::instance().add(image);
+  showStoredImage(label, frame);
+  return frame;
+}
+
+void showStoredImage(engine::LabelTTF& label, const std::shared_ptr<engine::SpriteFrame>& frame) {
   label.setDisplayFrame(frame);
   label.setFlipY(true);
   frame->texture()->setAntiAliasTexParameters();
-  return frame;
 }
 
 }  // namespace label_stamping

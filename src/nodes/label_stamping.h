@@ -17,6 +17,8 @@ void stampAround(engine::LabelTTF& stamp, engine::RenderTexture& target, int cou
 // Shows the baked image, kept in the engine's image atlas, as the label's frame, upright (render textures are
 // stored bottom-up) and with linear filtering. Returns the frame shown.
 std::shared_ptr<engine::SpriteFrame> showImage(engine::LabelTTF& label, engine::RenderTexture& image);
+// The same for an image showImage() stored before.
+void showStoredImage(engine::LabelTTF& label, const std::shared_ptr<engine::SpriteFrame>& frame);
 
 }  // namespace label_stamping
 

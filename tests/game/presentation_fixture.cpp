@@ -7,6 +7,7 @@
 #include "engine/render_texture.h"
 #include "engine/scene.h"
 #include "game/game_assets.h"
+#include "nodes/outlined_image_cache.h"
 #include "os/device.h"
 #include "os/files.h"
 #include "os/random.h"
@@ -26,6 +27,8 @@ void PresentationTest::SetUpTestSuite() {
 }
 
 void PresentationTest::SetUp() {
+  // Each test is a session of its own: no outlined label's image is kept from another test's screens.
+  nodes::OutlinedImageCache::instance().clear();
   os::Random::instance().seed(12345);
   profile::GameManager::instance().setupNewGame();
   game = std::make_shared<PresentedGame>();

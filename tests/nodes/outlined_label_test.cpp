@@ -5,6 +5,7 @@
 
 #include "engine/render_fixture.h"
 #include "nodes/double_stroked_label.h"
+#include "nodes/outlined_image_cache.h"
 #include "nodes/stroked_label.h"
 
 namespace {
@@ -175,6 +176,84 @@ TEST_F(OutlinedLabels, EmptyTextWithAnOutlineIsAnEmptyImageOfTheOutlinesSize) {
   EXPECT_EQ(bare->contentSize(), engine::Size(0, 0));
   bare->setString("", 0, {0, 0, 1});  // an image of no size is no render texture, and no crash
   EXPECT_EQ(bare->contentSize(), engine::Size(0, 0));
+}
+
+// What a two-outline bake depends on: a number as the score screen writes it, unless a field says otherwise.
+struct Bake {
+  const char* what = "the number";
+  std::string text = "42";
+  float fontSize = 20;
+  Color3B textColor{252, 72, 76};
+  float inner = 1;
+  Color3B innerColor{255, 255, 255};
+  float outer = 3;
+  Color3B outerColor{0, 0, 0};
+  void (*stamp)(engine::LabelTTF& stamp) = nullptr;
+};
+
+std::shared_ptr<nodes::DoubleStrokedLabel> baked(const Bake& bake) {
+  auto label = std::make_shared<nodes::DoubleStrokedLabel>(bake.text, "Gomo", bake.fontSize);
+  label->setTextImage(engine::LabelTTF::create(bake.text, "Gomo", bake.fontSize));
+  if (bake.stamp) bake.stamp(*label->textImage());
+  label->setTextColor(bake.textColor);
+  label->setString(bake.text, bake.inner, bake.innerColor, bake.outer, bake.outerColor);
+  return label;
+}
+
+TEST_F(OutlinedLabels, ABakeEqualToALetGoImageTakesItBackAndAnyDifferenceBakesAnew) {
+  nodes::OutlinedImageCache& cache = nodes::OutlinedImageCache::instance();
+  cache.clear();
+  auto first = baked({});
+  const auto image = first->displayFrame();
+  const engine::Size size = first->contentSize();
+  // One label at a time shows an image: an equal label beside it bakes its own.
+  EXPECT_NE(baked({})->displayFrame(), image);
+  // Let go of, by a label that went away or by one that baked another image, it is taken back.
+  first.reset();
+  auto again = baked({});
+  EXPECT_EQ(again->displayFrame(), image);
+  EXPECT_EQ(again->contentSize(), size);
+  EXPECT_TRUE(again->flipY());
+  EXPECT_EQ(again->redrawCount(), 1);
+  again->setString("43", 1, {255, 255, 255}, 3, {0, 0, 0});
+  EXPECT_EQ(baked({})->displayFrame(), image);
+
+  const Bake changes[] = {
+      {.what = "text", .text = "43"},
+      {.what = "font size", .fontSize = 21},
+      {.what = "text colour", .textColor = {245, 205, 83}},
+      {.what = "inner outline", .inner = 1.5f},
+      {.what = "inner colour", .innerColor = {255, 255, 0}},
+      {.what = "outer outline", .outer = 4},
+      {.what = "outer colour", .outerColor = {0, 0, 9}},
+      {.what = "stamp's scale", .stamp = [](engine::LabelTTF& s) { s.setScale(1.5f); }},
+      {.what = "stamp's rotation", .stamp = [](engine::LabelTTF& s) { s.setRotation(10); }},
+      {.what = "stamp's opacity", .stamp = [](engine::LabelTTF& s) { s.setOpacity(128); }},
+      {.what = "stamp's filtering", .stamp = [](engine::LabelTTF& s) { s.setAliasTexParameters(); }},
+      {.what = "stamp with a child",
+       .stamp = [](engine::LabelTTF& s) { s.addChild(engine::LabelTTF::create("!", "Gomo", 9)); }},
+  };
+  for (const Bake& change : changes) {
+    cache.clear();
+    const auto letGo = baked({})->displayFrame();
+    EXPECT_NE(baked(change)->displayFrame(), letGo) << change.what;
+  }
+}
+
+TEST_F(OutlinedLabels, OnlyTheLatestImagesLetGoOfAreKept) {
+  nodes::OutlinedImageCache& cache = nodes::OutlinedImageCache::instance();
+  cache.clear();
+  const Bake oldest{.text = "0"}, next{.text = "1"};
+  const auto oldestImage = baked(oldest)->displayFrame();
+  const auto nextImage = baked(next)->displayFrame();
+  for (size_t i = 2; i < nodes::OutlinedImageCache::kCapacity; ++i) baked({.text = std::to_string(i)});
+  EXPECT_EQ(cache.size(), nodes::OutlinedImageCache::kCapacity);
+  // The oldest is taken back and let go of again, so the one after it is now the first to go.
+  EXPECT_EQ(baked(oldest)->displayFrame(), oldestImage);
+  baked({.text = "one more"});
+  EXPECT_EQ(cache.size(), nodes::OutlinedImageCache::kCapacity);
+  EXPECT_EQ(baked(oldest)->displayFrame(), oldestImage);
+  EXPECT_NE(baked(next)->displayFrame(), nextImage);
 }
 
 }  // namespace
