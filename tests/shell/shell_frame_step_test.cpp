@@ -48,5 +48,7 @@ TEST(ShellFrameStep, AStallGivesTheNextFrameTheLongestStepInRealTimeAndAFixedSte
     EXPECT_GE(step, 0.0) << "frame " << frame;
     EXPECT_LE(step, shell::kLongestRealTimeStep) << "frame " << frame;
   }
-  if (fixedStep == 0) EXPECT_EQ(delegate.steps[kStalledFrame + 1], shell::kLongestRealTimeStep);
+  if (fixedStep == 0) {
+    EXPECT_EQ(delegate.steps[kStalledFrame + 1], shell::kLongestRealTimeStep);
+  }
 }

@@ -199,17 +199,21 @@ TEST_F(PathOptions, ResolvesEachPathOnceOrNamesTheOneThatCannotServe) {
     EXPECT_TRUE(std::filesystem::is_directory(*options->bundleDir)) << label;
     EXPECT_TRUE(options->dataDir->is_absolute()) << label;
     EXPECT_TRUE(std::filesystem::is_directory(*options->dataDir)) << label;
-    if (c.args.empty() ? c.environment[0].first == std::string("ZORPA_BUNDLE_DIR") : c.args[0] == "--bundle")
+    if (c.args.empty() ? c.environment[0].first == std::string("ZORPA_BUNDLE_DIR") : c.args[0] == "--bundle") {
       EXPECT_EQ(*options->bundleDir, root_ / "bundle") << label;
-    if (!c.args.empty() && c.args[0] == "--data-dir") EXPECT_EQ(*options->dataDir, root_ / "data/new");
+    }
+    if (!c.args.empty() && c.args[0] == "--data-dir") {
+      EXPECT_EQ(*options->dataDir, root_ / "data/new");
+    }
     if (!c.args.empty() && c.args[0] == "--touch-script") {
       EXPECT_EQ(*options->touchScriptFile, root_ / "touches.txt");
       ASSERT_EQ(options->touchScript.size(), 2u);
       EXPECT_EQ(options->touchScript[1].frame, 4);
       EXPECT_EQ(options->touchScript[1].phase, shell::TouchPhase::Ended);
     }
-    if (!c.args.empty() && c.args[0] == "--screenshot-at")
+    if (!c.args.empty() && c.args[0] == "--screenshot-at") {
       EXPECT_EQ(options->screenshots[0].file, root_ / "shots/new/a.png");
+    }
   }
   EXPECT_TRUE(std::filesystem::is_directory(root_ / "data/other")) << "the data folder from the environment is made";
 }
