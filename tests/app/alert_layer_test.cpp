@@ -87,15 +87,21 @@ class AlertLayerTest : public ::testing::Test {
   void frame(double dt = 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
     engine::Director::instance().mainLoop(dt);
-    pixels_ = shell::Shell::instance().readDevicePixels(width_, height_);
+    pixels_.clear();  // read back only when a check looks: a read per frame made the banner's 600 frames slow
+  }
+
+  const std::vector<uint8_t>& pixels() {
+    if (pixels_.empty()) pixels_ = shell::Shell::instance().readDevicePixels(width_, height_);
+    return pixels_;
   }
 
   // The drawn colour at a point in window points (origin bottom-left).
-  engine::Color4B pixel(engine::Vec2 p) const {
+  engine::Color4B pixel(engine::Vec2 p) {
+    const std::vector<uint8_t>& frame = pixels();  // also gives the frame's size
     const float scale = os::currentDevice().scale;
     const auto column = static_cast<size_t>(p.x * scale);
     const auto row = static_cast<size_t>(static_cast<float>(height_) - p.y * scale);
-    const uint8_t* at = &pixels_[(row * static_cast<size_t>(width_) + column) * 4];
+    const uint8_t* at = &frame[(row * static_cast<size_t>(width_) + column) * 4];
     return {at[0], at[1], at[2], at[3]};
   }
 
@@ -110,7 +116,7 @@ class AlertLayerTest : public ::testing::Test {
 
   void savePNG(const std::string& name) {
     engine::Image image;
-    image.pixels.assign(pixels_.begin(), pixels_.end());
+    image.pixels.assign(pixels().begin(), pixels().end());
     image.width = width_;
     image.height = height_;
     EXPECT_TRUE(engine::writePNG(image, std::filesystem::path(ZORPA_ALERT_PNG_DIR) / name));
