@@ -5,6 +5,7 @@
 #include "game/game_assets.h"
 #include "profile/game_manager.h"
 #include "shell/shell.h"
+#include "support/main_queue_wait.h"
 
 #ifndef ZORPA_GAME_TEST_DEVICE
 #define ZORPA_GAME_TEST_DEVICE "phone"
@@ -34,6 +35,8 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
   engine::Director::instance().end();
   engine::Director::instance().mainLoop(0);
+  // A save this test started lands here, not in the next test's profile.
+  testing_support::settle();
 }
 
 float GameTest::W() const { return engine::Director::instance().winSize().width; }

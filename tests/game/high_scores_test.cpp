@@ -9,10 +9,9 @@
 #include "nodes/skeleton_animation_node.h"
 #include "os/files.h"
 #include "os/localized_strings.h"
-#include "os/main_queue.h"
-#include "os/operation_queue.h"
 #include "profile/document_manager.h"
 #include "profile/game_manager.h"
+#include "support/main_queue_wait.h"
 
 namespace {
 
@@ -147,13 +146,6 @@ std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::
   return files;
 }
 
-// Lets the save and the reload that follows it finish: file work on its queue, answers on the main queue.
-void settleSaves() {
-  do {
-    os::OperationQueue::instance().waitUntilAllOperationsAreFinished();
-  } while (os::MainQueue::instance().drain() > 0);
-}
-
 TEST_F(HighScoresTest, TheScoreScreenRewritesTheSaveOnlyWhenTheRunChangedTheProfile) {
   setHighScores({500, 400, 300, 200, 100});
   player()->longestCombo = 7;
@@ -163,7 +155,7 @@ TEST_F(HighScoresTest, TheScoreScreenRewritesTheSaveOnlyWhenTheRunChangedTheProf
   game->_score = 150;
   game->_longestCombo = 3;
   game->enterMainMenu();
-  settleSaves();
+  testing_support::settle();  // the save and the reload that follows it
   ASSERT_TRUE(std::filesystem::exists(package));
   const auto saved = filesOf(package);
   ASSERT_FALSE(saved.empty());
@@ -172,14 +164,14 @@ TEST_F(HighScoresTest, TheScoreScreenRewritesTheSaveOnlyWhenTheRunChangedTheProf
   game->_score = 60;
   game->_longestCombo = 7;
   game->enterMainMenu();
-  settleSaves();
+  testing_support::settle();
   EXPECT_EQ(filesOf(package), saved);
 
   // A better combo alone is a change.
   game->_score = 60;
   game->_longestCombo = 8;
   game->enterMainMenu();
-  settleSaves();
+  testing_support::settle();
   EXPECT_NE(filesOf(package), saved);
   EXPECT_EQ(player()->longestCombo, 8) << "the reloaded profile";
 }

@@ -14,6 +14,7 @@
 #include "profile/game_manager.h"
 #include "profile/score_item.h"
 #include "shell/shell.h"
+#include "support/main_queue_wait.h"
 
 void PresentationTest::SetUpTestSuite() {
   static bool loaded = false;
@@ -49,6 +50,8 @@ void PresentationTest::TearDown() {
   director.end();
   director.mainLoop(0);
   director.setRenderer(nullptr);
+  // A save this test started lands here, not in the next test's fresh profile.
+  testing_support::settle();
 }
 
 void PresentationTest::showScoreScreen() {

@@ -3,10 +3,9 @@
 #include "data/asset_manager.h"
 #include "game/game_fixture.h"
 #include "os/files.h"
-#include "os/main_queue.h"
-#include "os/operation_queue.h"
 #include "profile/game_manager.h"
 #include "services/analytics.h"
+#include "support/main_queue_wait.h"
 
 TEST_F(GameTest, BuildsIntoTheTitleScreenWithTheNinjaOnTheFullPole) {
   EXPECT_EQ(game->_state, game::GameStateMenu);
@@ -152,9 +151,7 @@ TEST_F(GameTest, TheSplashReportsTheBestStoredScoreOrTheRunsOwnWhenItIsBetter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.run);
     // The save after the last run ends with a reload that replaces the profile: let it land first.
-    do {
-      os::OperationQueue::instance().waitUntilAllOperationsAreFinished();
-    } while (os::MainQueue::instance().drain() > 0);
+    testing_support::settle();
     startQuietRun();
     auto player = profile::GameManager::instance().localPlayer();
     ASSERT_TRUE(player);

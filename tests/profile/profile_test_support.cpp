@@ -4,8 +4,6 @@
 
 #include "archive/keyed_archive.h"
 #include "data/asset_manager.h"
-#include "os/main_queue.h"
-#include "os/operation_queue.h"
 #include "os/paths.h"
 
 namespace profile_test {
@@ -27,19 +25,6 @@ void setProgress(const std::string& identifier, int32_t value, bool achieved, bo
   achievement.value = value;
   achievement.achieved = achieved;
   achievement.shown = shown;
-}
-
-void settle() {
-  auto& worker = os::OperationQueue::instance();
-  auto& main = os::MainQueue::instance();
-  for (int round = 0; round < 10000; ++round) {
-    worker.waitUntilAllOperationsAreFinished();
-    if (main.drain() != 0) continue;
-    // The main queue was empty after the worker went idle; nothing can post any more.
-    worker.waitUntilAllOperationsAreFinished();
-    if (main.drain() == 0) return;
-  }
-  ADD_FAILURE() << "the queues never settled";
 }
 
 std::filesystem::path freshDocuments() {

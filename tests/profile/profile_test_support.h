@@ -7,6 +7,7 @@
 
 #include "profile/player.h"
 #include "profile/save_object.h"
+#include "support/main_queue_wait.h"
 
 namespace profile_test {
 
@@ -17,7 +18,7 @@ void loadFixtureCatalogue();
 void setProgress(const std::string& identifier, int32_t value, bool achieved, bool shown);
 
 // Runs queued file work and main-queue tasks until neither has anything left to do.
-void settle();
+using testing_support::settle;
 
 // Empties the Documents folder and returns the path of the profile package in it.
 std::filesystem::path freshDocuments();

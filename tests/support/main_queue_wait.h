@@ -1,9 +1,12 @@
 #pragma once
 // Waiting in a test for work that a worker thread hands back to the main queue.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <thread>
 
 #include "os/main_queue.h"
+#include "os/operation_queue.h"
 
 namespace testing_support {
 
@@ -18,6 +21,22 @@ bool drainMainQueueUntil(Condition condition) {
     std::this_thread::sleep_for(1ms);
   }
   return true;
+}
+
+// Runs the shared file work and the main-queue tasks until neither has anything left to do: a save and the reload
+// its completion starts have both landed. A test that ends with file work under way would see it land in the next
+// test of its process, replacing that test's fresh profile with the one saved before.
+inline void settle() {
+  auto& worker = os::OperationQueue::instance();
+  auto& main = os::MainQueue::instance();
+  for (int round = 0; round < 10000; ++round) {
+    worker.waitUntilAllOperationsAreFinished();
+    if (main.drain() != 0) continue;
+    // The main queue was empty after the worker went idle; nothing can post any more.
+    worker.waitUntilAllOperationsAreFinished();
+    if (main.drain() == 0) return;
+  }
+  ADD_FAILURE() << "the queues never settled";
 }
 
 }  // namespace testing_support
