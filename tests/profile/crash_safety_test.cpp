@@ -11,8 +11,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "data/asset_manager.h"
@@ -74,12 +76,37 @@ bool isProfile(const profile::Player& player, int32_t n) {
   return true;
 }
 
+std::shared_ptr<profile::SaveObject> saveOnDisk(const fs::path& package) {
+  profile_test::setProgress("zorpa_test_deflect", -1, false, false);  // decoding must write it
+  return profile_test::decodedSave(os::readFile(package / "data.data").value_or(""));
+}
+
 // The profile number on disk, or -1 when the package does not hold a whole profile.
 int32_t profileOnDisk(const fs::path& package) {
-  profile_test::setProgress("zorpa_test_deflect", -1, false, false);  // decoding must write it
-  auto saved = profile_test::decodedSave(os::readFile(package / "data.data").value_or(""));
+  const auto saved = saveOnDisk(package);
   if (!saved || !saved->player || !isProfile(*saved->player, saved->player->longestCombo)) return -1;
   return saved->player->longestCombo;
+}
+
+// For a failure message: every file in the Documents folder with its size, and the fields of the profile on disk.
+std::string whatIsOnDisk(const fs::path& package) {
+  std::ostringstream out;
+  std::error_code ec;
+  const fs::path documents = package.parent_path();
+  for (const auto& item : fs::recursive_directory_iterator(documents, ec)) {
+    out << "\n  " << fs::relative(item.path(), documents).string();
+    if (item.is_regular_file(ec)) out << " (" << item.file_size(ec) << " bytes)";
+  }
+  const auto saved = saveOnDisk(package);
+  if (!saved || !saved->player) return out.str() + "\n  data.data holds no profile";
+  const profile::Player& player = *saved->player;
+  const data::Achievement& deflect = deflectAchievement();
+  out << "\n  its profile: combo " << player.longestCombo << ", level " << player.level << ", tip " << player.currentTip
+      << ", run before " << player.runBefore << ", name \"" << player.userName.value_or("") << "\", "
+      << player.highScores.size() << " high scores (best "
+      << (player.highScores.empty() ? -1 : player.highScores[0]->score) << "), deflect progress " << deflect.value
+      << (deflect.achieved ? " achieved" : "") << (deflect.shown ? " shown" : "");
+  return out.str();
 }
 
 // The child: loads the profile like a start of the game, then saves numbers first+1, first+2, ... reporting each
@@ -89,12 +116,19 @@ int32_t profileOnDisk(const fs::path& package) {
   game.setupNewGame();
   game.loadGame(profile::GameManager::kProfileName);
   profile_test::settle();
-  if (!isProfile(*game.localPlayer(), first)) ::_exit(3);
+  if (!isProfile(*game.localPlayer(), first)) {
+    std::fprintf(stderr, "the child loaded a profile with combo %d, not whole profile %d\n",
+                 game.localPlayer()->longestCombo, first);
+    ::_exit(3);
+  }
   for (int32_t n = first + 1;; ++n) {
     fillProfile(*game.localPlayer(), n);
     game.saveGame(profile::GameManager::kProfileName);
     profile_test::settle();
-    if (game.localPlayer()->longestCombo != n) ::_exit(4);
+    if (game.localPlayer()->longestCombo != n) {
+      std::fprintf(stderr, "the child saved profile %d and has %d\n", n, game.localPlayer()->longestCombo);
+      ::_exit(4);
+    }
     if (::write(report, &n, sizeof n) != sizeof n) ::_exit(5);
   }
 }
@@ -123,14 +157,20 @@ std::vector<int32_t> reportsUntilKilled(void (*work)(int report, int32_t first),
   int32_t n = 0;
   if (pauseFrom == PauseFrom::FirstReport) {
     pollfd firstReport{fds[0], POLLIN, 0};
-    if (::poll(&firstReport, 1, 120000) == 1 && ::read(fds[0], &n, sizeof n) == sizeof n) reports.push_back(n);
-    EXPECT_FALSE(reports.empty()) << "the child reported nothing within two minutes";
+    const int ready = ::poll(&firstReport, 1, 120000);
+    if (ready == 1 && ::read(fds[0], &n, sizeof n) == sizeof n) reports.push_back(n);
+    EXPECT_FALSE(reports.empty()) << (ready == 0 ? "the child reported nothing within two minutes"
+                                                 : "the child ended before its first report");
   }
   std::this_thread::sleep_for(std::chrono::microseconds((kill * 7919) % spread));
   ::kill(child, SIGKILL);
   int status = 0;
   EXPECT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with code " << WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) {
+    EXPECT_EQ(WTERMSIG(status), SIGKILL) << "the child died of " << ::strsignal(WTERMSIG(status));
+  } else {
+    ADD_FAILURE() << "the child stopped by itself with code " << WEXITSTATUS(status);
+  }
   while (::read(fds[0], &n, sizeof n) == sizeof n) reports.push_back(n);
   ::close(fds[0]);
   return reports;
@@ -148,7 +188,7 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
   int savesReported = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     const int32_t before = profileOnDisk(package);
-    ASSERT_GE(before, 0);
+    ASSERT_GE(before, 0) << "before kill " << kill << ", on disk:" << whatIsOnDisk(package);
     // Kill moments spread over the child's start, its load and many saves (every other one counted from its first
     // save, so that some kills meet a save in flight on a machine of any speed).
     const std::vector<int32_t> reports =
@@ -159,7 +199,8 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
     const int32_t after = profileOnDisk(package);
     SCOPED_TRACE("kill " + std::to_string(kill));
     ASSERT_TRUE(after == reported || after == reported + 1)
-        << "on disk " << after << ", last reported saved " << reported;
+        << "on disk " << after << ", last reported saved " << reported << " (" << reports.size()
+        << " reports this kill, " << before << " before it):" << whatIsOnDisk(package);
     (after == reported ? oldProfiles : newProfiles) += 1;
   }
   std::printf("crash safety: %d kills, %d left the old profile, %d the new one; %d saves completed in all\n", kKills,
