@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 
@@ -71,6 +73,11 @@ int localDay() {
   return local.tm_yday;
 }
 
+// Whether SDL's video driver shows its windows to a person; its fallbacks only draw in memory.
+bool drivesADisplay(const char* videoDriver) {
+  return videoDriver && std::strcmp(videoDriver, "offscreen") != 0 && std::strcmp(videoDriver, "dummy") != 0;
+}
+
 // The context the window and the headless surface both ask for: OpenGL ES 2.0, no depth buffer.
 void requestGLContextAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -119,6 +126,13 @@ bool Shell::openWindow(const os::DeviceProfile& device) {
   os::SystemLibraryAllocations systemLibraries;  // SDL's video, the window system and the GL driver keep theirs
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     os::logf("#Error: cannot open a window: %s", SDL_GetError());
+    return false;
+  }
+  // With no display it can reach, SDL falls back to drawing off screen: the game would play where nobody sees it.
+  if (!drivesADisplay(SDL_GetCurrentVideoDriver())) {
+    const char* display = std::getenv("DISPLAY");
+    os::logf("#Error: cannot open a window: no display could be reached (DISPLAY=%s)", display ? display : "unset");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
   requestGLContextAttributes();

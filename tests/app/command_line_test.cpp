@@ -1,5 +1,5 @@
-// The zorpa binary's command line before anything starts: --help, and bundle folders that are not a baked bundle,
-// refused with one line and exit status 1 before a window opens.
+// The zorpa binary's command line before anything starts: --help, bundle folders that are not a baked bundle,
+// refused with one line and exit status 1 before a window opens, and a window asked for with no display.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -49,4 +49,17 @@ TEST(CommandLine, AFolderThatIsNotABakedBundleStopsWithOneLine) {
     EXPECT_EQ(end.output, "zorpa: the bundle folder \"" + c.folder.string() +
                               "\" (--bundle) is not a baked bundle: " + c.why + "\n");
   }
+}
+
+// Without a display SDL would quietly draw off screen, and the game would play on where nobody sees it.
+TEST(CommandLine, AWindowWithNoDisplayToShowItStopsWithOneLine) {
+  const auto data = os::Paths::dataDir() / "no_display";
+  const testing_support::ChildEnd end =
+      testing_support::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 '" + std::string(ZORPA_BINARY) +
+                                  "' --data-dir '" + data.string() + "' --bundle '" + ZORPA_BUNDLE_DIR + "' 2>&1");
+  ASSERT_TRUE(end.started);
+  EXPECT_EQ(exitStatus(end), 1) << end.output;
+  EXPECT_NE(end.output.find("#Error: cannot open a window: no display could be reached (DISPLAY=unset)\n"),
+            std::string::npos)
+      << end.output;
 }

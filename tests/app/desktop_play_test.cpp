@@ -100,9 +100,11 @@ class XServer {
     int fds[2];
     if (::pipe(fds) != 0) return;
     server_.emplace(
+        // -noreset: by default the server resets when its last client leaves, and a client that connects during
+        // the reset (the game, while the test's xdotool comes and goes) can be refused.
         std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0",
                                  std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight) + "x24",
-                                 "-nolisten", "tcp"},
+                                 "-nolisten", "tcp", "-noreset"},
         kShots / "xvfb.log", fds[1]);
     ::close(fds[1]);
     // Xvfb writes the display number once it takes connections.
@@ -203,14 +205,14 @@ class DesktopSession {
 
   // Finds the game's window and takes its place and size, which stay as they are for the session.
   bool findWindow(std::chrono::seconds limit) {
-    const bool found = eventually(
-        [this] {
-          std::istringstream ids(run("xdotool search --name '^Zorpa$'"));
-          return static_cast<bool>(ids >> window_) && window_.find_first_not_of("0123456789") == std::string::npos;
-        },
-        limit);
-    if (found) geometry_ = geometryOf(window_);
-    return found;
+    const auto windowFound = [this] {
+      std::istringstream ids(run("xdotool search --name '^Zorpa$'"));
+      return static_cast<bool>(ids >> window_) && window_.find_first_not_of("0123456789") == std::string::npos;
+    };
+    // A game that has ended opens no window.
+    if (!eventually([&] { return windowFound() || !game_.running(); }, limit) || !game_.running()) return false;
+    geometry_ = geometryOf(window_);
+    return true;
   }
   const WindowGeometry& geometry() const { return geometry_; }
 
@@ -274,6 +276,10 @@ TEST(DesktopPlay, AReturningPlayerClicksThroughEveryScreenInAWindowThatFitsAndTh
   fs::create_directories(kShots);
   XServer server;
   ASSERT_FALSE(server.display().empty()) << os::readFile(kShots / "xvfb.log").value_or("");
+  // The display answers, and it is ours: its size is the one asked for.
+  ASSERT_EQ(run("xdotool getdisplaygeometry"),
+            std::to_string(kDisplayWidth) + " " + std::to_string(kDisplayHeight) + "\n")
+      << server.display();
 
   // The save of an earlier game: three points, the how-to-play screen seen.
   const fs::path data = os::Paths::dataDir() / "returning_player";
@@ -284,7 +290,10 @@ TEST(DesktopPlay, AReturningPlayerClicksThroughEveryScreenInAWindowThatFitsAndTh
   ASSERT_NE(earlierSave.find(R"("runBefore":{"bool":true})"), std::string::npos);
 
   DesktopSession session(data, kShots / "game.log");
-  ASSERT_TRUE(session.findWindow(120s)) << session.log();
+  ASSERT_TRUE(session.findWindow(120s)) << "no window named Zorpa on " << server.display() << "; the windows there:\n"
+                                        << run("xdotool search --name .") << "the X server's log:\n"
+                                        << os::readFile(kShots / "xvfb.log").value_or("") << "the game's log:\n"
+                                        << session.log();
 
   // The whole window on the display, in the tablet's aspect.
   const WindowGeometry window = session.geometry();
