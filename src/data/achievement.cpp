@@ -13,8 +13,8 @@ namespace {
 // Runs whenever the game uses achievements, so a profile can always decode them.
 const bool registeredForArchiving = (archive::registerArchivedClass<Achievement>("Achievement"), true);
 
-// Every save is read back, so an achievement missing from the catalogue would be reported at each save: once is
-// enough.
+// A run may decode profiles many times (each version of a conflict, each profile another device writes), so an
+// achievement missing from the catalogue would be reported again and again: once is enough.
 void logMissingFromCatalogueOnce(const std::string& identifier) {
   os::logfOnce(
       "Loading achievements. Achievement %s not found in XML data. (XML/achievements.xml; its saved "

@@ -37,15 +37,17 @@ fs::path DocumentManager::getDocURL(const std::string& fileName) {
   return localRoot() / fileName;
 }
 
-void DocumentManager::saveData(std::shared_ptr<archive::Codable> data, const std::string& fileName) {
+void DocumentManager::saveData(std::shared_ptr<archive::Codable> data, const std::string& fileName,
+                               std::function<void(ContentDigest written)> saved) {
   const fs::path url = getDocURL(fileName);
   auto document = std::make_shared<MultiPurposeDocument>(url);
   document->setData(std::move(data));
-  document->saveToURL(url, [this, document](bool success) {
+  document->saveToURL(url, [this, document, saved = std::move(saved)](bool success) {
     if (!success) return;
     const fs::path savedURL = document->fileURL();
     const uint32_t state = document->documentState();
     const FileVersion version = document->fileVersion();
+    if (saved) saved(document->contentDigest());
     setCurrentDocument(document);
     os::MainQueue::instance().post(
         [this, savedURL, state, version] { addOrUpdateEntryWithURL(savedURL, state, version); });
@@ -76,9 +78,11 @@ void DocumentManager::loadDataAtURL(const fs::path& url) {
   document->openWithCompletionHandler([this, document](bool success) {
     if (!success) return;
     const fs::path openedURL = document->fileURL();
-    std::shared_ptr<archive::Codable> data = document->data();
-    document->closeWithCompletionHandler([this, data, openedURL](bool) {
-      if (_delegate) _delegate->foundData(data, openedURL);
+    const ContentDigest contents = document->contentDigest();
+    const bool wanted = _delegate && _delegate->wantsData(openedURL, contents);
+    std::shared_ptr<archive::Codable> data = wanted ? document->data() : nullptr;
+    document->closeWithCompletionHandler([this, wanted, data, openedURL, contents](bool) {
+      if (wanted) _delegate->foundData(data, openedURL, contents);
     });
   });
 }

@@ -37,8 +37,10 @@ class DocumentManager : public os::Service<DocumentManager> {
   // Where a document of that full file name (extension included) lives.
   std::filesystem::path getDocURL(const std::string& fileName);
 
-  // Saves the object as the package of that full file name; its entry is added or updated once the save succeeded.
-  void saveData(std::shared_ptr<archive::Codable> data, const std::string& fileName);
+  // Saves the object as the package of that full file name. Once the save succeeded, `saved` learns the digest of
+  // the contents written, and then the entry is added or updated.
+  void saveData(std::shared_ptr<archive::Codable> data, const std::string& fileName,
+                std::function<void(ContentDigest written)> saved = {});
   // Opens the package to add or update its entry.
   void loadDocAtURL(const std::filesystem::path& url);
   // Opens the package to hand its decoded object to the delegate.

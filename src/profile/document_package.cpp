@@ -45,6 +45,23 @@ void keepUnread(const fs::path& url, const fs::path& member, const std::error_co
 
 }  // namespace
 
+ContentDigest digestOf(const FileWrapper& contents) {
+  // 64-bit FNV-1a over each member's name, length and bytes.
+  ContentDigest digest = 0xcbf29ce484222325ull;
+  auto add = [&digest](std::string_view bytes) {
+    for (const char byte : bytes) digest = (digest ^ static_cast<unsigned char>(byte)) * 0x100000001b3ull;
+  };
+  for (const auto& [name, bytes] : contents) {
+    const std::string length = std::to_string(bytes.size());
+    add(name);
+    add(std::string_view("\0", 1));
+    add(length);
+    add(std::string_view("\0", 1));
+    add(bytes);
+  }
+  return digest;
+}
+
 bool packageCouldNotBeRead(const fs::path& url) {
   std::lock_guard lock(unreadableMutex);
   return unreadablePackages.contains(url);

@@ -1,5 +1,6 @@
 #pragma once
 // Document packages on disk: a folder whose members are regular files. File work only; call it off the main thread.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -10,6 +11,11 @@ namespace profile {
 
 // A package's members by name.
 using FileWrapper = std::map<std::string, std::string>;
+
+// A digest of package contents: equal contents have equal digests, and different contents practically never share
+// one. Unlike a modification time it tells two writes apart however close together they were.
+using ContentDigest = uint64_t;
+ContentDigest digestOf(const FileWrapper& contents);
 
 // Writes every member atomically into the package folder, creating the folder when it is missing, so a crash at
 // any moment leaves each member either as it was or as written, whole. Something other than a folder in the

@@ -51,7 +51,11 @@ void GameManager::saveGame(const std::string& name) {
     os::log("#Error: GameManager has no profile to save");
     return;
   }
-  DocumentManager::instance().saveData(std::move(saved), name + "." + kSaveExtension);
+  std::weak_ptr<Player> player = saved->player;
+  DocumentManager::instance().saveData(std::move(saved), name + "." + kSaveExtension,
+                                       [this, player](ContentDigest written) {
+                                         if (player.lock() == localPlayer()) source_ = ProfileSource{player, written};
+                                       });
 }
 
 bool GameManager::loadGame(const std::string&) {
@@ -71,7 +75,12 @@ void GameManager::documentsUpdated() {
   }
 }
 
-void GameManager::foundData(std::shared_ptr<archive::Codable> data, const std::filesystem::path& fileURL) {
+bool GameManager::wantsData(const fs::path& fileURL, ContentDigest contents) {
+  if (conflictedURLs_.count(fileURL) != 0) return true;  // the merge starts from it, whatever it holds
+  return !(source_ && source_->contents == contents && source_->player.lock() == localPlayer());
+}
+
+void GameManager::foundData(std::shared_ptr<archive::Codable> data, const fs::path& fileURL, ContentDigest contents) {
   if (conflictedURLs_.count(fileURL) != 0) {
     collectConflictedVersions(fileURL);
     return;
@@ -84,6 +93,7 @@ void GameManager::foundData(std::shared_ptr<archive::Codable> data, const std::f
     return;
   }
   setLocalPlayer(saved->player);
+  source_ = ProfileSource{saved->player, contents};
 }
 
 void GameManager::collectConflictedVersions(const fs::path& fileURL) {

@@ -1,10 +1,12 @@
 #pragma once
 // The game-state service: owns the current player profile, makes a new one at start, saves it as the package
-// zorpa.ktz and takes every profile the document store reads back. Every save is followed by a reload, and the
-// decoded copy replaces the current profile: ask for localPlayer() each time instead of keeping it.
+// zorpa.ktz and takes in each profile the document store reads that is not what the current one was read from or
+// saved as (another device's or process's, or the saved one at start-up): ask for localPlayer() each time instead
+// of keeping it.
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,7 +29,8 @@ class GameManager : public os::Service<GameManager>, public DocumentManagerDeleg
 
   // The current profile becomes a new one.
   void setupNewGame();
-  // Saves the current profile as "<name>.ktz", asynchronously; the reload that follows replaces the profile.
+  // Saves the current profile as "<name>.ktz", asynchronously. The store reads it back, but a read of just what was
+  // saved leaves the profile alone: it may have changed since the save began.
   void saveGame(const std::string& name);
   // Starts reading the saved profiles; every package of the extension is listed, and the one named "zorpa" loads.
   bool loadGame(const std::string& name);
@@ -36,7 +39,9 @@ class GameManager : public os::Service<GameManager>, public DocumentManagerDeleg
   void setLocalPlayer(std::shared_ptr<Player> player);
 
   void documentsUpdated() override;
-  void foundData(std::shared_ptr<archive::Codable> data, const std::filesystem::path& fileURL) override;
+  bool wantsData(const std::filesystem::path& fileURL, ContentDigest contents) override;
+  void foundData(std::shared_ptr<archive::Codable> data, const std::filesystem::path& fileURL,
+                 ContentDigest contents) override;
   void enableFileChanges() override {}
   void disableFileChanges() override {}
 
@@ -54,6 +59,14 @@ class GameManager : public os::Service<GameManager>, public DocumentManagerDeleg
 
   mutable std::mutex localPlayerMutex_;
   std::shared_ptr<Player> localPlayer_;
+
+  // The package contents that a profile was last read from or saved as. While that profile is current, reading the
+  // same contents again could only undo what was played since, so they are not taken. Main thread only.
+  struct ProfileSource {
+    std::weak_ptr<Player> player;
+    ContentDigest contents;
+  };
+  std::optional<ProfileSource> source_;
 
   // The documents whose versions are being merged, and the versions collected for the merge under way.
   std::set<std::filesystem::path> conflictedURLs_;

@@ -39,6 +39,7 @@ void MultiPurposeDocument::openWithCompletionHandler(Completion completion) {
             return;
           }
           self->fileVersion_ = version;
+          self->contentDigest_ = digestOf(*contents);
           self->loadFromContents(std::move(*contents));
           self->setDocumentState(DocumentStateNormal);
           completion(true);
@@ -53,11 +54,12 @@ void MultiPurposeDocument::saveToURL(const std::filesystem::path& url, Completio
     os::MainQueue::instance().post([completion = std::move(completion)] { completion(false); });
     return;
   }
+  const ContentDigest digest = digestOf(*contents);
   os::OperationQueue::instance().addOperation(
-      [self = shared_from_this(), url, contents = std::move(*contents), completion = std::move(completion)] {
+      [self = shared_from_this(), url, contents = std::move(*contents), digest, completion = std::move(completion)] {
         const bool written = writePackage(url, contents);
         FileVersion version = FileVersion::currentVersionOfItemAtURL(url);
-        os::MainQueue::instance().post([self, url, written, version, completion] {
+        os::MainQueue::instance().post([self, url, written, version, digest, completion] {
           if (!written) {
             os::logf("#Error: DocumentManager could not save %s", url.c_str());
             self->setDocumentState(self->documentState_ | DocumentStateSavingError);
@@ -66,6 +68,7 @@ void MultiPurposeDocument::saveToURL(const std::filesystem::path& url, Completio
           }
           self->_fileURL = url;
           self->fileVersion_ = version;
+          self->contentDigest_ = digest;
           self->setDocumentState(DocumentStateNormal);
           completion(true);
         });

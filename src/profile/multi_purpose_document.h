@@ -25,6 +25,8 @@ class MultiPurposeDocument : public std::enable_shared_from_this<MultiPurposeDoc
   uint32_t documentState() const { return documentState_; }
   // The version of the package as last read or written here.
   FileVersion fileVersion() const { return fileVersion_; }
+  // The digest of the package contents as last read or written here.
+  ContentDigest contentDigest() const { return contentDigest_; }
   // Called on the main queue whenever documentState changes (the store observes its current document).
   void setStateChangedHandler(std::function<void()> handler) { stateChanged_ = std::move(handler); }
 
@@ -55,6 +57,7 @@ class MultiPurposeDocument : public std::enable_shared_from_this<MultiPurposeDoc
   std::filesystem::path _fileURL;
   uint32_t documentState_ = DocumentStateClosed;
   FileVersion fileVersion_;
+  ContentDigest contentDigest_ = 0;
   std::shared_ptr<archive::Codable> _data;
   std::optional<FileWrapper> _fileWrapper;
   bool damagedMemberSetAside_ = false;

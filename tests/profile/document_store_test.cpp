@@ -29,7 +29,7 @@ struct RecordingDelegate : profile::DocumentManagerDelegate {
   void documentsUpdated() override {
     record("documentsUpdated " + std::to_string(profile::DocumentManager::instance().objects().size()));
   }
-  void foundData(std::shared_ptr<archive::Codable> data, const fs::path& fileURL) override {
+  void foundData(std::shared_ptr<archive::Codable> data, const fs::path& fileURL, profile::ContentDigest) override {
     record(std::string("foundData ") + (data ? "object" : "none") + " " + fileURL.filename().string());
     found.push_back(std::move(data));
   }

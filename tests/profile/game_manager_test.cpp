@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "data/asset_manager.h"
 #include "os/files.h"
+#include "os/main_queue.h"
+#include "os/operation_queue.h"
 #include "os/paths.h"
 #include "profile/document_manager.h"
 #include "profile_test_support.h"
@@ -35,6 +39,49 @@ class GameManagerTest : public testing::Test {
     profile_test::settle();
   }
 
+  // What the tests follow of a profile: the next tip, the best combo, the high scores and a medal's progress.
+  struct Outcome {
+    int32_t tip, combo;
+    std::vector<int32_t> scores;
+    int32_t medal;
+    bool operator==(const Outcome&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+      out << "tip " << o.tip << ", combo " << o.combo << ", medal " << o.medal << ", scores";
+      for (int32_t score : o.scores) out << " " << score;
+      return out;
+    }
+  };
+  static Outcome outcome() {
+    auto player = game().localPlayer();
+    Outcome o{player->currentTip,
+              player->longestCombo,
+              {},
+              data::AssetManager::instance().achievements().at("zorpa_test_medal")->value};
+    for (const auto& item : player->highScores) o.scores.push_back(item->score);
+    return o;
+  }
+  // What a run and its score screen change, as the game does it: on the current profile and the live catalogue.
+  static void play(int32_t tip, int32_t combo, int32_t score, int32_t medal) {
+    auto player = game().localPlayer();
+    player->currentTip = tip;
+    player->longestCombo = combo;
+    if (score > 0) player->highScores.insert(player->highScores.begin(), profile::ScoreItem::scoreWithInt(score));
+    profile_test::setProgress("zorpa_test_medal", medal, false, false);
+  }
+
+  // Holds the file worker from now until it goes out of scope: the file work queued meanwhile waits, as it does on a
+  // busy machine.
+  class FileWorkHold {
+   public:
+    FileWorkHold() {
+      os::OperationQueue::instance().addOperation([held = released_.get_future().share()] { held.wait(); });
+    }
+    ~FileWorkHold() { released_.set_value(); }
+
+   private:
+    std::promise<void> released_;
+  };
+
   fs::path package;
 };
 
@@ -61,15 +108,14 @@ TEST_F(GameManagerTest, WithoutASaveTheNewProfileStaysAndTheFirstSaveKeepsTheFir
   game().saveGame(profile::GameManager::kProfileName);
   profile_test::settle();
 
-  ASSERT_TRUE(fs::exists(package / "data.data"));
-  auto reloaded = game().localPlayer();
-  ASSERT_TRUE(reloaded);
-  EXPECT_NE(reloaded, fresh);  // the decoded copy replaced the profile
-  EXPECT_EQ(reloaded->longestCombo, 12);
-  ASSERT_EQ(reloaded->highScores.size(), 1u);
-  EXPECT_TRUE(reloaded->highScores[0]->isEqual(*fresh->highScores[0]));
-  ASSERT_TRUE(reloaded->achievements);
-  EXPECT_EQ(reloaded->achievements->size(), 3u);
+  EXPECT_EQ(game().localPlayer(), fresh) << "reading back what was saved changes nothing";
+  auto saved = profile_test::decodedSave(os::readFile(package / "data.data").value_or(""));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->player->longestCombo, 12);
+  ASSERT_EQ(saved->player->highScores.size(), 1u);
+  EXPECT_TRUE(saved->player->highScores[0]->isEqual(*fresh->highScores[0]));
+  ASSERT_TRUE(saved->player->achievements);
+  EXPECT_EQ(saved->player->achievements->size(), 3u);
 
   // The next start finds the first session's achievement on disk.
   profile_test::setProgress("zorpa_test_medal", 0, false, false);
@@ -100,19 +146,79 @@ TEST_F(GameManagerTest, TheProfileSurvivesARestart) {
   EXPECT_TRUE(loaded->highScores[1]->isEqual(*player->highScores[1]));
 }
 
-TEST_F(GameManagerTest, EverySaveIsReadBack) {
-  int found = 0;
-  auto before = game().localPlayer();
-  for (int i = 1; i <= 2; ++i) {
-    game().localPlayer()->longestCombo = i;
+// What a player changes while a save is still on its way to the disk and back: the file work of a busy machine is
+// held at one moment, the change is made then, and the work goes on. Whatever the profile holds after that, the
+// next save and the next start must hold too.
+TEST_F(GameManagerTest, AChangeMadeWhileASaveIsUnderWayIsKeptAndAnotherDevicesProfileIsTakenIn) {
+  enum class Moment { writing, readingBack };
+  const struct {
+    const char* what;
+    Moment moment;
+    std::function<void()> meanwhile;
+    Outcome expected;
+  } cases[] = {
+      {"the tip bar tapped and a run played while the save is written",
+       Moment::writing,
+       [] { play(/*tip=*/4, /*combo=*/30, /*score=*/0, /*medal=*/2); },
+       {4, 30, {500}, 2}},
+      {"a run played while the save is read back",
+       Moment::readingBack,
+       [] { play(/*tip=*/4, /*combo=*/30, /*score=*/0, /*medal=*/2); },
+       {4, 30, {500}, 2}},
+      {"a second run saved, and a third one played, while the first save is read back",
+       Moment::readingBack,
+       [] {
+         play(/*tip=*/4, /*combo=*/30, /*score=*/600, /*medal=*/2);
+         game().saveGame(profile::GameManager::kProfileName);
+         play(/*tip=*/5, /*combo=*/35, /*score=*/0, /*medal=*/3);
+       },
+       {5, 35, {600, 500}, 3}},
+      // Within one tick of a coarse file clock, as older kernels keep file times: the package looks unchanged by
+      // its times alone.
+      {"another device's profile lands while the save is read back",
+       Moment::readingBack,
+       [this] {
+         auto theirs = std::make_shared<profile::Player>();
+         theirs->currentTip = 9;
+         theirs->longestCombo = 40;
+         theirs->highScores.push_back(profile::ScoreItem::scoreWithInt(900));
+         profile_test::setProgress("zorpa_test_medal", 7, false, false);
+         const fs::path member = package / "data.data";
+         const auto ours = std::pair(fs::last_write_time(package), fs::last_write_time(member));
+         ASSERT_TRUE(os::writeFileAtomically(member, profile_test::archivedSave(theirs)));
+         fs::last_write_time(member, ours.second);
+         fs::last_write_time(package, ours.first);
+         profile_test::setProgress("zorpa_test_medal", 1, false, false);
+       },
+       {9, 40, {900}, 7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    profile_test::freshDocuments();
+    profile_test::loadFixtureCatalogue();
+    restart();
+    play(/*tip=*/3, /*combo=*/20, /*score=*/500, /*medal=*/1);  // a run ends on the score screen, which saves
+    if (c.moment == Moment::writing) {
+      FileWorkHold hold;
+      game().saveGame(profile::GameManager::kProfileName);
+      c.meanwhile();
+    } else {
+      game().saveGame(profile::GameManager::kProfileName);
+      os::OperationQueue::instance().waitUntilAllOperationsAreFinished();  // written
+      FileWorkHold hold;
+      // The store lists the save, and its read-back waits behind the hold.
+      while (os::MainQueue::instance().drain() != 0) continue;
+      c.meanwhile();
+    }
+    profile_test::settle();
+    EXPECT_EQ(outcome(), c.expected) << "in play";
+
     game().saveGame(profile::GameManager::kProfileName);
     profile_test::settle();
-    auto now = game().localPlayer();
-    found += now != before ? 1 : 0;
-    EXPECT_EQ(now->longestCombo, i);
-    before = now;
+    profile_test::setProgress("zorpa_test_medal", 0, false, false);
+    restart();
+    EXPECT_EQ(outcome(), c.expected) << "after a restart";
   }
-  EXPECT_EQ(found, 2);
 }
 
 TEST_F(GameManagerTest, LoadingAnyNameLoadsTheProfilePackage) {

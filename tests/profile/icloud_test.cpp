@@ -420,13 +420,16 @@ TEST_F(ICloud, ChangesAnotherProcessMakesInTheContainerReachTheGameWhileItRuns) 
                (cloud / ".data.data.sync").string() + "' '" + (cloud / "data.data").string() + "'");
   EXPECT_TRUE(eventually([] { return scoresOf(game().localPlayer()) == std::vector<int32_t>{30, 20}; }));
 
-  // A new package appears, then goes.
+  // A new package appears, then goes, while the player plays on with what arrived.
+  game().localPlayer()->longestCombo = 8;
   otherProcess("mkdir '" + (cloudDocuments / "other.ktz").string() + "' && cp '" + other + "' '" +
                (cloudDocuments / "other.ktz" / "data.data").string() + "'");
   EXPECT_TRUE(eventually([&] { return entryNames() == std::vector<std::string>{"other.ktz", "zorpa.ktz"}; }));
   otherProcess("rm -r '" + (cloudDocuments / "other.ktz").string() + "'");
   EXPECT_TRUE(eventually([&] { return entryNames() == std::vector<std::string>{"zorpa.ktz"}; }));
   EXPECT_EQ(scoresOf(game().localPlayer()), (std::vector<int32_t>{30, 20})) << "another package is not the profile";
+  EXPECT_EQ(game().localPlayer()->longestCombo, 8)
+      << "the profile, unchanged on disk, is not read over what was played";
 
   // The next save keeps what arrived.
   game().localPlayer()->highScores.push_back(profile::ScoreItem::scoreWithInt(5));
