@@ -100,11 +100,13 @@ class XServer {
     int fds[2];
     if (::pipe(fds) != 0) return;
     server_.emplace(
-        // -noreset: by default the server resets when its last client leaves, and a client that connects during
-        // the reset (the game, while the test's xdotool comes and goes) can be refused.
+        // -noreset: by default the server resets when its last client leaves, and a client whose connection it
+        // took meanwhile is dropped (the game's, while the test's xdotool comes and goes), so SDL finds no display.
+        // -nolisten unix: it listens on Linux's abstract socket only, which needs nothing in /tmp: a /tmp/.X11-unix
+        // that is missing, read-only or another user's cannot stop it, and it replaces no other server's socket.
         std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0",
                                  std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight) + "x24",
-                                 "-nolisten", "tcp", "-noreset"},
+                                 "-nolisten", "tcp", "-nolisten", "unix", "-noreset"},
         kShots / "xvfb.log", fds[1]);
     ::close(fds[1]);
     // Xvfb writes the display number once it takes connections.
@@ -118,6 +120,14 @@ class XServer {
     ::setenv("DISPLAY", display_.c_str(), 1);
   }
   const std::string& display() const { return display_; }
+  // Whether the server still runs, and its log: what a test that cannot reach it says.
+  std::string report() {
+    std::string state = "never started";
+    if (server_ && server_->running()) state = "running";
+    else if (server_) state = "ended with status " + std::to_string(server_->exitStatus(0s).value_or(-1));
+    return "the X server on " + display_ + " (" + state + "), its log:\n" +
+           os::readFile(kShots / "xvfb.log").value_or("");
+  }
 
  private:
   std::optional<Child> server_;
@@ -158,15 +168,21 @@ struct Picture {
   // The share of the box's pixels within `tolerance` of the colour in every channel.
   double shareOf(const Box& box, const unsigned char colour[3], int tolerance) const {
     int near = 0, all = 0;
-    for (int y = std::max(0, box.top); y < std::min(height, box.bottom); ++y)
-      for (int x = std::max(0, box.left); x < std::min(width, box.right); ++x) {
-        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        ++all;
-        if (std::abs(p[0] - colour[0]) <= tolerance && std::abs(p[1] - colour[1]) <= tolerance &&
-            std::abs(p[2] - colour[2]) <= tolerance)
-          ++near;
-      }
+    forEachPixel(box, [&](int x, int y) {
+      ++all;
+      if (isNear(x, y, colour, tolerance)) ++near;
+    });
     return all ? static_cast<double>(near) / all : 0;
+  }
+  // Whether the pixels of the box within `tolerance` of the colour are the same ones in both pictures: whether
+  // both show the same text in that colour there, whatever moves behind it.
+  bool sameColouredPixels(const Picture& other, const Box& box, const unsigned char colour[3], int tolerance) const {
+    if (width != other.width || height != other.height) return false;
+    bool same = true;
+    forEachPixel(box, [&](int x, int y) {
+      if (isNear(x, y, colour, tolerance) != other.isNear(x, y, colour, tolerance)) same = false;
+    });
+    return same;
   }
   // How far apart two pictures of the window are: the mean difference of their channels, from 0 to 1.
   double differenceFrom(const Picture& other) const {
@@ -174,6 +190,18 @@ struct Picture {
     double sum = 0;
     for (size_t i = 0; i < rgb.size(); ++i) sum += std::abs(rgb[i] - other.rgb[i]);
     return sum / (255.0 * static_cast<double>(rgb.size()));
+  }
+
+ private:
+  template <typename Visit>
+  void forEachPixel(const Box& box, Visit visit) const {
+    for (int y = std::max(0, box.top); y < std::min(height, box.bottom); ++y)
+      for (int x = std::max(0, box.left); x < std::min(width, box.right); ++x) visit(x, y);
+  }
+  bool isNear(int x, int y, const unsigned char colour[3], int tolerance) const {
+    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return std::abs(p[0] - colour[0]) <= tolerance && std::abs(p[1] - colour[1]) <= tolerance &&
+           std::abs(p[2] - colour[2]) <= tolerance;
   }
 };
 
@@ -264,10 +292,17 @@ class DesktopSession {
 constexpr float kHowToPlayX = 384, kHowToPlayY = 998;  // the title's scroll, 152 x 16 points of paper and letters
 constexpr float kPlayX = 384, kPlayY = 932;            // below every button: a tap here plays, or closes how-to-play
 constexpr float kAchievementsX = 262, kAchievementsY = 379;  // the score screen's first button
-constexpr float kOkX = 384, kOkY = 924;                      // an achievement popup's OK
-constexpr float kDoneX = 286, kDoneY = 924;                  // the achievements screen's Done
+// A run's taps, left and right, at the height of the score screen's tip bar: the run may end while a tap is on its
+// way, and one that lands on the score screen then only shows another tip, where elsewhere it would play again or
+// open the leaderboards.
+constexpr float kLeftTapX = 192, kRightTapX = 576, kRunTapY = 795;
+constexpr float kOkX = 384, kOkY = 924;                            // an achievement popup's OK
+constexpr float kAchievementNameX = 384, kAchievementNameY = 298;  // the popup's achievement name
+constexpr float kDoneX = 286, kDoneY = 924;                        // the achievements screen's Done
 const unsigned char kScrollPaper[3] = {0xf6, 0xe7, 0xc4};
-const unsigned char kOkGreen[3] = {9, 158, 84};  // the popup's "OK!"
+const unsigned char kOkGreen[3] = {9, 158, 84};           // the popup's "OK!"
+const unsigned char kAchievementName[3] = {255, 69, 69};  // the popup's achievement name
+const unsigned char kButtonOrange[3] = {236, 152, 63};    // the score screen's buttons
 
 }  // namespace
 
@@ -275,11 +310,11 @@ TEST(DesktopPlay, AReturningPlayerClicksThroughEveryScreenInAWindowThatFitsAndTh
   fs::remove_all(kShots);
   fs::create_directories(kShots);
   XServer server;
-  ASSERT_FALSE(server.display().empty()) << os::readFile(kShots / "xvfb.log").value_or("");
+  ASSERT_FALSE(server.display().empty()) << server.report();
   // The display answers, and it is ours: its size is the one asked for.
   ASSERT_EQ(run("xdotool getdisplaygeometry"),
             std::to_string(kDisplayWidth) + " " + std::to_string(kDisplayHeight) + "\n")
-      << server.display();
+      << server.report();
 
   // The save of an earlier game: three points, the how-to-play screen seen.
   const fs::path data = os::Paths::dataDir() / "returning_player";
@@ -291,8 +326,7 @@ TEST(DesktopPlay, AReturningPlayerClicksThroughEveryScreenInAWindowThatFitsAndTh
 
   DesktopSession session(data, kShots / "game.log");
   ASSERT_TRUE(session.findWindow(120s)) << "no window named Zorpa on " << server.display() << "; the windows there:\n"
-                                        << run("xdotool search --name .") << "the X server's log:\n"
-                                        << os::readFile(kShots / "xvfb.log").value_or("") << "the game's log:\n"
+                                        << run("xdotool search --name .") << server.report() << "the game's log:\n"
                                         << session.log();
 
   // The whole window on the display, in the tablet's aspect.
@@ -319,21 +353,34 @@ TEST(DesktopPlay, AReturningPlayerClicksThroughEveryScreenInAWindowThatFitsAndTh
         },
         limit);
   };
-  // The score screen as it stands once the player has said OK to each achievement the run completed.
+  // The score screen as it stands once the player has said OK to each achievement the run completed: its
+  // achievements button in sight and no popup over it. The window shows a frame some time after the game logs its
+  // state, so only what it shows tells. Each OK is clicked once and then looked at until the game has answered it
+  // (that popup gone, or another achievement's name in its place): a second click on a popup not yet redrawn would
+  // land on the score screen beneath it, where a tap plays.
   const Box ok = session.windowBox(kOkX, kOkY, 70, 30);
+  const Box achievementName = session.windowBox(kAchievementNameX, kAchievementNameY, 260, 30);
+  const Box achievementsButton = session.windowBox(kAchievementsX, kAchievementsY, 60, 20);
+  const auto popupUp = [&](const Picture& shot) { return shot.shareOf(ok, kOkGreen, 20) >= 0.05; };
   const auto plainScoreScreen = [&] {
     Picture shot;
-    int plainShots = 0;
+    bool okUnanswered = false;
     const bool plain = eventually(
         [&] {
           shot = session.screenshot("score");
-          if (shot.shareOf(ok, kOkGreen, 20) < 0.05) return ++plainShots >= 2;
-          plainShots = 0;
+          if (!popupUp(shot)) return shot.shareOf(achievementsButton, kButtonOrange, 24) > 0.3;
+          const Picture popup = shot;
           session.click(kOkX, kOkY);
-          return false;
+          okUnanswered = !eventually(
+              [&] {
+                shot = session.screenshot("score");
+                return !popupUp(shot) || !shot.sameColouredPixels(popup, achievementName, kAchievementName, 20);
+              },
+              60s);
+          return okUnanswered;
         },
         180s);
-    return plain ? shot : Picture{};
+    return plain && !okUnanswered ? shot : Picture{};
   };
 
   // The button opens how-to-play; a tap, once its first showing is over, closes it, and the next plays.
@@ -352,11 +399,13 @@ TEST(DesktopPlay, AReturningPlayerClicksThroughEveryScreenInAWindowThatFitsAndTh
     }
     session.screenshot("run");
     // A pair of taps at a time, so that none lands on the score screen once the run is over.
-    for (int pair = 0; pair < 60 && session.state() == "Playing"; ++pair) session.clicks({{576, 500}, {192, 500}});
+    for (int pair = 0; pair < 60 && session.state() == "Playing"; ++pair)
+      session.clicks({{kRightTapX, kRunTapY}, {kLeftTapX, kRunTapY}});
     ASSERT_TRUE(session.waitForState("Menu", 300s)) << session.log();
     score = session.states().back().second;
     scoreScreen = plainScoreScreen();
-    ASSERT_FALSE(scoreScreen.rgb.empty()) << "an achievement popup stays up";
+    ASSERT_FALSE(scoreScreen.rgb.empty()) << "no score screen free of achievement popups\n" << session.log();
+    ASSERT_EQ(session.state(), "Menu") << session.log();
   }
   ASSERT_GE(score, 1) << "no run scored\n" << session.log();
 
