@@ -1,14 +1,32 @@
-# zorpa_test(NAME <name> [LONG] [THREADS] [TIMEOUT <seconds>] [SHARDS <n>] SOURCES <files...> LIBS <targets...>)
+# zorpa_test(NAME <name> [LONG] [THREADS] [TIMEOUT <seconds>] [SHARDS <n>] [DEVICES <names...>]
+#            SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable registered with CTest. Its label is its folder's path under tests/ ("engine",
 # "framework/menu"), so `ctest -L '^engine$'` runs one room and `ctest -L '^framework'` a room with its sub-rooms.
 # LONG adds the label "long", which ./test leaves out. THREADS marks a test of code that runs on several threads:
 # it gets the label "threads" and belongs to the target "thread_tests", which ./test builds with ThreadSanitizer.
 # SHARDS splits a long executable's tests into n CTest tests (<name>_shard_<i>, GoogleTest's own sharding), so a
 # slow build on few cores runs them side by side, each within the timeout, instead of one long process.
+# DEVICES runs the one executable once per simulated device, named in ZORPA_TEST_DEVICE, as the CTest tests
+# <name>_<device>_tests (from a <name>_tests): the program is compiled once, however many devices play it.
 add_custom_target(thread_tests)
 add_dependencies(thread_tests bundle)  # most of them read the baked bundle
+# Registers the CTest test(s) that run `executable`: one, or with shards > 1 one per shard.
+function(zorpa_add_ctest name executable labels timeout environment shards)
+  if(NOT shards)
+    add_test(NAME ${name} COMMAND ${executable})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout} ENVIRONMENT "${environment}")
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}_shard_${shard} COMMAND ${executable})
+    set_tests_properties(${name}_shard_${shard} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout}
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endfunction()
+
 function(zorpa_test)
-  cmake_parse_arguments(T "LONG;THREADS" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "LONG;THREADS" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS;DEVICES" ${ARGN})
   file(RELATIVE_PATH labels ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   if(T_LONG)
     list(APPEND labels long)
@@ -30,15 +48,14 @@ function(zorpa_test)
   # llvmpipe renders on the calling thread (LP_NUM_THREADS=0): the suite runs programs in parallel anyway.
   set(environment LP_NUM_THREADS=0 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_odr_violation=0
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
-  if(NOT T_SHARDS)
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-    set_tests_properties(${T_NAME} PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+  if(NOT T_DEVICES)
+    zorpa_add_ctest(${T_NAME} ${T_NAME} "${labels}" ${T_TIMEOUT} "${environment}" "${T_SHARDS}")
     return()
   endif()
-  math(EXPR last "${T_SHARDS} - 1")
-  foreach(shard RANGE ${last})
-    add_test(NAME ${T_NAME}_shard_${shard} COMMAND ${T_NAME})
-    set_tests_properties(${T_NAME}_shard_${shard} PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  foreach(device ${T_DEVICES})
+    string(REPLACE "-" "_" device_name ${device})
+    string(REGEX REPLACE "_tests$" "_${device_name}_tests" name ${T_NAME})
+    zorpa_add_ctest(${name} ${T_NAME} "${labels}" ${T_TIMEOUT} "${environment};ZORPA_TEST_DEVICE=${device}"
+      "${T_SHARDS}")
   endforeach()
 endfunction()

@@ -2,6 +2,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "audio/audio_manager.h"
 #include "engine/director.h"
 #include "engine/render_texture.h"
@@ -16,11 +19,24 @@
 #include "shell/shell.h"
 #include "support/main_queue_wait.h"
 
+namespace {
+
+// The device this run plays on: the suite runs each program once per device it names.
+const std::string& testDevice() {
+  static const std::string name = [] {
+    const char* named = std::getenv("ZORPA_TEST_DEVICE");
+    return std::string(named ? named : "");
+  }();
+  return name;
+}
+
+}  // namespace
+
 void PresentationTest::SetUpTestSuite() {
   static bool loaded = false;
   if (loaded) return;
-  const auto device = os::deviceProfileNamed(ZORPA_TEST_DEVICE);
-  ASSERT_TRUE(device);
+  const auto device = os::deviceProfileNamed(testDevice());
+  ASSERT_TRUE(device) << "ZORPA_TEST_DEVICE names no device: \"" << testDevice() << "\"";
   ASSERT_TRUE(shell::Shell::instance().openHeadless(*device));
   loadGameAssets();
   audio::AudioManager::instance().initOpenAL();
@@ -73,7 +89,7 @@ void PresentationTest::runFrames(int count, float dt) {
 
 engine::Image PresentationTest::saveFrame(const std::string& name) {
   const std::filesystem::path file =
-      std::filesystem::path(ZORPA_PRESENTATION_PNG_DIR) / (std::string(ZORPA_TEST_DEVICE) + "-" + name + ".png");
+      std::filesystem::path(ZORPA_PRESENTATION_PNG_DIR) / (testDevice() + "-" + name + ".png");
   EXPECT_TRUE(shell::Shell::instance().saveScreenshot(file));
   const auto bytes = os::readFile(file);
   if (!bytes) return {};

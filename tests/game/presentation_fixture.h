@@ -1,8 +1,8 @@
 #pragma once
-// The game layer on a headless GLES2 context of one simulated device (chosen per test executable by
-// ZORPA_TEST_DEVICE), with the real bundle loaded as the loading scene loads it: shaders, achievements, sound
-// effects, game data, the seven atlases and a new profile. The layer runs in the director's scene, so actions,
-// skeletons and menus work, and frames can be drawn and saved.
+// The game layer on a headless GLES2 context of one simulated device (named for each run of a test program by the
+// environment's ZORPA_TEST_DEVICE), with the real bundle loaded as the loading scene loads it: shaders,
+// achievements, sound effects, game data, the seven atlases and a new profile. The layer runs in the director's
+// scene, so actions, skeletons and menus work, and frames can be drawn and saved.
 #include <gtest/gtest.h>
 
 #include <filesystem>
