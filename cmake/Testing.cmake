@@ -10,6 +10,12 @@
 # <name>_<device>_tests (from a <name>_tests): the program is compiled once, however many devices play it.
 add_custom_target(thread_tests)
 add_dependencies(thread_tests bundle)  # most of them read the baked bundle
+# A test program's own code is compiled without optimisation, which a cold build on few cores feels most; the
+# code it tests keeps the build's optimisation, so it is tested as it ships.
+function(zorpa_compile_test_code_quickly target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O0>)
+endfunction()
+
 # Registers the CTest test(s) that run `executable`: one, or with shards > 1 one per shard.
 function(zorpa_add_ctest name executable labels timeout environment shards)
   if(NOT shards)
@@ -36,6 +42,7 @@ function(zorpa_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} zorpa_test_support GTest::gtest GTest::gmock)
+  zorpa_compile_test_code_quickly(${T_NAME})
   target_compile_definitions(${T_NAME} PRIVATE
     ZORPA_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     ZORPA_BUNDLE_DIR="${ZORPA_BUNDLE_DIR}")
