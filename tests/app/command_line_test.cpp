@@ -54,9 +54,9 @@ TEST(CommandLine, AFolderThatIsNotABakedBundleStopsWithOneLine) {
 // Without a display SDL would quietly draw off screen, and the game would play on where nobody sees it.
 TEST(CommandLine, AWindowWithNoDisplayToShowItStopsWithOneLine) {
   const auto data = os::Paths::dataDir() / "no_display";
-  const testing_support::ChildEnd end =
-      testing_support::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 '" + std::string(ZORPA_BINARY) +
-                                  "' --data-dir '" + data.string() + "' --bundle '" + ZORPA_BUNDLE_DIR + "' 2>&1");
+  const testing_support::ChildEnd end = testing_support::runCommand(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR timeout 120 '" + std::string(ZORPA_BINARY) +
+      "' --data-dir '" + data.string() + "' --bundle '" + ZORPA_BUNDLE_DIR + "' 2>&1");
   ASSERT_TRUE(end.started);
   EXPECT_EQ(exitStatus(end), 1) << end.output;
   EXPECT_NE(end.output.find("#Error: cannot open a window: no display could be reached (DISPLAY=unset)\n"),
