@@ -1,17 +1,9 @@
 // Decodes compressed sound files with FFmpeg into interleaved 16-bit PCM at the file's own rate.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/mem.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
-
 #include <algorithm>
 #include <memory>
 #include <mutex>
 
+#include "audio/ffmpeg_library.h"
 #include "audio/sound_file.h"
 #include "os/log.h"
 
@@ -23,20 +15,23 @@ namespace {
 constexpr int64_t kMaxFramesPerByte = 256;
 constexpr size_t kMaxFFmpegBlock = 16 << 20;
 
+// Only called once decodeCompressedFile has found the library loaded.
+const FFmpegLibrary& ff() { return *ffmpegLibrary(); }
+
 struct FormatCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+  void operator()(AVFormatContext* context) const { ff().avformat_close_input(&context); }
 };
 struct CodecFreer {
-  void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+  void operator()(AVCodecContext* context) const { ff().avcodec_free_context(&context); }
 };
 struct ResamplerFreer {
-  void operator()(SwrContext* context) const { swr_free(&context); }
+  void operator()(SwrContext* context) const { ff().swr_free(&context); }
 };
 struct PacketFreer {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+  void operator()(AVPacket* packet) const { ff().av_packet_free(&packet); }
 };
 struct FrameFreer {
-  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+  void operator()(AVFrame* frame) const { ff().av_frame_free(&frame); }
 };
 
 // One open file with its audio decoder and the converter to interleaved 16-bit samples.
@@ -52,10 +47,10 @@ class Decoder {
  private:
   bool open() {
     AVFormatContext* raw = nullptr;
-    int error = avformat_open_input(&raw, path_.c_str(), nullptr, nullptr);
+    int error = ff().avformat_open_input(&raw, path_.c_str(), nullptr, nullptr);
     if (error >= 0) {
       format_.reset(raw);
-      error = avformat_find_stream_info(raw, nullptr);
+      error = ff().avformat_find_stream_info(raw, nullptr);
     }
     if (error < 0) {
       os::logf("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = %d (%s)", error, path_.c_str());
@@ -66,13 +61,13 @@ class Decoder {
 
   bool findAudioStream() {
     const AVCodec* codec = nullptr;
-    int error = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    int error = ff().av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (error >= 0) {
       stream_ = format_->streams[error];
-      codec_.reset(avcodec_alloc_context3(codec));
-      error = codec_ ? avcodec_parameters_to_context(codec_.get(), stream_->codecpar) : AVERROR(ENOMEM);
+      codec_.reset(ff().avcodec_alloc_context3(codec));
+      error = codec_ ? ff().avcodec_parameters_to_context(codec_.get(), stream_->codecpar) : AVERROR(ENOMEM);
     }
-    if (error >= 0) error = avcodec_open2(codec_.get(), codec, nullptr);
+    if (error >= 0) error = ff().avcodec_open2(codec_.get(), codec, nullptr);
     if (error >= 0 && (codec_->ch_layout.nb_channels < 1 || codec_->sample_rate <= 0)) error = AVERROR_INVALIDDATA;
     if (error < 0) {
       os::logf(
@@ -88,12 +83,12 @@ class Decoder {
     sound_.channels = codec_->ch_layout.nb_channels == 1 ? 1 : 2;
     sound_.sampleRate = codec_->sample_rate;
     AVChannelLayout output{};
-    av_channel_layout_default(&output, sound_.channels);
+    ff().av_channel_layout_default(&output, sound_.channels);
     SwrContext* raw = nullptr;
-    int error = swr_alloc_set_opts2(&raw, &output, AV_SAMPLE_FMT_S16, sound_.sampleRate, &codec_->ch_layout,
-                                    codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
+    int error = ff().swr_alloc_set_opts2(&raw, &output, AV_SAMPLE_FMT_S16, sound_.sampleRate, &codec_->ch_layout,
+                                         codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
     resampler_.reset(raw);
-    if (error >= 0) error = swr_init(raw);
+    if (error >= 0) error = ff().swr_init(raw);
     if (error < 0) {
       os::logf(
           "loadCompressedAudioFilePath: ExtAudioFileSetProperty(kExtAudioFileProperty_ClientDataFormat) FAILED, "
@@ -107,25 +102,25 @@ class Decoder {
   std::optional<PcmSound> readAllFrames() {
     if (stream_->duration > 0) {
       // The header's duration only sizes the buffer ahead, never beyond what the file's bytes could decode to.
-      const int64_t frames = av_rescale_q(stream_->duration, stream_->time_base, AVRational{1, sound_.sampleRate});
-      const int64_t fileBytes = std::max<int64_t>(avio_size(format_->pb), 0);
+      const int64_t frames = ff().av_rescale_q(stream_->duration, stream_->time_base, AVRational{1, sound_.sampleRate});
+      const int64_t fileBytes = std::max<int64_t>(ff().avio_size(format_->pb), 0);
       const int64_t samples = std::min(frames, fileBytes * kMaxFramesPerByte) * sound_.channels;
       if (samples > 0) sound_.samples.reserve(static_cast<size_t>(samples));
     }
-    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketFreer> packet(ff().av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameFreer> frame(ff().av_frame_alloc());
     int64_t packetsRead = 0;
     int error = 0;
-    while ((error = av_read_frame(format_.get(), packet.get())) >= 0) {
+    while ((error = ff().av_read_frame(format_.get(), packet.get())) >= 0) {
       if (packet->stream_index == stream_->index) {
         ++packetsRead;
         // A damaged packet is dropped; the decoder resynchronises on the next one.
-        if (avcodec_send_packet(codec_.get(), packet.get()) >= 0) receiveFrames(frame.get());
+        if (ff().avcodec_send_packet(codec_.get(), packet.get()) >= 0) receiveFrames(frame.get());
       }
-      av_packet_unref(packet.get());
+      ff().av_packet_unref(packet.get());
     }
     const bool dataCutShort = error != AVERROR_EOF || (stream_->nb_frames > 0 && packetsRead < stream_->nb_frames);
-    if (avcodec_send_packet(codec_.get(), nullptr) >= 0) receiveFrames(frame.get());
+    if (ff().avcodec_send_packet(codec_.get(), nullptr) >= 0) receiveFrames(frame.get());
     appendConverted(nullptr, 0);  // what the converter still holds
     if (dataCutShort || sound_.samples.empty()) {
       os::logf("loadCompressedAudioFilePath: ExtAudioFileRead FAILED, Error = %d (%s)",
@@ -136,19 +131,19 @@ class Decoder {
   }
 
   void receiveFrames(AVFrame* frame) {
-    while (avcodec_receive_frame(codec_.get(), frame) >= 0) {
+    while (ff().avcodec_receive_frame(codec_.get(), frame) >= 0) {
       appendConverted(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-      av_frame_unref(frame);
+      ff().av_frame_unref(frame);
     }
   }
 
   void appendConverted(const uint8_t** input, int inputFrames) {
-    const int capacity = swr_get_out_samples(resampler_.get(), inputFrames);
+    const int capacity = ff().swr_get_out_samples(resampler_.get(), inputFrames);
     if (capacity <= 0) return;
     const size_t start = sound_.samples.size();
     sound_.samples.resize(start + static_cast<size_t>(capacity) * static_cast<size_t>(sound_.channels));
     uint8_t* output = reinterpret_cast<uint8_t*>(sound_.samples.data() + start);
-    const int converted = swr_convert(resampler_.get(), &output, capacity, input, inputFrames);
+    const int converted = ff().swr_convert(resampler_.get(), &output, capacity, input, inputFrames);
     // Keep exactly the frames the converter wrote.
     sound_.samples.resize(start + static_cast<size_t>(std::max(converted, 0)) * static_cast<size_t>(sound_.channels));
   }
@@ -164,13 +159,14 @@ class Decoder {
 }  // namespace
 
 std::optional<PcmSound> decodeCompressedFile(const std::filesystem::path& path) {
+  if (!ffmpegLibrary()) return std::nullopt;  // the library said why, once
   static std::once_flag setUp;
   std::call_once(setUp, [] {
     // Failures are reported by our own log lines; FFmpeg's console chatter would only repeat them.
-    av_log_set_level(AV_LOG_QUIET);
+    ff().av_log_set_level(AV_LOG_QUIET);
     // The demuxer sizes its tables by what box headers declare: a few damaged bytes could ask for gigabytes.
     // Our music needs blocks of a few hundred kilobytes; FFmpeg is only ever used here.
-    av_max_alloc(kMaxFFmpegBlock);
+    ff().av_max_alloc(kMaxFFmpegBlock);
   });
   return Decoder(path).decode();
 }

@@ -1,38 +1,34 @@
 #include "services/http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "os/log.h"
 #include "os/main_queue.h"
 #include "os/operation_queue.h"
+#include "services/curl_library.h"
 
 namespace services {
 namespace {
 
+// Only called once the caller has found the library loaded.
+const CurlLibrary& curl() { return *curlLibrary(); }
+
 struct CurlDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(CURL* handle) const { curl().easy_cleanup(handle); }
+  void operator()(CURLU* url) const { curl().url_cleanup(url); }
+  void operator()(curl_slist* list) const { curl().slist_free_all(list); }
 };
 using Easy = std::unique_ptr<CURL, CurlDeleter>;
 using Url = std::unique_ptr<CURLU, CurlDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, CurlDeleter>;
 
-void initialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 std::optional<std::string> urlPart(CURLU* url, CURLUPart part) {
   char* text = nullptr;
-  if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+  if (curl().url_get(url, part, &text, 0) != CURLUE_OK || !text) return std::nullopt;
   std::string result = text;
-  curl_free(text);
+  curl().free(text);
   return result;
 }
 
@@ -42,8 +38,8 @@ struct Target {
 };
 
 std::optional<Target> parseTarget(const std::string& address) {
-  Url url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  Url url(curl().url());
+  if (!url || curl().url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return std::nullopt;
   auto scheme = urlPart(url.get(), CURLUPART_SCHEME);
   auto host = urlPart(url.get(), CURLUPART_HOST);
   if (!scheme || !host) return std::nullopt;
@@ -79,52 +75,53 @@ HttpResponse failure(const std::string& host, std::string error) {
 }  // namespace
 
 std::optional<std::string> serviceEndpoint(const std::string& service, const std::string& path) {
-  Url url(curl_url());
+  if (!curlLibrary()) return std::nullopt;
+  Url url(curl().url());
   if (!url || service.empty()) return std::nullopt;
-  if (curl_url_set(url.get(), CURLUPART_URL, service.c_str(), CURLU_DEFAULT_SCHEME) != CURLUE_OK) return std::nullopt;
-  if (curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK) return std::nullopt;
-  curl_url_set(url.get(), CURLUPART_QUERY, nullptr, 0);
-  curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
+  if (curl().url_set(url.get(), CURLUPART_URL, service.c_str(), CURLU_DEFAULT_SCHEME) != CURLUE_OK) return std::nullopt;
+  if (curl().url_set(url.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  curl().url_set(url.get(), CURLUPART_QUERY, nullptr, 0);
+  curl().url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
   return urlPart(url.get(), CURLUPART_URL);
 }
 
 HttpResponse httpPut(const std::string& url, std::string_view body, HttpTimeouts timeouts) {
-  initialiseCurlOnce();
+  if (!curlLibrary()) return failure("", "libcurl cannot be loaded");
   const std::optional<Target> target = parseTarget(url);
   if (!target) return failure("", "the address cannot be parsed");
   // The body may be personal (an e-mail address): it travels encrypted unless it never leaves this machine.
   if (target->scheme != "https" && !(target->scheme == "http" && isLoopback(target->host)))
     return failure(target->host, "only https is allowed (plain http only to the loopback interface)");
 
-  Easy handle(curl_easy_init());
+  Easy handle(curl().easy_init());
   if (!handle) return failure(target->host, "libcurl could not make a handle");
   CURL* h = handle.get();
   Upload upload{body};
   std::string answer;
   char errorText[CURL_ERROR_SIZE] = {};
   // An empty "Expect:" keeps libcurl from adding a header of its own and waiting for a go-ahead.
-  HeaderList headers(curl_slist_append(nullptr, "Expect:"));
+  HeaderList headers(curl().slist_append(nullptr, "Expect:"));
 
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count()));
-  curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(h, CURLOPT_READFUNCTION, readBody);
-  curl_easy_setopt(h, CURLOPT_READDATA, &upload);
-  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectAnswer);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+  curl().easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl().easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()));
+  curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count()));
+  curl().easy_setopt(h, CURLOPT_UPLOAD, 1L);
+  curl().easy_setopt(h, CURLOPT_READFUNCTION, readBody);
+  curl().easy_setopt(h, CURLOPT_READDATA, &upload);
+  curl().easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl().easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, collectAnswer);
+  curl().easy_setopt(h, CURLOPT_WRITEDATA, &answer);
+  curl().easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
 
-  const CURLcode result = curl_easy_perform(h);
-  if (result != CURLE_OK) return failure(target->host, *errorText ? errorText : curl_easy_strerror(result));
+  const CURLcode result = curl().easy_perform(h);
+  if (result != CURLE_OK) return failure(target->host, *errorText ? errorText : curl().easy_strerror(result));
   HttpResponse response;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+  curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
   response.body = std::move(answer);
   return response;
 }

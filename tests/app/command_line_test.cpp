@@ -1,5 +1,6 @@
 // The zorpa binary's command line before anything starts: --help, bundle folders that are not a baked bundle,
-// refused with one line and exit status 1 before a window opens, and a window asked for with no display.
+// refused with one line and exit status 1 before a window opens, a window asked for with no display, and the
+// libraries loaded at start.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -62,4 +63,17 @@ TEST(CommandLine, AWindowWithNoDisplayToShowItStopsWithOneLine) {
   EXPECT_NE(end.output.find("#Error: cannot open a window: no display could be reached (DISPLAY=unset)\n"),
             std::string::npos)
       << end.output;
+}
+
+// The sound decoder's and the web client's libraries pull in more than a hundred others; the game loads them when
+// it first decodes music or sends a request, so a launch does not wait for them.
+TEST(CommandLine, TheGameStartsWithoutTheSoundDecoderAndWebLibraries) {
+  // The dynamic linker lists what it loads at start and stops there (what ldd does).
+  const testing_support::ChildEnd end =
+      testing_support::runCommand("env LD_TRACE_LOADED_OBJECTS=1 '" + std::string(ZORPA_BINARY) + "' 2>&1");
+  ASSERT_TRUE(end.started);
+  EXPECT_EQ(exitStatus(end), 0) << end.output;
+  EXPECT_NE(end.output.find("libSDL2"), std::string::npos) << end.output;
+  for (const char* library : {"libavformat", "libavcodec", "libswresample", "libcurl"})
+    EXPECT_EQ(end.output.find(library), std::string::npos) << library << " is loaded at start:\n" << end.output;
 }
