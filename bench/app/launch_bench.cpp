@@ -4,9 +4,10 @@
 // player starts it (on the clock, on a window when a display is there, else headless), and once more with a
 // fixed step headless (a replay's launch, whose first frame waits for the loading); then the same with a saved
 // profile in the folder. Prints every round, the medians, the ratios to the floor (the goal: the player's launch
-// at most 2x) and the machine's load average.
+// at most 2x) and the machine's load average. Given several binaries (builds to compare), each round launches each
+// of them in turn after the floor, so they share the machine's load.
 //
-//   build/release/bench/app/launch_bench [rounds [binary]]   (another binary: a build to compare with)
+//   build/release/bench/app/launch_bench [rounds [binary...]]
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -32,7 +33,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const fs::path kData = fs::temp_directory_path() / "zorpa-launch-bench";
-std::string binary = ZORPA_BINARY;
 
 const bool windowed = std::getenv("DISPLAY") != nullptr;
 
@@ -80,7 +80,7 @@ double floorFirstFrame() {
   return launch(args, "first frame presented");
 }
 
-double gameTitle(bool fixedStep) {
+double gameTitle(const std::string& binary, bool fixedStep) {
   std::vector<std::string> args = {binary, "--seed", "1", "--data-dir", kData.string(), "--bundle", ZORPA_BUNDLE_DIR};
   if (fixedStep) args.insert(args.end(), {"--fixed-dt", "0.016666"});
   if (fixedStep || !windowed) args.push_back("--headless");
@@ -95,33 +95,47 @@ void freshData(bool withSave) {
              fs::copy_options::recursive);
 }
 
-void measure(const char* label, bool withSave, int rounds) {
-  std::vector<double> floor, title, replayTitle;
-  std::printf("%s\n  round  floor's first frame ms  title ms  title with a fixed step ms\n", label);
+struct Launches {
+  std::vector<double> title, replayTitle;
+};
+
+void measure(const char* label, bool withSave, int rounds, const std::vector<std::string>& binaries) {
+  std::vector<double> floor;
+  std::vector<Launches> launches(binaries.size());
+  std::printf("%s\n  round  floor's first frame ms  binary  title ms  title with a fixed step ms\n", label);
   for (int round = 0; round < rounds; ++round) {
     floor.push_back(floorFirstFrame());
-    freshData(withSave);
-    title.push_back(gameTitle(false));
-    freshData(withSave);
-    replayTitle.push_back(gameTitle(true));
-    std::printf("  %5d  %22.0f  %8.0f  %26.0f\n", round + 1, floor.back(), title.back(), replayTitle.back());
+    std::printf("  %5d  %22.0f", round + 1, floor.back());
+    for (size_t b = 0; b < binaries.size(); ++b) {
+      freshData(withSave);
+      launches[b].title.push_back(gameTitle(binaries[b], false));
+      freshData(withSave);
+      launches[b].replayTitle.push_back(gameTitle(binaries[b], true));
+      std::printf("%s%6zu  %8.0f  %26.0f\n", b == 0 ? "  " : "                                 ", b + 1,
+                  launches[b].title.back(), launches[b].replayTitle.back());
+    }
   }
-  const double f = median(floor), t = median(title), r = median(replayTitle);
-  std::printf("  median: floor %.0f ms, title %.0f ms (%.2fx, goal <= 2.00x), with a fixed step %.0f ms (%.2fx)\n", f,
-              t, t / f, r, r / f);
+  const double f = median(floor);
+  for (size_t b = 0; b < binaries.size(); ++b) {
+    const double t = median(launches[b].title), r = median(launches[b].replayTitle);
+    std::printf(
+        "  median of %s:\n    floor %.0f ms, title %.0f ms (%.2fx, goal <= 2.00x), with a fixed step %.0f ms (%.2fx)\n",
+        binaries[b].c_str(), f, t, t / f, r, r / f);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-  if (argc > 2) binary = argv[2];
+  std::vector<std::string> binaries(argv + std::min(argc, 2), argv + argc);
+  if (binaries.empty()) binaries.push_back(ZORPA_BINARY);
   // An audio device that opens, as on a player's machine, so the sounds are decoded too (unless set otherwise).
   ::setenv("ALSOFT_DRIVERS", "null", 0);
   std::printf("load average before: %s; %ld cores; %s\n", loadAverage().c_str(), ::sysconf(_SC_NPROCESSORS_ONLN),
               windowed ? "on a window" : "headless");
-  measure("fresh data folder", false, rounds);
-  measure("existing save", true, rounds);
+  measure("fresh data folder", false, rounds, binaries);
+  measure("existing save", true, rounds, binaries);
   std::printf("load average after: %s\n", loadAverage().c_str());
   fs::remove_all(kData);
   return 0;
