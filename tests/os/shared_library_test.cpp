@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "os/log.h"
 
 TEST(SharedLibrary, BindsAFunctionThatCanBeCalled) {
