@@ -12,13 +12,13 @@
 #include <ctime>
 #include <map>
 
-#include "os/background_work.h"
 #include "os/leak_checker.h"
 #include "os/log.h"
 #include "os/main_queue.h"
 #include "os/paths.h"
 #include "os/random.h"
 #include "shell/device_framebuffer.h"
+#include "shell/frame_pacer.h"
 #include "shell/window_size.h"
 
 namespace shell {
@@ -410,41 +410,6 @@ void prepareProcess(const ShellOptions& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 }
-
-// When the next frame is due and the step it is given. A window's frames keep to the frame interval (unless the step
-// is fixed) and the loop idles while they are stopped; headless frames follow each other at once. A fixed step is
-// every frame's step; otherwise it is the time since the frame before, at most kLongestRealTimeStep.
-class FramePacer {
- public:
-  explicit FramePacer(const ShellOptions& options) : fixedStep_(options.fixedDt), window_(!options.headless) {}
-
-  // The step of the frame to draw now, or nothing (after a short wait) when no frame is due yet.
-  std::optional<double> nextStep(bool loopRunning, double frameInterval) {
-    if (!loopRunning && window_) {
-      SDL_WaitEventTimeout(nullptr, 100);
-      last_ = Clock::now();
-      return std::nullopt;
-    }
-    const Clock::time_point now = Clock::now();
-    const double elapsed = std::chrono::duration<double>(now - last_).count();
-    if (!fixedStep_ && window_ && elapsed < frameInterval * 0.9) {
-      SDL_Delay(1);
-      return std::nullopt;
-    }
-    last_ = now;
-    if (!fixedStep_) return std::min(elapsed, kLongestRealTimeStep);
-    // A replay's frame sees the background work of the frames before it done (or waiting for this frame to
-    // serve it), however slow the machine: so the same script gives the same frames everywhere.
-    os::BackgroundWork::waitUntilSettled();
-    return *fixedStep_;
-  }
-
- private:
-  using Clock = std::chrono::steady_clock;
-  std::optional<double> fixedStep_;
-  bool window_;
-  Clock::time_point last_ = Clock::now();
-};
 
 // A window's frame is drawn straight into its back buffer, in the letterbox at the window's own pixel size: no
 // frame of device pixels to fill and then copy. The bars are cleared here; the renderer clears the letterbox.
