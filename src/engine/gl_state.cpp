@@ -119,6 +119,15 @@ void setScissorTest(bool enabled) {
   c.scissorTestKnown = true;
 }
 
+bool scissorTestEnabled() {
+  Cache& c = cache();
+  if (!c.scissorTestKnown) {
+    c.scissorTest = glIsEnabled(GL_SCISSOR_TEST);
+    c.scissorTestKnown = true;
+  }
+  return c.scissorTest;
+}
+
 void scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
   flushQuads();
   // GL refuses a negative size and keeps its box; so does the cache.

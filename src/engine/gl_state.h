@@ -64,6 +64,7 @@ void enableVertexAttribs(unsigned flags);
 // The scissor test and its box, in pixels of the framebuffer being drawn into (origin bottom-left). Clipping
 // nodes switch it on around their subtree and off afterwards. A box of negative size is refused (as GL does).
 void setScissorTest(bool enabled);
+bool scissorTestEnabled();  // asks the GL when the cache has forgotten it
 void scissor(GLint x, GLint y, GLsizei width, GLsizei height);
 
 // Where the device's pixels land in the framebuffer being drawn into: one to one in the device framebuffer and in
