@@ -322,7 +322,9 @@ TEST(CrashSafety, AKilledGameLeavesEveryFileItWritesWhole) {
   int32_t reported = 0;
   int newerThanReported = 0;  // kills that met a round of writes under way
   for (int kill = 0; kill < kFileKills; ++kill) {
-    const std::vector<int32_t> reports = reportsUntilKilled(writeEveryFileForever, reported, kill, 100000);
+    // Every other kill counts from the first round written, so kills meet writes however slowly the child starts.
+    const std::vector<int32_t> reports = reportsUntilKilled(writeEveryFileForever, reported, kill, 100000,
+                                                            kill % 2 ? PauseFrom::FirstReport : PauseFrom::Start);
     if (!reports.empty()) reported = reports.back();
 
     SCOPED_TRACE("kill " + std::to_string(kill) + ", last reported " + std::to_string(reported));
