@@ -147,7 +147,8 @@ bool Shell::openWindow(const os::DeviceProfile& device) {
   s.window = SDL_CreateWindow("Zorpa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (s.window) s.context = SDL_GL_CreateContext(s.window);
-  if (!s.context || !s.framebuffer.create(device.widthPixels(), device.heightPixels())) {
+  // The frame of device pixels is made when a screenshot first needs it: a window's frames go straight to it.
+  if (!s.context) {
     os::logf("#Error: no OpenGL ES 2.0 context: %s", SDL_GetError());
     close();
     return false;
@@ -435,6 +436,9 @@ bool drawsIntoWindow(const ShellOptions& options, int frame) {
 }
 
 void beginFrame(Shell::State& s, bool intoWindow) {
+  if (!intoWindow && !s.framebuffer.framebuffer() &&
+      !s.framebuffer.create(s.device.widthPixels(), s.device.heightPixels()))
+    intoWindow = true;  // the reason is logged; the frame still shows
   if (intoWindow) {
     beginWindowFrame(s);
   } else {
@@ -487,7 +491,6 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
   prepareProcess(options);
   if (!(options.headless ? openHeadless(options.device) : openWindow(options.device))) return 1;
 
-  s.framebuffer.bind();
   if (!delegate.didFinishLaunching()) {
     close();
     return 1;

@@ -42,6 +42,8 @@ constexpr int kDisplayWidth = 1366, kDisplayHeight = 768;
 // The tablet, in points (one pixel each): the device whose window did not fit such a display.
 constexpr int kDeviceWidth = 768, kDeviceHeight = 1024;
 const fs::path kShots = ZORPA_DESKTOP_SCREENSHOTS;
+// A frame the game saves itself: drawn in the device's pixels rather than into the window.
+const fs::path kDeviceFrame = kShots / "device_frame_30.png";
 
 // Polls the condition until it holds or the limit passes; whether it held.
 bool eventually(const std::function<bool()>& condition, std::chrono::seconds limit) {
@@ -165,6 +167,15 @@ struct Box {
 struct Picture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
+  static Picture load(const fs::path& file) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (!pixels) return picture;
+    picture.rgb.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 3);
+    stbi_image_free(pixels);
+    return picture;
+  }
   // The share of the box's pixels within `tolerance` of the colour in every channel.
   double shareOf(const Box& box, const unsigned char colour[3], int tolerance) const {
     int near = 0, all = 0;
@@ -210,7 +221,9 @@ class DesktopSession {
  public:
   DesktopSession(const fs::path& data, const fs::path& log)
       : log_(log),
-        game_({ZORPA_BINARY, "--device", "tablet", "--data-dir", data.string(), "--bundle", ZORPA_BUNDLE_DIR}, log) {}
+        game_({ZORPA_BINARY, "--device", "tablet", "--data-dir", data.string(), "--bundle", ZORPA_BUNDLE_DIR,
+               "--screenshot-at", "30:" + kDeviceFrame.string()},
+              log) {}
   Child& game() { return game_; }
   std::string log() const { return os::readFile(log_).value_or(""); }
 
@@ -270,13 +283,7 @@ class DesktopSession {
   Picture screenshot(const std::string& name) const {
     const fs::path file = kShots / (name + ".png");
     run("import -window " + window_ + " '" + file.string() + "'");
-    Picture picture;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
-    if (!pixels) return picture;
-    picture.rgb.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 3);
-    stbi_image_free(pixels);
-    return picture;
+    return Picture::load(file);
   }
 
   bool closeWindow() const { return testing_support::askWindowToClose(std::stoul(window_)); }
@@ -339,6 +346,14 @@ TEST(DesktopPlay, AReturningPlayerClicksThroughEveryScreenInAWindowThatFitsAndTh
 
   // The title, with the how-to-play button once the saved profile is in.
   ASSERT_TRUE(session.waitForState("Menu", 180s)) << session.log();
+  // The frame the game saves, at the tablet's own size whatever the window's, with a picture in it. Frames are
+  // counted in real time: it may come after the title.
+  Picture deviceFrame;
+  EXPECT_TRUE(eventually([&] { return !(deviceFrame = Picture::load(kDeviceFrame)).rgb.empty(); }, 60s));
+  EXPECT_EQ(deviceFrame.width, 768);
+  EXPECT_EQ(deviceFrame.height, 1024);
+  const Picture black{deviceFrame.width, deviceFrame.height, std::vector<unsigned char>(deviceFrame.rgb.size(), 0)};
+  EXPECT_GT(deviceFrame.differenceFrom(black), 0.05) << "the saved frame is black";
   const Box howToPlay = session.windowBox(kHowToPlayX, kHowToPlayY, 76, 8);
   EXPECT_TRUE(eventually([&] { return session.screenshot("title").shareOf(howToPlay, kScrollPaper, 24) > 0.15; }, 60s))
       << "the title shows no how-to-play button for a returning player";
