@@ -6,8 +6,12 @@
 //     are baked into render textures; it runs once per run, in one frame, so it should stay well under a frame
 //     (16.7 ms); "waits" counts the main thread's voluntary context switches per settling, where it waits on the
 //     GL's threads (or a lock);
-//   - BM_DrawHighScoresFirstTime: the same when none of the outlined labels' images is kept from a settling
-//     before (the first score screen of a session): every label is stamped anew;
+//   - BM_DrawHighScoresFirstTime: the same for a session's first score screen, when no outlined label's image is
+//     kept from a settling before: madeAhead:1 as the game does it, after the frames of the shortest fall into
+//     the pond (16) made one label each ahead (not timed here: BM_MakeScoreScreenLabelAhead is a frame's share);
+//     madeAhead:0 with every label stamped anew in the settling, as before labels were made ahead;
+//   - BM_MakeScoreScreenLabelAhead: what making one of the first score screen's labels adds to a frame of the
+//     fall into the pond, over the screen's labels in turn ("slowest": the costliest one, in ms);
 //   - BM_UpdateCloudsFullSky: the cloud step when the sky has no free band for the wanted clouds, the costliest
 //     case (500 height draws every frame);
 //   - BM_ScoreScreenFrame: a whole director frame of the score screen (scenery, panels, buttons, pulsing texts,
@@ -19,6 +23,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "engine/director.h"
@@ -57,6 +63,7 @@ class BenchGame : public game::NinjaGame {
     _trapShooters.clear();
     _bambooFalls = false;
   }
+  void setLost() { _state = game::GameStateLost; }
   void settleRun() {
     endRun();
     drawHighScores();
@@ -66,7 +73,22 @@ class BenchGame : public game::NinjaGame {
     for (int tag : {kHighScorePanelTag, kYourScorePanelTag, kTipBarTag})
       _scoreScreenNode->getChildByTag(tag)->removeAllChildren();
     nodes::OutlinedImageCache::instance().clear();
+    _labelsMadeAhead.clear();
+    _scoreScreenShown = false;
   }
+  // The frames of the shortest fall into the pond (from the sunk pole: 16), each making a label ahead as the
+  // game's frame step does.
+  void fallIntoThePond() {
+    endRun();
+    setLost();
+    for (int frame = 0; frame < 16; ++frame) makeScoreScreenLabelsAhead();
+  }
+  bool allLabelsMadeAhead() const { return _labelsMadeAhead.size() == nextScoreScreenLabels().size(); }
+  void letGoOfLabelsMadeAhead() {
+    _labelsMadeAhead.clear();
+    nodes::OutlinedImageCache::instance().clear();
+  }
+  void makeALabelAhead() { makeScoreScreenLabelsAhead(); }
   // More clouds wanted than the sky's band can hold.
   void wantAFullSky() { _cloudCount = 40; }
   void stepClouds() { updateClouds(kDt); }
@@ -107,14 +129,22 @@ void stopGame() {
   engine::Director::instance().setRenderer(nullptr);
 }
 
-void settleRuns(benchmark::State& state, bool keptImages) {
+enum class Settling { AfterAnother, FirstMadeAhead, FirstAllStamped };
+
+void settleRuns(benchmark::State& state, Settling settling) {
   if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
   auto game = startGame();
   game->layer->showScoreScreen();
   rusage before{}, after{};
   getrusage(RUSAGE_THREAD, &before);
   for (auto _ : state) {
-    if (!keptImages) game->layer->forgetScoreScreen();
+    if (settling != Settling::AfterAnother) {
+      state.PauseTiming();
+      game->layer->forgetScoreScreen();
+      if (settling == Settling::FirstMadeAhead) game->layer->fallIntoThePond();
+      glFinish();
+      state.ResumeTiming();
+    }
     game->layer->settleRun();
     glFinish();
   }
@@ -124,8 +154,36 @@ void settleRuns(benchmark::State& state, bool keptImages) {
   stopGame();
 }
 
-void BM_DrawHighScores(benchmark::State& state) { settleRuns(state, true); }
-void BM_DrawHighScoresFirstTime(benchmark::State& state) { settleRuns(state, false); }
+void BM_DrawHighScores(benchmark::State& state) { settleRuns(state, Settling::AfterAnother); }
+void BM_DrawHighScoresFirstTime(benchmark::State& state) {
+  settleRuns(state, state.range(0) != 0 ? Settling::FirstMadeAhead : Settling::FirstAllStamped);
+}
+
+void BM_MakeScoreScreenLabelAhead(benchmark::State& state) {
+  if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
+  auto game = startGame();
+  game->layer->showScoreScreen();
+  game->layer->forgetScoreScreen();
+  game->layer->endRun();
+  game->layer->setLost();
+  double slowest = 0;
+  for (auto _ : state) {
+    // Once all are made, they are let go of and made again.
+    if (game->layer->allLabelsMadeAhead()) {
+      state.PauseTiming();
+      game->layer->letGoOfLabelsMadeAhead();
+      glFinish();
+      state.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    game->layer->makeALabelAhead();
+    glFinish();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    slowest = std::max(slowest, took.count());
+  }
+  state.counters["slowest"] = slowest;
+  stopGame();
+}
 
 void BM_UpdateCloudsFullSky(benchmark::State& state) {
   if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
@@ -167,7 +225,13 @@ void BM_RunFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DrawHighScores)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DrawHighScoresFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawHighScoresFirstTime)
+    ->ArgName("madeAhead")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_MakeScoreScreenLabelAhead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UpdateCloudsFullSky)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScoreScreenFrame)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,8 @@
 // A finished run's outcome on the score screen: the run's score enters the five best, the best combo rises, the
 // combo rank and the medal are chosen, the panels are written, the next tip is shown, and the run's achievements
-// start popping up.
+// start popping up. While the session's first run ends in the pond, its score screen's labels are made ahead, one a
+// frame, in the order the screen makes them, so that their images take the places on the image atlas they would
+// take in the screen's own frame (squeezed text samples its page between texels: where it lies shows).
 #include <algorithm>
 #include <compare>
 
@@ -27,11 +29,38 @@ constexpr engine::Color3B kNewScoreMarkerColor{96, 167, 224};
 // outline, thicker than the one they are drawn with.
 constexpr float kMeasuringOutline = 4;
 
-// A number of the score screen in its colour, outlined 1 white / 3 black.
-std::shared_ptr<nodes::DoubleStrokedLabel> scoreLabel(int value, float fontSize, engine::Color3B color) {
-  auto label = colouredLabel(std::to_string(value), fontSize, color, 1, 3);
-  label->setAnchorPoint({0.5f, 1});
-  return label;
+// The run's score enters the five best when it beats the lowest or the list is not full yet; a score of 0 never
+// enters. True when it entered.
+bool enterHighScore(std::vector<std::shared_ptr<profile::ScoreItem>>& highScores, int score) {
+  if (score < 1) return false;
+  if (!highScores.empty() && highScores.back()->score >= score && highScores.size() >= kHighScoreCount) return false;
+  highScores.push_back(profile::ScoreItem::scoreWithInt(score));
+  std::stable_sort(highScores.begin(), highScores.end(),
+                   [](const auto& a, const auto& b) { return std::is_gt(a->compare(*b)); });
+  if (highScores.size() > kHighScoreCount) highScores.pop_back();
+  return true;
+}
+
+LabelOrder numberOrder(ScoreScreenLabel kind, int value, bool highlighted) {
+  return {kind, std::to_string(value), highlighted ? kHighlightedScoreColor : kScoreTextColor};
+}
+
+LabelOrder newScoreMarkerOrder() {
+  return {ScoreScreenLabel::NewScoreMarker, os::localizedString("new_score"), kNewScoreMarkerColor};
+}
+
+// The tip shown next, the saved index started over when out of range (a hand-edited or damaged save may even
+// hold a negative one); -1 without tips.
+int nextTipIndex(const profile::Player& player) {
+  const auto& tips = data::AssetManager::instance().tips();
+  if (tips.empty()) return -1;
+  const int index = player.currentTip;
+  return index < 0 || index >= static_cast<int>(tips.size()) ? 0 : index;
+}
+
+LabelOrder tipOrder(int index) {
+  return {ScoreScreenLabel::Tip, data::AssetManager::instance().tips()[static_cast<size_t>(index)]->text,
+          engine::Color3B::white()};
 }
 
 }  // namespace
@@ -40,20 +69,11 @@ bool NinjaGame::drawHighScores() {
   const float r = _ipadRatio;
   const auto player = profile::GameManager::instance().localPlayer();
   if (!player) return false;
-  bool changed = false;
   _tapToPlayLabel->setVisible(true);
 
-  // The five best scores, highest first; a score of 0 never enters.
+  // The five best scores, highest first.
   auto& highScores = player->highScores;
-  if (_score >= 1) {
-    if (highScores.empty() || highScores.back()->score < _score || highScores.size() < kHighScoreCount) {
-      highScores.push_back(profile::ScoreItem::scoreWithInt(_score));
-      std::stable_sort(highScores.begin(), highScores.end(),
-                       [](const auto& a, const auto& b) { return std::is_gt(a->compare(*b)); });
-      if (highScores.size() > kHighScoreCount) highScores.pop_back();
-      changed = true;
-    }
-  }
+  bool changed = enterHighScore(highScores, _score);
 
   bool newBestCombo = false;
   if (_longestCombo > player->longestCombo) {
@@ -67,11 +87,10 @@ bool NinjaGame::drawHighScores() {
   const auto highScorePanel = _scoreScreenNode->getChildByTag(kHighScorePanelTag);
   highScorePanel->removeAllChildren();
   const float W = highScorePanel->contentSize().width, H = highScorePanel->contentSize().height;
-  const float rowFontSize = (r < 2 ? 22 : 24) * r;
   bool marked = false;
   for (size_t i = 0; i < highScores.size(); ++i) {
     const bool marks = highScores[i]->score == _score && !marked;
-    auto row = scoreLabel(highScores[i]->score, rowFontSize, marks ? kHighlightedScoreColor : kScoreTextColor);
+    auto row = colouredScoreScreenLabel(numberOrder(ScoreScreenLabel::HighScore, highScores[i]->score, marks));
     const engine::Size measured = row->sizeWithOuterOutline(kMeasuringOutline);
     row->setPosition(0.745f * W, 0.91f * H - static_cast<float>(i) * measured.height * 1.1f);
     if (marks) {
@@ -81,7 +100,7 @@ bool NinjaGame::drawHighScores() {
     highScorePanel->addChild(row);
   }
 
-  auto combo = scoreLabel(player->longestCombo, 34 * r, newBestCombo ? kHighlightedScoreColor : kScoreTextColor);
+  auto combo = colouredScoreScreenLabel(numberOrder(ScoreScreenLabel::BestCombo, player->longestCombo, newBestCombo));
   combo->setPosition(0.745f * W, 0.19f * H);
   if (newBestCombo) {
     addNewScoreMarker(*highScorePanel, combo->position(), combo->sizeWithOuterOutline(kMeasuringOutline));
@@ -92,8 +111,7 @@ bool NinjaGame::drawHighScores() {
   const auto yourScorePanel = _scoreScreenNode->getChildByTag(kYourScorePanelTag);
   yourScorePanel->removeAllChildren();
   const float yourW = yourScorePanel->contentSize().width, yourH = yourScorePanel->contentSize().height;
-  auto yourScore = colouredLabel(std::to_string(_score), 32 * r, kScoreTextColor, 1, 4);
-  yourScore->setAnchorPoint({0.5f, 1});
+  auto yourScore = colouredScoreScreenLabel(numberOrder(ScoreScreenLabel::YourScore, _score, false));
   yourScore->setPosition(yourW / 2, 40 * r);
   yourScorePanel->addChild(yourScore);
 
@@ -107,15 +125,85 @@ bool NinjaGame::drawHighScores() {
     yourScorePanel->addChild(noMedal);
   }
 
+  // Labels made ahead and not shown (the run changed what was known) give their images to labels to come.
+  _labelsMadeAhead.clear();
+  _scoreScreenShown = true;
   showNewAchievementFromStack();
   return changed;
+}
+
+std::vector<LabelOrder> NinjaGame::nextScoreScreenLabels() const {
+  const auto player = profile::GameManager::instance().localPlayer();
+  if (!player) return {};
+  // In the order drawHighScores() makes them.
+  std::vector<LabelOrder> orders;
+  auto highScores = player->highScores;
+  enterHighScore(highScores, _score);
+  bool marked = false;
+  for (const auto& item : highScores) {
+    const bool marks = item->score == _score && !marked;
+    orders.push_back(numberOrder(ScoreScreenLabel::HighScore, item->score, marks));
+    if (marks) orders.push_back(newScoreMarkerOrder());
+    marked = marked || marks;
+  }
+  const bool newBestCombo = _longestCombo > player->longestCombo;
+  orders.push_back(
+      numberOrder(ScoreScreenLabel::BestCombo, newBestCombo ? _longestCombo : player->longestCombo, newBestCombo));
+  if (newBestCombo) orders.push_back(newScoreMarkerOrder());
+  orders.push_back(numberOrder(ScoreScreenLabel::YourScore, _score, false));
+  if (const int tip = nextTipIndex(*player); tip >= 0) orders.push_back(tipOrder(tip));
+  if (const auto medal = medalForScore(_score))
+    orders.push_back({ScoreScreenLabel::MedalCaption, medal->name, medal->textColor});
+  return orders;
+}
+
+void NinjaGame::makeScoreScreenLabelsAhead() {
+  if (_scoreScreenShown || _state != GameStateLost) return;
+  _labelsMadeAhead.makeNext(nextScoreScreenLabels(),
+                            [this](const LabelOrder& order) { return makeScoreScreenLabel(order); });
+}
+
+std::shared_ptr<engine::LabelTTF> NinjaGame::makeScoreScreenLabel(const LabelOrder& order) const {
+  const float r = _ipadRatio;
+  // The numbers: outlined 1 white / 3 black (the run's own score 1 / 4), hung from their top centre.
+  const auto number = [&](float fontSize, float outerOutline) {
+    auto label = colouredLabel(order.text, fontSize, order.color, 1, outerOutline);
+    label->setAnchorPoint({0.5f, 1});
+    return label;
+  };
+  switch (order.kind) {
+    case ScoreScreenLabel::HighScore:
+      return number((r < 2 ? 22 : 24) * r, 3);
+    case ScoreScreenLabel::BestCombo:
+      return number(34 * r, 3);
+    case ScoreScreenLabel::YourScore:
+      return number(32 * r, 4);
+    case ScoreScreenLabel::NewScoreMarker: {
+      auto marker = colouredLabel(order.text, 17 * r, order.color, 1, 3);
+      marker->setAnchorPoint({0, 1});
+      return marker;
+    }
+    case ScoreScreenLabel::MedalCaption:
+      return colouredLabel(order.text, 13 * r, order.color, r, 2.5f * r);
+    case ScoreScreenLabel::Tip: {
+      auto tip = nodes::StrokedLabel::labelWithString(order.text, "Marker Felt", static_cast<int>(16 * r), 2,
+                                                      engine::Color3B::black());
+      tip->setAnchorPoint({0, 0.5f});
+      return tip;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<nodes::DoubleStrokedLabel> NinjaGame::colouredScoreScreenLabel(const LabelOrder& order) {
+  if (auto made = _labelsMadeAhead.take<nodes::DoubleStrokedLabel>(order)) return made;
+  return std::static_pointer_cast<nodes::DoubleStrokedLabel>(makeScoreScreenLabel(order));
 }
 
 // "NEW!" hanging just below the right end of the marked number, at `at` and measuring `size`, pulsing for ever.
 void NinjaGame::addNewScoreMarker(engine::Node& panel, engine::Vec2 at, engine::Size size) {
   const float r = _ipadRatio;
-  auto marker = colouredLabel(os::localizedString("new_score"), 17 * r, kNewScoreMarkerColor, 1, 3);
-  marker->setAnchorPoint({0, 1});
+  auto marker = colouredScoreScreenLabel(newScoreMarkerOrder());
   marker->setPosition(at.x + size.width / 2 - 5 * r, at.y - 0.4f * size.height);
   panel.addChild(marker, 3);
   marker->runAction(engine::RepeatForever::create(
@@ -135,7 +223,6 @@ std::shared_ptr<data::Medal> NinjaGame::medalForScore(int score) const {
 
 // The medal's skeleton with its caption; its achievement advances and, once achieved, is queued for the popup.
 void NinjaGame::showMedal(engine::Node& panel, const data::Medal& medal) {
-  const float r = _ipadRatio;
   const float W = panel.contentSize().width, H = panel.contentSize().height;
   if (auto skeleton = nodes::SkeletonAnimationNode::skeletonWithFile(medal.file, 0.25f)) {
     skeleton->setAnchorPoint({0.5f, 0.5f});
@@ -146,7 +233,7 @@ void NinjaGame::showMedal(engine::Node& panel, const data::Medal& medal) {
   }
   if (!medal.achievementID.empty()) tracking_->increaseAchievementIdentifier(medal.achievementID, 1);
 
-  auto caption = colouredLabel(medal.name, 13 * r, medal.textColor, r, 2.5f * r);
+  auto caption = colouredScoreScreenLabel({ScoreScreenLabel::MedalCaption, medal.name, medal.textColor});
   caption->setPosition(0.127f * W, 0.233f * H);
   panel.addChild(caption);
 
@@ -172,21 +259,14 @@ void NinjaGame::showNewTip() {
   const auto player = profile::GameManager::instance().localPlayer();
   if (!tipBar || !player) return;
   tipBar->removeAllChildren();
-  const auto& tips = data::AssetManager::instance().tips();
   // Without tips the bar stays empty.
-  if (tips.empty()) return;
-  // A saved index out of range (a hand-edited or damaged save may even hold a negative one) starts over.
-  int index = player->currentTip;
-  if (index < 0 || index >= static_cast<int>(tips.size())) {
-    index = 0;
-    player->currentTip = 0;
-  }
+  const int index = nextTipIndex(*player);
+  if (index < 0) return;
 
-  const float r = _ipadRatio;
   const float W = tipBar->contentSize().width, H = tipBar->contentSize().height;
-  auto tip = nodes::StrokedLabel::labelWithString(tips[static_cast<size_t>(index)]->text, "Marker Felt",
-                                                  static_cast<int>(16 * r), 2, engine::Color3B::black());
-  tip->setAnchorPoint({0, 0.5f});
+  const LabelOrder order = tipOrder(index);
+  auto tip = _labelsMadeAhead.take<engine::LabelTTF>(order);
+  if (!tip) tip = makeScoreScreenLabel(order);
   tip->setPosition(0.21f * W, 0.5f * H);
   // Squeezed, never beyond 98% of the bar.
   if (tip->contentSize().width > 0.77f * W) tip->setScaleX(0.77f * W / tip->contentSize().width);

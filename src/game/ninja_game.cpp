@@ -230,6 +230,7 @@ void NinjaGame::update(float dt) {
     updateBushes(dt);
   }
   logStateChange();
+  makeScoreScreenLabelsAhead();
 }
 
 void NinjaGame::avoidTrapsCheck(float dt) {

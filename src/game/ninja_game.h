@@ -31,6 +31,7 @@
 #include "engine/sprite.h"
 #include "engine/timer.h"
 #include "engine/touch.h"
+#include "game/labels_made_ahead.h"
 #include "game/system_screen.h"
 #include "game/text_button.h"
 #include "game/tracking_reports.h"
@@ -363,6 +364,16 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
   void addNewScoreMarker(engine::Node& panel, engine::Vec2 at, engine::Size size);
   std::shared_ptr<data::Medal> medalForScore(int score) const;
   void showMedal(engine::Node& panel, const data::Medal& medal);
+  // The labels of the score screen a lost run opens, in the order drawHighScores() makes them.
+  std::vector<LabelOrder> nextScoreScreenLabels() const;
+  // A pond frame's share of the session's first score screen: its next label made ahead.
+  void makeScoreScreenLabelsAhead();
+  std::shared_ptr<engine::LabelTTF> makeScoreScreenLabel(const LabelOrder& order) const;
+  // The label made ahead for the order, or a new one.
+  std::shared_ptr<nodes::DoubleStrokedLabel> colouredScoreScreenLabel(const LabelOrder& order);
+
+  LabelsMadeAhead _labelsMadeAhead;
+  bool _scoreScreenShown = false;
 
   std::shared_ptr<data::Rank> _currentRank;  // the best combo's rank; nothing reads it
 

@@ -1,7 +1,8 @@
 // The zorpa binary played headless with a fixed step, a seed and a touch script: from start-up through the
 // title screen, the how-to-play screen, a run with deflections, its loss in the pond and back to the menu. The
 // game writes a "Game state: <state> (score <n>, frame <f>)" line whenever a frame ends in another state than
-// the frame before; the tests follow those lines and keep screenshots of the title, the run and the pond.
+// the frame before; the tests follow those lines and keep screenshots of the title, the run, the pond and the
+// score screen.
 //
 // Such a run is a replay: the frames wait for the loading thread and the other background work, so the same
 // seed and script give the same frames whatever the machine's speed or load.
@@ -40,6 +41,8 @@ struct Replay {
 };
 
 const std::filesystem::path kShots = ZORPA_RUN_SCREENSHOTS;
+const std::filesystem::path kFirstScoreScreen =
+    std::filesystem::path(ZORPA_TEST_FIXTURES) / "first_score_screen_phone_tall.png";
 
 // Runs the binary headless at 60 frames a second with the touch script of the fixtures, a fresh data folder
 // (a copy of the fixtures' `savedData` folder when one is named) and the given further options.
@@ -119,10 +122,10 @@ TEST(HeadlessRun, PlaysFromStartUpThroughARunIntoThePondAndBackToTheMenu) {
   constexpr int kFirstPondShot = 1000, kPondShotStep = 4, kPondShots = 80;
   std::vector<int> pondFrames;
   for (int shot = 0; shot < kPondShots; ++shot) pondFrames.push_back(kFirstPondShot + shot * kPondShotStep);
-  const Replay run =
-      play("headless_run.touches", "headless_run",
-           "--frames 1450 --screenshot-at 10:'" + (kShots / "title.png").string() + "' --screenshot-at 620:'" +
-               (kShots / "run.png").string() + "'" + screenshotOptions(kShots, pondFrames));
+  const Replay run = play("headless_run.touches", "headless_run",
+                          "--frames 1450 --screenshot-at 10:'" + (kShots / "title.png").string() +
+                              "' --screenshot-at 620:'" + (kShots / "run.png").string() + "' --screenshot-at 1400:'" +
+                              (kShots / "score.png").string() + "'" + screenshotOptions(kShots, pondFrames));
   EXPECT_EQ(run.status, 0) << run.log;
 
   std::vector<std::string> sequence;
@@ -145,7 +148,21 @@ TEST(HeadlessRun, PlaysFromStartUpThroughARunIntoThePondAndBackToTheMenu) {
   }
   ASSERT_FALSE(pond.empty()) << "the menu came back at frame " << menu;
   std::filesystem::rename(pond, kShots / "pond.png");
-  for (const char* shot : {"title.png", "run.png", "pond.png"}) EXPECT_TRUE(isPng(kShots / shot)) << shot;
+  for (const char* shot : {"title.png", "run.png", "pond.png", "score.png"}) EXPECT_TRUE(isPng(kShots / shot)) << shot;
+
+  // The session's first score screen, whose labels were made while the ninja fell, against the same frame drawn
+  // when the screen made every label in the frame it opened: their images took the same places on the image
+  // atlas, so even the squeezed tip, which samples its page between texels, looks the same. When the game is
+  // meant to look different, score.png becomes the new reference.
+  ASSERT_LT(menu, 1400) << "the score screen is up in the frame shot";
+  const auto score = engine::decodePNG(bytesOf(kShots / "score.png"), "score screen");
+  const auto reference = engine::decodePNG(bytesOf(kFirstScoreScreen), "reference");
+  ASSERT_TRUE(score && reference) << kFirstScoreScreen;
+  ASSERT_EQ(score->width, reference->width);
+  ASSERT_EQ(score->height, reference->height);
+  size_t differing = 0;
+  for (size_t i = 0; i < score->pixels.size(); ++i) differing += score->pixels[i] != reference->pixels[i];
+  EXPECT_EQ(differing, 0u) << "colour channels that differ from the reference";
 }
 
 TEST(HeadlessRun, AReplayGivesTheSameFramesOnABusyMachine) {

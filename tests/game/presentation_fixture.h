@@ -40,9 +40,11 @@ class PresentedGame : public game::NinjaGame {
   using game::NinjaGame::_greenFilter;
   using game::NinjaGame::_greenLayer;
   using game::NinjaGame::_hudNode;
+  using game::NinjaGame::_labelsMadeAhead;
   using game::NinjaGame::_longestCombo;
   using game::NinjaGame::_menuNode;
   using game::NinjaGame::_ninjaNode;
+  using game::NinjaGame::_ninjaState;
   using game::NinjaGame::_overdriveBar;
   using game::NinjaGame::_overdriveBarSize;
   using game::NinjaGame::_overdriveColor;
