@@ -135,8 +135,7 @@ void settleRuns(benchmark::State& state, Settling settling) {
   if (!loadOnce()) return state.SkipWithError("no headless GLES2 context");
   auto game = startGame();
   game->layer->showScoreScreen();
-  rusage before{}, after{};
-  getrusage(RUSAGE_THREAD, &before);
+  long waits = 0;  // in the settlings only, not in the work before them
   for (auto _ : state) {
     if (settling != Settling::AfterAnother) {
       state.PauseTiming();
@@ -145,12 +144,14 @@ void settleRuns(benchmark::State& state, Settling settling) {
       glFinish();
       state.ResumeTiming();
     }
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
     game->layer->settleRun();
     glFinish();
+    getrusage(RUSAGE_THREAD, &after);
+    waits += after.ru_nvcsw - before.ru_nvcsw;
   }
-  getrusage(RUSAGE_THREAD, &after);
-  state.counters["waits"] =
-      static_cast<double>(after.ru_nvcsw - before.ru_nvcsw) / static_cast<double>(state.iterations());
+  state.counters["waits"] = static_cast<double>(waits) / static_cast<double>(state.iterations());
   stopGame();
 }
 
