@@ -70,12 +70,17 @@ void PresentationTest::TearDown() {
   testing_support::settle();
 }
 
-void PresentationTest::showScoreScreen() {
+void PresentationTest::endRunOverFiveHighScores() {
   auto player = profile::GameManager::instance().localPlayer();
   player->highScores.clear();
   for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(profile::ScoreItem::scoreWithInt(s));
+  player->longestCombo = 12;
   game->_score = 300;
   game->_longestCombo = 14;
+}
+
+void PresentationTest::showScoreScreen() {
+  endRunOverFiveHighScores();
   game->enterMainMenu();
   runFrames(90);
 }

@@ -98,7 +98,9 @@ class PresentationTest : public ::testing::Test {
 
   // Runs frames of dt seconds through the director, drawing each into the device framebuffer.
   void runFrames(int count, float dt = 1.0f / 60);
-  // The score screen after a run of 300 with a best combo of 14, over five stored high scores, settled.
+  // A run of 300 with a best combo of 14 ends, over five stored high scores and a best combo of 12.
+  void endRunOverFiveHighScores();
+  // The score screen after that run, settled.
   void showScoreScreen();
   // Saves the last drawn frame as a PNG beside the test executable, named with the device, and reads it back.
   engine::Image saveFrame(const std::string& name);

@@ -17,12 +17,7 @@ class ScoreScreenMadeAheadTest : public PresentationTest {
   // the combo, two markers, the score, the tip and the silver medal's caption), the ninja falling from `height`
   // points above the water; runs frames until the score screen is up. Returns the labels made ahead.
   std::set<const engine::Node*> loseRun(float height) {
-    auto player = profile::GameManager::instance().localPlayer();
-    player->highScores.clear();
-    for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(profile::ScoreItem::scoreWithInt(s));
-    player->longestCombo = 12;
-    game->_score = 300;
-    game->_longestCombo = 14;
+    endRunOverFiveHighScores();
     game->_state = game::GameStateLost;
     game->_ninjaState = game::NinjaStateFalling;
     game->_ninjaNode->setPosition(game->_ninjaNode->position().x, height * r);

@@ -31,14 +31,7 @@ TEST_F(ScreensRenderTest, TitleScreen) {
 }
 
 TEST_F(ScreensRenderTest, ScoreScreen) {
-  auto player = profile::GameManager::instance().localPlayer();
-  player->highScores.clear();
-  for (int s : {420, 260, 180, 90, 40}) player->highScores.push_back(profile::ScoreItem::scoreWithInt(s));
-  player->longestCombo = 12;
-  game->_score = 300;
-  game->_longestCombo = 14;
-  game->enterMainMenu();
-  runFrames(90);
+  showScoreScreen();
   const engine::Image frame = saveFrame("score");
   ASSERT_GT(frame.width, 0);
   // The translucent panel colour shows in the empty middle of the high-score panel.
