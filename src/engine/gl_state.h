@@ -66,6 +66,8 @@ void enableVertexAttribs(unsigned flags);
 void setScissorTest(bool enabled);
 bool scissorTestEnabled();  // asks the GL when the cache has forgotten it
 void scissor(GLint x, GLint y, GLsizei width, GLsizei height);
+// A box's width or height that reaches past any target's right or top edge.
+inline constexpr GLsizei kBeyondAnyTarget = 1 << 16;
 
 // Where the device's pixels land in the framebuffer being drawn into: one to one in the device framebuffer and in
 // render textures; scaled into the letterbox when a window's frame is drawn straight into the window. Scissor

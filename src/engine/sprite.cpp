@@ -1,7 +1,9 @@
 #include "engine/sprite.h"
 
+#include <cmath>
 #include <utility>
 
+#include "engine/director.h"
 #include "engine/quad_batcher.h"
 #include "engine/renderer.h"
 #include "engine/shader_cache.h"
@@ -10,6 +12,17 @@
 #include "os/log.h"
 
 namespace engine {
+namespace {
+
+// Fewer skippable columns than this are not worth a second draw call.
+constexpr int kLeastSkippedColumns = 8;
+
+// A fully clear texel (all four channels 0) leaves the pixel under it as it was.
+bool clearTexelLeavesPixel(const BlendFunc& blend) {
+  return blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA || blend.dst == GL_ONE_MINUS_SRC_COLOR;
+}
+
+}  // namespace
 
 std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
 
@@ -174,7 +187,46 @@ void Sprite::draw(Renderer& renderer) {
   if (textureName == 0) return;
   ShaderProgram* program = shaderProgram_.get();
   if (!program) program = ShaderCache::instance().programForKey(kShaderPositionTextureColor).get();
-  gl::drawQuad(quad_, renderer.currentMatrix(), {program, textureName, blendFunc_});
+  const QuadDrawState state{program, textureName, blendFunc_};
+  const AffineTransform& modelView = renderer.currentMatrix();
+  const auto skipped = skippablePixelColumns(modelView);
+  if (!skipped) {
+    gl::drawQuad(quad_, modelView, state);
+    return;
+  }
+  // Once boxed to the left of the skipped columns and once to their right: every other pixel is drawn once.
+  gl::setScissorTest(true);
+  if (skipped->first > 0) {
+    gl::scissor(0, 0, skipped->first, gl::kBeyondAnyTarget);
+    gl::drawQuad(quad_, modelView, state);
+  }
+  gl::scissor(skipped->second, 0, gl::kBeyondAnyTarget, gl::kBeyondAnyTarget);
+  gl::drawQuad(quad_, modelView, state);
+  gl::setScissorTest(false);
+}
+
+// The target's pixel columns [first, end) where the quad samples only its frame's clear columns, so that drawing
+// there changes nothing: with the standard program, a blend that keeps the pixel under a clear texel, no rotation
+// or skew, and no scissor box of an ancestor in force. None when there are too few.
+std::optional<std::pair<int, int>> Sprite::skippablePixelColumns(const AffineTransform& modelView) const {
+  if (!frame_ || !frame_->clearColumnsInPixels() || !(frame_->rect() == rect_) || shaderProgram_ ||
+      !clearTexelLeavesPixel(blendFunc_) || modelView.b != 0 || modelView.c != 0 || gl::scissorTestEnabled())
+    return std::nullopt;
+  // A pixel whose centre lies half a texel inside the clear columns samples none but them, filtered or not.
+  const float texelsPerPoint = texture_->contentScale();
+  const ClearColumns& clear = *frame_->clearColumnsInPixels();
+  const float first = (clear.first + 0.5f) / texelsPerPoint, end = (clear.end - 0.5f) / texelsPerPoint;
+  const float left = flipX_ ? quad_.br.position.x - end : quad_.bl.position.x + first;
+  const float right = flipX_ ? quad_.br.position.x - first : quad_.bl.position.x + end;
+  const float pixelsPerPoint = Director::instance().contentScaleFactor();
+  float a = modelView.apply(Vec2{left, 0}).x * pixelsPerPoint, b = modelView.apply(Vec2{right, 0}).x * pixelsPerPoint;
+  if (a > b) std::swap(a, b);
+  // Pixel columns whose centres lie in [a, b], less one on each side for the rounding of the GL's vertex maths and
+  // of a window's scaling.
+  const int firstColumn = static_cast<int>(std::ceil(a - 0.5f)) + 1;
+  const int endColumn = static_cast<int>(std::floor(b - 0.5f));
+  if (endColumn - firstColumn < kLeastSkippedColumns) return std::nullopt;
+  return std::pair{firstColumn, endColumn};
 }
 
 }  // namespace engine

@@ -4,9 +4,12 @@
 // own blend function (premultiplied alpha by default). Its anchor is the centre.
 //
 // A sprite queues its quad with the quad batcher: sprites in a row that share texture, program and blend function
-// go out in one draw call.
+// go out in one draw call. A frame with wide clear columns (a gap between two clumps of bamboo) is drawn as two
+// calls, each boxed to one side of the gap, so that the rasteriser does not shade pixels that stay as they were.
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/gl_state.h"
 #include "engine/node.h"
@@ -70,6 +73,7 @@ class Sprite : public Node {
   void updateVertices();
   void updateTextureCoords();
   void updateColor();
+  std::optional<std::pair<int, int>> skippablePixelColumns(const AffineTransform& modelView) const;
 
   std::shared_ptr<Texture2D> texture_;
   std::shared_ptr<SpriteFrame> frame_;

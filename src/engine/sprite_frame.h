@@ -2,11 +2,19 @@
 // A region of a texture that a sprite shows: an atlas frame, possibly trimmed (transparent borders cut away)
 // and possibly stored rotated 90 degrees clockwise in the texture.
 #include <memory>
+#include <optional>
 
 #include "engine/geometry.h"
 #include "engine/texture2d.h"
 
 namespace engine {
+
+// A run of columns [first, end) of a frame's region, in texture pixels from the region's left edge (as the frame
+// is shown, unrotated), in which every texel is fully clear.
+struct ClearColumns {
+  float first = 0, end = 0;
+  bool operator==(const ClearColumns&) const = default;
+};
 
 class SpriteFrame {
  public:
@@ -23,6 +31,10 @@ class SpriteFrame {
   Rect rectInPixels() const { return rectInPixels_; }
   Vec2 offsetInPixels() const { return offsetInPixels_; }
   Size originalSizeInPixels() const { return originalSizeInPixels_; }
+  // Columns a sprite may leave undrawn (the frame list names them where they are wide); set before the frame is
+  // shared.
+  const std::optional<ClearColumns>& clearColumnsInPixels() const { return clearColumnsInPixels_; }
+  void setClearColumnsInPixels(ClearColumns columns) { clearColumnsInPixels_ = columns; }
   // The same in points (pixels divided by the texture's content scale).
   Rect rect() const;
   Vec2 offset() const;
@@ -37,6 +49,7 @@ class SpriteFrame {
   bool rotated_ = false;
   Vec2 offsetInPixels_;
   Size originalSizeInPixels_;
+  std::optional<ClearColumns> clearColumnsInPixels_;
 };
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 //   "rotated"          <true/>/<false/> stored rotated 90 degrees clockwise in the texture
 //   "sourceColorRect"  "{{x,y},{w,h}}"  the trimmed rectangle within the untrimmed image (y from the top)
 //   "sourceSize"       "{w,h}"          the untrimmed size in pixels
+//   "clearColumns"     "{first,end}"    optional: columns of the trimmed rectangle, pixels from its left edge,
+//                                       in which every pixel is fully clear (all four channels 0)
 // Metadata: "format" <integer>2</integer>, "textureFileName" (the actual file name, device suffix included, in
 // the plist's folder, e.g. "layers-hd.pvr.ccz"), "size" "{w,h}".
 // Pixel sizes: plain files at 1x phone points, "-hd" at 2x, "-ipadhd" at 4x.
@@ -56,7 +58,16 @@ std::shared_ptr<SpriteFrame> readFrame(const PlistValue& entry, const std::share
     if (!value->asBool()) return why = "bad \"rotated\"", nullptr;
     rotated = *value->asBool();
   }
-  return SpriteFrame::createWithTexture(texture, *rect, rotated, offset, sourceSize);
+  std::optional<ClearColumns> clear;
+  if (const PlistValue* value = entry.find("clearColumns")) {
+    const auto parsed = value->asString() ? parsePlistPoint(*value->asString()) : std::nullopt;
+    if (!parsed || parsed->x < 0 || parsed->y <= parsed->x || parsed->y > rect->size.width)
+      return why = "bad \"clearColumns\"", nullptr;
+    clear = ClearColumns{parsed->x, parsed->y};
+  }
+  auto frame = SpriteFrame::createWithTexture(texture, *rect, rotated, offset, sourceSize);
+  if (frame && clear) frame->setClearColumnsInPixels(*clear);
+  return frame;
 }
 
 }  // namespace

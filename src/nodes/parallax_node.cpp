@@ -13,9 +13,6 @@ namespace nodes {
 
 namespace {
 
-// Far beyond any target: the scissor box reaches past its right and top edges.
-constexpr GLsizei kBeyondTarget = 1 << 16;
-
 // The first pixel row, counted from the target's bottom, that `child`'s ground leaves uncovered: below it, each
 // pixel is painted by one of its opaque rectangles after everything drawn before the child. 0 when it has none.
 // `parentToTarget` carries the parallax node's space into the target's points.
@@ -79,7 +76,7 @@ void ParallaxNode::visit(engine::Renderer& renderer) {
     if (hidden[i] != boxBottom) {
       if (boxBottom == 0) engine::gl::setScissorTest(true);
       if (hidden[i] == 0) engine::gl::setScissorTest(false);
-      else engine::gl::scissor(0, hidden[i], kBeyondTarget, kBeyondTarget);
+      else engine::gl::scissor(0, hidden[i], engine::gl::kBeyondAnyTarget, engine::gl::kBeyondAnyTarget);
       boxBottom = hidden[i];
     }
     layers[i]->visit(renderer);

@@ -40,6 +40,20 @@ Frame RenderTest::drawFrame(const std::shared_ptr<engine::Node>& node, engine::C
   return Frame(std::move(image), kScale);
 }
 
+std::vector<uint8_t> RenderTest::drawLetterboxed(engine::Node& root, const std::array<int, 4>& box,
+                                                 engine::Color4F clear) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
+  renderer_.beginFrame(clear);
+  glViewport(box[0], box[1], box[2], box[3]);
+  engine::gl::setPixelMapping({static_cast<float>(box[0]), static_cast<float>(box[1]), box[2] / (kWidth * kScale),
+                               box[3] / (kHeight * kScale)});
+  root.visit(renderer_);
+  renderer_.endFrame();
+  engine::gl::setPixelMapping({});
+  int width = 0, height = 0;
+  return shell::Shell::instance().readDevicePixels(width, height);
+}
+
 ::testing::AssertionResult nearColor(engine::Color4B actual, engine::Color4B expected, int tolerance) {
   const int d[4] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a};
   for (int v : d) {

@@ -3,6 +3,7 @@
 // point, frames drawn by the GL renderer into the device framebuffer and read back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -40,6 +41,9 @@ class RenderTest : public ::testing::Test {
   // Draws one frame of the node (the scene root) over the clear colour and reads the device framebuffer.
   Frame drawFrame(const std::shared_ptr<engine::Node>& node, engine::Color4F clear = {0, 0, 0, 1});
   uint64_t drawCallsLastFrame() const { return renderer_.drawCallsLastFrame(); }
+  // One frame drawn into a box (x, y, width, height) of the device framebuffer and scaled to fit it, as a window's
+  // frame is drawn into its letterbox; the whole framebuffer read back.
+  std::vector<uint8_t> drawLetterboxed(engine::Node& root, const std::array<int, 4>& box, engine::Color4F clear);
 
   engine::GLRenderer renderer_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <optional>
 #include <thread>
 
 #include "engine/image.h"
@@ -365,6 +366,39 @@ TEST_F(AtlasFiles, MalformedFrameIsSkippedAndTheRestLoads) {
   EXPECT_FALSE(engine::SpriteFrameCache::instance().spriteFrameByName("bad.png"));
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_TRUE(log.contains("bad.png"));
+}
+
+TEST_F(AtlasFiles, ClearColumnsAreReadAndABadRunSkipsItsFrame) {
+  render_testing::writeBytes(folder_ / "atlas.pvr.ccz", pvrCczBytes(gradientImage(8, 8), true));
+  const struct {
+    const char* value;
+    std::optional<engine::ClearColumns> read;  // none: the frame is skipped
+  } cases[] = {
+      {"{1,3}", engine::ClearColumns{1, 3}},
+      {"{0,4}", engine::ClearColumns{0, 4}},
+      {"{3,1}", std::nullopt},
+      {"{2,2}", std::nullopt},
+      {"{-1,2}", std::nullopt},
+      {"{1,5}", std::nullopt},
+      {"{1}", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::string xml =
+        render_testing::frameListXml({{"a.png", {0, 0, 4, 4}, false, {}, {4, 4}}}, "atlas.pvr.ccz", {8, 8});
+    xml.insert(xml.find("    </dict>"), std::string("      <key>clearColumns</key><string>") + c.value + "</string>\n");
+    render_testing::writeBytes(folder_ / "atlas.plist", xml);
+    engine::SpriteFrameCache::instance().removeSpriteFrames();
+    testing_support::LogCapture log;
+    ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(path("atlas.plist"))) << c.value;
+    const auto frame = engine::SpriteFrameCache::instance().spriteFrameByName("a.png");
+    if (c.read) {
+      ASSERT_TRUE(frame) << c.value;
+      EXPECT_EQ(frame->clearColumnsInPixels(), c.read) << c.value;
+    } else {
+      EXPECT_FALSE(frame) << c.value;
+      EXPECT_TRUE(log.contains("clearColumns")) << c.value;
+    }
+  }
 }
 
 TEST_F(AtlasFiles, TextureCacheSharesOneTexturePerFileAndRemovesByKey) {

@@ -195,23 +195,6 @@ void addScenery(engine::Node& root, const std::shared_ptr<engine::Node>& back,
   root.addChild(front, 1);
 }
 
-// One frame drawn into a box of the device framebuffer and scaled to fit it, as a window's frame is drawn into
-// its letterbox; the whole framebuffer read back.
-std::vector<uint8_t> drawLetterboxed(engine::GLRenderer& renderer, engine::Node& root, const std::array<int, 4>& box) {
-  const float pixelsWide = RenderTest::kWidth * RenderTest::kScale,
-              pixelsHigh = RenderTest::kHeight * RenderTest::kScale;
-  glBindFramebuffer(GL_FRAMEBUFFER, shell::Shell::instance().deviceFramebuffer());
-  renderer.beginFrame({0.1f, 0.1f, 0.4f, 1});
-  glViewport(box[0], box[1], box[2], box[3]);
-  engine::gl::setPixelMapping(
-      {static_cast<float>(box[0]), static_cast<float>(box[1]), box[2] / pixelsWide, box[3] / pixelsHigh});
-  root.visit(renderer);
-  renderer.endFrame();
-  engine::gl::setPixelMapping({});
-  int width = 0, height = 0;
-  return shell::Shell::instance().readDevicePixels(width, height);
-}
-
 TEST_F(ParallaxGround, ThePictureIsThatOfAPlainNode) {
   auto plain = engine::Node::create();
   addScenery(*plain, engine::Node::create(), engine::Node::create());
@@ -233,8 +216,8 @@ TEST_F(ParallaxGround, ThePictureIsThatOfAPlainNode) {
   // Scaled into a letterbox the box's rows are rounded: the ground still covers every row below it.
   for (const std::array<int, 4>& box :
        {std::array<int, 4>{3, 5, 101, 73}, std::array<int, 4>{1, 2, 70, 59}, std::array<int, 4>{0, 7, 127, 89}}) {
-    const auto expected = drawLetterboxed(renderer_, *plain, box);
-    const auto drawn = drawLetterboxed(renderer_, *parallax, box);
+    const auto expected = drawLetterboxed(*plain, box, {0.1f, 0.1f, 0.4f, 1});
+    const auto drawn = drawLetterboxed(*parallax, box, {0.1f, 0.1f, 0.4f, 1});
     ASSERT_TRUE(probe->box.has_value());
     EXPECT_EQ(drawn, expected) << box[2] << " x " << box[3];
   }

@@ -73,8 +73,8 @@ TEST(FrameList, RoundTripKeepsEveryField) {
   list.textureFileName = "layers-hd.pvr.ccz";
   list.textureWidth = 512;
   list.textureHeight = 256;
-  list.frames.push_back({"bamboo", {2, 4, 40, 248}, 0, 0, false, {0, 0, 40, 248}, 40, 248});
-  list.frames.push_back({"smoke & ash", {50, 4, 20, 18}, -1.5, 2, false, {3, 5, 20, 18}, 29, 32});
+  list.frames.push_back({"bamboo", {2, 4, 40, 248}, 0, 0, false, {0, 0, 40, 248}, 40, 248, atlas::ColumnRange{9, 30}});
+  list.frames.push_back({"smoke & ash", {50, 4, 20, 18}, -1.5, 2, false, {3, 5, 20, 18}, 29, 32, std::nullopt});
   std::string error;
   auto read = atlas::readFrameList(atlas::writeFrameList(list), error);
   ASSERT_TRUE(read) << error;
@@ -92,6 +92,7 @@ TEST(FrameList, RoundTripKeepsEveryField) {
     EXPECT_EQ(got->sourceWidth, want.sourceWidth);
     EXPECT_EQ(got->sourceHeight, want.sourceHeight);
     EXPECT_EQ(got->rotated, want.rotated);
+    EXPECT_EQ(got->clearColumns, want.clearColumns);
   }
 }
 
@@ -121,6 +122,50 @@ TEST(Image, PremultiplyAndOpaqueBounds) {
   EXPECT_EQ(p[3], 128);
   EXPECT_EQ(atlas::opaqueBounds(image), (atlas::Rect{2, 1, 1, 1}));
   EXPECT_EQ(atlas::opaqueBounds(atlas::Image(3, 3)), (atlas::Rect{0, 0, 1, 1}));
+}
+
+TEST(Image, WidestClearColumnsOfAnArea) {
+  // 12 x 3: "#" a drawn pixel, "c" a pixel clear in alpha but not in colour, "." a fully clear one.
+  auto picture = [](std::initializer_list<const char*> rows) {
+    atlas::Image image(12, static_cast<int>(rows.size()));
+    int y = 0;
+    for (const char* row : rows) {
+      for (int x = 0; x < 12; ++x) {
+        std::uint8_t* p = image.at(x, y);
+        if (row[x] == '#') p[0] = p[1] = p[2] = p[3] = 200;
+        if (row[x] == 'c') p[0] = 1;
+      }
+      ++y;
+    }
+    return image;
+  };
+  struct Case {
+    const char* what;
+    atlas::Image image;
+    atlas::Rect area;
+    std::optional<atlas::ColumnRange> widest;
+  };
+  const std::vector<Case> cases = {
+      {"one gap", picture({"##....######", "#.....#.....", "#..........#"}), {0, 0, 12, 3}, atlas::ColumnRange{2, 6}},
+      {"the wider of two",
+       picture({"#..#.....#..", "#..#.....#..", "#..#.....#.."}),
+       {0, 0, 12, 3},
+       atlas::ColumnRange{4, 9}},
+      {"the left of two equal",
+       picture({"#...#...#...", "############", "............"}),
+       {0, 0, 12, 1},
+       atlas::ColumnRange{1, 4}},
+      {"a colour in a clear alpha breaks a run",
+       picture({"#....c.....#", "#..........#", "#..........#"}),
+       {0, 0, 12, 3},
+       atlas::ColumnRange{6, 11}},
+      {"counted from the area's edge",
+       picture({"#...#....#..", "#...#....#..", "#...#....#.."}),
+       {4, 0, 6, 3},
+       atlas::ColumnRange{1, 5}},
+      {"none", picture({"#.#.#.#.#.#.", ".#.#.#.#.#.#", "############"}), {0, 0, 12, 3}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(atlas::widestClearColumns(c.image, c.area), c.widest) << c.what;
 }
 
 }  // namespace

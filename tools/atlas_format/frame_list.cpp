@@ -159,6 +159,10 @@ std::string writeFrameList(const FrameList& list) {
     keyString(out, "      ", "sourceColorRect", rectText(f.sourceColorRect));
     keyString(out, "      ", "sourceSize",
               "{" + std::to_string(f.sourceWidth) + "," + std::to_string(f.sourceHeight) + "}");
+    if (f.clearColumns) {
+      keyString(out, "      ", "clearColumns",
+                "{" + std::to_string(f.clearColumns->first) + "," + std::to_string(f.clearColumns->end) + "}");
+    }
     out += "    </dict>\n";
   }
   out += "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>format</key>\n    <integer>2</integer>\n";
@@ -214,6 +218,14 @@ std::optional<FrameList> readFrameList(const std::string& xml, std::string& erro
       return std::nullopt;
     }
     f.rotated = std::get<bool>(rotated->second->value);
+    if (entry->contains("clearColumns")) {
+      double first = 0, end = 0;
+      if (!readPair(*entry, "clearColumns", first, end)) {
+        error = "frame \"" + name + "\" has a malformed clearColumns";
+        return std::nullopt;
+      }
+      f.clearColumns = ColumnRange{static_cast<int>(first), static_cast<int>(end)};
+    }
     f.sourceWidth = static_cast<int>(sw);
     f.sourceHeight = static_cast<int>(sh);
     list.frames.push_back(std::move(f));

@@ -17,6 +17,9 @@ struct FrameEntry {
   bool rotated = false;
   Rect sourceColorRect;  // the trimmed rectangle inside the untrimmed image, top-left origin
   int sourceWidth = 0, sourceHeight = 0;
+  // Columns of the trimmed image, from its left edge, in which every pixel is fully clear; written only where
+  // they are wide enough for the engine to skip.
+  std::optional<ColumnRange> clearColumns;
 };
 
 struct FrameList {

@@ -28,6 +28,27 @@ Rect opaqueBounds(const Image& image) {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
+std::optional<ColumnRange> widestClearColumns(const Image& image, Rect area) {
+  auto clear = [&](int column) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      const std::uint8_t* pixel = image.at(area.x + column, y);
+      if (pixel[0] | pixel[1] | pixel[2] | pixel[3]) return false;
+    }
+    return true;
+  };
+  std::optional<ColumnRange> widest;
+  for (int column = 0; column < area.width;) {
+    if (!clear(column)) {
+      ++column;
+      continue;
+    }
+    const int first = column;
+    while (column < area.width && clear(column)) ++column;
+    if (!widest || column - first > widest->end - widest->first) widest = ColumnRange{first, column};
+  }
+  return widest;
+}
+
 void blit(const Image& source, Rect area, Image& target, int x, int y) {
   for (int row = 0; row < area.height; ++row) {
     std::memcpy(target.at(x, y + row), source.at(area.x, area.y + row), static_cast<std::size_t>(area.width) * 4);

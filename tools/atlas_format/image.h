@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace atlas {
@@ -28,6 +29,16 @@ void premultiply(Image& image);
 
 // The smallest rectangle holding every pixel with alpha > 0; a 1x1 rectangle at the origin for a blank image.
 Rect opaqueBounds(const Image& image);
+
+// A run of columns [first, end), counted from the left edge of the area it was found in.
+struct ColumnRange {
+  int first = 0, end = 0;
+  bool operator==(const ColumnRange&) const = default;
+};
+
+// The widest run of columns of `area` in which every pixel is fully clear (all four channels 0); none when no
+// column is. Of runs equally wide, the leftmost.
+std::optional<ColumnRange> widestClearColumns(const Image& image, Rect area);
 
 // Copies `source`'s `area` into `target` with its top-left corner at (x, y).
 void blit(const Image& source, Rect area, Image& target, int x, int y);

@@ -28,6 +28,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kPadding = 2;
+// Clear columns the engine may skip, which costs it a second draw call: worth it from a quarter of the frame's
+// width and 8 pixels at 1x.
+constexpr int kSkippedShareOfWidth = 4;
+constexpr int kSkippedColumnsAt1x = 8;
 constexpr int kMaxSide = 8192;
 
 struct Options {
@@ -131,6 +135,10 @@ int main(int argc, char** argv) {
     entry.sourceHeight = image.height;
     entry.offsetX = trimmed.x + trimmed.width / 2.0 - image.width / 2.0;
     entry.offsetY = image.height / 2.0 - (trimmed.y + trimmed.height / 2.0);
+    const auto clear = atlas::widestClearColumns(image, trimmed);
+    const int clearWidth = clear ? clear->end - clear->first : 0;
+    if (clearWidth * kSkippedShareOfWidth >= trimmed.width && clearWidth >= kSkippedColumnsAt1x * options.zoom)
+      entry.clearColumns = clear;
     list.frames.push_back(entry);
   }
 
