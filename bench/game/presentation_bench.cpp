@@ -63,7 +63,11 @@ class BenchGame : public game::NinjaGame {
     _trapShooters.clear();
     _bambooFalls = false;
   }
-  void setLost() { _state = game::GameStateLost; }
+  // The run over and the ninja falling: the frames in which labels are made ahead.
+  void loseTheRun() {
+    endRun();
+    _state = game::GameStateLost;
+  }
   void settleRun() {
     endRun();
     drawHighScores();
@@ -79,8 +83,7 @@ class BenchGame : public game::NinjaGame {
   // The frames of the shortest fall into the pond (from the sunk pole: 16), each making a label ahead as the
   // game's frame step does.
   void fallIntoThePond() {
-    endRun();
-    setLost();
+    loseTheRun();
     for (int frame = 0; frame < 16; ++frame) makeScoreScreenLabelsAhead();
   }
   bool allLabelsMadeAhead() const { return _labelsMadeAhead.size() == nextScoreScreenLabels().size(); }
@@ -165,8 +168,7 @@ void BM_MakeScoreScreenLabelAhead(benchmark::State& state) {
   auto game = startGame();
   game->layer->showScoreScreen();
   game->layer->forgetScoreScreen();
-  game->layer->endRun();
-  game->layer->setLost();
+  game->layer->loseTheRun();
   double slowest = 0;
   for (auto _ : state) {
     // Once all are made, they are let go of and made again.

@@ -65,6 +65,12 @@ LabelOrder tipOrder(int index) {
 
 }  // namespace
 
+template <class Label>
+std::shared_ptr<Label> NinjaGame::scoreScreenLabel(const LabelOrder& order) {
+  if (auto made = _labelsMadeAhead.take<Label>(order)) return made;
+  return std::static_pointer_cast<Label>(makeScoreScreenLabel(order));
+}
+
 bool NinjaGame::drawHighScores() {
   const float r = _ipadRatio;
   const auto player = profile::GameManager::instance().localPlayer();
@@ -90,7 +96,8 @@ bool NinjaGame::drawHighScores() {
   bool marked = false;
   for (size_t i = 0; i < highScores.size(); ++i) {
     const bool marks = highScores[i]->score == _score && !marked;
-    auto row = colouredScoreScreenLabel(numberOrder(ScoreScreenLabel::HighScore, highScores[i]->score, marks));
+    auto row = scoreScreenLabel<nodes::DoubleStrokedLabel>(
+        numberOrder(ScoreScreenLabel::HighScore, highScores[i]->score, marks));
     const engine::Size measured = row->sizeWithOuterOutline(kMeasuringOutline);
     row->setPosition(0.745f * W, 0.91f * H - static_cast<float>(i) * measured.height * 1.1f);
     if (marks) {
@@ -100,7 +107,8 @@ bool NinjaGame::drawHighScores() {
     highScorePanel->addChild(row);
   }
 
-  auto combo = colouredScoreScreenLabel(numberOrder(ScoreScreenLabel::BestCombo, player->longestCombo, newBestCombo));
+  auto combo = scoreScreenLabel<nodes::DoubleStrokedLabel>(
+      numberOrder(ScoreScreenLabel::BestCombo, player->longestCombo, newBestCombo));
   combo->setPosition(0.745f * W, 0.19f * H);
   if (newBestCombo) {
     addNewScoreMarker(*highScorePanel, combo->position(), combo->sizeWithOuterOutline(kMeasuringOutline));
@@ -111,7 +119,7 @@ bool NinjaGame::drawHighScores() {
   const auto yourScorePanel = _scoreScreenNode->getChildByTag(kYourScorePanelTag);
   yourScorePanel->removeAllChildren();
   const float yourW = yourScorePanel->contentSize().width, yourH = yourScorePanel->contentSize().height;
-  auto yourScore = colouredScoreScreenLabel(numberOrder(ScoreScreenLabel::YourScore, _score, false));
+  auto yourScore = scoreScreenLabel<nodes::DoubleStrokedLabel>(numberOrder(ScoreScreenLabel::YourScore, _score, false));
   yourScore->setPosition(yourW / 2, 40 * r);
   yourScorePanel->addChild(yourScore);
 
@@ -195,15 +203,10 @@ std::shared_ptr<engine::LabelTTF> NinjaGame::makeScoreScreenLabel(const LabelOrd
   return nullptr;
 }
 
-std::shared_ptr<nodes::DoubleStrokedLabel> NinjaGame::colouredScoreScreenLabel(const LabelOrder& order) {
-  if (auto made = _labelsMadeAhead.take<nodes::DoubleStrokedLabel>(order)) return made;
-  return std::static_pointer_cast<nodes::DoubleStrokedLabel>(makeScoreScreenLabel(order));
-}
-
 // "NEW!" hanging just below the right end of the marked number, at `at` and measuring `size`, pulsing for ever.
 void NinjaGame::addNewScoreMarker(engine::Node& panel, engine::Vec2 at, engine::Size size) {
   const float r = _ipadRatio;
-  auto marker = colouredScoreScreenLabel(newScoreMarkerOrder());
+  auto marker = scoreScreenLabel<nodes::DoubleStrokedLabel>(newScoreMarkerOrder());
   marker->setPosition(at.x + size.width / 2 - 5 * r, at.y - 0.4f * size.height);
   panel.addChild(marker, 3);
   marker->runAction(engine::RepeatForever::create(
@@ -233,7 +236,8 @@ void NinjaGame::showMedal(engine::Node& panel, const data::Medal& medal) {
   }
   if (!medal.achievementID.empty()) tracking_->increaseAchievementIdentifier(medal.achievementID, 1);
 
-  auto caption = colouredScoreScreenLabel({ScoreScreenLabel::MedalCaption, medal.name, medal.textColor});
+  auto caption =
+      scoreScreenLabel<nodes::DoubleStrokedLabel>({ScoreScreenLabel::MedalCaption, medal.name, medal.textColor});
   caption->setPosition(0.127f * W, 0.233f * H);
   panel.addChild(caption);
 
@@ -264,9 +268,7 @@ void NinjaGame::showNewTip() {
   if (index < 0) return;
 
   const float W = tipBar->contentSize().width, H = tipBar->contentSize().height;
-  const LabelOrder order = tipOrder(index);
-  auto tip = _labelsMadeAhead.take<engine::LabelTTF>(order);
-  if (!tip) tip = makeScoreScreenLabel(order);
+  auto tip = scoreScreenLabel<engine::LabelTTF>(tipOrder(index));
   tip->setPosition(0.21f * W, 0.5f * H);
   // Squeezed, never beyond 98% of the bar.
   if (tip->contentSize().width > 0.77f * W) tip->setScaleX(0.77f * W / tip->contentSize().width);

@@ -370,7 +370,8 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
   void makeScoreScreenLabelsAhead();
   std::shared_ptr<engine::LabelTTF> makeScoreScreenLabel(const LabelOrder& order) const;
   // The label made ahead for the order, or a new one.
-  std::shared_ptr<nodes::DoubleStrokedLabel> colouredScoreScreenLabel(const LabelOrder& order);
+  template <class Label>
+  std::shared_ptr<Label> scoreScreenLabel(const LabelOrder& order);
 
   LabelsMadeAhead _labelsMadeAhead;
   bool _scoreScreenShown = false;
