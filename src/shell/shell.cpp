@@ -124,10 +124,6 @@ bool Shell::openWindow(const os::DeviceProfile& device) {
   s.device = device;
   os::setCurrentDevice(device);
   os::SystemLibraryAllocations systemLibraries;  // SDL's video, the window system and the GL driver keep theirs
-  // Without a GPU, the software rasteriser's linear path (8-bit spans for simple textured quads) costs this game's
-  // window about a third more CPU per frame than its general path. Other drivers ignore the variable, a player's
-  // own setting stays, and headless frames keep the default so that replays and references stay the same.
-  setenv("LP_PERF", "no_linear", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     os::logf("#Error: cannot open a window: %s", SDL_GetError());
     return false;
