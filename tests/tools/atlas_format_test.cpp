@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <random>
+#include <tuple>
 
 #include "atlas_format/frame_list.h"
 #include "atlas_format/image.h"
@@ -73,15 +76,30 @@ TEST(FrameList, RoundTripKeepsEveryField) {
   list.textureFileName = "layers-hd.pvr.ccz";
   list.textureWidth = 512;
   list.textureHeight = 256;
-  list.frames.push_back({"bamboo", {2, 4, 40, 248}, 0, 0, false, {0, 0, 40, 248}, 40, 248, atlas::ColumnRange{9, 30}});
-  list.frames.push_back({"smoke & ash", {50, 4, 20, 18}, -1.5, 2, false, {3, 5, 20, 18}, 29, 32, std::nullopt});
+  list.frames.push_back({"bamboo",
+                         {2, 4, 40, 248},
+                         0,
+                         0,
+                         false,
+                         {0, 0, 40, 248},
+                         40,
+                         248,
+                         atlas::ColumnRange{9, 30},
+                         atlas::Rect{0, 12, 40, 200}});
+  list.frames.push_back(
+      {"smoke & ash", {50, 4, 20, 18}, -1.5, 2, false, {3, 5, 20, 18}, 29, 32, std::nullopt, std::nullopt});
+  list.frames.push_back(
+      {"pond", {74, 4, 300, 90}, 0, -3, false, {0, 6, 300, 90}, 300, 96, std::nullopt, atlas::Rect{7, 30, 286, 60}});
+  const std::string xml = atlas::writeFrameList(list);
+  // The engine reads the opaque rectangle in the same form as the trim.
+  EXPECT_NE(xml.find("<key>opaqueRect</key>\n      <string>{{7,30},{286,60}}</string>\n"), std::string::npos);
   std::string error;
-  auto read = atlas::readFrameList(atlas::writeFrameList(list), error);
+  auto read = atlas::readFrameList(xml, error);
   ASSERT_TRUE(read) << error;
   EXPECT_EQ(read->textureFileName, list.textureFileName);
   EXPECT_EQ(read->textureWidth, 512);
   EXPECT_EQ(read->textureHeight, 256);
-  ASSERT_EQ(read->frames.size(), 2u);
+  ASSERT_EQ(read->frames.size(), 3u);
   for (const atlas::FrameEntry& want : list.frames) {
     auto got = std::find_if(read->frames.begin(), read->frames.end(), [&](auto& f) { return f.name == want.name; });
     ASSERT_NE(got, read->frames.end()) << want.name;
@@ -93,6 +111,47 @@ TEST(FrameList, RoundTripKeepsEveryField) {
     EXPECT_EQ(got->sourceHeight, want.sourceHeight);
     EXPECT_EQ(got->rotated, want.rotated);
     EXPECT_EQ(got->clearColumns, want.clearColumns);
+    EXPECT_EQ(got->opaqueRect, want.opaqueRect);
+  }
+}
+
+TEST(FrameList, RefusesMalformedOptionalKeys) {
+  atlas::FrameList list;
+  list.textureFileName = "t.pvr.ccz";
+  list.textureWidth = list.textureHeight = 64;
+  list.frames.push_back({"rock",
+                         {0, 0, 40, 40},
+                         0,
+                         0,
+                         false,
+                         {0, 0, 40, 40},
+                         40,
+                         40,
+                         atlas::ColumnRange{3, 12},
+                         atlas::Rect{1, 2, 30, 20}});
+  const std::string good = atlas::writeFrameList(list);
+  struct Case {
+    const char* what;
+    std::string written, damaged, error;
+  };
+  const std::vector<Case> cases = {
+      {"opaqueRect short of a number", "<string>{{1,2},{30,20}}</string>", "<string>{{1,2},{30}}</string>",
+       "frame \"rock\" has a malformed opaqueRect"},
+      {"opaqueRect a pair", "<string>{{1,2},{30,20}}</string>", "<string>{1,2}</string>",
+       "frame \"rock\" has a malformed opaqueRect"},
+      {"opaqueRect not a string", "<string>{{1,2},{30,20}}</string>", "<true/>",
+       "frame \"rock\" has a malformed opaqueRect"},
+      {"clearColumns one number", "<string>{3,12}</string>", "<string>{3}</string>",
+       "frame \"rock\" has a malformed clearColumns"},
+  };
+  for (const Case& c : cases) {
+    std::string xml = good;
+    const auto at = xml.find(c.written);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    xml.replace(at, c.written.size(), c.damaged);
+    std::string error;
+    EXPECT_FALSE(atlas::readFrameList(xml, error)) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
   }
 }
 
@@ -166,6 +225,98 @@ TEST(Image, WidestClearColumnsOfAnArea) {
       {"none", picture({"#.#.#.#.#.#.", ".#.#.#.#.#.#", "############"}), {0, 0, 12, 3}, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(atlas::widestClearColumns(c.image, c.area), c.widest) << c.what;
+}
+
+// "#" an opaque pixel, "a" one of alpha 254, "." a clear one; rows of equal length.
+atlas::Image alphaPicture(std::initializer_list<const char*> rows) {
+  atlas::Image image(static_cast<int>(std::strlen(*rows.begin())), static_cast<int>(rows.size()));
+  int y = 0;
+  for (const char* row : rows) {
+    for (int x = 0; x < image.width; ++x) {
+      std::uint8_t* p = image.at(x, y);
+      p[0] = p[1] = p[2] = 90;
+      p[3] = row[x] == '#' ? 255 : row[x] == 'a' ? 254 : 0;
+    }
+    ++y;
+  }
+  return image;
+}
+
+TEST(Image, LargestOpaqueRectOfAnArea) {
+  struct Case {
+    const char* what;
+    atlas::Image image;
+    atlas::Rect area;
+    std::optional<atlas::Rect> largest;
+  };
+  const std::vector<Case> cases = {
+      {"the whole area", alphaPicture({"####", "####", "####"}), {0, 0, 4, 3}, atlas::Rect{0, 0, 4, 3}},
+      {"none", alphaPicture({"a.a.", ".aa.", "...."}), {0, 0, 4, 3}, std::nullopt},
+      {"alpha 254 is not opaque", alphaPicture({"######", "##a###", "######"}), {0, 0, 6, 3}, atlas::Rect{3, 0, 3, 3}},
+      {"an L: the wide foot, not the bounding box",
+       alphaPicture({"###.....", "###.....", "########", "########"}),
+       {0, 0, 8, 4},
+       atlas::Rect{0, 2, 8, 2}},
+      {"a hole: the columns beside it",
+       alphaPicture({"#######", "#.#####", "#######", "#######", "#######"}),
+       {0, 0, 7, 5},
+       atlas::Rect{2, 0, 5, 5}},
+      {"a pyramid: neither its widest row nor its tallest column",
+       alphaPicture({"...#....", "..###...", ".#####..", "#######."}),
+       {0, 0, 8, 4},
+       atlas::Rect{1, 2, 5, 2}},
+      {"equal areas: the one whose bottom edge is higher, though the other starts higher",
+       alphaPicture({"##......", "##..####", "##..####", "##......"}),
+       {0, 0, 8, 4},
+       atlas::Rect{4, 1, 4, 2}},
+      {"equal areas ending on one row: the leftmost",
+       alphaPicture({"...##..##", "##.##..##", "##.......", "........."}),
+       {0, 0, 9, 4},
+       atlas::Rect{3, 0, 2, 2}},
+      {"equal areas ending on one row from one column: the tallest",
+       alphaPicture({"##..", "####"}),
+       {0, 0, 4, 2},
+       atlas::Rect{0, 0, 2, 2}},
+      {"counted from the area's top-left corner, blind to pixels outside it",
+       alphaPicture({"########", "#......#", "#.###..#", "#.###..#", "#......#", "########"}),
+       {1, 1, 6, 4},
+       atlas::Rect{1, 1, 3, 2}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(atlas::largestOpaqueRect(c.image, c.area), c.largest) << c.what;
+}
+
+TEST(Image, LargestOpaqueRectMatchesAnExhaustiveSearch) {
+  // Random pictures exercise the histogram's stack far more than drawn ones; the search tries every rectangle.
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    atlas::Image image(9, 7);
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) image.at(x, y)[3] = random() % 5 ? 255 : 254;
+    }
+    const atlas::Rect area{1, 1, 7, 6};
+    std::optional<atlas::Rect> best;
+    auto opaque = [&](const atlas::Rect& r) {
+      for (int y = r.y; y < r.y + r.height; ++y) {
+        for (int x = r.x; x < r.x + r.width; ++x) {
+          if (image.at(area.x + x, area.y + y)[3] != 255) return false;
+        }
+      }
+      return true;
+    };
+    // Larger area, then higher bottom edge, then further left, then taller.
+    auto key = [](const atlas::Rect& r) { return std::tuple(-r.width * r.height, r.y + r.height, r.x, -r.height); };
+    for (int y = 0; y < area.height; ++y) {
+      for (int x = 0; x < area.width; ++x) {
+        for (int h = 1; y + h <= area.height; ++h) {
+          for (int w = 1; x + w <= area.width; ++w) {
+            const atlas::Rect r{x, y, w, h};
+            if (opaque(r) && (!best || key(r) < key(*best))) best = r;
+          }
+        }
+      }
+    }
+    ASSERT_EQ(atlas::largestOpaqueRect(image, area), best) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ std::string writeFrameList(const FrameList& list) {
       keyString(out, "      ", "clearColumns",
                 "{" + std::to_string(f.clearColumns->first) + "," + std::to_string(f.clearColumns->end) + "}");
     }
+    if (f.opaqueRect) keyString(out, "      ", "opaqueRect", rectText(*f.opaqueRect));
     out += "    </dict>\n";
   }
   out += "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>format</key>\n    <integer>2</integer>\n";
@@ -225,6 +226,14 @@ std::optional<FrameList> readFrameList(const std::string& xml, std::string& erro
         return std::nullopt;
       }
       f.clearColumns = ColumnRange{static_cast<int>(first), static_cast<int>(end)};
+    }
+    if (entry->contains("opaqueRect")) {
+      Rect opaque;
+      if (!readRect(*entry, "opaqueRect", opaque)) {
+        error = "frame \"" + name + "\" has a malformed opaqueRect";
+        return std::nullopt;
+      }
+      f.opaqueRect = opaque;
     }
     f.sourceWidth = static_cast<int>(sw);
     f.sourceHeight = static_cast<int>(sh);

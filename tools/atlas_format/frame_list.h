@@ -20,6 +20,9 @@ struct FrameEntry {
   // Columns of the trimmed image, from its left edge, in which every pixel is fully clear; written only where
   // they are wide enough for the engine to skip.
   std::optional<ColumnRange> clearColumns;
+  // The largest rectangle of the trimmed image, from its top-left corner, in which every pixel is fully opaque;
+  // written only where it is large enough for the engine to draw it without blending.
+  std::optional<Rect> opaqueRect;
 };
 
 struct FrameList {

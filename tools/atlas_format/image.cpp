@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace atlas {
 
@@ -47,6 +48,42 @@ std::optional<ColumnRange> widestClearColumns(const Image& image, Rect area) {
     if (!widest || column - first > widest->end - widest->first) widest = ColumnRange{first, column};
   }
   return widest;
+}
+
+std::optional<Rect> largestOpaqueRect(const Image& image, Rect area) {
+  // Row by row, each column's height is its run of opaque pixels ending on that row; the largest rectangle with
+  // its bottom edge on the row is then the largest under that histogram, which one pass with a stack of rising
+  // heights finds. Each rectangle that cannot grow is met with its full extent, so the tie rule sees them all.
+  std::vector<int> heights(static_cast<std::size_t>(area.width) + 1, 0);  // the last stays 0 to empty the stack
+  std::vector<int> rising;                                                // columns of strictly rising heights
+  std::optional<Rect> largest;
+  int largestArea = 0;
+  for (int row = 0; row < area.height; ++row) {
+    for (int column = 0; column < area.width; ++column) {
+      const bool opaque = image.at(area.x + column, area.y + row)[3] == 255;
+      heights[column] = opaque ? heights[column] + 1 : 0;
+    }
+    rising.clear();
+    for (int column = 0; column <= area.width; ++column) {
+      while (!rising.empty() && heights[rising.back()] >= heights[column]) {
+        const int height = heights[rising.back()];
+        rising.pop_back();
+        const int left = rising.empty() ? 0 : rising.back() + 1;
+        const Rect candidate{left, row - height + 1, column - left, height};
+        const int candidateArea = candidate.width * candidate.height;
+        // Rows come top to bottom, so an equal rectangle from an earlier row stays.
+        const bool better = candidateArea > largestArea ||
+                            (candidateArea == largestArea && largest && largest->y + largest->height - 1 == row &&
+                             (left < largest->x || (left == largest->x && height > largest->height)));
+        if (candidateArea > 0 && better) {
+          largest = candidate;
+          largestArea = candidateArea;
+        }
+      }
+      rising.push_back(column);
+    }
+  }
+  return largest;
 }
 
 void blit(const Image& source, Rect area, Image& target, int x, int y) {

@@ -40,6 +40,11 @@ struct ColumnRange {
 // column is. Of runs equally wide, the leftmost.
 std::optional<ColumnRange> widestClearColumns(const Image& image, Rect area);
 
+// The largest rectangle of `area` in which every pixel is fully opaque (alpha 255), its x and y counted from the
+// area's top-left corner; none when no pixel is. Of rectangles equally large, the one whose bottom edge is highest
+// (the first a scan of rows from the top completes), then the leftmost, then the tallest.
+std::optional<Rect> largestOpaqueRect(const Image& image, Rect area);
+
 // Copies `source`'s `area` into `target` with its top-left corner at (x, y).
 void blit(const Image& source, Rect area, Image& target, int x, int y);
 

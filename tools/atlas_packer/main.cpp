@@ -32,6 +32,10 @@ constexpr int kPadding = 2;
 // width and 8 pixels at 1x.
 constexpr int kSkippedShareOfWidth = 4;
 constexpr int kSkippedColumnsAt1x = 8;
+// An opaque rectangle the engine may draw without blending, which splits the frame into more quads: worth naming
+// from a quarter of the frame's area and 16 pixels a side at 1x.
+constexpr int kOpaqueShareOfArea = 4;
+constexpr int kLeastOpaqueSideAt1x = 16;
 constexpr int kMaxSide = 8192;
 
 struct Options {
@@ -139,6 +143,12 @@ int main(int argc, char** argv) {
     const int clearWidth = clear ? clear->end - clear->first : 0;
     if (clearWidth * kSkippedShareOfWidth >= trimmed.width && clearWidth >= kSkippedColumnsAt1x * options.zoom)
       entry.clearColumns = clear;
+    // Premultiplying left alpha as it was, so opaque here is opaque in the source.
+    const auto opaque = atlas::largestOpaqueRect(image, trimmed);
+    const int leastSide = kLeastOpaqueSideAt1x * options.zoom;
+    if (opaque && opaque->width * opaque->height * kOpaqueShareOfArea >= trimmed.width * trimmed.height &&
+        opaque->width >= leastSide && opaque->height >= leastSide)
+      entry.opaqueRect = opaque;
     list.frames.push_back(entry);
   }
 
