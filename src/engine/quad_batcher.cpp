@@ -1,7 +1,9 @@
 #include "engine/quad_batcher.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/shader_cache.h"
 #include "engine/shader_program.h"
 
 namespace engine::gl {
@@ -14,6 +16,8 @@ struct Queue {
   // Plain triangles rather than indexed ones: llvmpipe draws them markedly faster.
   std::vector<QuadVertex> vertices;
 };
+
+constexpr Color4B kUntinted{255, 255, 255, 255};
 
 Queue& queue() {
   static Queue instance;
@@ -61,7 +65,14 @@ void flushQuads() {
   // Taken out of the queue first: the state calls below flush on entry, and must find nothing to draw.
   std::vector<QuadVertex> vertices;
   vertices.swap(q.vertices);
-  q.state.program->setUniformsForClipSpaceVertices();
+  // A run of quads none of which is tinted skips the standard program's tint: multiplying by white changes
+  // nothing. (Split at every change of tint, a run of mixed quads would no longer be one call.)
+  ShaderProgram* program = q.state.program;
+  ShaderCache& shaders = ShaderCache::instance();
+  if (program == shaders.programForKey(kShaderPositionTextureColor).get() &&
+      std::all_of(vertices.begin(), vertices.end(), [](const QuadVertex& v) { return v.color == kUntinted; }))
+    program = shaders.programForKey(kShaderPositionTexture).get();
+  program->setUniformsForClipSpaceVertices();
   blendFunc(q.state.blend);
   bindTexture2D(q.state.texture);
   setQuadVertexAttributes(vertices.data());

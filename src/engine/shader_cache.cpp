@@ -29,6 +29,21 @@ uniform sampler2D u_texture;
 void main() {
   gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);
 })"},
+    {kShaderPositionTexture,
+     R"(attribute vec4 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+varying mediump vec2 v_texCoord;
+void main() {
+  gl_Position = u_MVPMatrix * a_position;
+  v_texCoord = a_texCoord;
+})",
+     R"(precision lowp float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord);
+})"},
     {kShaderPositionColor,
      R"(attribute vec4 a_position;
 attribute vec4 a_color;

@@ -12,6 +12,9 @@ namespace engine {
 
 // Textured quads tinted by a vertex colour: sprites, batches, labels, render-texture images.
 inline constexpr const char* kShaderPositionTextureColor = "ShaderPositionTextureColor";
+// The same without the tint, for quads whose vertex colour is opaque white: the same pixels, with less work
+// for a software rasteriser.
+inline constexpr const char* kShaderPositionTexture = "ShaderPositionTexture";
 // Untextured geometry coloured per vertex: colour and gradient layers.
 inline constexpr const char* kShaderPositionColor = "ShaderPositionColor";
 // Untextured geometry in one colour (u_color) with a point size (u_pointSize): the drawing primitives.
