@@ -24,7 +24,8 @@ struct Cache {
   bool scissorTestKnown = false;
   bool scissorTest = false;
   bool scissorBoxKnown = false;
-  std::array<GLint, 4> scissorBox{};
+  std::array<GLint, 4> scissorBox{};  // as the GL has it
+  PixelBox scissorBoxGiven;           // as scissor() was given it, in device pixels
   AffineTransform projection;
   PixelMapping pixels;
   uint64_t drawCalls = 0;
@@ -141,10 +142,22 @@ void scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
     const GLint left = edge(m.x + x * m.scaleX), bottom = edge(m.y + y * m.scaleY);
     box = {left, bottom, edge(m.x + (x + width) * m.scaleX) - left, edge(m.y + (y + height) * m.scaleY) - bottom};
   }
+  c.scissorBoxGiven = {x, y, x + width, y + height};
   if (c.scissorBoxKnown && c.scissorBox == box) return;
   glScissor(box[0], box[1], box[2], box[3]);
   c.scissorBox = box;
   c.scissorBoxKnown = true;
+}
+
+std::optional<PixelBox> scissorBox() {
+  const Cache& c = cache();
+  if (!c.scissorBoxKnown) return std::nullopt;
+  return c.scissorBoxGiven;
+}
+
+PixelBox PixelBox::intersection(const PixelBox& other) const {
+  return {std::max(left, other.left), std::max(bottom, other.bottom), std::min(right, other.right),
+          std::min(top, other.top)};
 }
 
 void invalidateStateCache() {

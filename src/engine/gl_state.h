@@ -13,6 +13,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/geometry.h"
 
@@ -66,6 +67,16 @@ void enableVertexAttribs(unsigned flags);
 void setScissorTest(bool enabled);
 bool scissorTestEnabled();  // asks the GL when the cache has forgotten it
 void scissor(GLint x, GLint y, GLsizei width, GLsizei height);
+// The pixels [left, right) x [bottom, top), origin bottom-left.
+struct PixelBox {
+  GLint left = 0, bottom = 0, right = 0, top = 0;
+  bool empty() const { return right <= left || top <= bottom; }
+  PixelBox intersection(const PixelBox& other) const;
+  bool operator==(const PixelBox&) const = default;
+};
+inline void scissor(const PixelBox& box) { scissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom); }
+// The box last given to scissor(), as given; none once the cache has forgotten it.
+std::optional<PixelBox> scissorBox();
 // A box's width or height that reaches past any target's right or top edge.
 inline constexpr GLsizei kBeyondAnyTarget = 1 << 16;
 

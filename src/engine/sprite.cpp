@@ -16,10 +16,31 @@ namespace {
 
 // Fewer skippable columns than this are not worth a second draw call.
 constexpr int kLeastSkippedColumns = 8;
+// An opaque box smaller than this share of the target is not worth the up to four more draw calls around it.
+constexpr int kLeastShareOfTarget = 24;
 
 // A fully clear texel (all four channels 0) leaves the pixel under it as it was.
 bool clearTexelLeavesPixel(const BlendFunc& blend) {
   return blend.dst == GL_ONE || blend.dst == GL_ONE_MINUS_SRC_ALPHA || blend.dst == GL_ONE_MINUS_SRC_COLOR;
+}
+
+// Blending a fully opaque texel gives the texel's colour, whatever lies under it: drawn without blending, the
+// pixel is the same.
+bool opaqueTexelHidesPixel(const BlendFunc& blend) {
+  return blend.dst == GL_ONE_MINUS_SRC_ALPHA && (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA);
+}
+
+// The target's pixels: the projection's points, from the origin to 2 / scale.
+gl::PixelBox targetPixels(float pixelsPerPoint) {
+  const AffineTransform& projection = gl::projection();
+  return {0, 0, static_cast<GLint>(std::lround(2 / projection.a * pixelsPerPoint)),
+          static_cast<GLint>(std::lround(2 / projection.d * pixelsPerPoint))};
+}
+
+// The pixels whose centres lie in [from, to] along one axis, less one on each side for the rounding of the GL's
+// vertex maths and of a window's scaling: [first, end).
+std::pair<int, int> pixelsWithCentresIn(float from, float to) {
+  return {static_cast<int>(std::ceil(from - 0.5f)) + 1, static_cast<int>(std::floor(to - 0.5f))};
 }
 
 }  // namespace
@@ -189,6 +210,10 @@ void Sprite::draw(Renderer& renderer) {
   if (!program) program = ShaderCache::instance().programForKey(kShaderPositionTextureColor).get();
   const QuadDrawState state{program, textureName, blendFunc_};
   const AffineTransform& modelView = renderer.currentMatrix();
+  if (const auto box = opaquePixelBox(modelView)) {
+    drawAroundOpaqueBox(*box, modelView, state);
+    return;
+  }
   const auto skipped = skippablePixelColumns(modelView);
   if (!skipped) {
     gl::drawQuad(quad_, modelView, state);
@@ -221,12 +246,91 @@ std::optional<std::pair<int, int>> Sprite::skippablePixelColumns(const AffineTra
   const float pixelsPerPoint = Director::instance().contentScaleFactor();
   float a = modelView.apply(Vec2{left, 0}).x * pixelsPerPoint, b = modelView.apply(Vec2{right, 0}).x * pixelsPerPoint;
   if (a > b) std::swap(a, b);
-  // Pixel columns whose centres lie in [a, b], less one on each side for the rounding of the GL's vertex maths and
-  // of a window's scaling.
-  const int firstColumn = static_cast<int>(std::ceil(a - 0.5f)) + 1;
-  const int endColumn = static_cast<int>(std::floor(b - 0.5f));
+  const auto [firstColumn, endColumn] = pixelsWithCentresIn(a, b);
   if (endColumn - firstColumn < kLeastSkippedColumns) return std::nullopt;
   return std::pair{firstColumn, endColumn};
+}
+
+// The target's pixels, within any scissor box of an ancestor, where the quad samples only its frame's opaque
+// rectangle, so that drawing there without blending gives the same pixels: with the standard program, full
+// opacity, a blend that an opaque texel overrides, and rows that stay rows (a skew along them is fine). None when
+// too few of them are on the target.
+std::optional<gl::PixelBox> Sprite::opaquePixelBox(const AffineTransform& modelView) const {
+  if (!frame_ || !frame_->opaqueRectInPixels() || !(frame_->rect() == rect_) || shaderProgram_ ||
+      quad_.bl.color.a != 255 || !opaqueTexelHidesPixel(blendFunc_) || modelView.b != 0 || modelView.a == 0)
+    return std::nullopt;
+  std::optional<gl::PixelBox> ancestor;
+  if (gl::scissorTestEnabled() && !(ancestor = gl::scissorBox())) return std::nullopt;
+
+  // Points whose pixels sample none but the rectangle's texels, filtered or not: half a texel inside it.
+  const float texelsPerPoint = texture_->contentScale();
+  const Rect& opaque = *frame_->opaqueRectInPixels();
+  const float first = (opaque.minX() + 0.5f) / texelsPerPoint, end = (opaque.maxX() - 0.5f) / texelsPerPoint;
+  const float top = (opaque.minY() + 0.5f) / texelsPerPoint, bottom = (opaque.maxY() - 0.5f) / texelsPerPoint;
+  const Vec2 low = quad_.bl.position, high = quad_.tr.position;  // texture rows run down from the top edge
+  const float left = flipX_ ? high.x - end : low.x + first, right = flipX_ ? high.x - first : low.x + end;
+  const float lowY = flipY_ ? low.y + top : high.y - bottom, highY = flipY_ ? low.y + bottom : high.y - top;
+
+  // Rows stay rows, so the box spans what every row of the rectangle covers: a skew shifts the rows sideways.
+  const float pixelsPerPoint = Director::instance().contentScaleFactor();
+  auto pixelX = [&](float x, float y) { return modelView.apply(Vec2{x, y}).x * pixelsPerPoint; };
+  float a = std::max(pixelX(left, lowY), pixelX(left, highY)), b = std::min(pixelX(right, lowY), pixelX(right, highY));
+  if (modelView.a < 0) {
+    a = std::max(pixelX(right, lowY), pixelX(right, highY));
+    b = std::min(pixelX(left, lowY), pixelX(left, highY));
+  }
+  float c = modelView.apply(Vec2{0, lowY}).y * pixelsPerPoint, d = modelView.apply(Vec2{0, highY}).y * pixelsPerPoint;
+  if (c > d) std::swap(c, d);
+  const auto [boxLeft, boxRight] = pixelsWithCentresIn(a, b);
+  const auto [boxBottom, boxTop] = pixelsWithCentresIn(c, d);
+  gl::PixelBox box{boxLeft, boxBottom, boxRight, boxTop};
+  if (ancestor) box = box.intersection(*ancestor);
+
+  const gl::PixelBox target = targetPixels(pixelsPerPoint);
+  box = box.intersection(target);
+  if (box.empty() ||
+      (box.right - box.left) * (box.top - box.bottom) * kLeastShareOfTarget < (target.right * target.top))
+    return std::nullopt;
+  return box;
+}
+
+// The target's pixels the quad may cover: its corners' box, widened by a pixel for rounding.
+gl::PixelBox Sprite::pixelBounds(const AffineTransform& modelView) const {
+  const float pixelsPerPoint = Director::instance().contentScaleFactor();
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (const QuadVertex* corner : {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr}) {
+    const Vec2 at = modelView.apply(corner->position) * pixelsPerPoint;
+    minX = std::min(minX, at.x), maxX = std::max(maxX, at.x);
+    minY = std::min(minY, at.y), maxY = std::max(maxY, at.y);
+  }
+  const gl::PixelBox corners{static_cast<GLint>(std::floor(minX)) - 1, static_cast<GLint>(std::floor(minY)) - 1,
+                             static_cast<GLint>(std::ceil(maxX)) + 1, static_cast<GLint>(std::ceil(maxY)) + 1};
+  return corners.intersection(targetPixels(pixelsPerPoint));
+}
+
+// Boxed by the scissor: blended above, below and beside the opaque box, and unblended in it. There the GL reads
+// nothing under the sprite, and the software rasteriser drops whatever it was to draw there before.
+void Sprite::drawAroundOpaqueBox(const gl::PixelBox& box, const AffineTransform& modelView,
+                                 const QuadDrawState& state) {
+  const std::optional<gl::PixelBox> ancestor = gl::scissorTestEnabled() ? gl::scissorBox() : std::nullopt;
+  gl::PixelBox bounds = pixelBounds(modelView);
+  if (ancestor) bounds = bounds.intersection(*ancestor);
+  const gl::PixelBox around[] = {
+      {bounds.left, box.top, bounds.right, bounds.top},
+      {bounds.left, bounds.bottom, bounds.right, box.bottom},
+      {bounds.left, box.bottom, box.left, box.top},
+      {box.right, box.bottom, bounds.right, box.top},
+  };
+  gl::setScissorTest(true);
+  for (const gl::PixelBox& piece : around) {
+    if (piece.empty()) continue;
+    gl::scissor(piece);
+    gl::drawQuad(quad_, modelView, state);
+  }
+  gl::scissor(box);
+  gl::drawQuad(quad_, modelView, {state.program, state.texture, BlendFunc::disabled()});
+  if (ancestor) gl::scissor(*ancestor);
+  else gl::setScissorTest(false);
 }
 
 }  // namespace engine

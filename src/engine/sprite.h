@@ -6,6 +6,8 @@
 // A sprite queues its quad with the quad batcher: sprites in a row that share texture, program and blend function
 // go out in one draw call. A frame with wide clear columns (a gap between two clumps of bamboo) is drawn as two
 // calls, each boxed to one side of the gap, so that the rasteriser does not shade pixels that stay as they were.
+// A frame with a large opaque rectangle (a mountain's foot, the pond) is drawn without blending there, and
+// blended around it.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +21,8 @@
 #include "engine/texture2d.h"
 
 namespace engine {
+
+struct QuadDrawState;
 
 class Sprite : public Node {
  public:
@@ -74,6 +78,9 @@ class Sprite : public Node {
   void updateTextureCoords();
   void updateColor();
   std::optional<std::pair<int, int>> skippablePixelColumns(const AffineTransform& modelView) const;
+  std::optional<gl::PixelBox> opaquePixelBox(const AffineTransform& modelView) const;
+  gl::PixelBox pixelBounds(const AffineTransform& modelView) const;
+  void drawAroundOpaqueBox(const gl::PixelBox& box, const AffineTransform& modelView, const QuadDrawState& state);
 
   std::shared_ptr<Texture2D> texture_;
   std::shared_ptr<SpriteFrame> frame_;

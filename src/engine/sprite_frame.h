@@ -35,6 +35,10 @@ class SpriteFrame {
   // shared.
   const std::optional<ClearColumns>& clearColumnsInPixels() const { return clearColumnsInPixels_; }
   void setClearColumnsInPixels(ClearColumns columns) { clearColumnsInPixels_ = columns; }
+  // A rectangle of the region, in texture pixels from its top-left (as the frame is shown, unrotated), in which
+  // every texel is fully opaque: a sprite may draw it without blending. Set before the frame is shared.
+  const std::optional<Rect>& opaqueRectInPixels() const { return opaqueRectInPixels_; }
+  void setOpaqueRectInPixels(Rect rect) { opaqueRectInPixels_ = rect; }
   // The same in points (pixels divided by the texture's content scale).
   Rect rect() const;
   Vec2 offset() const;
@@ -50,6 +54,7 @@ class SpriteFrame {
   Vec2 offsetInPixels_;
   Size originalSizeInPixels_;
   std::optional<ClearColumns> clearColumnsInPixels_;
+  std::optional<Rect> opaqueRectInPixels_;
 };
 
 }  // namespace engine

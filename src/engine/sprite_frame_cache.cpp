@@ -12,6 +12,8 @@
 //   "sourceSize"       "{w,h}"          the untrimmed size in pixels
 //   "clearColumns"     "{first,end}"    optional: columns of the trimmed rectangle, pixels from its left edge,
 //                                       in which every pixel is fully clear (all four channels 0)
+//   "opaqueRect"       "{{x,y},{w,h}}"  optional: a rectangle of the trimmed rectangle, pixels from its top-left,
+//                                       in which every pixel is fully opaque (alpha 255)
 // Metadata: "format" <integer>2</integer>, "textureFileName" (the actual file name, device suffix included, in
 // the plist's folder, e.g. "layers-hd.pvr.ccz"), "size" "{w,h}".
 // Pixel sizes: plain files at 1x phone points, "-hd" at 2x, "-ipadhd" at 4x.
@@ -65,8 +67,18 @@ std::shared_ptr<SpriteFrame> readFrame(const PlistValue& entry, const std::share
       return why = "bad \"clearColumns\"", nullptr;
     clear = ClearColumns{parsed->x, parsed->y};
   }
+  std::optional<Rect> opaque;
+  if (const PlistValue* value = entry.find("opaqueRect")) {
+    const auto parsed = value->asString() ? parsePlistRect(*value->asString()) : std::nullopt;
+    if (!parsed || parsed->origin.x < 0 || parsed->origin.y < 0 || parsed->size.width <= 0 ||
+        parsed->size.height <= 0 || parsed->origin.x + parsed->size.width > rect->size.width ||
+        parsed->origin.y + parsed->size.height > rect->size.height)
+      return why = "bad \"opaqueRect\"", nullptr;
+    opaque = parsed;
+  }
   auto frame = SpriteFrame::createWithTexture(texture, *rect, rotated, offset, sourceSize);
   if (frame && clear) frame->setClearColumnsInPixels(*clear);
+  if (frame && opaque) frame->setOpaqueRectInPixels(*opaque);
   return frame;
 }
 

@@ -293,6 +293,19 @@ class AtlasFiles : public render_testing::RenderTest {
   }
   std::string path(const std::string& name) const { return (folder_ / name).string(); }
 
+  // A list of one 4 x 4 frame of an 8 x 8 texture carrying `key` with `value`, loaded afresh: the frame, or null
+  // when it was skipped (with a line in `log`).
+  std::shared_ptr<engine::SpriteFrame> frameWith(const char* key, const char* value) {
+    render_testing::writeBytes(folder_ / "atlas.pvr.ccz", pvrCczBytes(gradientImage(8, 8), true));
+    std::string xml =
+        render_testing::frameListXml({{"a.png", {0, 0, 4, 4}, false, {}, {4, 4}}}, "atlas.pvr.ccz", {8, 8});
+    xml.insert(xml.find("    </dict>"), std::string("      <key>") + key + "</key><string>" + value + "</string>\n");
+    render_testing::writeBytes(folder_ / "atlas.plist", xml);
+    engine::SpriteFrameCache::instance().removeSpriteFrames();
+    EXPECT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(path("atlas.plist"))) << value;
+    return engine::SpriteFrameCache::instance().spriteFrameByName("a.png");
+  }
+
   std::filesystem::path folder_;
 };
 
@@ -369,7 +382,6 @@ TEST_F(AtlasFiles, MalformedFrameIsSkippedAndTheRestLoads) {
 }
 
 TEST_F(AtlasFiles, ClearColumnsAreReadAndABadRunSkipsItsFrame) {
-  render_testing::writeBytes(folder_ / "atlas.pvr.ccz", pvrCczBytes(gradientImage(8, 8), true));
   const struct {
     const char* value;
     std::optional<engine::ClearColumns> read;  // none: the frame is skipped
@@ -383,20 +395,40 @@ TEST_F(AtlasFiles, ClearColumnsAreReadAndABadRunSkipsItsFrame) {
       {"{1}", std::nullopt},
   };
   for (const auto& c : cases) {
-    std::string xml =
-        render_testing::frameListXml({{"a.png", {0, 0, 4, 4}, false, {}, {4, 4}}}, "atlas.pvr.ccz", {8, 8});
-    xml.insert(xml.find("    </dict>"), std::string("      <key>clearColumns</key><string>") + c.value + "</string>\n");
-    render_testing::writeBytes(folder_ / "atlas.plist", xml);
-    engine::SpriteFrameCache::instance().removeSpriteFrames();
     testing_support::LogCapture log;
-    ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(path("atlas.plist"))) << c.value;
-    const auto frame = engine::SpriteFrameCache::instance().spriteFrameByName("a.png");
+    const auto frame = frameWith("clearColumns", c.value);
     if (c.read) {
       ASSERT_TRUE(frame) << c.value;
       EXPECT_EQ(frame->clearColumnsInPixels(), c.read) << c.value;
     } else {
       EXPECT_FALSE(frame) << c.value;
       EXPECT_TRUE(log.contains("clearColumns")) << c.value;
+    }
+  }
+}
+
+TEST_F(AtlasFiles, AnOpaqueRectIsReadAndABadOneSkipsItsFrame) {
+  const struct {
+    const char* value;
+    std::optional<engine::Rect> read;  // none: the frame is skipped
+  } cases[] = {
+      {"{{1,2},{3,1}}", engine::Rect{1, 2, 3, 1}},
+      {"{{0,0},{4,4}}", engine::Rect{0, 0, 4, 4}},
+      {"{{1,0},{4,4}}", std::nullopt},   // past the right edge
+      {"{{0,3},{4,2}}", std::nullopt},   // past the bottom
+      {"{{-1,0},{2,2}}", std::nullopt},  // before the left edge
+      {"{{0,0},{0,2}}", std::nullopt},   // empty
+      {"{1,2}", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    testing_support::LogCapture log;
+    const auto frame = frameWith("opaqueRect", c.value);
+    if (c.read) {
+      ASSERT_TRUE(frame) << c.value;
+      EXPECT_EQ(frame->opaqueRectInPixels(), c.read) << c.value;
+    } else {
+      EXPECT_FALSE(frame) << c.value;
+      EXPECT_TRUE(log.contains("opaqueRect")) << c.value;
     }
   }
 }

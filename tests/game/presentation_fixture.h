@@ -88,6 +88,11 @@ class PresentedGame : public game::NinjaGame {
   engine::Size windowSize() const { return _windowSize; }
 };
 
+// The most draw calls a score screen takes with every label's image on the label atlas: its batches, and the
+// scenery's big frames drawn in pieces around their opaque boxes. Labels with textures of their own would add
+// one call or more each.
+inline constexpr uint64_t kScoreScreenMostDrawCalls = 25;
+
 class PresentationTest : public ::testing::Test {
  protected:
   // Opens the device and loads the bundle once per process.

@@ -63,7 +63,8 @@ TEST_F(ScoreScreenMadeAheadTest, TheFirstScoreScreenShowsTheLabelsMadeWhileTheNi
     EXPECT_TRUE(game->_labelsMadeAhead.made().empty());
     // Their images lie on the image atlas's page with the others': no more draw calls than the screen's own.
     engine::Director& director = engine::Director::instance();
-    EXPECT_LE(render_testing::drawDevice(*director.runningScene(), director.clearColor(), true).drawCalls, 15u);
+    EXPECT_LE(render_testing::drawDevice(*director.runningScene(), director.clearColor(), true).drawCalls,
+              kScoreScreenMostDrawCalls);
   }
 }
 

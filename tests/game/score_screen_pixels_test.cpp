@@ -1,6 +1,6 @@
 // The score screen of a run that entered the high scores, drawn with the labels' images on the shared pages of
 // the label atlas, against the reference fixtures/score_screen_phone_tall.png: the same screen drawn by the
-// engine when every label owned a texture of its own. The pixels must be the same, in at most 15 draw calls.
+// engine when every label owned a texture of its own. The pixels must be the same, in the screen's draw calls.
 // On a difference the frame drawn is left beside the test executable (score_screen_drawn.png); when the screen
 // is meant to look different, that file becomes the new reference. Text drawn squeezed (the tip) samples its page
 // between texels, so where its image lies on the page can move a channel by one: storing other images before it
@@ -18,7 +18,7 @@ const std::filesystem::path kReference = std::filesystem::path(ZORPA_GAME_FIXTUR
 
 class ScoreScreenPixelsTest : public PresentationTest {};
 
-TEST_F(ScoreScreenPixelsTest, SamePixelsAsLabelsWithTexturesOfTheirOwnInAtMost15DrawCalls) {
+TEST_F(ScoreScreenPixelsTest, SamePixelsAsLabelsWithTexturesOfTheirOwnInTheScreensDrawCalls) {
   showScoreScreen();
   engine::Director& director = engine::Director::instance();
   const auto drawing = render_testing::drawDevice(*director.runningScene(), director.clearColor(), true);
@@ -38,7 +38,7 @@ TEST_F(ScoreScreenPixelsTest, SamePixelsAsLabelsWithTexturesOfTheirOwnInAtMost15
   size_t differing = 0;
   for (size_t i = 0; i < drawn.pixels.size(); ++i) differing += drawn.pixels[i] != reference->pixels[i];
   EXPECT_EQ(differing, 0u) << "colour channels that differ from the reference";
-  EXPECT_LE(drawing.drawCalls, 15u);
+  EXPECT_LE(drawing.drawCalls, kScoreScreenMostDrawCalls);
 }
 
 }  // namespace
