@@ -74,21 +74,6 @@ class TintedSprite : public engine::Sprite {
   engine::Color4F tint_;
 };
 
-// Clips its subtree to a box in pixels, as clipping nodes do.
-class ScissorNode : public engine::Node {
- public:
-  explicit ScissorNode(std::array<GLint, 4> box) : box_(box) {}
-  void visit(engine::Renderer& renderer) override {
-    engine::gl::setScissorTest(true);
-    engine::gl::scissor(box_[0], box_[1], box_[2], box_[3]);
-    Node::visit(renderer);
-    engine::gl::setScissorTest(false);
-  }
-
- private:
-  std::array<GLint, 4> box_;
-};
-
 class QuadBatching : public render_testing::RenderTest {
  protected:
   // A frame drawn in steps, for scenes that do more between its beginning and end than visit one node.
@@ -224,7 +209,7 @@ TEST_F(QuadBatching, ScissorAppliesToTheSubtreeOnly) {
   auto root = engine::Node::create();
   root->addChild(square(red, 24, 24));
   // The left half of the green square, in pixels: x 32..48 of its 32..64, all of its height.
-  auto clipped = std::make_shared<ScissorNode>(std::array<GLint, 4>{32, 32, 16, 32});
+  auto clipped = std::make_shared<render_testing::ScissorNode>(std::array<GLint, 4>{32, 32, 16, 32});
   clipped->addChild(square(green, 24, 24));
   root->addChild(clipped);
   root->addChild(square(red, 50, 24));  // after the clip, same texture as the first

@@ -54,6 +54,28 @@ std::vector<uint8_t> RenderTest::drawLetterboxed(engine::Node& root, const std::
   return shell::Shell::instance().readDevicePixels(width, height);
 }
 
+void RenderTest::expectSamePixelsAs(const std::function<std::shared_ptr<engine::Node>(bool)>& make, int extraCalls,
+                                    const std::string& what) {
+  const auto plain = drawFrame(make(false));
+  const uint64_t plainCalls = drawCallsLastFrame();
+  const auto changed = drawFrame(make(true));
+  EXPECT_EQ(changed.image().pixels, plain.image().pixels) << what;
+  EXPECT_EQ(drawCallsLastFrame(), plainCalls + extraCalls) << what;
+  for (const std::array<int, 4>& box :
+       {std::array<int, 4>{3, 5, 101, 73}, std::array<int, 4>{0, 7, 127, 89}, std::array<int, 4>{2, 1, 150, 112}}) {
+    EXPECT_EQ(drawLetterboxed(*make(true), box, {0.1f, 0.1f, 0.4f, 1}),
+              drawLetterboxed(*make(false), box, {0.1f, 0.1f, 0.4f, 1}))
+        << what << " in " << box[2] << " x " << box[3];
+  }
+}
+
+void ScissorNode::visit(engine::Renderer& renderer) {
+  engine::gl::setScissorTest(true);
+  engine::gl::scissor(box_[0], box_[1], box_[2], box_[3]);
+  Node::visit(renderer);
+  engine::gl::setScissorTest(false);
+}
+
 ::testing::AssertionResult nearColor(engine::Color4B actual, engine::Color4B expected, int tolerance) {
   const int d[4] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a};
   for (int v : d) {

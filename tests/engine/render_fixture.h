@@ -1,11 +1,13 @@
 #pragma once
 // Pixel tests on the headless GLES2 context of the shell: a small device of 64 x 48 points at two pixels per
 // point, frames drawn by the GL renderer into the device framebuffer and read back.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +46,22 @@ class RenderTest : public ::testing::Test {
   // One frame drawn into a box (x, y, width, height) of the device framebuffer and scaled to fit it, as a window's
   // frame is drawn into its letterbox; the whole framebuffer read back.
   std::vector<uint8_t> drawLetterboxed(engine::Node& root, const std::array<int, 4>& box, engine::Color4F clear);
+  // The scene `make(true)` builds draws the very pixels of the one `make(false)` builds, in `extraCalls` more draw
+  // calls; scaled into letterboxes too, where boxes of the scissor have their edges rounded.
+  void expectSamePixelsAs(const std::function<std::shared_ptr<engine::Node>(bool)>& make, int extraCalls,
+                          const std::string& what);
 
   engine::GLRenderer renderer_;
+};
+
+// Clips its subtree to a box of device pixels, as clipping nodes do.
+class ScissorNode : public engine::Node {
+ public:
+  explicit ScissorNode(std::array<GLint, 4> box) : box_(box) {}
+  void visit(engine::Renderer& renderer) override;
+
+ private:
+  std::array<GLint, 4> box_;
 };
 
 // Colours match within a tolerance per channel (blending and filtering round).

@@ -3,7 +3,6 @@
 // skipped pixels could change (a rotation, a blend that darkens, its own program) it draws whole.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 
 #include "engine/layer_color.h"
@@ -71,20 +70,8 @@ TEST_F(SpriteClearColumns, DrawsTheSamePixelsInTwoCallsWhereItCanSkip) {
        0},
       {"too narrow a gap to skip", [](engine::Sprite& s) { s.setPosition(32, 24), s.setScale(0.4f); }, 0},
   };
-  for (const auto& c : cases) {
-    const auto whole = drawFrame(scene(false, c.place));
-    const uint64_t wholeCalls = drawCallsLastFrame();
-    const auto skipping = drawFrame(scene(true, c.place));
-    EXPECT_EQ(skipping.image().pixels, whole.image().pixels) << c.what;
-    EXPECT_EQ(drawCallsLastFrame(), wholeCalls + c.extraCalls) << c.what;
-    // Scaled into a letterbox, the boxes' edges are rounded: still nothing the sprite draws is left out.
-    for (const std::array<int, 4>& box :
-         {std::array<int, 4>{3, 5, 101, 73}, std::array<int, 4>{0, 7, 127, 89}, std::array<int, 4>{2, 1, 150, 112}}) {
-      EXPECT_EQ(drawLetterboxed(*scene(true, c.place), box, {0.1f, 0.1f, 0.4f, 1}),
-                drawLetterboxed(*scene(false, c.place), box, {0.1f, 0.1f, 0.4f, 1}))
-          << c.what << " in " << box[2] << " x " << box[3];
-    }
-  }
+  for (const auto& c : cases)
+    expectSamePixelsAs([&](bool named) { return scene(named, c.place); }, c.extraCalls, c.what);
 }
 
 }  // namespace

@@ -5,10 +5,8 @@
 // the rows would turn, it draws whole.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 
-#include "engine/gl_state.h"
 #include "engine/layer_color.h"
 #include "engine/render_fixture.h"
 #include "engine/shader_cache.h"
@@ -30,21 +28,6 @@ std::shared_ptr<engine::Texture2D> framedTexture() {
                            static_cast<uint8_t>(alpha * ((x + y) % 2)), alpha};
   }));
 }
-
-// Draws its children with the scissor test on, boxed as a clipping node would box them.
-class BoxedNode : public engine::Node {
- public:
-  explicit BoxedNode(const std::array<GLint, 4>& box) : box_(box) {}
-  void visit(engine::Renderer& renderer) override {
-    engine::gl::setScissorTest(true);
-    engine::gl::scissor(box_[0], box_[1], box_[2], box_[3]);
-    Node::visit(renderer);
-    engine::gl::setScissorTest(false);
-  }
-
- private:
-  std::array<GLint, 4> box_;
-};
 
 class SpriteOpaqueBox : public render_testing::RenderTest {
  protected:
@@ -102,20 +85,8 @@ TEST_F(SpriteOpaqueBox, DrawsTheSamePixelsUnblendedInsideWhereItCan) {
        0},
       {"too small on the target to split", [](Sprite& s) { s.setScale(0.6f); }, 0},
   };
-  for (const auto& c : cases) {
-    const auto whole = drawFrame(scene(false, c.place));
-    const uint64_t wholeCalls = drawCallsLastFrame();
-    const auto split = drawFrame(scene(true, c.place));
-    EXPECT_EQ(split.image().pixels, whole.image().pixels) << c.what;
-    EXPECT_EQ(drawCallsLastFrame(), wholeCalls + c.extraCalls) << c.what;
-    // Scaled into a letterbox, the boxes' edges are rounded: still every pixel is drawn once, as it was.
-    for (const std::array<int, 4>& box :
-         {std::array<int, 4>{3, 5, 101, 73}, std::array<int, 4>{0, 7, 127, 89}, std::array<int, 4>{2, 1, 150, 112}}) {
-      EXPECT_EQ(drawLetterboxed(*scene(true, c.place), box, {0.1f, 0.1f, 0.4f, 1}),
-                drawLetterboxed(*scene(false, c.place), box, {0.1f, 0.1f, 0.4f, 1}))
-          << c.what << " in " << box[2] << " x " << box[3];
-    }
-  }
+  for (const auto& c : cases)
+    expectSamePixelsAs([&](bool named) { return scene(named, c.place); }, c.extraCalls, c.what);
 }
 
 TEST_F(SpriteOpaqueBox, KeepsWithinAnAncestorsScissorBox) {
@@ -131,11 +102,8 @@ TEST_F(SpriteOpaqueBox, KeepsWithinAnAncestorsScissorBox) {
   };
   auto place = [](engine::Sprite& s) { s.setPosition(32.3f, 24.2f); };
   for (const auto& c : cases) {
-    const auto whole = drawFrame(scene(false, place, std::make_shared<BoxedNode>(c.box)));
-    const uint64_t wholeCalls = drawCallsLastFrame();
-    const auto split = drawFrame(scene(true, place, std::make_shared<BoxedNode>(c.box)));
-    EXPECT_EQ(split.image().pixels, whole.image().pixels) << c.what;
-    EXPECT_EQ(drawCallsLastFrame(), wholeCalls + c.extraCalls) << c.what;
+    auto make = [&](bool named) { return scene(named, place, std::make_shared<render_testing::ScissorNode>(c.box)); };
+    expectSamePixelsAs(make, c.extraCalls, c.what);
   }
 }
 
