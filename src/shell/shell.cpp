@@ -403,6 +403,11 @@ void prepareProcess(const ShellOptions& options) {
   // glibc's default raises the threshold after the first such free, and later buffers then leave holes in the
   // heaps that stay resident.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // Without a GPU the GL driver frees its frame's binning blocks (about a megabyte) once the frame is drawn and
+  // makes them again for the next. With glibc's default of giving the heap's top back from 128 KB free, every
+  // frame paid a dozen shrinks of the heap, each a TLB flush on every core, and the page faults of growing it
+  // again. Up to 2 MB free at the top now stays for the next frame.
+  mallopt(M_TRIM_THRESHOLD, 2 << 20);
   if (options.dataDir) os::Paths::setDataDir(*options.dataDir);
   if (options.bundleDir) os::Paths::setBundleDir(*options.bundleDir);
   if (options.seed) os::Random::instance().seed(*options.seed);
