@@ -37,6 +37,25 @@ gl::PixelBox targetPixels(float pixelsPerPoint) {
           static_cast<GLint>(std::lround(2 / projection.d * pixelsPerPoint))};
 }
 
+struct BoxedDraw {
+  gl::PixelBox box;
+  QuadDrawState state;
+};
+
+// The quad drawn once in each box that is not empty, boxed by the scissor; then the scissor as it was: the
+// ancestor's box, or off.
+void drawBoxed(const Quad& quad, const AffineTransform& modelView, std::initializer_list<BoxedDraw> draws,
+               const std::optional<gl::PixelBox>& ancestor) {
+  gl::setScissorTest(true);
+  for (const BoxedDraw& draw : draws) {
+    if (draw.box.empty()) continue;
+    gl::scissor(draw.box);
+    gl::drawQuad(quad, modelView, draw.state);
+  }
+  if (ancestor) gl::scissor(*ancestor);
+  else gl::setScissorTest(false);
+}
+
 // The pixels whose centres lie in [from, to] along one axis, less one on each side for the rounding of the GL's
 // vertex maths and of a window's scaling: [first, end).
 std::pair<int, int> pixelsWithCentresIn(float from, float to) {
@@ -220,14 +239,10 @@ void Sprite::draw(Renderer& renderer) {
     return;
   }
   // Once boxed to the left of the skipped columns and once to their right: every other pixel is drawn once.
-  gl::setScissorTest(true);
-  if (skipped->first > 0) {
-    gl::scissor(0, 0, skipped->first, gl::kBeyondAnyTarget);
-    gl::drawQuad(quad_, modelView, state);
-  }
-  gl::scissor(skipped->second, 0, gl::kBeyondAnyTarget, gl::kBeyondAnyTarget);
-  gl::drawQuad(quad_, modelView, state);
-  gl::setScissorTest(false);
+  drawBoxed(quad_, modelView,
+            {{{0, 0, skipped->first, gl::kBeyondAnyTarget}, state},
+             {{skipped->second, 0, gl::kBeyondAnyTarget, gl::kBeyondAnyTarget}, state}},
+            std::nullopt);
 }
 
 // The target's pixel columns [first, end) where the quad samples only its frame's clear columns, so that drawing
@@ -315,22 +330,14 @@ void Sprite::drawAroundOpaqueBox(const gl::PixelBox& box, const AffineTransform&
   const std::optional<gl::PixelBox> ancestor = gl::scissorTestEnabled() ? gl::scissorBox() : std::nullopt;
   gl::PixelBox bounds = pixelBounds(modelView);
   if (ancestor) bounds = bounds.intersection(*ancestor);
-  const gl::PixelBox around[] = {
-      {bounds.left, box.top, bounds.right, bounds.top},
-      {bounds.left, bounds.bottom, bounds.right, box.bottom},
-      {bounds.left, box.bottom, box.left, box.top},
-      {box.right, box.bottom, bounds.right, box.top},
-  };
-  gl::setScissorTest(true);
-  for (const gl::PixelBox& piece : around) {
-    if (piece.empty()) continue;
-    gl::scissor(piece);
-    gl::drawQuad(quad_, modelView, state);
-  }
-  gl::scissor(box);
-  gl::drawQuad(quad_, modelView, {state.program, state.texture, BlendFunc::disabled()});
-  if (ancestor) gl::scissor(*ancestor);
-  else gl::setScissorTest(false);
+  const QuadDrawState unblended{state.program, state.texture, BlendFunc::disabled()};
+  drawBoxed(quad_, modelView,
+            {{{bounds.left, box.top, bounds.right, bounds.top}, state},        // above
+             {{bounds.left, bounds.bottom, bounds.right, box.bottom}, state},  // below
+             {{bounds.left, box.bottom, box.left, box.top}, state},            // left
+             {{box.right, box.bottom, bounds.right, box.top}, state},          // right
+             {box, unblended}},
+            ancestor);
 }
 
 }  // namespace engine
