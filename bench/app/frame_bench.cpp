@@ -28,11 +28,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kSettleFrames = 20;  // frames of a screen before it is measured
-// The title's first frames are drawn while the sounds load (they start as the title shows): it is measured once
-// that is done, and the driver waits there longer before it taps.
-constexpr int kTitleSettleFrames = 200;
-constexpr int kMeasuredFrames = 60;  // the score screen taps on after 90 frames: measure before that
+constexpr int kSettleFrames = 20;    // frames of a screen before it is measured
+constexpr int kMeasuredFrames = 60;  // the title and score screen tap on after 90 frames: measure before that
 constexpr int kMeasuredRunFrames = 150;
 
 double cpuMilliseconds() {
@@ -42,24 +39,25 @@ double cpuMilliseconds() {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// CPU per frame over one screen's frames [settle, settle + count).
+// CPU per frame over one screen's frames [kSettleFrames, kSettleFrames + count).
 class ScreenMeter {
  public:
-  explicit ScreenMeter(int count, int settle = kSettleFrames) : count_(count), settle_(settle) {}
+  explicit ScreenMeter(int count) : count_(count) {}
   void frame() {
-    if (frames_ == settle_) start_ = cpuMilliseconds();
-    if (frames_ == settle_ + count_) perFrame_ = (cpuMilliseconds() - start_) / count_;
+    if (frames_ == kSettleFrames) start_ = cpuMilliseconds();
+    if (frames_ == kSettleFrames + count_) perFrame_ = (cpuMilliseconds() - start_) / count_;
     ++frames_;
   }
   // Ended early (a run that ends before its count): what was measured, if anything.
   void end() {
-    if (perFrame_ == 0 && frames_ > settle_ + 1) perFrame_ = (cpuMilliseconds() - start_) / (frames_ - settle_);
+    if (perFrame_ == 0 && frames_ > kSettleFrames + 1)
+      perFrame_ = (cpuMilliseconds() - start_) / (frames_ - kSettleFrames);
   }
   bool done() const { return perFrame_ > 0; }
   double perFrame() const { return perFrame_; }
 
  private:
-  int count_, settle_;
+  int count_;
   int frames_ = 0;
   double start_ = 0, perFrame_ = 0;
 };
@@ -70,12 +68,11 @@ struct GameFigures {
 
 GameFigures playGame(bool windowed) {
   const std::string figures = played_game::inChild([windowed] {
-    ScreenMeter title(kMeasuredFrames, kTitleSettleFrames), run(kMeasuredRunFrames), score(kMeasuredFrames);
+    ScreenMeter title(kMeasuredFrames), run(kMeasuredRunFrames), score(kMeasuredFrames);
     double longest = 0;
     Clock::time_point last = Clock::now();
     played_game::Screen previous = played_game::Screen::title;
     played_game::Events events;
-    events.titleFrames = kTitleSettleFrames + kMeasuredFrames + 10;
     events.frame = [&](played_game::Screen screen) {
       const Clock::time_point now = Clock::now();
       using played_game::Screen;

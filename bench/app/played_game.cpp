@@ -115,15 +115,14 @@ class Driver : public shell::ApplicationDelegate {
       titleSeen_ = true;
       if (events_.title && !events_.title(payloadNow())) return shell::Shell::instance().requestQuit();
     }
-    const Screen screen = screenOf(state);
-    if (events_.frame) events_.frame(screen);
+    if (events_.frame) events_.frame(screenOf(state));
     if (lastState_ == game::GameStateLost && state == game::GameStateMenu) {
       ++runs_;
       if (events_.runEnded && !events_.runEnded(runs_)) return shell::Shell::instance().requestQuit();
     }
     lastState_ = state;
-    const int framesBeforeTap = screen == Screen::title ? events_.titleFrames : kFramesBetweenTaps;
-    if (state == game::GameStatePlaying || state == game::GameStateLost || ++framesSinceTap_ < framesBeforeTap) return;
+    if (state == game::GameStatePlaying || state == game::GameStateLost || ++framesSinceTap_ < kFramesBetweenTaps)
+      return;
     framesSinceTap_ = 0;
     tap(game_->popupShows() ? game_->okButton() : game_->playTap());
   }

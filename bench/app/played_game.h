@@ -36,8 +36,6 @@ struct Events {
   std::function<bool(int run)> runEnded;
   // Every frame while playing (after the title), with what it shows.
   std::function<void(Screen)> frame;
-  // Frames the driver waits on the title before it taps to start the first run (on score screens: 90).
-  int titleFrames = 90;
 };
 
 // Runs the game in this process until the events say stop (or a frame limit); false when it could not start.

@@ -86,12 +86,15 @@ void StartupLoadingLayer::update(float dt) {
 void StartupLoadingLayer::dataLoading() {
   data::AssetManager& assets = data::AssetManager::instance();
   profile::GameManager& game = profile::GameManager::instance();
+  audio::AudioManager& audio = audio::AudioManager::instance();
 
   game.setupNewGame();
   // The catalogue must exist before a saved profile is decoded: decoding writes progress into it.
   assets.loadAchievements();
   game.loadGame("zorpa");
   assets.loadSoundEffects();
+  audio.initOpenAL();
+  audio.loadAudioEffects();
   profile::TrackingManager::instance().authenticateLocalUser();
   assets.loadGeneralData();
   assets.registerGameAtlases();
@@ -100,22 +103,10 @@ void StartupLoadingLayer::dataLoading() {
   os::MainQueue::instance().performAndWait([self] { self->loadingDone(); });
 }
 
-void StartupLoadingLayer::soundLoading() {
-  audio::AudioManager& audio = audio::AudioManager::instance();
-  audio.initOpenAL();
-  audio.loadAudioEffects();
-}
-
 void StartupLoadingLayer::loadingDone() { loadingDone_ = true; }
 
 void StartupLoadingLayer::runGame() {
   if (auto next = gameScene_ ? gameScene_() : nullptr) engine::Director::instance().replaceScene(next);
-  // The title shows no sound file, so the audio device opens and the sound files decode once the title's first
-  // frame is out (a task posted now runs as the next frame begins): loading the decoder's libraries and decoding
-  // would otherwise slow down building and drawing that frame. The sound service takes calls in every state and
-  // starts the title's music once the device is open; with a fixed step the frame after waits for the loading, as
-  // for any background work.
-  os::MainQueue::instance().post([] { AppController::threadOperation(soundLoading); });
 }
 
 }  // namespace app

@@ -24,8 +24,6 @@ class StartupLoadingLayer : public nodes::BasicLayer {
 
   // The loading operation, on the background thread.
   void dataLoading();
-  // The audio device and the sound files, on the background thread once the game scene's first frame is out.
-  static void soundLoading();
   void loadingDone();
   void runGame();
 

@@ -7,7 +7,6 @@
 
 #include "audio/audio_session.h"
 #include "audio/audio_state.h"
-#include "audio/background_music.h"
 #include "os/leak_checker.h"
 #include "os/log.h"
 
@@ -48,27 +47,24 @@ void AudioManager::initOpenAL() {
     context = device ? alcCreateContext(device, nullptr) : nullptr;
   }
 
-  {
-    std::lock_guard lock(state_->mutex);
-    State& state = *state_;
-    if (!context) {
-      if (device) alcCloseDevice(device);
-      os::log("No audio device could be opened; the game runs without sound.");
-      state.session = Session::NoDevice;
-      return;
-    }
-    state.device = device;
-    state.context = context;
-    alcMakeContextCurrent(context);
-    AudioSession& session = AudioSession::instance();
-    session.initialize([](uint32_t interruption) { AudioManager::instance().audioInterruptionListener(interruption); });
-    session.setCategory(AudioSessionCategory::Ambient);
-    session.setActive(true);
-    state.session = Session::Active;
-    state.preloadSources();
-    if (!state.wantActive) state.halt();
+  std::lock_guard lock(state_->mutex);
+  State& state = *state_;
+  if (!context) {
+    if (device) alcCloseDevice(device);
+    os::log("No audio device could be opened; the game runs without sound.");
+    state.session = Session::NoDevice;
+    return;
   }
-  audio::BackgroundMusic::instance().playWanted();
+  state.device = device;
+  state.context = context;
+  alcMakeContextCurrent(context);
+  AudioSession& session = AudioSession::instance();
+  session.initialize([](uint32_t interruption) { AudioManager::instance().audioInterruptionListener(interruption); });
+  session.setCategory(AudioSessionCategory::Ambient);
+  session.setActive(true);
+  state.session = Session::Active;
+  state.preloadSources();
+  if (!state.wantActive) state.halt();
 }
 
 void AudioManager::State::preloadSources() {
@@ -218,7 +214,6 @@ void AudioManager::cleanUpOpenAL() {
   std::lock_guard lock(state_->mutex);
   State& state = *state_;
   AudioSession::instance().setActive(false);
-  state.music.wanted.clear();
   if (state.session == Session::NoDevice) state.session = Session::NotOpened;
   if (!state.opened()) return;
 

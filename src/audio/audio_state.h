@@ -6,7 +6,6 @@
 #include <AL/alc.h>
 
 #include <atomic>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -24,9 +23,7 @@ struct MusicChannel {
   ALuint source = 0;
   bool playing = false;  // started and neither stopped nor paused by its owner
   float volume = 1.0f;
-  std::filesystem::path track;   // the file of the loaded track
-  std::filesystem::path wanted;  // asked for before the device was open; played when it opens
-  uint64_t requests = 0;         // plays and stops asked for so far: a track decoded meanwhile yields to a later one
+  std::filesystem::path track;  // the file of the loaded track
 
   void haltWithSession();
   void resumeWithSession();

@@ -1,7 +1,6 @@
 #include "audio/background_music.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "audio/audio_manager.h"
 #include "audio/audio_state.h"
@@ -30,35 +29,6 @@ void MusicChannel::release() {
 
 bool BackgroundMusic::play(const std::filesystem::path& path) {
   AudioManager::State& state = *AudioManager::instance().state_;
-  uint64_t request = 0;
-  {
-    std::lock_guard lock(state.mutex);
-    request = ++state.music.requests;
-    if (state.session == AudioManager::State::Session::NotOpened ||
-        state.session == AudioManager::State::Session::Opening) {
-      state.music.wanted = path;
-      return false;
-    }
-    state.music.wanted.clear();
-  }
-  return start(path, request);
-}
-
-void BackgroundMusic::playWanted() {
-  AudioManager::State& state = *AudioManager::instance().state_;
-  std::filesystem::path wanted;
-  uint64_t request = 0;
-  {
-    std::lock_guard lock(state.mutex);
-    if (state.music.wanted.empty()) return;
-    wanted = std::exchange(state.music.wanted, {});
-    request = ++state.music.requests;
-  }
-  start(wanted, request);
-}
-
-bool BackgroundMusic::start(const std::filesystem::path& path, uint64_t request) {
-  AudioManager::State& state = *AudioManager::instance().state_;
   // A track is decoded once per process: the folder scan may have loaded it already, and a track decoded here is
   // kept in the same table, so switching tracks neither decodes again nor holds a second copy.
   const std::string key = path.stem().string();
@@ -72,8 +42,7 @@ bool BackgroundMusic::start(const std::filesystem::path& path, uint64_t request)
   if (!loaded && AudioManager::instance().loadCompressedAudioFilePath(path) != 0) return false;
 
   std::lock_guard lock(state.mutex);
-  // A play or stop asked for while this track decoded has the last word.
-  if (!state.opened() || state.music.requests != request) return false;
+  if (!state.opened()) return false;
   ContextInScope context(state);
   MusicChannel& music = state.music;
   alGetError();
@@ -97,8 +66,6 @@ bool BackgroundMusic::start(const std::filesystem::path& path, uint64_t request)
 void BackgroundMusic::stop() {
   AudioManager::State& state = *AudioManager::instance().state_;
   std::lock_guard lock(state.mutex);
-  ++state.music.requests;
-  state.music.wanted.clear();
   if (!state.opened()) return;
   ContextInScope context(state);
   state.music.release();

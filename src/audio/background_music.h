@@ -2,10 +2,7 @@
 // The background-music player: one track at a time, fully decoded and looping on a source of its own, outside the
 // sound service's pool of eight. A track's decoded sound lives in the sound service's table of buffers (where the
 // folder scan puts every sound file), so it is decoded and held once however often it starts. It pauses while the
-// sound session is halted and goes on when it resumes. A track asked for while the device is still to be opened
-// starts once it is (the title shows before the device opens); without an audio device every call is a harmless
-// no-op.
-#include <cstdint>
+// sound session is halted and goes on when it resumes. Without an audio device every call is a harmless no-op.
 #include <filesystem>
 
 #include "os/service.h"
@@ -15,14 +12,10 @@ namespace audio {
 class BackgroundMusic : public os::Service<BackgroundMusic> {
  public:
   // Plays the file (any format the compressed-file decoder reads) repeatedly, replacing the current track.
-  // False when it cannot be played now: no device (yet: before the device opens the file is kept, and played by
-  // the opening), or the file does not decode (logged).
+  // False when it cannot be played: no device, or the file does not decode (logged).
   bool play(const std::filesystem::path& path);
-  // Stops the track (its decoded sound stays for the next start), or forgets the one kept for the device.
+  // Stops the track (its decoded sound stays for the next start).
   void stop();
-  // Plays the track kept while the device was being opened, unless a later play or stop came since. Called by
-  // the opening.
-  void playWanted();
   void pause();
   void resume();
   // Gain of the track, clamped to [0, 1]; kept for later tracks.
@@ -36,9 +29,6 @@ class BackgroundMusic : public os::Service<BackgroundMusic> {
  private:
   friend os::Service<BackgroundMusic>;
   BackgroundMusic() = default;
-  // Decodes the track unless it is held, and plays it unless the device closed or request `request` is no longer
-  // the last play or stop asked for.
-  bool start(const std::filesystem::path& path, uint64_t request);
 };
 
 }  // namespace audio

@@ -12,7 +12,6 @@
 #include "device/gui_manager.h"
 #include "engine/director.h"
 #include "engine/scene.h"
-#include "os/background_work.h"
 #include "os/device.h"
 #include "os/files.h"
 #include "os/user_defaults.h"
@@ -85,10 +84,6 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(director.runningScene(), gameScene);
-    // The sound loading starts as the frame after the hand-over begins: it finishes on the controller's queue, as
-    // in a game that goes on, and not on a thread that is still opening the audio device when the process exits.
-    director.mainLoop(1.0 / 60);
-    os::BackgroundWork::waitUntilSettled();
   }
   // The root view went with the controller.
   director.setRenderer(nullptr);

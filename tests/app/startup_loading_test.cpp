@@ -1,5 +1,5 @@
-// The loading scene on the real engine with a headless GL context: the dots, the loading operation, the
-// hand-over to the game scene and the sound loading after it.
+// The loading scene on the real engine with a headless GL context: the dots, the loading operation and the
+// hand-over to the game scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "app/startup_loading_layer.h"
-#include "audio/audio_manager.h"
 #include "data/asset_manager.h"
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
@@ -25,8 +24,6 @@ class StartupLoading : public ::testing::Test {
     finishLoading();
     engine::Director::instance().end();
     engine::Director::instance().mainLoop(0);
-    // The sound loading that the hand-over posted starts in that frame; it too must finish.
-    os::BackgroundWork::waitUntilSettled();
     engine::Director::instance().setRenderer(nullptr);
   }
   // The loading operation runs on a background thread that outlives the test: it must have finished before the
@@ -71,15 +68,6 @@ TEST_F(StartupLoading, LoadsEverythingThenHandsOverOnTheNextUpdate) {
   }
   EXPECT_EQ(director.runningScene(), gameScene);
   EXPECT_EQ(built, 1);
-
-  // The sounds load only once the game scene's first frame is out, so they take nothing from it: not even
-  // background work that has settled has loaded them by then. The next frame starts their loading.
-  audio::AudioManager& audio = audio::AudioManager::instance();
-  os::BackgroundWork::waitUntilSettled();
-  EXPECT_FALSE(audio.effectsLoaded());
-  director.mainLoop(1.0 / 60);
-  os::BackgroundWork::waitUntilSettled();
-  EXPECT_TRUE(audio.effectsLoaded());
 
   data::AssetManager& assets = data::AssetManager::instance();
   for (auto flag : {data::AssetManager::LoadFlag::shaders, data::AssetManager::LoadFlag::achievements,

@@ -118,28 +118,13 @@ TEST_F(Music, UnplayableFileIsLoggedAndKeepsTheCurrentTrack) {
   EXPECT_TRUE(music.isPlaying());
 }
 
-TEST_F(Music, ATrackAskedForBeforeTheDeviceOpensStartsWithItUnlessStoppedOrReplaced) {
+TEST_F(Music, DoesNothingBeforeTheDeviceIsOpen) {
   EXPECT_FALSE(music.play(audioFolder() / "menu.m4a"));
   EXPECT_FALSE(music.isPlaying());
   music.pause();
   music.resume();
-  openAndLoad();
-  EXPECT_TRUE(music.isPlaying());
-  EXPECT_EQ(music.track(), audioFolder() / "menu.m4a");
-  audio::AudioManager::instance().cleanUpOpenAL();
-
-  // The last one asked for is the one that starts.
-  music.play(audioFolder() / "menu.m4a");
-  music.play(audioFolder() / "run.m4a");
-  openAndLoad();
-  EXPECT_EQ(music.track(), audioFolder() / "run.m4a");
-  audio::AudioManager::instance().cleanUpOpenAL();
-
-  music.play(audioFolder() / "menu.m4a");
   music.stop();
-  openAndLoad();
   EXPECT_FALSE(music.isPlaying());
-  EXPECT_TRUE(music.track().empty());
 }
 
 TEST_F(Music, VolumeIsClampedToFullScale) {

@@ -269,11 +269,9 @@ TEST(HeadlessRun, RelativePathsWorkAndABadOneStopsWithOneLine) {
 
 TEST(HeadlessRun, WithoutAnAudioDeviceOnlyTheGamesOwnLineSaysSo) {
   // ALSA without its configuration opens no device, and says so through its own error output, as does OpenAL.
-  // The device is opened after the title's first frame; with a fixed step that is done before the fourth frame.
   const std::string command = std::string("ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=/nonexistent '") + ZORPA_BINARY +
-                              "' --headless --fixed-dt 0.016666 --frames 4 --data-dir '" +
-                              (os::Paths::dataDir() / "no_audio").string() + "' --bundle '" + ZORPA_BUNDLE_DIR +
-                              "' 2>&1";
+                              "' --headless --frames 1 --data-dir '" + (os::Paths::dataDir() / "no_audio").string() +
+                              "' --bundle '" + ZORPA_BUNDLE_DIR + "' 2>&1";
   const testing_support::ChildEnd end = testing_support::runCommand(command);
   ASSERT_TRUE(end.started);
   const std::string& log = end.output;
