@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/startup_loading_layer.h"
+#include "audio/audio_manager.h"
 #include "data/asset_manager.h"
 #include "engine/director.h"
 #include "engine/gl_renderer.h"
@@ -51,8 +52,12 @@ std::shared_ptr<app::StartupLoadingLayer> loadingLayerOf(const std::shared_ptr<e
 TEST_F(StartupLoading, LoadsEverythingThenHandsOverOnTheNextUpdate) {
   auto gameScene = engine::Scene::create();
   int built = 0;
+  // The game scene may play any sound from its first frame on.
+  bool soundsReadyForTheGame = false;
   auto scene = app::StartupLoadingLayer::scene([&] {
     ++built;
+    audio::AudioManager& audio = audio::AudioManager::instance();
+    soundsReadyForTheGame = audio.effectsLoaded() && audio.active();
     return gameScene;
   });
   auto layer = loading_ = loadingLayerOf(scene);
@@ -68,6 +73,7 @@ TEST_F(StartupLoading, LoadsEverythingThenHandsOverOnTheNextUpdate) {
   }
   EXPECT_EQ(director.runningScene(), gameScene);
   EXPECT_EQ(built, 1);
+  EXPECT_TRUE(soundsReadyForTheGame) << "the device opens and the sounds load before loading is done";
 
   data::AssetManager& assets = data::AssetManager::instance();
   for (auto flag : {data::AssetManager::LoadFlag::shaders, data::AssetManager::LoadFlag::achievements,
