@@ -2,7 +2,6 @@
 // same values, and the choice of background music.
 #include "audio/audio_manager.h"
 #include "audio/background_music.h"
-#include "engine/director.h"
 #include "game/ninja_game.h"
 #include "os/log.h"
 #include "os/paths.h"
@@ -46,9 +45,6 @@ void NinjaGame::playMusic(GameMusic music) {
   if (!file) return;
   audio::BackgroundMusic::instance().play(*file);
   audio::BackgroundMusic::instance().setVolume(0.5f);
-  // A track is decoded whole before it plays (about a tenth of a second); that wait must not reach the run as
-  // one long frame when the first run starts.
-  engine::Director::instance().setNextDeltaTimeZero(true);
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 // The game's colour table and the choice of background music.
 #include "audio/audio_manager.h"
 #include "audio/background_music.h"
-#include "engine/director.h"
 #include "game/presentation_fixture.h"
 #include "os/paths.h"
 #include "support/log_capture.h"
@@ -60,10 +59,8 @@ TEST_F(ColorsAndMusicTest, MenuAndRunMusicAreTheFirstVariationOfTheirEffects) {
   sound.setEffectNames(bundled);
 }
 
-TEST_F(ColorsAndMusicTest, MusicPlaysAtHalfVolumeAndItsDecodingDoesNotCountAsGameTime) {
-  engine::Director::instance().setNextDeltaTimeZero(false);
+TEST_F(ColorsAndMusicTest, MusicPlaysAtHalfVolume) {
   game->playMusic(game::GameMusicMenu);
-  EXPECT_TRUE(engine::Director::instance().nextDeltaTimeZero());
   audio::BackgroundMusic& music = audio::BackgroundMusic::instance();
   if (!audio::AudioManager::instance().active()) GTEST_SKIP() << "no audio device";
   EXPECT_TRUE(music.isPlaying());
