@@ -60,7 +60,7 @@ BENCHMARK(BM_StartMusic)->Unit(benchmark::kMillisecond);
 void BM_PlaySoundFullPool(benchmark::State& state) {
   openNullDevice();
   audio::AudioManager& audio = audio::AudioManager::instance();
-  audio.loadAudioFilePath(audioFile("jump1.caf"));
+  audio.loadAudioFilePath(audioFile("jump1.caf"), true);
   const os::LogSink previous = os::setLogSink([](std::string_view) {});  // a steal logs every time
   for (auto _ : state) benchmark::DoNotOptimize(audio.playSound("jump1", 0.5f, 1.0f, false));
   os::setLogSink(previous);

@@ -95,7 +95,7 @@ int loadInto(AudioManager::State& state, const std::filesystem::path& path, Read
 
 }  // namespace
 
-int AudioManager::loadAudioFilePath(const std::filesystem::path& path) {
+int AudioManager::loadAudioFilePath(const std::filesystem::path& path, bool /*mono*/) {
   return loadInto(*state_, path, audio::readCafFile);
 }
 
@@ -103,8 +103,8 @@ int AudioManager::loadCompressedAudioFilePath(const std::filesystem::path& path)
   return loadInto(*state_, path, audio::decodeCompressedFile);
 }
 
-int AudioManager::loadAudioFileName(const std::string& name) {
-  if (loadAudioFilePath(os::Paths::bundleDir() / "Audio" / (name + ".caf")) != 0) return -1;
+int AudioManager::loadAudioFileName(const std::string& name, bool mono) {
+  if (loadAudioFilePath(os::Paths::bundleDir() / "Audio" / (name + ".caf"), mono) != 0) return -1;
   std::lock_guard lock(state_->mutex);
   auto stored = state_->soundDictionary.find(name);
   if (stored == state_->soundDictionary.end()) return -1;  // closed by another thread meanwhile

@@ -1,6 +1,5 @@
 #include "audio/audio_manager.h"
 
-#include <AL/alext.h>
 #include <alsa/asoundlib.h>
 
 #include <cstdlib>
@@ -55,8 +54,8 @@ void AudioManager::initOpenAL() {
     state.session = Session::NoDevice;
     return;
   }
-  state.device = device;
-  state.context = context;
+  state.mDevice = device;
+  state.mContext = context;
   alcMakeContextCurrent(context);
   AudioSession& session = AudioSession::instance();
   session.initialize([](uint32_t interruption) { AudioManager::instance().audioInterruptionListener(interruption); });
@@ -99,7 +98,8 @@ ALuint AudioManager::State::nextAvailableSource() {
 uint32_t AudioManager::playSound(const std::string& name, float gain, float pitch, bool loops) {
   std::lock_guard lock(state_->mutex);
   State& state = *state_;
-  if (state.session != Session::Active || state.sources.empty()) return 0;
+  // Halted, no context is current: nothing could play.
+  if ((state.session != Session::Active && state.session != Session::Paused) || state.sources.empty()) return 0;
   if (ALenum pending = alGetError(); pending != AL_NO_ERROR) os::logf("Audio error log was not clean: %d", pending);
   auto found = state.soundDictionary.find(name);
   if (found == state.soundDictionary.end()) return 0;
@@ -120,32 +120,15 @@ uint32_t AudioManager::playSound(const std::string& name, float gain, float pitc
   return source;
 }
 
-namespace {
-
-// Suspending a context only holds back its changes in OpenAL Soft; stopping its device's mixing is what freezes
-// every sound where it is.
-void setDeviceMixing(ALCdevice* device, bool mixing) {
-  if (!alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) return;
-  if (mixing) {
-    reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"))(device);
-  } else {
-    reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"))(device);
-  }
-}
-
-}  // namespace
-
 void AudioManager::State::pause() {
   if (session != Session::Active) return;
-  alcSuspendContext(context);
-  setDeviceMixing(device, false);
+  alcSuspendContext(mContext);
   session = Session::Paused;
 }
 
 void AudioManager::State::unpause() {
   if (session != Session::Paused) return;
-  setDeviceMixing(device, true);
-  alcProcessContext(context);
+  alcProcessContext(mContext);
   session = Session::Active;
 }
 
@@ -157,9 +140,8 @@ void AudioManager::State::halt() {
   if (session == Session::Halted) return;
   for (ALuint source : sources) alSourceStop(source);
   music.haltWithSession();
-  unpause();  // a paused device mixes again, now with nothing to play
   alcMakeContextCurrent(nullptr);
-  alcSuspendContext(context);
+  alcSuspendContext(mContext);
   session = Session::Halted;
 }
 
@@ -167,8 +149,8 @@ void AudioManager::State::resume() {
   wantActive = true;
   unpause();
   if (session != Session::Halted) return;
-  alcMakeContextCurrent(context);
-  alcProcessContext(context);
+  alcMakeContextCurrent(mContext);
+  alcProcessContext(mContext);
   session = Session::Active;
   music.resumeWithSession();
 }
@@ -217,7 +199,7 @@ void AudioManager::cleanUpOpenAL() {
   if (state.session == Session::NoDevice) state.session = Session::NotOpened;
   if (!state.opened()) return;
 
-  alcMakeContextCurrent(state.context);
+  alcMakeContextCurrent(state.mContext);
   state.music.release();
   // Sources let go of their buffers first; a buffer still attached cannot be deleted.
   for (ALuint source : state.sources) {
@@ -234,10 +216,10 @@ void AudioManager::cleanUpOpenAL() {
   }
   state.soundDictionary.clear();
   alcMakeContextCurrent(nullptr);
-  alcDestroyContext(state.context);
-  alcCloseDevice(state.device);
-  state.context = nullptr;
-  state.device = nullptr;
+  alcDestroyContext(state.mContext);
+  alcCloseDevice(state.mDevice);
+  state.mContext = nullptr;
+  state.mDevice = nullptr;
   state.session = Session::NotOpened;
   state.wantActive = true;
   state.effectsLoaded = false;

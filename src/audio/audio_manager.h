@@ -34,10 +34,13 @@ class AudioManager : public os::Service<AudioManager> {
   size_t soundBytes() const;
   // Load one file into a buffer stored under its base name: 0 on success, -1 on failure (logged). A name already
   // held gets the new sound; its old buffer goes once no source plays it any more.
-  int loadAudioFilePath(const std::filesystem::path& path);
+  // `mono` does not decide the buffer's format: a ".caf" file says its own channels and rate, and a buffer
+  // declared otherwise would play a stereo file at half speed or a 22 kHz one at double speed. The folder scan
+  // passes true, as callers always have.
+  int loadAudioFilePath(const std::filesystem::path& path, bool mono);
   int loadCompressedAudioFilePath(const std::filesystem::path& path);
   // As loadAudioFilePath for "<name>.caf" of the bundle folder "Audio", stored under the name; logs the buffer.
-  int loadAudioFileName(const std::string& name);
+  int loadAudioFileName(const std::string& name, bool mono);
 
   // Plays the named buffer on a pool source; returns the source id, or 0 when nothing plays.
   uint32_t playSound(const std::string& name, float gain, float pitch, bool loops);
@@ -45,8 +48,8 @@ class AudioManager : public os::Service<AudioManager> {
   // Stop all pool sounds and suspend the session; restart it. Sounds stay stopped; the music pauses and goes on.
   void haltOpenALSession();
   void resumeOpenALSession();
-  // Freeze every sound where it is (effects and music) and let them go on; a halt or resume of the session ends a
-  // pause too. Nothing plays while paused.
+  // Suspend the context and clear `active`; process it again and set `active`. Sounds are neither stopped nor
+  // refused meanwhile. A resume of the session processes the context too, so it ends a pause.
   void pauseAllSounds();
   void resumeAllSounds();
   // True while the session runs (opened, neither halted nor paused).

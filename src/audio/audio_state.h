@@ -34,8 +34,8 @@ struct AudioManager::State {
   enum class Session { NotOpened, Opening, NoDevice, Active, Paused, Halted };
 
   std::mutex mutex;
-  ALCdevice* device = nullptr;
-  ALCcontext* context = nullptr;
+  ALCcontext* mContext = nullptr;
+  ALCdevice* mDevice = nullptr;  // none when opening failed
   Session session = Session::NotOpened;
   // The last halt or resume that arrived before the device was open; applied when it opens.
   bool wantActive = true;
@@ -70,7 +70,7 @@ class ContextInScope {
  public:
   explicit ContextInScope(const AudioManager::State& state)
       : borrowed_(state.session == AudioManager::State::Session::Halted) {
-    if (borrowed_) alcMakeContextCurrent(state.context);
+    if (borrowed_) alcMakeContextCurrent(state.mContext);
   }
   ~ContextInScope() {
     if (borrowed_) alcMakeContextCurrent(nullptr);

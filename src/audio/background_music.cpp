@@ -58,7 +58,7 @@ bool BackgroundMusic::play(const std::filesystem::path& path) {
   }
   music.playing = true;
   music.track = path;
-  // While halted the track waits; the session's resume starts it. While paused it starts frozen.
+  // While halted the track waits; the session's resume starts it.
   if (state.session != AudioManager::State::Session::Halted) alSourcePlay(music.source);
   return true;
 }

@@ -40,11 +40,20 @@ class Decoder {
   explicit Decoder(const std::filesystem::path& path) : path_(path) {}
 
   std::optional<PcmSound> decode() {
-    if (!open() || !findAudioStream() || !setUpConverter()) return std::nullopt;
-    return readAllFrames();
+    if (!open() || !findAudioStream() || !setUpConverter() || !readLength()) return std::nullopt;
+    std::optional<PcmSound> sound = readAllFrames();
+    if (sound) dispose();
+    return sound;
   }
 
  private:
+  // The failure's own line says what failed; the line before it names the file.
+  bool failed(const char* format, int error) const {
+    os::logf("Cannot decode the sound file %s", path_.c_str());
+    os::logf(format, error);
+    return false;
+  }
+
   bool open() {
     AVFormatContext* raw = nullptr;
     int error = ff().avformat_open_input(&raw, path_.c_str(), nullptr, nullptr);
@@ -52,10 +61,7 @@ class Decoder {
       format_.reset(raw);
       error = ff().avformat_find_stream_info(raw, nullptr);
     }
-    if (error < 0) {
-      os::logf("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = %d (%s)", error, path_.c_str());
-      return false;
-    }
+    if (error < 0) return failed("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = %d", error);
     return true;
   }
 
@@ -69,13 +75,11 @@ class Decoder {
     }
     if (error >= 0) error = ff().avcodec_open2(codec_.get(), codec, nullptr);
     if (error >= 0 && (codec_->ch_layout.nb_channels < 1 || codec_->sample_rate <= 0)) error = AVERROR_INVALIDDATA;
-    if (error < 0) {
-      os::logf(
+    if (error < 0)
+      return failed(
           "loadCompressedAudioFilePath: ExtAudioFileGetProperty(kExtAudioFileProperty_FileDataFormat) FAILED, "
-          "Error = %d (%s)",
-          error, path_.c_str());
-      return false;
-    }
+          "Error = %d",
+          error);
     return true;
   }
 
@@ -89,24 +93,37 @@ class Decoder {
                                          codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
     resampler_.reset(raw);
     if (error >= 0) error = ff().swr_init(raw);
-    if (error < 0) {
-      os::logf(
+    if (error < 0)
+      return failed(
           "loadCompressedAudioFilePath: ExtAudioFileSetProperty(kExtAudioFileProperty_ClientDataFormat) FAILED, "
-          "Error = %d (%s)",
-          error, path_.c_str());
-      return false;
+          "Error = %d",
+          error);
+    return true;
+  }
+
+  // The length in frames, from the stream's duration or else the container's; a file that tells neither cannot
+  // be sized.
+  bool readLength() {
+    const AVRational perFrame{1, sound_.sampleRate};
+    if (stream_->duration != AV_NOPTS_VALUE && stream_->duration >= 0) {
+      lengthFrames_ = ff().av_rescale_q(stream_->duration, stream_->time_base, perFrame);
+    } else if (format_->duration != AV_NOPTS_VALUE && format_->duration >= 0) {
+      lengthFrames_ = ff().av_rescale_q(format_->duration, AV_TIME_BASE_Q, perFrame);
+    } else {
+      return failed(
+          "loadCompressedAudioFilePath: ExtAudioFileGetProperty(kExtAudioFileProperty_FileLengthFrames) FAILED, "
+          "Error = %d",
+          AVERROR_INVALIDDATA);
     }
     return true;
   }
 
   std::optional<PcmSound> readAllFrames() {
-    if (stream_->duration > 0) {
-      // The header's duration only sizes the buffer ahead, never beyond what the file's bytes could decode to.
-      const int64_t frames = ff().av_rescale_q(stream_->duration, stream_->time_base, AVRational{1, sound_.sampleRate});
-      const int64_t fileBytes = std::max<int64_t>(ff().avio_size(format_->pb), 0);
-      const int64_t samples = std::min(frames, fileBytes * kMaxFramesPerByte) * sound_.channels;
-      if (samples > 0) sound_.samples.reserve(static_cast<size_t>(samples));
-    }
+    // The header's length only sizes the buffer ahead, never beyond what the file's bytes could decode to: the
+    // frames are read to the end of the data, whatever the header says.
+    const int64_t fileBytes = std::max<int64_t>(ff().avio_size(format_->pb), 0);
+    const int64_t samples = std::min(lengthFrames_, fileBytes * kMaxFramesPerByte) * sound_.channels;
+    if (samples > 0) sound_.samples.reserve(static_cast<size_t>(samples));
     std::unique_ptr<AVPacket, PacketFreer> packet(ff().av_packet_alloc());
     std::unique_ptr<AVFrame, FrameFreer> frame(ff().av_frame_alloc());
     int64_t packetsRead = 0;
@@ -123,11 +140,20 @@ class Decoder {
     if (ff().avcodec_send_packet(codec_.get(), nullptr) >= 0) receiveFrames(frame.get());
     appendConverted(nullptr, 0);  // what the converter still holds
     if (dataCutShort || sound_.samples.empty()) {
-      os::logf("loadCompressedAudioFilePath: ExtAudioFileRead FAILED, Error = %d (%s)",
-               error == AVERROR_EOF ? AVERROR_INVALIDDATA : error, path_.c_str());
+      failed("loadCompressedAudioFilePath: ExtAudioFileRead FAILED, Error = %d",
+             error == AVERROR_EOF ? AVERROR_INVALIDDATA : error);
       return std::nullopt;
     }
     return std::move(sound_);
+  }
+
+  // Closes the file, taking its input back from the demuxer so that what closing it says is heard. The sound is
+  // decoded by then: a failure is logged and the sound kept.
+  void dispose() {
+    AVIOContext* input = format_->pb;
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    format_.reset();
+    if (const int error = ff().avio_close(input); error < 0) os::logf("Error disposing audio file: %d", error);
   }
 
   void receiveFrames(AVFrame* frame) {
@@ -151,6 +177,7 @@ class Decoder {
   std::filesystem::path path_;
   std::unique_ptr<AVFormatContext, FormatCloser> format_;
   AVStream* stream_ = nullptr;
+  int64_t lengthFrames_ = 0;
   std::unique_ptr<AVCodecContext, CodecFreer> codec_;
   std::unique_ptr<SwrContext, ResamplerFreer> resampler_;
   PcmSound sound_;

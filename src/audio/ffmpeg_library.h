@@ -26,6 +26,7 @@ namespace audio {
   X(avformat, av_find_best_stream)          \
   X(avformat, av_read_frame)                \
   X(avformat, avio_size)                    \
+  X(avformat, avio_close)                   \
   X(avcodec, avcodec_alloc_context3)        \
   X(avcodec, avcodec_parameters_to_context) \
   X(avcodec, avcodec_open2)                 \

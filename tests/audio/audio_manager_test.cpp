@@ -57,9 +57,10 @@ TEST_F(AudioFolder, LoadsEachCafAndM4aOnceWithItsRealFormat) {
     EXPECT_EQ(audio::AudioManager::instance().playSound(missing, 1, 1, false), 0u) << missing;
 
   const auto lines = log.lines();
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "cannot open file: " + (audioFolder() / "e.caf").string());
-  EXPECT_EQ(lines[1].rfind("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = -", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[1], "Cannot decode the sound file " + (audioFolder() / "f.m4a").string());
+  EXPECT_EQ(lines[2].rfind("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = -", 0), 0u) << lines[2];
 }
 
 TEST_F(AudioFolder, MissingFolderIsLoggedAndLoadsNothing) {
@@ -76,14 +77,14 @@ TEST_F(AudioFolder, OneSoundLoadsByNameFromTheFolder) {
   audio::AudioManager& audio = audio::AudioManager::instance();
   audio.initOpenAL();
   testing_support::LogCapture log;
-  EXPECT_EQ(audio.loadAudioFileName("jump"), 0);
+  EXPECT_EQ(audio.loadAudioFileName("jump", true), 0);
   const ALuint buffer = bufferOf("jump");
   ASSERT_NE(buffer, 0u);
   EXPECT_EQ(bufferInt(buffer, AL_FREQUENCY), 22050);
   EXPECT_EQ(log.lines(), std::vector<std::string>{"Loaded audio file: jump bufferID: " + std::to_string(buffer)});
 
   log.clear();
-  EXPECT_EQ(audio.loadAudioFileName("missing"), -1);
+  EXPECT_EQ(audio.loadAudioFileName("missing", true), -1);
   EXPECT_EQ(log.lines(), std::vector<std::string>{"cannot open file: " + (audioFolder() / "missing.caf").string()});
   EXPECT_EQ(audio.playSound("missing", 1, 1, false), 0u);
 }
@@ -102,17 +103,18 @@ TEST_F(AudioFolder, LoadingANameAgainReplacesItsSoundWithoutCuttingOffAPlayingOn
 
   addCaf("a.caf", 0.3, 2);
   addCaf("b.caf", 0.2);
-  EXPECT_EQ(audio.loadAudioFilePath(audioFolder() / "a.caf"), 0);
+  EXPECT_EQ(audio.loadAudioFilePath(audioFolder() / "a.caf", true), 0);
   EXPECT_FALSE(alIsBuffer(firstA)) << "nothing played the old sound";  // before a new buffer may take its id
-  EXPECT_EQ(audio.loadAudioFilePath(audioFolder() / "b.caf"), 0);
+  EXPECT_EQ(audio.loadAudioFilePath(audioFolder() / "b.caf", true), 0);
   EXPECT_EQ(bufferInt(bufferOf("a"), AL_SIZE), 13230 * 2 * 2);
+  EXPECT_EQ(bufferInt(bufferOf("a"), AL_CHANNELS), 2) << "the file's channels, not the mono flag, decide";
   EXPECT_EQ(bufferInt(bufferOf("b"), AL_SIZE), 8820 * 2);
   EXPECT_TRUE(alIsBuffer(firstB));
   EXPECT_EQ(static_cast<ALuint>(sourceInt(playingB, AL_BUFFER)), firstB);
   EXPECT_EQ(sourceInt(playingB, AL_SOURCE_STATE), AL_PLAYING);
 
   audio.stopAudioEffect(playingB);
-  EXPECT_EQ(audio.loadAudioFilePath(audioFolder() / "a.caf"), 0);  // the next load clears up
+  EXPECT_EQ(audio.loadAudioFilePath(audioFolder() / "a.caf", true), 0);  // the next load clears up
   EXPECT_FALSE(alIsBuffer(firstB));
 }
 
@@ -303,25 +305,27 @@ ALint offsetPast(ALuint source, ALint after) {
   return offset;
 }
 
-TEST_F(Session, PausingFreezesEverySoundWhereItIsAndResumingGoesOn) {
+// Pausing suspends the context and resuming processes it: `active` follows, and neither stops a sound nor
+// refuses a play.
+TEST_F(Session, PausingAndResumingTheSoundsLeaveEverySoundAsItIs) {
   openAndLoad();
   audio::AudioManager& audio = audio::AudioManager::instance();
   const uint32_t source = audio.playSound("tone", 1, 1, true);
   ASSERT_NE(source, 0u);
-  ASSERT_NE(offsetPast(source, 0), 0) << "the sound plays";
 
   audio.pauseAllSounds();
   EXPECT_FALSE(audio.active());
-  EXPECT_EQ(audio.playSound("tone", 1, 1, false), 0u) << "nothing starts while paused";
-  ALint frozen = 0;
-  alGetSourcei(source, AL_SAMPLE_OFFSET, &frozen);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(sourceInt(source, AL_SAMPLE_OFFSET), frozen) << "a paused device mixes nothing";
   EXPECT_EQ(sourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+  const uint32_t another = audio.playSound("tone", 1, 1, false);
+  EXPECT_NE(another, 0u);
 
   audio.resumeAllSounds();
   EXPECT_TRUE(audio.active());
-  EXPECT_NE(offsetPast(source, frozen), frozen) << "the sound goes on from where it was";
+  EXPECT_EQ(sourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+  EXPECT_EQ(sourceInt(another, AL_SOURCE_STATE), AL_PLAYING);
+  ALint offset = 0;
+  alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+  EXPECT_NE(offsetPast(source, offset), offset) << "the looping sound goes on";
 }
 
 enum class Step { Init, Halt, Resume, Interrupt, InterruptEnds, OtherInterruption, CleanUp, Pause, ResumeSounds };
@@ -329,7 +333,8 @@ enum class Step { Init, Halt, Resume, Interrupt, InterruptEnds, OtherInterruptio
 struct StepsCase {
   const char* name;
   std::vector<Step> steps;
-  std::vector<bool> activeAfter;  // active() after each step
+  std::vector<bool> activeAfter;      // active() after each step
+  std::vector<bool> playsAfter = {};  // whether a sound plays after each step, where it differs from activeAfter
 };
 
 class SessionSteps : public Session, public testing::WithParamInterface<StepsCase> {};
@@ -369,8 +374,9 @@ TEST_P(SessionSteps, EndInTheStateOfTheLastHaltOrResume) {
         break;
     }
     EXPECT_EQ(audio.active(), c.activeAfter[i]) << "after step " << i;
-    // A sound plays exactly when the session is active.
-    EXPECT_EQ(audio.playSound("tone", 1, 1, false) != 0, c.activeAfter[i]) << "after step " << i;
+    // A sound plays exactly when the session is open and not halted: while active, or paused.
+    const bool plays = c.playsAfter.empty() ? c.activeAfter[i] : c.playsAfter[i];
+    EXPECT_EQ(audio.playSound("tone", 1, 1, false) != 0, plays) << "after step " << i;
   }
 }
 
@@ -393,15 +399,20 @@ INSTANTIATE_TEST_SUITE_P(
         StepsCase{"haltedCleanUpReopensActive", {S::Init, S::Halt, S::CleanUp, S::Init}, {true, false, false, true}},
         StepsCase{"pauseAndResumeSounds",
                   {S::Init, S::Pause, S::Pause, S::ResumeSounds, S::ResumeSounds},
-                  {true, false, false, true, true}},
+                  {true, false, false, true, true},
+                  {true, true, true, true, true}},
         // A halt or resume of the session ends a pause; resuming the sounds never overrides a halt.
         StepsCase{"haltWhilePaused",
                   {S::Init, S::Pause, S::Halt, S::ResumeSounds, S::Resume},
-                  {true, false, false, false, true}},
-        StepsCase{"sessionResumeEndsAPause", {S::Init, S::Pause, S::Resume}, {true, false, true}},
+                  {true, false, false, false, true},
+                  {true, true, false, false, true}},
+        StepsCase{"sessionResumeEndsAPause", {S::Init, S::Pause, S::Resume}, {true, false, true}, {true, true, true}},
         StepsCase{"pauseWhileHalted", {S::Init, S::Halt, S::Pause, S::Resume}, {true, false, false, true}},
         StepsCase{"pauseBeforeOpen", {S::Pause, S::Init, S::ResumeSounds}, {false, true, true}},
-        StepsCase{"pausedCleanUpReopensActive", {S::Init, S::Pause, S::CleanUp, S::Init}, {true, false, false, true}}),
+        StepsCase{"pausedCleanUpReopensActive",
+                  {S::Init, S::Pause, S::CleanUp, S::Init},
+                  {true, false, false, true},
+                  {true, true, false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The loading thread opens the device while the main thread resumes and halts, and interruptions arrive from a

@@ -114,7 +114,8 @@ TEST_F(Music, UnplayableFileIsLoggedAndKeepsTheCurrentTrack) {
   testing_support::LogCapture log;
   EXPECT_FALSE(music.play(audioFolder() / "broken.m4a"));
   EXPECT_FALSE(music.play(audioFolder() / "missing.m4a"));
-  EXPECT_EQ(log.lines().size(), 2u);
+  // Each names its file, then says what failed.
+  EXPECT_EQ(log.lines().size(), 4u);
   EXPECT_TRUE(music.isPlaying());
 }
 

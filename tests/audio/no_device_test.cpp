@@ -58,9 +58,9 @@ TEST_F(NoDevice, OneLineThenSilence) {
   EXPECT_EQ(audio.playAudioEffect("jump1", "normal", 0.3f), 0u);
   EXPECT_EQ(audio.stopAudioEffect(1), 0u);
   EXPECT_EQ(audio.setEffectGain(1, 0.5f), 0u);
-  EXPECT_EQ(audio.loadAudioFilePath(audioFolder() / "tone.caf"), -1);
+  EXPECT_EQ(audio.loadAudioFilePath(audioFolder() / "tone.caf", true), -1);
   EXPECT_EQ(audio.loadCompressedAudioFilePath(audioFolder() / "menu.m4a"), -1);
-  EXPECT_EQ(audio.loadAudioFileName("tone"), -1);
+  EXPECT_EQ(audio.loadAudioFileName("tone", true), -1);
   audio.pauseAllSounds();
   audio.resumeAllSounds();
   EXPECT_FALSE(audio.active());

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <regex>
 
 #include "audio/sound_fixtures.h"
 #include "support/log_capture.h"
@@ -143,6 +144,19 @@ void makeM4aWithoutIndex(const std::filesystem::path& path) {
   truncateTo(path, 0.6);
 }
 
+// A FLAC stream whose header leaves its length out, as the format allows: nothing tells how long it is.
+void makeFlacWithoutLength(const std::filesystem::path& path) {
+  writeSoundFile(path, tone(1, 44100, 0.2), 1, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  // The 36-bit sample count starts half-way into byte 13 of the stream-info block, which follows "fLaC" and the
+  // block's 4-byte header.
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekg(8 + 13);
+  const auto highBits = static_cast<char>(file.get() & 0xF0);
+  file.seekp(8 + 13);
+  file.put(highBits).write("\0\0\0\0", 4);
+  ASSERT_TRUE(file.good());
+}
+
 // A music file cut short whose header claims hours of sound: the decoder must not reserve them (found by fuzzing).
 void makeM4aClaimingHours(const std::filesystem::path& path) {
   std::filesystem::copy_file(ZORPA_FUZZ_REGRESSIONS "/m4a/duration_beyond_file.m4a", path);
@@ -158,9 +172,17 @@ TEST_P(DamagedFile, IsRefusedWithALogLine) {
   const bool isCaf = std::string(damage.extension) == "caf";
   const std::optional<PcmSound> sound = isCaf ? audio::readCafFile(path) : audio::decodeCompressedFile(path);
   EXPECT_FALSE(sound);
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].find(damage.logged), std::string::npos) << log.lines()[0];
-  EXPECT_NE(log.lines()[0].find(path.string()), std::string::npos) << "names the file: " << log.lines()[0];
+  // A CAF failure names its file in its own line; a compressed file's failure line is the sound service's fixed
+  // text, so the line before it names the file.
+  const std::vector<std::string> lines = log.lines();
+  ASSERT_EQ(lines.size(), isCaf ? 1u : 2u);
+  EXPECT_NE(lines.back().find(damage.logged), std::string::npos) << lines.back();
+  EXPECT_NE(lines.front().find(path.string()), std::string::npos) << "names the file: " << lines.front();
+  if (!isCaf) {
+    EXPECT_TRUE(std::regex_match(lines.back(), std::regex("loadCompressedAudioFilePath: [A-Za-z(_)]+ FAILED, "
+                                                          "Error = -[0-9]+")))
+        << lines.back();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"textM4a", "m4a", makeText, "ExtAudioFileOpenURL FAILED"},
                     DamagedCase{"cutM4a", "m4a", makeCutM4a, "ExtAudioFileRead FAILED"},
                     DamagedCase{"m4aWithoutIndex", "m4a", makeM4aWithoutIndex, "ExtAudioFileOpenURL FAILED"},
-                    DamagedCase{"m4aClaimingHours", "m4a", makeM4aClaimingHours, "ExtAudioFileRead FAILED"}),
+                    DamagedCase{"m4aClaimingHours", "m4a", makeM4aClaimingHours, "ExtAudioFileRead FAILED"},
+                    DamagedCase{"flacWithoutLength", "flac", makeFlacWithoutLength,
+                                "ExtAudioFileGetProperty(kExtAudioFileProperty_FileLengthFrames) FAILED"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

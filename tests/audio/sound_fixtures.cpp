@@ -29,12 +29,12 @@ std::vector<int16_t> tone(int channels, int sampleRate, double seconds, double f
   return samples;
 }
 
-void writeCaf(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels, int sampleRate,
-              int subtype) {
+void writeSoundFile(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels,
+                    int sampleRate, int format) {
   SF_INFO info{};
   info.channels = channels;
   info.samplerate = sampleRate;
-  info.format = SF_FORMAT_CAF | subtype;
+  info.format = format;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
   // Written as floats in [-1, 1], which every subtype stores faithfully.
@@ -43,6 +43,11 @@ void writeCaf(const std::filesystem::path& path, const std::vector<int16_t>& sam
   const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
   EXPECT_EQ(sf_writef_float(file, data.data(), frames), frames);
   sf_close(file);
+}
+
+void writeCaf(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels, int sampleRate,
+              int subtype) {
+  writeSoundFile(path, samples, channels, sampleRate, SF_FORMAT_CAF | subtype);
 }
 
 namespace {

@@ -9,6 +9,10 @@ namespace audio_fixtures {
 // A sine tone as interleaved 16-bit frames, the same on every channel.
 std::vector<int16_t> tone(int channels, int sampleRate, double seconds, double frequency = 440.0);
 
+// A sound file in any format libsndfile writes (SF_FORMAT_FLAC | SF_FORMAT_PCM_16, say).
+void writeSoundFile(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels,
+                    int sampleRate, int format);
+
 // A CAF file with 16-bit PCM, or another libsndfile subtype such as SF_FORMAT_FLOAT.
 void writeCaf(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels, int sampleRate,
               int subtype = 0x0002 /* SF_FORMAT_PCM_16 */);
