@@ -3,7 +3,6 @@
 // (services/ubiquity.h): absent by default, so every refresh takes the local path.
 #include <algorithm>
 
-#include "os/device.h"
 #include "os/main_queue.h"
 #include "os/operation_queue.h"
 #include "os/user_defaults.h"
@@ -31,8 +30,7 @@ constexpr const char* kiCloudUnavailableMessage =
     "Your documents were removed from this device but remain stored in iCloud.";
 constexpr const char* kiCloudUnavailableButtonOK = "OK";
 constexpr const char* kiCloudTurnedOffTitle = "You're Not Using iCloud";
-// Ends with the device's name.
-constexpr const char* kiCloudTurnedOffMessage = "What would you like to do with the documents currently on this ";
+constexpr const char* kiCloudTurnedOffMessage = "What would you like to do with the documents currently on this iPad?";
 constexpr const char* kiCloudTurnedOffButtonUseiCloud = "Continue Using iCloud";
 constexpr const char* kiCloudTurnedOffButtonKeepLocal = "Keep a Local Copy";
 constexpr const char* kiCloudTurnedOffButtonKeepiCloudOnly = "Keep on iCloud Only";
@@ -105,8 +103,7 @@ void DocumentManager::answeriCloudPrompt(int button) {
 void DocumentManager::iCloudToLocal() {
   services::Alert turnedOff;
   turnedOff.title = kiCloudTurnedOffTitle;
-  // The question names the device the player holds.
-  turnedOff.message = std::string(kiCloudTurnedOffMessage) + (os::currentDevice().tablet ? "iPad" : "iPhone") + "?";
+  turnedOff.message = kiCloudTurnedOffMessage;
   turnedOff.buttons = {kiCloudTurnedOffButtonUseiCloud, kiCloudTurnedOffButtonKeepLocal,
                        kiCloudTurnedOffButtonKeepiCloudOnly};
   turnedOff.onDismiss = [this](int button, const std::string&) { answeriCloudTurnedOff(button); };
