@@ -85,11 +85,10 @@ void NinjaGame::showShareSheet(engine::RenderTexture& screenshot) {
   item->height = image->height;
   item->pixels.assign(image->pixels.begin(), image->pixels.end());
   item->title = kShareTitle;
-  // The link is the product's page as the sharing configuration answers it; the text leads to it, so without a
-  // link there is no text either.
+  // The link is the product's page as the sharing configuration answers it (none when it names none).
   const auto configuration = services::Sharing::instance().configuration();
   item->url = configuration ? configuration->appURL() : "";
-  item->text = item->url.empty() ? "" : kShareText;
+  item->text = kShareText;
 
   auto sheet = SystemScreen::create(item->title, _windowSize, _ipadRatio, systemScreenPanels());
   auto picture = engine::Sprite::createWithTexture(screenshot.texture());

@@ -130,8 +130,9 @@ TEST_F(SystemScreensTest, ShareShowsTheScreenshotSheetAndSavesThePictureWithTheT
   };
   EXPECT_EQ(word(18), static_cast<int>(w * engine::Director::instance().contentScaleFactor()));
   EXPECT_EQ(word(22), static_cast<int>(h * engine::Director::instance().contentScaleFactor()));
-  EXPECT_EQ(os::readFile(services::Sharing::sharesFolder() / "share-1.txt"), "My high scores on Zorpa!\n")
-      << "without a link the line that leads to it is left out";
+  EXPECT_EQ(os::readFile(services::Sharing::sharesFolder() / "share-1.txt"),
+            "My high scores on Zorpa!\nGet it from the App Store:\n")
+      << "the share text stands alone without a link";
   runFrames(2);
   ASSERT_EQ(sheet->buttonAreas().size(), 1u) << "after saving only Done is left";
   tapScreenButton(0);
