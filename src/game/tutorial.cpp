@@ -1,7 +1,5 @@
 // The how-to-play screen: an animated explanation of the controls in a frame on the menu. Its completions, OK
 // button and closing tap are handled with the ninja's controls.
-#include <algorithm>
-
 #include "game/ninja_game.h"
 
 namespace game {
@@ -13,10 +11,6 @@ void NinjaGame::showTutorial() {
   _state = GameStateTutorial;
   _gameTime = _firstStart ? 10.0f : 0.1f;
   if (auto frame = engine::Sprite::createWithSpriteFrameName("purkkaframe")) {
-    // The frame's art is a phone's width (the tablet shares the retina phone's art); on the wider tablet it is
-    // widened as the logo is, so it still hides the logo behind it. Only widened: its height keeps the OK button
-    // below its lower roller.
-    frame->setScaleX(std::max(1.0f, _windowSize.width / (320 * r)));
     frame->setPosition(_windowSize.width / 2 + 2 * r, 0.45f * _windowSize.height + 24 * r);
     _menuNode->addChild(frame, 0, 201);
   }

@@ -186,11 +186,6 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   runFrames(20);
   ASSERT_EQ(game->_state, game::GameStateTutorial);
   check("how-to-play", *game);
-  // Its frame hides the logo behind it as far as the art allows on a phone (the logo spans 0.95 of every
-  // device's width; the frame's art is a phone's width).
-  const auto frame = game->_menuNode->getChildByTag(201);
-  ASSERT_TRUE(frame);
-  EXPECT_GE(frame->worldBoundingBox().size.width, 0.9f * game->_topicNode->worldBoundingBox().size.width);
   // Before the first run, the tap that closes it starts the run.
   game->_gameTime = 0;
   tapAt({0.75f * w, h / 2});
