@@ -59,10 +59,10 @@ void XMLDataLoader::report(LoaderIssue::Kind kind, std::string_view name, std::s
                          std::string(text), parser_ ? parser_->currentPosition() : SimpleXMLParser::Position{}});
 }
 
-std::string XMLDataLoader::where(bool withLine) const {
-  if (path_.empty()) return {};
-  if (!withLine || !parser_) return " (" + path_ + ")";
-  return " (" + path_ + ", line " + std::to_string(parser_->currentPosition().line + 1) + ")";
+void XMLDataLoader::logWhere(bool withLine) const {
+  if (path_.empty()) return;
+  if (!withLine || !parser_) return os::logf("In %s:", path_.c_str());
+  os::logf("In %s, line %d:", path_.c_str(), parser_->currentPosition().line + 1);
 }
 
 void XMLDataLoader::setObjectRulesFor(const RecordClass& recordClass, LoaderRule& creator) {
@@ -102,8 +102,9 @@ void XMLDataLoader::parserDidStartElement(SimpleXMLParser&, std::string_view ele
   if (!rule) {
     if (parseLevel_ >= 2) {
       const OpenRecord* open = currentObject();
-      os::logf("#XML parser: No rule for tag %.*s within object %s%s", static_cast<int>(elementName.size()),
-               elementName.data(), open ? open->recordClass->name().c_str() : "(null)", where(true).c_str());
+      logWhere(true);
+      os::logf("#XML parser: No rule for tag %.*s within object %s", static_cast<int>(elementName.size()),
+               elementName.data(), open ? open->recordClass->name().c_str() : "(null)");
       report(LoaderIssue::UnknownElement, elementName, {});
     }
     return;
@@ -177,7 +178,8 @@ void XMLDataLoader::parserDidEndElement(SimpleXMLParser&, std::string_view eleme
 }
 
 void XMLDataLoader::parserParseErrorOccurred(SimpleXMLParser&, const ParseError& error) {
-  os::logf("Error on XML Parse: %s%s", error.description.c_str(), where(false).c_str());
+  logWhere(false);
+  os::logf("Error on XML Parse: %s", error.description.c_str());
   report(LoaderIssue::ParseError, {}, error.description);
 }
 

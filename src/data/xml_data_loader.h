@@ -103,8 +103,9 @@ class XMLDataLoader : private SimpleXMLParserDelegate {
   void parserParseErrorOccurred(SimpleXMLParser& parser, const ParseError& error) override;
 
   // Builds the rules of a record type under `creator` (a top-level creator rule or a nested record's property rule).
-  // " (<path>)" or " (<path>, line <n>)" (from 1) for a log line; empty for text in memory.
-  std::string where(bool withLine) const;
+  // Logs "In <path>:" or "In <path>, line <n>:" (from 1) before a parser line, whose text stays fixed; nothing for
+  // text in memory.
+  void logWhere(bool withLine) const;
   void setObjectRulesFor(const RecordClass& recordClass, LoaderRule& creator);
   void applyRule(const LoaderRule& rule, const XMLAttributes* attributes);
   void parseString(std::string_view text, const LoaderRule& rule);

@@ -120,9 +120,11 @@ TEST_P(BadInputForEveryLoader, LogsKeepsWhatLoadedAndSetsItsFlag) {
       return l.find(input.expectedLog) != std::string::npos;
     });
     ASSERT_NE(line, lines.end()) << testing::PrintToString(lines);
-    // A damaged file is named beside the parser's own text.
+    // A damaged file is named on the line before the parser's own text, which keeps its fixed wording.
     if (std::string_view(input.expectedLog).find("XML") != std::string_view::npos) {
-      EXPECT_NE(line->find(loader.file), std::string::npos) << *line;
+      ASSERT_NE(line, lines.begin());
+      EXPECT_EQ((line - 1)->rfind("In ", 0), 0u) << *(line - 1);
+      EXPECT_NE((line - 1)->find(loader.file), std::string::npos) << *(line - 1);
     }
   } else {
     EXPECT_THAT(log.lines(), IsEmpty());

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -345,7 +346,7 @@ TEST(LoaderRule, ArraysSplitAtEveryComma) {
 
 }  // namespace
 
-TEST(XMLDataLoader, ADamagedFileIsNamedBesideTheParserText) {
+TEST(XMLDataLoader, ADamagedFileIsNamedOnTheLineBeforeTheParserText) {
   // The bundle's record file cut in half at a line end, inside a trap sequence.
   const std::string file = std::string(ZORPA_TEST_FIXTURES) + "/truncated/data.xml";
   testing_support::LogCapture log;
@@ -354,7 +355,10 @@ TEST(XMLDataLoader, ADamagedFileIsNamedBesideTheParserText) {
   const auto loaded = loader.loadDataFromXML(file, &error);
   ASSERT_TRUE(loaded);
   ASSERT_TRUE(error);
-  EXPECT_TRUE(log.contains("Error on XML Parse: All elements were not closed (" + file + ")"))
-      << testing::PrintToString(log.lines());
+  const std::vector<std::string> lines = log.lines();
+  const auto parseError = std::find(lines.begin(), lines.end(), "Error on XML Parse: All elements were not closed");
+  ASSERT_NE(parseError, lines.end()) << testing::PrintToString(lines);
+  ASSERT_NE(parseError, lines.begin());
+  EXPECT_EQ(*(parseError - 1), "In " + file + ":");
   EXPECT_FALSE(loaded->records<data::TrapType>("TrapType").empty()) << "the records before the cut are kept";
 }

@@ -72,15 +72,16 @@ std::optional<std::string> readDescriptionFile(const std::filesystem::path& url,
   }
   std::optional<std::string> contents = os::readFile(url);
   if (!contents) {
-    os::logf("#Error: No file found for %s data (%s)", what, url.c_str());
+    os::logf("Cannot read %s", url.c_str());
+    os::logf("#Error: No file found for %s data", what);
     if (parseError) *parseError = {"cannot read " + url.string(), 0, 0};
   }
   return contents;
 }
 
 void logXmlParseError(const XmlParseError& error, const std::string& file) {
-  if (file.empty()) os::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
-  else os::logf("Error on XML Parse: %s (%s)", error.localizedDescription().c_str(), file.c_str());
+  if (!file.empty()) os::logf("In %s:", file.c_str());
+  os::logf("Error on XML Parse: %s", error.localizedDescription().c_str());
 }
 
 }  // namespace framework::menu

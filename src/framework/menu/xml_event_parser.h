@@ -38,11 +38,11 @@ class XmlParserDelegate {
 std::optional<XmlParseError> parseXml(std::string_view document, XmlParserDelegate& delegate);
 
 // What the loaders of description files share. The text of the file describing `what` ("menu", "minigame"):
-// without a path, or when the file cannot be read, logs "#Error: No file found for <what> data" (with " (<path>)"
-// after it for a path) and gives nothing; the error slot, when given, then says the path cannot be read.
+// without a path, or when the file cannot be read, logs "#Error: No file found for <what> data" (after a line
+// "Cannot read <path>" for a path) and gives nothing; the error slot, when given, then says the path cannot be read.
 std::optional<std::string> readDescriptionFile(const std::filesystem::path& url, const char* what,
                                                XmlParseError* parseError);
-// Logs "Error on XML Parse: <description>", with " (<file>)" after it when a file is named.
+// Logs "Error on XML Parse: <description>", after a line "In <file>:" when a file is named.
 void logXmlParseError(const XmlParseError& error, const std::string& file);
 
 }  // namespace framework::menu

@@ -386,8 +386,8 @@ TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
     testing_support::LogCapture log;
     framework::menu::XmlParseError error;
     EXPECT_FALSE(loader.loadMenuDataFromXML(kFixtures + "/no_such_menus.xml", &error).has_value());
-    EXPECT_EQ(log.lines(),
-              std::vector<std::string>{"#Error: No file found for menu data (" + kFixtures + "/no_such_menus.xml)"});
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Cannot read " + kFixtures + "/no_such_menus.xml",
+                                                     "#Error: No file found for menu data"}));
     EXPECT_NE(error.message, "") << "an unreadable file is no success";
   }
   {
@@ -397,9 +397,8 @@ TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
     ASSERT_TRUE(menus.has_value());
     EXPECT_TRUE(menus->empty());
     EXPECT_NE(error.message, "");
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0],
-              "Error on XML Parse: " + error.localizedDescription() + " (" + kFixtures + "/menus_empty.xml)");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"In " + kFixtures + "/menus_empty.xml:",
+                                                     "Error on XML Parse: " + error.localizedDescription()}));
   }
   {
     testing_support::LogCapture log;
@@ -410,8 +409,8 @@ TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
     EXPECT_EQ(menus->at("Whole")->atlases, std::vector<std::string>{"a"});
     EXPECT_EQ(menus->at("Broken")->atlases, std::vector<std::string>{"b"});
     EXPECT_EQ(error.line, 7);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"Error on XML Parse: mismatched tag at line 7, column 4 (" +
-                                                    kFixtures + "/menus_truncated.xml)"});
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"In " + kFixtures + "/menus_truncated.xml:",
+                                                     "Error on XML Parse: mismatched tag at line 7, column 4"}));
   }
 }
 

@@ -159,9 +159,8 @@ TEST(MinigameLoaderTest, TruncatedFileKeepsTheBlocksStartedAndFillsTheErrorSlot)
   ASSERT_EQ(typeNames(types), (std::vector<std::string>{"shared", "one", "two"}));
   EXPECT_FLOAT_EQ(types[2]->fuelReward, 5) << "the value cut off is never stored";
   EXPECT_EQ(types[1]->levels, 1);
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0],
-            "Error on XML Parse: " + error.localizedDescription() + " (" + kFixtures + "minigames_truncated.xml)");
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"In " + kFixtures + "minigames_truncated.xml:",
+                                                   "Error on XML Parse: " + error.localizedDescription()}));
 }
 
 TEST(MinigameLoaderTest, UnnamedBlockIsSkippedWholeWithoutTouchingOthers) {
@@ -210,8 +209,8 @@ TEST(MinigameLoaderTest, HostileAndMissingFiles) {
     framework::menu::XmlParseError error;
     EXPECT_FALSE(loader.loadMinigameDataFromXML(kFixtures + "absent.xml", &error).has_value());
     EXPECT_FALSE(error.message.empty());
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"#Error: No file found for minigame data (" + kFixtures + "absent.xml)"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Cannot read " + kFixtures + "absent.xml",
+                                                     "#Error: No file found for minigame data"}));
   }
   // The loader is reusable: a second file does not inherit the first one's shared block.
   testing_support::LogCapture log;
