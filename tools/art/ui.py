@@ -176,7 +176,8 @@ def draw(out):
     write(out, e + "tiphead.svg", tiphead())
     write(out, e + "logo.svg", logo())
     write(out, e + "button_share.svg", text_button(36, 36, icon_share(18, 17, 0.85)))
-    write(out, e + "button_achievements.svg", text_button(120, 70, icon_trophy(60, 28, 1.25)))
+    # The trophy stands clear above the button's text (its centre 0.25 of the height from the bottom).
+    write(out, e + "button_achievements.svg", text_button(128, 70, icon_trophy(64, 26, 1.25)))
     write(out, e + "button_leaderboards.svg", text_button(120, 44, icon_podium(22, 22, 1.05)))
     write(out, e + "button_feedback.svg", text_button(56, 50, icon_envelope(28, 19, 1.05)))
     write(out, e + "button_newsletter.svg", text_button(56, 50, icon_scroll(28, 19, 1.05)))
