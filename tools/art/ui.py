@@ -139,7 +139,9 @@ def achievements_bg():
     body += rect(28, 15, w - 56, 4, rx=2, fill="#ffffff", extra=' opacity="0.25"')
     body += circle(w / 2, 185, 70, fill="#ffffff", extra=' opacity="0.06"')
     body += path(f"M30,{h - 105} L{w - 30},{h - 105}", stroke="#6b5a7a", width=1.4)
-    for x, y in [(26, 120), (w - 26, 120), (26, 300), (w - 26, 300)]:
+    # Sparkles beside the icon's stage, clear of the rows of the name (360) and the two description lines (160,
+    # 130) however wide their texts run.
+    for x, y in [(26, 120), (w - 26, 120), (26, 240), (w - 26, 240)]:
         body += path(star(x, y, 5, 1.8, 4), fill=GOLD, extra=' opacity="0.7"')
     return document(w, h, body, defs)
 
