@@ -92,11 +92,14 @@ def logo():
 
 
 def how_to_play_scroll():
+    # The words keep to the cream face between the rollers, with room to spare on each side.
     w, h = 84, 15
-    body = rect(8, 2.5, 68, 10, rx=1, fill="#f6e7c4", stroke=INK, width=1.4)
-    body += rect(1, 0.8, 9, 13.4, rx=3, fill=RED, stroke=INK, width=1.4) + rect(74, 0.8, 9, 13.4, rx=3, fill=RED, stroke=INK, width=1.4)
-    lw, lh = lettering_size("HOW TO PLAY", 7, stroke=2.4, outline_extra=0.9, tracking=2.6)
-    body += lettering("HOW TO PLAY", (w - lw) / 2, (h - lh) / 2, 7, "#7a2a1e", outline="#f6e7c4", stroke=2.4,
+    roller, size = 6.5, 6.6
+    body = rect(5, 2.5, w - 10, 10, rx=1, fill="#f6e7c4", stroke=INK, width=1.4)
+    body += rect(0.7, 0.8, roller, 13.4, rx=2.6, fill=RED, stroke=INK, width=1.4)
+    body += rect(w - 0.7 - roller, 0.8, roller, 13.4, rx=2.6, fill=RED, stroke=INK, width=1.4)
+    lw, lh = lettering_size("HOW TO PLAY", size, stroke=2.4, outline_extra=0.9, tracking=2.6)
+    body += lettering("HOW TO PLAY", (w - lw) / 2, (h - lh) / 2, size, "#7a2a1e", outline="#f6e7c4", stroke=2.4,
                       outline_extra=0.9, tracking=2.6)
     return document(w, h, body)
 
