@@ -98,7 +98,7 @@ std::shared_ptr<TextButton> NinjaGame::menuButtonFromImage(const std::string& im
 
   const auto pressedImage = engine::ImageAtlas::instance().add(*pressed);
   return std::make_shared<TextButton>(uprightImage(baked), uprightImage(pressedImage), uprightImage(pressedImage),
-                                      std::move(label), engine::Rect{{-left, -bottom}, {W, H}},
+                                      std::move(label), picture->displayFrame(), engine::Rect{{-left, -bottom}, {W, H}},
                                       [block = std::move(block)](engine::MenuItem&) {
                                         if (block) block();
                                       });

@@ -8,14 +8,12 @@
 #include "engine/font_library.h"
 #include "engine/label_ttf.h"
 #include "engine/menu_item.h"
-#include "engine/render_texture.h"
+#include "game/layout_pictures.h"
 #include "game/text_button.h"
 
 namespace layout {
 namespace {
 
-// Alpha (of 255) from which a pixel counts as ink.
-constexpr uint8_t kInkAlpha = 96;
 // Points of slack in every comparison, for rounding to pixels.
 constexpr float kSlack = 0.5f;
 
@@ -28,72 +26,23 @@ std::string describe(const engine::Rect& box) {
 
 std::string quoted(const Text& text) { return "\"" + text.text + "\" " + describe(text.ink); }
 
-// The node drawn alone, upright and unscaled, into a texture of its content size: where its ink lies. Null for a
-// node that draws nothing.
+// Where the node's ink lies: null for a node that draws nothing.
 std::optional<Text> inkOf(engine::Node& node, const std::string& text, const engine::AffineTransform& toWorld) {
-  const engine::Size size = node.contentSize();
-  const int width = static_cast<int>(std::ceil(size.width)), height = static_cast<int>(std::ceil(size.height));
-  if (width < 1 || height < 1) return std::nullopt;
-  auto canvas = engine::RenderTexture::create(width, height);
-  if (!canvas) return std::nullopt;
-
-  const engine::Vec2 position = node.position(), anchor = node.anchorPoint();
-  const float scaleX = node.scaleX(), scaleY = node.scaleY(), rotation = node.rotation();
-  const bool visible = node.isVisible();
-  const uint8_t opacity = node.opacity();
-  node.setVisible(true);
-  node.setPosition(0, 0);
-  node.setAnchorPoint({0, 0});
-  node.setScale(1);
-  node.setRotation(0);
-  node.setOpacity(255);
-  canvas->beginWithClear({0, 0, 0, 0});
-  node.visit(canvas->renderer());
-  canvas->end();
-  node.setPosition(position);
-  node.setAnchorPoint(anchor);
-  node.setScaleX(scaleX);
-  node.setScaleY(scaleY);
-  node.setRotation(rotation);
-  node.setVisible(visible);
-  node.setOpacity(opacity);
-
-  const auto image = canvas->newImage();
-  if (!image || image->width <= 0) return std::nullopt;
-  // Rows run top to bottom; the content covers the texture's pixels up to its size in points times the scale.
-  const float scale = static_cast<float>(image->width) / static_cast<float>(width);
-  const int columns = std::min(image->width, static_cast<int>(std::lround(size.width * scale)));
-  const int rows = std::min(image->height, static_cast<int>(std::lround(size.height * scale)));
-  const auto alphaAt = [&](int x, int y) { return image->pixels[(static_cast<size_t>(y) * image->width + x) * 4 + 3]; };
-  int left = columns, right = -1, top = rows, bottom = -1;
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < columns; ++x) {
-      if (alphaAt(x, y) < kInkAlpha) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-  if (right < 0) return std::nullopt;
-  const engine::Rect local{
-      {static_cast<float>(left) / scale, size.height - static_cast<float>(bottom + 1) / scale},
-      {static_cast<float>(right + 1 - left) / scale, static_cast<float>(bottom + 1 - top) / scale}};
-  return Text{text, toWorld.apply(local), false};
+  const auto drawing = drawAlone(node);
+  const auto ink = drawing ? drawing->inkBox() : std::nullopt;
+  if (!ink) return std::nullopt;
+  const float scale = drawing->scale, height = node.contentSize().height;
+  const engine::Rect local{{ink->left / scale, height - ink->bottom / scale},
+                           {(ink->right - ink->left) / scale, (ink->bottom - ink->top) / scale}};
+  return Text{text, toWorld.apply(local), false, std::nullopt, false};
 }
 
 // The width and height in pixels of the ink of an image.
 std::pair<int, int> inkExtent(const engine::Image& image) {
-  int left = image.width, right = -1, top = image.height, bottom = -1;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      if (image.pixels[(static_cast<size_t>(y) * image.width + x) * 4 + 3] >= kInkAlpha) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-  return {std::max(0, right + 1 - left), std::max(0, bottom + 1 - top)};
+  const auto ink = boxOf(image.width, image.height, [&](int x, int y) {
+    return image.pixels[(static_cast<size_t>(y) * image.width + x) * 4 + 3] >= kInkAlpha;
+  });
+  return ink ? std::pair{ink->right - ink->left, ink->bottom - ink->top} : std::pair{0, 0};
 }
 
 // A label's text image is as large as the text's lines; glyphs reaching past them (overhangs, deep descenders)
@@ -124,6 +73,35 @@ bool linesOverflow(const engine::LabelTTF& label) {
   return engine::FontLibrary::instance().measureText(label.string(), layout).height > box.height + kSlack;
 }
 
+std::optional<Picture> buttonPicture(const game::TextButton& button, const engine::AffineTransform& buttonToWorld) {
+  if (!button.pictureFrame()) return std::nullopt;
+  auto drawing = drawAlone(*engine::Sprite::createWithSpriteFrame(button.pictureFrame()));
+  if (!drawing) return std::nullopt;
+  const engine::Vec2 origin = button.pictureArea().origin;
+  return Picture{std::move(*drawing), engine::AffineTransform::translation(origin.x, origin.y).concat(buttonToWorld)};
+}
+
+// The picture a label is drawn over: its button's image, or else the nearest sprite above it that is no text.
+std::optional<Picture> pictureBehind(const engine::Node& label, bool& onButton) {
+  for (engine::Node* node = label.parent(); node; node = node->parent()) {
+    if (auto* button = dynamic_cast<game::TextButton*>(node)) {
+      onButton = true;
+      return buttonPicture(*button, button->nodeToWorldTransform());
+    }
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && !dynamic_cast<engine::LabelTTF*>(node)) {
+      onButton = false;
+      return pictureOf(*sprite);
+    }
+  }
+  return std::nullopt;
+}
+
+// A text placed (its anchor point, in window points) on a picture's ink is laid on it and keeps to its face; one
+// placed beside the ink, on the picture's clear margin or off its side, is not.
+std::optional<engine::Rect> edgeUnder(const Picture& picture, engine::Vec2 place, const engine::Rect& ink) {
+  return picture.inkAt(place) ? edgeNear(picture, ink) : std::nullopt;
+}
+
 void readTree(engine::Node& node, Screen& screen) {
   if (!node.isVisible()) return;
   // A text more than half faded is on its way out (a counter making room for the next), not read.
@@ -131,6 +109,8 @@ void readTree(engine::Node& node, Screen& screen) {
       label && !label->string().empty() && label->displayedOpacity() >= 128) {
     if (auto text = inkOf(*label, label->string(), label->nodeToWorldTransform())) {
       text->cut = glyphsCut(*label) || linesOverflow(*label);
+      if (const auto picture = pictureBehind(*label, text->onButton))
+        text->edge = edgeUnder(*picture, label->convertToWorldSpace(label->anchorPointInPoints()), text->ink);
       screen.texts.push_back(*text);
     }
   }
@@ -141,9 +121,13 @@ void readTree(engine::Node& node, Screen& screen) {
       nodes::StrokedLabel& label = *textButton->label();
       button.name = label.string();
       button.picture = toWorld.apply(textButton->pictureArea());
-      button.text = inkOf(label, label.string(), label.nodeToParentTransform().concat(toWorld));
+      const engine::AffineTransform labelToWorld = label.nodeToParentTransform().concat(toWorld);
+      button.text = inkOf(label, label.string(), labelToWorld);
       if (button.text) {
         button.text->cut = glyphsCut(label);
+        button.text->onButton = true;
+        if (const auto picture = buttonPicture(*textButton, toWorld))
+          button.text->edge = edgeUnder(*picture, labelToWorld.apply(label.anchorPointInPoints()), button.text->ink);
         screen.texts.push_back(*button.text);
       }
     }
@@ -176,6 +160,20 @@ bool bakedInto(const Text& text, const Screen& screen) {
   });
 }
 
+// The runs of a sprite's ink along its frame's sides that cover only part of a side.
+void addCuts(const engine::Sprite& sprite, Screen& screen) {
+  const auto picture = pictureOf(sprite);
+  if (!picture) return;
+  for (const SideRun& run : partSideRuns(*picture)) screen.cuts.push_back({run.side, picture->whole(), run.run});
+}
+
+void readScenery(engine::Node& node, Screen& screen) {
+  if (!node.isVisible()) return;
+  if (auto* sprite = dynamic_cast<engine::Sprite*>(&node); sprite && !dynamic_cast<engine::LabelTTF*>(&node))
+    addCuts(*sprite, screen);
+  for (const auto& child : node.children()) readScenery(*child, screen);
+}
+
 }  // namespace
 
 Screen read(engine::Node& root) {
@@ -189,6 +187,17 @@ std::optional<Text> textOf(engine::Node& node, const std::string& text) {
   return inkOf(node, text, node.nodeToWorldTransform());
 }
 
+void addScenery(Screen& screen, engine::Node& layer) { readScenery(layer, screen); }
+
+std::optional<Text> letteringOf(engine::Node& button, const std::string& text, engine::Color3B colour) {
+  auto* textButton = dynamic_cast<game::TextButton*>(&button);
+  if (!textButton || !button.isVisible()) return std::nullopt;
+  const auto picture = buttonPicture(*textButton, button.nodeToWorldTransform());
+  const auto lettering = picture ? letteringIn(*picture, {colour.r, colour.g, colour.b}) : std::nullopt;
+  if (!lettering) return std::nullopt;
+  return Text{text, lettering->ink, false, lettering->offFace, true};
+}
+
 void addButtons(Screen& screen, const std::vector<engine::Rect>& boxes, const std::string& name) {
   for (const engine::Rect& box : boxes) screen.buttons.push_back({name, box, std::nullopt, std::nullopt});
 }
@@ -200,6 +209,9 @@ std::vector<std::string> faults(const Screen& screen, engine::Size window) {
   for (size_t i = 0; i < texts.size(); ++i) {
     if (!inside(texts[i].ink, screenBox)) found.push_back("text leaves the screen: " + quoted(texts[i]));
     if (texts[i].cut) found.push_back("text cut by its texture: " + quoted(texts[i]));
+    if (texts[i].edge)
+      found.push_back((texts[i].onButton ? "text leaves its button's face: " : "text runs into its picture's edges: ") +
+                      quoted(texts[i]) + " at " + describe(*texts[i].edge));
     for (size_t j = i + 1; j < texts.size(); ++j)
       if (overlap(texts[i].ink, texts[j].ink) && !outlineOf(texts[i], texts[j]))
         found.push_back("texts overlap: " + quoted(texts[i]) + " and " + quoted(texts[j]));
@@ -223,6 +235,13 @@ std::vector<std::string> faults(const Screen& screen, engine::Size window) {
       if (!inside(text.ink, button.box))
         found.push_back("text does not fit its button: " + quoted(text) + " on " + describe(button.box));
     }
+  }
+  for (const Cut& cut : screen.cuts) {
+    const bool seen = cut.run.maxX() > kSlack && cut.run.minX() < window.width - kSlack && cut.run.maxY() > kSlack &&
+                      cut.run.minY() < window.height - kSlack;
+    if (seen)
+      found.push_back("scenery cut by its frame's edge: the " + cut.side + " side of the sprite at " +
+                      describe(cut.sprite) + " along " + describe(cut.run));
   }
   // A text beside a button stays clear of it (the button's picture, for one that carries its own text).
   for (const Text& text : texts) {

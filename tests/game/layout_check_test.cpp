@@ -4,6 +4,7 @@
 #include "game/layout_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -11,7 +12,10 @@
 #include "app/startup_loading_layer.h"
 #include "data/asset_manager.h"
 #include "engine/director.h"
+#include "engine/layer_color.h"
 #include "engine/menu.h"
+#include "engine/render_texture.h"
+#include "engine/sprite_frame_cache.h"
 #include "game/presentation_fixture.h"
 #include "os/main_queue.h"
 #include "os/operation_queue.h"
@@ -27,13 +31,22 @@
 
 namespace {
 
+// The colour of the how-to-play scroll's words in its art.
+constexpr engine::Color3B kScrollLettering{122, 42, 30};
+
 class LayoutCheck : public PresentationTest {
  protected:
   // The screen under `root` keeps every layout rule; the frame is saved under the screen's name.
   void check(const std::string& screen, engine::Node& root, const std::vector<engine::Rect>& ownButtons = {}) {
     layout::Screen read = layout::read(root);
     layout::addButtons(read, ownButtons, screen + " button");
+    if (&root == game.get()) addScenery(read);
     checkRead(screen, read);
+  }
+  // The scenery's sprites: every layer but the action layer (the pole, the ninja and the traps).
+  void addScenery(layout::Screen& read) {
+    for (const auto& layer : game->_gameNode->children())
+      if (layer != game->_gameParallax) layout::addScenery(read, *layer);
   }
   void checkRead(const std::string& screen, const layout::Screen& read) {
     saveFrame(screen);
@@ -141,6 +154,153 @@ TEST_F(LayoutCheck, TheRulesFindEachGlitch) {
   EXPECT_TRUE(says(faultsOf({boxed}), "text cut by its texture"));
 }
 
+// A made-up picture, blocks of colour on a clear ground, shown upright by a sprite.
+std::shared_ptr<engine::Sprite> painted(engine::Size size,
+                                        const std::vector<std::pair<engine::Rect, engine::Color4B>>& blocks) {
+  auto canvas = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+  canvas->beginWithClear({0, 0, 0, 0});
+  for (const auto& [box, colour] : blocks) {
+    auto block = engine::LayerColor::create(colour, box.size.width, box.size.height);
+    block->setPosition(box.origin);
+    block->visit(canvas->renderer());
+  }
+  canvas->end();
+  auto sprite = engine::Sprite::createWithTexture(canvas->texture());
+  sprite->setFlipY(true);
+  return sprite;
+}
+
+// A text laid on a picture keeps to its plain face: on a scroll's face between two rollers, and on a window
+// beside a sparkle.
+TEST_F(LayoutCheck, ATextKeepsToThePlainFaceOfItsPicture) {
+  const engine::Color4B cream{246, 231, 196, 255}, red{226, 59, 69, 255}, ground{58, 48, 72, 255};
+  const engine::Color4B gold{255, 214, 90, 255};
+  const std::string words = "HOW TO PLAY";
+  const float textWidth =
+      nodes::StrokedLabel::labelWithString(words, "Gomo", static_cast<int>(14 * r), 0, engine::Color3B::black())
+          ->contentSize()
+          .width;
+  const auto faultsOf = [&](std::shared_ptr<engine::Node> node) {
+    auto screen = engine::Node::create();
+    screen->addChild(node);
+    return layout::faults(layout::read(*screen), {w, h});
+  };
+  const auto says = [](const std::vector<std::string>& faults, const std::string& what) {
+    return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(what) == 0; });
+  };
+  // A scroll whose rollers, each 12 points wide, lie `room` points beyond the words' ends.
+  const auto scrollButton = [&](float room) {
+    const float width = std::ceil(textWidth + 2 * (room + 12 * r)), height = 30 * r;
+    auto scroll = painted({width, height}, {{{{0, 0}, {width, height}}, cream},
+                                            {{{0, 0}, {12 * r, height}}, red},
+                                            {{{width - 12 * r, 0}, {12 * r, height}}, red}});
+    engine::SpriteFrameCache::instance().addSpriteFrame(
+        engine::SpriteFrame::createWithTexture(scroll->texture(), {{0, 0}, {width, height}}), "layout_test_scroll");
+    auto button = game->menuButtonFromImage("layout_test_scroll", 0.25f, words, 14 * r, 0, {0.5f, 0.5f}, nullptr);
+    button->setPosition(w / 2, h / 2);
+    auto menu = engine::Menu::create({button});
+    menu->setPosition(0, 0);
+    return menu;
+  };
+  // A window with a sparkle `gap` points beyond the right end of the words laid on its middle.
+  const auto windowWithSparkle = [&](float width, float gap) {
+    const float height = 100 * r, sparkle = 6 * r;
+    auto window = painted({width, height},
+                          {{{{0, 0}, {width, height}}, ground},
+                           {{{(width + textWidth) / 2 + gap, (height - sparkle) / 2}, {sparkle, sparkle}}, gold}});
+    window->setPosition(w / 2, h / 2);
+    auto text =
+        nodes::StrokedLabel::labelWithString(words, "Gomo", static_cast<int>(14 * r), 0, engine::Color3B::black());
+    text->setPosition(width / 2, height / 2);
+    window->addChild(text);
+    return window;
+  };
+  const struct {
+    const char* what;
+    std::shared_ptr<engine::Node> screen;
+    const char* fault;  // empty for a clean screen
+  } cases[] = {
+      {"words on the face, clear of the rollers", scrollButton(4 * r), ""},
+      {"words running onto the rollers", scrollButton(-3 * r), "text leaves its button's face"},
+      {"words clear of the sparkle", windowWithSparkle(300 * r, 8 * r), ""},
+      {"words touching the sparkle", windowWithSparkle(300 * r, 0), "text runs into its picture's edges"},
+      {"words running past the window's sides", windowWithSparkle(textWidth - 10 * r, 40 * r),
+       "text runs into its picture's edges"},
+  };
+  for (const auto& c : cases) {
+    const auto faults = faultsOf(c.screen);
+    if (*c.fault == 0) EXPECT_TRUE(faults.empty()) << c.what << ": " << (faults.empty() ? "" : faults.front());
+    else EXPECT_TRUE(says(faults, c.fault)) << c.what;
+  }
+
+  // Words drawn into a scroll's art, a bar of their colour with a thin rim of the face's colour around it (as
+  // letters have their outline), on the face or running onto a roller.
+  const engine::Color3B ink{122, 42, 30};
+  const auto letteredScroll = [&](float overRoller) {
+    const float width = 84 * r, height = 15 * r, roller = 10 * r;
+    const engine::Rect bar{{roller + 2 * r - overRoller, 5 * r}, {width - 2 * (roller + 2 * r - overRoller), 5 * r}};
+    auto scroll = painted({width, height},
+                          {{{{0, 0}, {width, height}}, cream},
+                           {{{0, 0}, {roller, height}}, red},
+                           {{{width - roller, 0}, {roller, height}}, red},
+                           {{{bar.minX() - 0.5f, bar.minY() - 0.5f}, {bar.size.width + 1, bar.size.height + 1}}, cream},
+                           {bar, {ink.r, ink.g, ink.b, 255}}});
+    engine::SpriteFrameCache::instance().addSpriteFrame(
+        engine::SpriteFrame::createWithTexture(scroll->texture(), {{0, 0}, {width, height}}), "layout_test_scroll");
+    auto button = game->menuButtonFromImage("layout_test_scroll", 0.25f, "", 7 * r, 0, {0.5f, 0.5f}, nullptr);
+    button->setPosition(w / 2, h / 2);
+    return button;
+  };
+  for (const float overRoller : {0.0f, 3 * r}) {
+    auto button = letteredScroll(overRoller);
+    const auto words = layout::letteringOf(*button, "WORDS", ink);
+    ASSERT_TRUE(words);
+    EXPECT_NEAR(words->ink.size.width, 60 * r + 2 * overRoller, 1) << "the ink is where the art shows its colour";
+    layout::Screen screen;
+    screen.texts.push_back(*words);
+    const auto faults = layout::faults(screen, {w, h});
+    if (overRoller > 0) EXPECT_TRUE(says(faults, "text leaves its button's face")) << "words running onto a roller";
+    else EXPECT_TRUE(faults.empty()) << "words on the face: " << (faults.empty() ? "" : faults.front());
+  }
+  EXPECT_FALSE(layout::letteringOf(*letteredScroll(0), "WORDS", {0, 128, 0})) << "no ink of that colour";
+  engine::SpriteFrameCache::instance().removeSpriteFrameByName("layout_test_scroll");
+}
+
+// A scenery sprite whose ink meets a side of its frame is cut flat there, unless that side lies off the screen
+// or the ink runs along the whole side (a straight side of the art).
+TEST_F(LayoutCheck, ASceneryPictureIsNotCutFlatByItsFrameOnScreen) {
+  const engine::Color4B leaves{21, 41, 58, 255};
+  const float size = 40 * r;
+  // A crown 10 points wide reaching down from the top of its frame, or ground filling the frame.
+  const auto crown = [&](bool whole) {
+    return whole ? painted({size, size}, {{{{0, 0}, {size, size}}, leaves}})
+                 : painted({size, size}, {{{{10 * r, size / 2}, {10 * r, size / 2}}, leaves}});
+  };
+  const struct {
+    const char* what;
+    bool whole;
+    float top;  // of the frame, in window points
+    bool cut;
+  } cases[] = {
+      {"a crown cut by its frame's top in the sky", false, h / 2, true},
+      {"a crown cut above the screen's top", false, h + 20 * r, false},
+      {"a crown's frame reaching to the screen's top", false, h, false},
+      {"ground filling its frame", true, h / 2, false},
+  };
+  for (const auto& c : cases) {
+    auto layer = engine::Node::create();
+    auto sprite = crown(c.whole);
+    sprite->setAnchorPoint({0, 1});
+    sprite->setPosition(w / 2, c.top);
+    layer->addChild(sprite);
+    layout::Screen screen;
+    layout::addScenery(screen, *layer);
+    const auto faults = layout::faults(screen, {w, h});
+    const bool cut = faults.size() == 1 && faults.front().find("scenery cut by its frame's edge: the top side") == 0;
+    EXPECT_EQ(c.cut ? cut : faults.empty(), true) << c.what << (faults.empty() ? "" : ": " + faults.front());
+  }
+}
+
 TEST_F(LayoutCheck, LoadingScreen) {
   // No game scene follows, so the splash stays however quickly the loading ends (in this process the bundle is
   // loaded already): an empty scene after it would be checked and shot instead.
@@ -177,11 +337,17 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   ASSERT_TRUE(profile::GameManager::instance().localPlayer()->runBefore);
   runFrames(10);
   ASSERT_TRUE(game->_tutorialMenu->isVisible()) << "a returning player's title offers the how-to-play button";
-  check("title", *game);
-
-  // The how-to-play button opens the animated explanation.
+  // The how-to-play button's words are drawn into its art, in one colour on its scroll.
   auto howToPlay = firstChildOf<engine::MenuItem>(*game->_tutorialMenu);
   ASSERT_TRUE(howToPlay);
+  layout::Screen title = layout::read(*game);
+  addScenery(title);
+  const auto words = layout::letteringOf(*howToPlay, "HOW TO PLAY", kScrollLettering);
+  ASSERT_TRUE(words) << "the how-to-play scroll shows no words in their colour";
+  title.texts.push_back(*words);
+  checkRead("title", title);
+
+  // The how-to-play button opens the animated explanation.
   tapNode(*howToPlay);
   runFrames(20);
   ASSERT_EQ(game->_state, game::GameStateTutorial);
@@ -206,6 +372,7 @@ TEST_F(LayoutCheck, EveryScreenOfAPlayedSession) {
   runFrames(6);
   layout::Screen hud = layout::read(*game);
   if (auto banner = layout::textOf(*game->_bonusLabel, "bonus banner")) hud.texts.push_back(*banner);
+  addScenery(hud);
   checkRead("run", hud);
 
   game->enterOverdriveMode();

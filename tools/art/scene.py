@@ -1,6 +1,7 @@
 """The night scene: sky, moon, clouds, mountains, bushes, pond, bamboos, foreground and the splash."""
 import math
 import random
+import re
 
 from svgkit import *
 
@@ -72,6 +73,21 @@ def mountains():
     return document(w, h, body, defs)
 
 
+def highest(d):
+    """The smallest y that a path of quadratic curves (as `blob` writes it) reaches."""
+    numbers = [float(v) for v in re.findall(r"-?[\d.]+", d)]
+    points = list(zip(numbers[0::2], numbers[1::2]))
+    top = points[0][1]
+    for i in range(1, len(points) - 1, 2):
+        y0, yc, y1 = points[i - 1][1], points[i][1], points[i + 1][1]
+        top = min(top, y1)
+        bend = y0 - 2 * yc + y1
+        t = (y0 - yc) / bend if bend else -1
+        if 0 < t < 1:
+            top = min(top, (1 - t) ** 2 * y0 + 2 * t * (1 - t) * yc + t * t * y1)
+    return top
+
+
 def bush(name, w, h, top, seed, style):
     """A white silhouette (the game tints it); everything below `top` points from the bottom is solid."""
     rnd = random.Random(seed)
@@ -82,8 +98,12 @@ def bush(name, w, h, top, seed, style):
         if style == "crowns":
             r = rnd.uniform(14, 26)
             lift = rnd.uniform(0.25, 1.0) * (solid_top - 4)
-            body += path(blob(x + r, solid_top - lift * 0.5 + r * 0.3, r, r * 0.9 + lift * 0.35, 9, 0.12, seed + x),
-                         fill="#ffffff")
+            crown = blob(x + r, solid_top - lift * 0.5 + r * 0.3, r, r * 0.9 + lift * 0.35, 9, 0.12, seed + x)
+            # A crown reaching past the picture's top would be cut flat by it: it grows less high instead.
+            while highest(crown) < 1:
+                lift -= 1
+                crown = blob(x + r, solid_top - lift * 0.5 + r * 0.3, r, r * 0.9 + lift * 0.35, 9, 0.12, seed + x)
+            body += path(crown, fill="#ffffff")
             body += rect(x + r * 0.5, solid_top - lift * 0.4, r, lift * 0.4 + 2, fill="#ffffff")
             x += r * rnd.uniform(1.1, 1.6)
         else:

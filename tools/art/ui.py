@@ -92,11 +92,14 @@ def logo():
 
 
 def how_to_play_scroll():
+    # The words keep to the cream face between the rollers, with room to spare on each side.
     w, h = 84, 15
-    body = rect(8, 2.5, 68, 10, rx=1, fill="#f6e7c4", stroke=INK, width=1.4)
-    body += rect(1, 0.8, 9, 13.4, rx=3, fill=RED, stroke=INK, width=1.4) + rect(74, 0.8, 9, 13.4, rx=3, fill=RED, stroke=INK, width=1.4)
-    lw, lh = lettering_size("HOW TO PLAY", 7, stroke=2.4, outline_extra=0.9, tracking=2.6)
-    body += lettering("HOW TO PLAY", (w - lw) / 2, (h - lh) / 2, 7, "#7a2a1e", outline="#f6e7c4", stroke=2.4,
+    roller, size = 6.5, 6.6
+    body = rect(5, 2.5, w - 10, 10, rx=1, fill="#f6e7c4", stroke=INK, width=1.4)
+    body += rect(0.7, 0.8, roller, 13.4, rx=2.6, fill=RED, stroke=INK, width=1.4)
+    body += rect(w - 0.7 - roller, 0.8, roller, 13.4, rx=2.6, fill=RED, stroke=INK, width=1.4)
+    lw, lh = lettering_size("HOW TO PLAY", size, stroke=2.4, outline_extra=0.9, tracking=2.6)
+    body += lettering("HOW TO PLAY", (w - lw) / 2, (h - lh) / 2, size, "#7a2a1e", outline="#f6e7c4", stroke=2.4,
                       outline_extra=0.9, tracking=2.6)
     return document(w, h, body)
 
@@ -139,7 +142,9 @@ def achievements_bg():
     body += rect(28, 15, w - 56, 4, rx=2, fill="#ffffff", extra=' opacity="0.25"')
     body += circle(w / 2, 185, 70, fill="#ffffff", extra=' opacity="0.06"')
     body += path(f"M30,{h - 105} L{w - 30},{h - 105}", stroke="#6b5a7a", width=1.4)
-    for x, y in [(26, 120), (w - 26, 120), (26, 300), (w - 26, 300)]:
+    # Sparkles beside the icon's stage, clear of the rows of the name (360) and the two description lines (160,
+    # 130) however wide their texts run.
+    for x, y in [(26, 120), (w - 26, 120), (26, 240), (w - 26, 240)]:
         body += path(star(x, y, 5, 1.8, 4), fill=GOLD, extra=' opacity="0.7"')
     return document(w, h, body, defs)
 
@@ -176,7 +181,8 @@ def draw(out):
     write(out, e + "tiphead.svg", tiphead())
     write(out, e + "logo.svg", logo())
     write(out, e + "button_share.svg", text_button(36, 36, icon_share(18, 17, 0.85)))
-    write(out, e + "button_achievements.svg", text_button(120, 70, icon_trophy(60, 28, 1.25)))
+    # The trophy stands clear above the button's text (its centre 0.25 of the height from the bottom).
+    write(out, e + "button_achievements.svg", text_button(128, 70, icon_trophy(64, 26, 1.25)))
     write(out, e + "button_leaderboards.svg", text_button(120, 44, icon_podium(22, 22, 1.05)))
     write(out, e + "button_feedback.svg", text_button(56, 50, icon_envelope(28, 19, 1.05)))
     write(out, e + "button_newsletter.svg", text_button(56, 50, icon_scroll(28, 19, 1.05)))
