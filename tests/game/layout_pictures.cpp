@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/render_texture.h"
+#include "game/presentation_fixture.h"
 
 namespace layout {
 namespace {
@@ -41,38 +41,14 @@ std::optional<Drawing> drawAlone(engine::Node& node) {
   const engine::Size size = node.contentSize();
   const int width = static_cast<int>(std::ceil(size.width)), height = static_cast<int>(std::ceil(size.height));
   if (width < 1 || height < 1) return std::nullopt;
-  auto canvas = engine::RenderTexture::create(width, height);
-  if (!canvas) return std::nullopt;
-
-  const engine::Vec2 position = node.position(), anchor = node.anchorPoint();
-  const float scaleX = node.scaleX(), scaleY = node.scaleY(), rotation = node.rotation();
-  const float skewX = node.skewX(), skewY = node.skewY();
-  const bool visible = node.isVisible();
+  // Opaque, so that its ink reads the same whatever fade it is in.
   const uint8_t opacity = node.opacity();
-  node.setVisible(true);
-  node.setPosition(0, 0);
-  node.setAnchorPoint({0, 0});
-  node.setScale(1);
-  node.setRotation(0);
-  node.setSkewX(0);
-  node.setSkewY(0);
   node.setOpacity(255);
-  canvas->beginWithClear({0, 0, 0, 0});
-  node.visit(canvas->renderer());
-  canvas->end();
-  node.setPosition(position);
-  node.setAnchorPoint(anchor);
-  node.setScaleX(scaleX);
-  node.setScaleY(scaleY);
-  node.setRotation(rotation);
-  node.setSkewX(skewX);
-  node.setSkewY(skewY);
-  node.setVisible(visible);
+  engine::Image image = pixelsOf(node);
   node.setOpacity(opacity);
+  if (image.width <= 0) return std::nullopt;
 
-  auto image = canvas->newImage();
-  if (!image || image->width <= 0) return std::nullopt;
-  Drawing drawing{std::move(*image)};
+  Drawing drawing{std::move(image)};
   drawing.scale = static_cast<float>(drawing.image.width) / static_cast<float>(width);
   drawing.columns = std::min(drawing.image.width, static_cast<int>(std::lround(size.width * drawing.scale)));
   drawing.rows = std::min(drawing.image.height, static_cast<int>(std::lround(size.height * drawing.scale)));

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -103,22 +104,30 @@ engine::Image PresentationTest::saveFrame(const std::string& name) {
 
 engine::Image pixelsOf(engine::Node& node) {
   const engine::Size size = node.contentSize();
-  auto canvas = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+  auto canvas =
+      engine::RenderTexture::create(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
   if (!canvas) return {};
   const engine::Vec2 position = node.position(), anchor = node.anchorPoint();
-  const float scaleX = node.scaleX(), scaleY = node.scaleY();
+  const float scaleX = node.scaleX(), scaleY = node.scaleY(), rotation = node.rotation();
+  const float skewX = node.skewX(), skewY = node.skewY();
   const bool visible = node.isVisible();
   node.setVisible(true);
   node.setPosition(0, 0);
   node.setAnchorPoint({0, 0});
   node.setScale(1);
-  canvas->begin();
+  node.setRotation(0);
+  node.setSkewX(0);
+  node.setSkewY(0);
+  canvas->beginWithClear({0, 0, 0, 0});
   node.visit(canvas->renderer());
   canvas->end();
   node.setPosition(position);
   node.setAnchorPoint(anchor);
   node.setScaleX(scaleX);
   node.setScaleY(scaleY);
+  node.setRotation(rotation);
+  node.setSkewX(skewX);
+  node.setSkewY(skewY);
   node.setVisible(visible);
   return canvas->newImage().value_or(engine::Image{});
 }

@@ -117,7 +117,8 @@ class PresentationTest : public ::testing::Test {
   engine::GLRenderer renderer_;
 };
 
-// The pixels of a node drawn alone into a render texture of its content size (rows top to bottom).
+// The pixels of a node drawn alone, at the origin, upright and unscaled, into a render texture of its content size
+// rounded up (rows top to bottom). Its opacity stays.
 engine::Image pixelsOf(engine::Node& node);
 engine::Color4B pixelAt(const engine::Image& image, int x, int yFromTop);
 
