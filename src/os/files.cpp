@@ -122,7 +122,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
   std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
-    logf("#Error: cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
+    logfOnce("#Error: cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
     return false;
   }
   bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -131,7 +131,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
     syncFolder(folder);
     return true;
   }
-  logf("#Error: cannot write %s: %s", path.c_str(), std::strerror(errno));
+  logfOnce("#Error: cannot write %s: %s", path.c_str(), std::strerror(errno));
   ::unlink(temp.c_str());
   return false;
 }
@@ -164,7 +164,7 @@ std::optional<fs::path> moveAside(const fs::path& path) {
     // Folders and file systems without hard links: fall back to a rename into the free name.
     fs::rename(path, target, ec);
     if (!ec) return target;
-    logf("#Error: cannot move %s aside: %s", path.c_str(), ec.message().c_str());
+    logfOnce("#Error: cannot move %s aside: %s", path.c_str(), ec.message().c_str());
     return std::nullopt;
   }
   return std::nullopt;

@@ -34,7 +34,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path, uint64_t 
 std::optional<std::string> readFile(const std::filesystem::path& path, uint64_t maxBytes, std::error_code& error);
 
 // Writes to a temporary file beside the target, flushes it to disk, renames it over the target and syncs the
-// folder, so a crash at any moment leaves either the old or the new content, whole. Creates missing folders.
+// folder, so a crash at any moment leaves either the old or the new content, whole. Creates missing folders. A
+// failure is logged with logOnce: a full disk fails every write alike.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Renames a damaged file to "<name>.damaged-N" with the first free N, so it is kept and never overwritten.
