@@ -161,18 +161,19 @@ void Analytics::write(const std::string& kind, const std::string& name, const Pa
   uint64_t size = 0;
   const int fd = openLog(size);
   if (fd < 0) return;
-  // A process killed in the middle of a line leaves it without its end: the first line of this process starts on
-  // a line of its own, so only that broken line is lost.
-  if (!checkedLastLine_) {
-    checkedLastLine_ = true;
+  if (size + text.size() > kMaximumLogSize) {
+    trimAndAppend(fd, size, text);
+  } else {
+    // A process killed in the middle of a line leaves it without its end: the first line of this process starts
+    // on a line of its own, so only that broken line is lost.
     char last = '\n';
-    if (size > 0 && ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) == 1 && last != '\n')
+    if (!checkedLastLine_ && size > 0 && ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) == 1 && last != '\n')
       text.insert(text.begin(), '\n');
+    // One write per line, so lines from one process never interleave.
+    if (!appendWhole(fd, text.data(), text.size()))
+      os::logfOnce("#Error: cannot write analytics to %s", logFile().c_str());
   }
-  // One write per line, so lines from one process never interleave.
-  if (size + text.size() > kMaximumLogSize) trimAndAppend(fd, size, text);
-  else if (!appendWhole(fd, text.data(), text.size()))
-    os::logfOnce("#Error: cannot write analytics to %s", logFile().c_str());
+  checkedLastLine_ = true;
   ::close(fd);
 }
 
@@ -191,6 +192,8 @@ void Analytics::trimAndAppend(int fd, uint64_t size, const std::string& text) {
     const size_t firstLineEnd = kept.find('\n');
     kept.erase(0, firstLineEnd == std::string::npos ? kept.size() : firstLineEnd + 1);
   }
+  // A line the log ends inside (a process killed while writing it) is ended, so the next one starts on its own.
+  if (!kept.empty() && kept.back() != '\n') kept += '\n';
   // Written whole in place of the old log, or not at all (that failure is logged there).
   if (!os::writeFileAtomically(logFile(), kept + text)) return;
   os::logf("The analytics log %s passed %llu bytes; its newest %zu bytes are kept", logFile().c_str(),

@@ -162,8 +162,9 @@ TEST(Analytics, ALogPastItsSizeKeepsOnlyItsNewestWholeLines) {
     std::ofstream out(file);
     out << R"({"kind":"event","name":"oldest"})" << '\n';
     out.seekp(2'000'000'000);
-    // The hole's bytes and this one make one line, which the cut falls inside.
-    out << R"({"kind":"event","name":"after the hole"})" << '\n' << newest << '\n';
+    // The hole's bytes and this one make one line, which the cut falls inside; the last line lacks its end, as a
+    // process killed while writing it leaves it.
+    out << R"({"kind":"event","name":"after the hole"})" << '\n' << newest;
   }
   testing_support::LogCapture log;
   analytics.enableCrashReporting();
