@@ -56,8 +56,10 @@ function(zorpa_test)
   # Mesa writes its shader cache from a thread at nice 19, and both the leak check (which stops every thread) and
   # the driver's exit handler (which joins it) wait for that thread. On a machine busy on every core it gets almost
   # no CPU, and a program whose tests had passed waited minutes to end. Without the cache there is no such thread.
+  # The sanitizers' suppressions name only system libraries (each file says why).
   set(environment LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
-    ASAN_OPTIONS=detect_odr_violation=0 LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
+    ASAN_OPTIONS=detect_odr_violation=0 LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp
+    TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp)
   if(NOT T_DEVICES)
     zorpa_add_ctest(${T_NAME} ${T_NAME} "${labels}" ${T_TIMEOUT} "${environment}" "${T_SHARDS}")
     return()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "audio/sound_file.h"
@@ -49,25 +50,34 @@ std::optional<PcmSound> readCafFile(const std::filesystem::path& path) {
     return std::nullopt;
   }
   const uint32_t size = audioFileSize(*file);
-  if (size == 0) {
-    os::logf("cannot load effect: %s", path.c_str());
-    return std::nullopt;
-  }
-  // Read as floats in [-1, 1] whatever the file holds: 16-bit data comes back exactly, and float data is not
-  // truncated to zero as a direct 16-bit read would do.
-  std::vector<float> data(size / sizeof(int16_t));
-  // A short read means the data chunk was cut off: the file is damaged, and half a sound is not worth playing.
-  if (sf_readf_float(file->file, data.data(), info.frames) != info.frames) {
+  std::error_code error;
+  const uintmax_t fileBytes = std::filesystem::file_size(path, error);
+  // A compressed file's header may claim gigabytes of frames from a few kilobytes; the buffer is sized by the
+  // header only once the file could hold what it claims.
+  if (size == 0 || error || static_cast<uintmax_t>(info.frames) / kMaxFramesPerByte > fileBytes) {
     os::logf("cannot load effect: %s", path.c_str());
     return std::nullopt;
   }
   PcmSound sound;
   sound.channels = info.channels;
   sound.sampleRate = info.samplerate;
-  sound.samples.resize(data.size());
-  std::transform(data.begin(), data.end(), sound.samples.begin(), [](float sample) {
-    return static_cast<int16_t>(std::clamp(std::lrint(sample * 32768.0f), -32768L, 32767L));
-  });
+  sound.samples.reserve(size / sizeof(int16_t));
+  // Read as floats in [-1, 1] whatever the file holds: 16-bit data comes back exactly, and float data is not
+  // truncated to zero as a direct 16-bit read would do. Block by block, so only a block is held twice.
+  constexpr sf_count_t kBlockFrames = 4096;
+  std::vector<float> block(static_cast<size_t>(kBlockFrames * info.channels));
+  for (sf_count_t done = 0; done < info.frames;) {
+    const sf_count_t wanted = std::min(kBlockFrames, info.frames - done);
+    // A short read means the data chunk was cut off: the file is damaged, and half a sound is not worth playing.
+    if (sf_readf_float(file->file, block.data(), wanted) != wanted) {
+      os::logf("cannot load effect: %s", path.c_str());
+      return std::nullopt;
+    }
+    std::transform(
+        block.begin(), block.begin() + wanted * info.channels, std::back_inserter(sound.samples),
+        [](float sample) { return static_cast<int16_t>(std::clamp(std::lrint(sample * 32768.0f), -32768L, 32767L)); });
+    done += wanted;
+  }
   return sound;
 }
 

@@ -10,9 +10,6 @@
 namespace audio {
 namespace {
 
-// A compressed frame of 1024 samples takes a few bytes at the least (silence): no file decodes to more than this
-// many frames per byte it holds.
-constexpr int64_t kMaxFramesPerByte = 256;
 constexpr size_t kMaxFFmpegBlock = 16 << 20;
 
 // Only called once decodeCompressedFile has found the library loaded.

@@ -9,6 +9,10 @@
 
 namespace audio {
 
+// A compressed packet takes a few bytes at the least (silence): no sound file decodes to more frames than this
+// many a byte it holds, whatever its header claims.
+inline constexpr int64_t kMaxFramesPerByte = 256;
+
 struct PcmSound {
   std::vector<int16_t> samples;  // interleaved frames
   int channels = 0;              // 1 or 2
@@ -29,7 +33,8 @@ AudioFileHandle openAudioFile(const std::filesystem::path& path);
 // gives no length or one beyond 32 bits.
 uint32_t audioFileSize(const AudioFile& file);
 
-// A ".caf" file (libsndfile), converted to 16-bit; mono and stereo files are accepted.
+// A ".caf" file (libsndfile), converted to 16-bit; mono and stereo files are accepted. A header that claims more
+// frames than the file's bytes could hold marks it damaged.
 std::optional<PcmSound> readCafFile(const std::filesystem::path& path);
 
 // A compressed file such as ".m4a" (FFmpeg): decoded at its own rate, mono when it has one channel, stereo otherwise.

@@ -23,6 +23,8 @@ class FileErrorCategory : public std::error_category {
         return "not a regular file";
       case FileError::tooLarge:
         return "too large";
+      case FileError::linkLoops:
+        return "a link that loops";
     }
     return "unknown file error";
   }
@@ -44,24 +46,34 @@ std::optional<std::string> readFile(const fs::path& path, uint64_t maxBytes) {
   return readFile(path, maxBytes, error);
 }
 
-std::optional<std::string> readFile(const fs::path& path, uint64_t maxBytes, std::error_code& error) {
+int openRegularFile(const fs::path& path, int flags, uint64_t& size, std::error_code& error) {
   error.clear();
-  // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer (or a reader) that may never come.
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) {
-    error = std::error_code(errno, std::generic_category());
-    return std::nullopt;
+    if (errno == ELOOP) error = FileError::linkLoops;
+    else if (errno == EISDIR) error = FileError::notARegularFile;  // a folder cannot be opened for writing
+    else error = std::error_code(errno, std::generic_category());
+    return -1;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    error = std::error_code(errno, std::generic_category());
-  } else if (!S_ISREG(info.st_mode)) {
-    error = FileError::notARegularFile;
-  } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
-    error = FileError::tooLarge;
+  if (::fstat(fd, &info) != 0) error = std::error_code(errno, std::generic_category());
+  else if (!S_ISREG(info.st_mode)) error = FileError::notARegularFile;
+  if (error) {
+    ::close(fd);
+    return -1;
   }
+  size = static_cast<uint64_t>(info.st_size);
+  return fd;
+}
+
+std::optional<std::string> readFile(const fs::path& path, uint64_t maxBytes, std::error_code& error) {
+  uint64_t size = 0;
+  const int fd = openRegularFile(path, O_RDONLY, size, error);
+  if (fd < 0) return std::nullopt;
+  if (size > maxBytes) error = FileError::tooLarge;
   std::string bytes;
-  if (!error) bytes.reserve(static_cast<size_t>(info.st_size));
+  if (!error) bytes.reserve(static_cast<size_t>(size));
   char buffer[65536];
   while (!error) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -110,7 +122,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
   std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
-    logf("#Error: cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
+    logfOnce("#Error: cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
     return false;
   }
   bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -119,7 +131,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
     syncFolder(folder);
     return true;
   }
-  logf("#Error: cannot write %s: %s", path.c_str(), std::strerror(errno));
+  logfOnce("#Error: cannot write %s: %s", path.c_str(), std::strerror(errno));
   ::unlink(temp.c_str());
   return false;
 }
@@ -152,7 +164,7 @@ std::optional<fs::path> moveAside(const fs::path& path) {
     // Folders and file systems without hard links: fall back to a rename into the free name.
     fs::rename(path, target, ec);
     if (!ec) return target;
-    logf("#Error: cannot move %s aside: %s", path.c_str(), ec.message().c_str());
+    logfOnce("#Error: cannot move %s aside: %s", path.c_str(), ec.message().c_str());
     return std::nullopt;
   }
   return std::nullopt;

@@ -69,14 +69,14 @@ bool packageCouldNotBeRead(const fs::path& url) {
 
 bool writePackage(const fs::path& url, const FileWrapper& members) {
   if (packageCouldNotBeRead(url)) {
-    os::logf("#Error: DocumentManager does not save %s: it could not be read, and is kept as it is", url.c_str());
+    os::logfOnce("#Error: DocumentManager does not save %s: it could not be read, and is kept as it is", url.c_str());
     return false;
   }
   std::error_code ec;
   if (fs::exists(fs::symlink_status(url, ec)) && !fs::is_directory(url, ec)) setAside(url, "not a package folder");
   if (fs::create_directories(url, ec)) syncFolder(url.parent_path());
   if (ec) {
-    os::logf("#Error: DocumentManager cannot create %s: %s", url.c_str(), ec.message().c_str());
+    os::logfOnce("#Error: DocumentManager cannot create %s: %s", url.c_str(), ec.message().c_str());
     return false;
   }
   // Temporary files of a save that was interrupted are of no use to anyone.

@@ -61,7 +61,7 @@ void MultiPurposeDocument::saveToURL(const std::filesystem::path& url, Completio
         FileVersion version = FileVersion::currentVersionOfItemAtURL(url);
         os::MainQueue::instance().post([self, url, written, version, digest, completion] {
           if (!written) {
-            os::logf("#Error: DocumentManager could not save %s", url.c_str());
+            os::logfOnce("#Error: DocumentManager could not save %s", url.c_str());
             self->setDocumentState(self->documentState_ | DocumentStateSavingError);
             completion(false);
             return;

@@ -1,6 +1,9 @@
 #pragma once
 // The analytics client: events and timed events with parameters, written as JSON lines to "analytics.jsonl"
-// in the data folder. Nothing leaves the machine.
+// in the data folder. Nothing leaves the machine. Only a regular file is written: anything else in its place is
+// named in one line and set aside, and a new log begins. Each line is written whole or not at all, and a log past
+// its size keeps only its newest lines.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -17,6 +20,7 @@ class Analytics : public os::Service<Analytics> {
 
   // Crash reporting: a fatal signal (SEGV, ABRT, BUS, FPE, ILL) writes one last "crash" line naming it, then
   // goes on to the handler that was there before (a sanitizer's report, or the default action and its core dump).
+  // A later call opens the log again where it is now.
   void enableCrashReporting();
   void startSession(const std::string& apiKey);
   void logEvent(const std::string& name, const Parameters& parameters = {});
@@ -30,9 +34,18 @@ class Analytics : public os::Service<Analytics> {
   friend os::Service<Analytics>;
   Analytics() = default;
   void write(const std::string& kind, const std::string& name, const Parameters& parameters, double seconds = -1);
+  // The following expect the mutex to be held.
+  // The log open for appending, with its size; -1 (logged) when there is none to write.
+  int openLog(uint64_t& size);
+  // Points the crash line's descriptor at the log as it is now.
+  void reopenCrashLog();
+  // Replaces the log by its newest whole lines and the text; when that cannot be written (logged), the log is
+  // left as it is.
+  void trimAndAppend(int fd, uint64_t size, const std::string& text);
   std::mutex mutex_;
   std::unordered_map<std::string, double> timedEventStarts_;
   bool checkedLastLine_ = false;
+  bool crashHandlersInstalled_ = false;
 };
 
 }  // namespace services

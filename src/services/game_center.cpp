@@ -193,8 +193,8 @@ void GameCenter::Impl::scheduleSave() {
       savePending = false;
       bytes = storeContent().dump(2);
     }
-    if (!os::writeFileAtomically(options.store, bytes))
-      os::logf("#Error: the Game Center store %s could not be written", options.store.c_str());
+    // A failure is logged there, naming the store and why, and collapsed when the next writes fail alike.
+    os::writeFileAtomically(options.store, bytes);
   });
 }
 

@@ -162,6 +162,12 @@ void makeM4aClaimingHours(const std::filesystem::path& path) {
   std::filesystem::copy_file(ZORPA_FUZZ_REGRESSIONS "/m4a/duration_beyond_file.m4a", path);
 }
 
+// A compressed caf of ten kilobytes whose packet table claims twenty million frames: its buffer must not be sized
+// by the claim.
+void makeCafClaimingMillionsOfFrames(const std::filesystem::path& path) {
+  std::filesystem::copy_file(ZORPA_FUZZ_REGRESSIONS "/caf/frames_beyond_file.caf", path);
+}
+
 class DamagedFile : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedFile, IsRefusedWithALogLine) {
@@ -193,6 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // libsndfile checks the data chunk against the file's length when it opens it.
                     DamagedCase{"cutCaf", "caf", makeCutCaf, "cannot open file: "},
                     DamagedCase{"sixChannelCaf", "caf", makeCafWithSixChannels, "cannot load effect: "},
+                    DamagedCase{"cafClaimingMillionsOfFrames", "caf", makeCafClaimingMillionsOfFrames,
+                                "cannot load effect: "},
                     DamagedCase{"missingM4a", "m4a", makeNothing, "ExtAudioFileOpenURL FAILED"},
                     DamagedCase{"emptyM4a", "m4a", makeEmpty, "ExtAudioFileOpenURL FAILED"},
                     DamagedCase{"textM4a", "m4a", makeText, "ExtAudioFileOpenURL FAILED"},

@@ -39,6 +39,14 @@ const Kind kKinds[] = {
      [](const fs::path& f) { return fs::is_regular_file(f) && fs::file_size(f) == 2'000'000'000; }},
     {"a folder", [](const fs::path& f) { os::writeFileAtomically(f / "inside", "kept"); },
      [](const fs::path& f) { return os::readFile(f / "inside") == "kept"; }},
+    // A link to a link beside it that leads to itself.
+    {"a link that loops",
+     [](const fs::path& f) {
+       std::error_code made;
+       fs::create_symlink("a-loop", f.parent_path() / "a-loop", made);
+       fs::create_symlink("a-loop", f);
+     },
+     [](const fs::path& f) { return fs::is_symlink(fs::symlink_status(f)) && fs::read_symlink(f) == "a-loop"; }},
 };
 
 fs::path asideOf(const fs::path& file) {

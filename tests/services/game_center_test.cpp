@@ -9,9 +9,11 @@
 #include <fstream>
 
 #include "os/files.h"
+#include "os/log.h"
 #include "os/main_queue.h"
 #include "os/paths.h"
 #include "services/alert_center.h"
+#include "support/full_disk.h"
 #include "support/log_capture.h"
 
 namespace fs = std::filesystem;
@@ -245,6 +247,30 @@ TEST_F(GameCenterTest, TheStoreOutlivesARestart) {
   EXPECT_EQ(board[0].value, big);
   EXPECT_EQ(board[0].alias, "Kaito");
   EXPECT_GT(board[0].date, 1000);
+}
+
+// Every report on a full disk fails to reach the store alike: one line names the store and why, the rest are
+// counted, and the store is saved again once there is room.
+TEST_F(GameCenterTest, OnAFullDiskAFailingWriteIsOneLineAndItsRepeatsAreCounted) {
+  GameCenter center(options());
+  signIn(center);
+  os::logRepeatCounts();
+  testing_support::LogCapture log;
+  {
+    testing_support::FullDisk disk(0);
+    for (int64_t value = 1; value <= 5; ++value) {
+      EXPECT_FALSE(scored(center, value));
+      center.waitUntilSaved();
+    }
+  }
+  const std::string failure = "#Error: cannot write " + store.string() + ": File too large";
+  EXPECT_EQ(log.lines(), std::vector<std::string>{failure});
+  log.clear();
+  os::logRepeatCounts();
+  EXPECT_EQ(log.lines(), std::vector<std::string>{failure + " (repeated 4 more times)"});
+  EXPECT_FALSE(scored(center, 6));
+  center.waitUntilSaved();
+  EXPECT_EQ(GameCenter(options()).leaderboard("zorpa_global").at(0).value, 6);
 }
 
 TEST_F(GameCenterTest, ADamagedStoreIsMovedAsideKeptAndTheServiceStartsEmpty) {

@@ -1,9 +1,16 @@
 // The local stand-ins for outside services: the cloud container, analytics, alerts and the rating prompt.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "os/log.h"
 #include "os/paths.h"
@@ -13,6 +20,7 @@
 #include "services/analytics.h"
 #include "services/rating_prompt.h"
 #include "services/ubiquity.h"
+#include "support/full_disk.h"
 #include "support/log_capture.h"
 
 using namespace services;
@@ -60,19 +68,111 @@ TEST(Analytics, WritesEventsAndTimedEventsAsJsonLines) {
   EXPECT_GE(lines[3]["seconds"].get<double>(), 0.0);
 }
 
-TEST(Analytics, AnUnwritableLogIsReportedOnceAndCountedUntilExit) {
+std::vector<std::string> linesOf(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(Analytics, OnAFullDiskNoLineIsCutAndTheFailureIsReportedOnceAndCountedUntilExit) {
   Analytics& analytics = Analytics::instance();
   std::filesystem::remove_all(analytics.logFile());
-  std::filesystem::create_directories(analytics.logFile());  // a folder in its place: nothing can be appended
+  analytics.logEvent("game_started");
+  const std::vector<std::string> before = linesOf(analytics.logFile());
+  ASSERT_EQ(before.size(), 1u);
   os::logRepeatCounts();
   testing_support::LogCapture log;
-  for (int i = 0; i < 9; ++i) analytics.logEvent("share_button_clicked");
+  {
+    // Room for a few bytes more: the next line would be cut short there.
+    testing_support::FullDisk disk(std::filesystem::file_size(analytics.logFile()) + 10);
+    for (int i = 0; i < 9; ++i) analytics.logEvent("share_button_clicked");
+  }
+  EXPECT_EQ(linesOf(analytics.logFile()), before);
+  EXPECT_EQ(std::filesystem::file_size(analytics.logFile()), before[0].size() + 1) << "a piece of a line was kept";
   const std::string failure = "#Error: cannot write analytics to " + analytics.logFile().string();
   EXPECT_EQ(log.lines(), std::vector<std::string>{failure});
   log.clear();
   os::logRepeatCounts();
   EXPECT_EQ(log.lines(), std::vector<std::string>{failure + " (repeated 8 more times)"});
+  analytics.logEvent("share_button_clicked");
+  EXPECT_EQ(linesOf(analytics.logFile()).size(), 2u) << "writes go on once there is room";
   std::filesystem::remove_all(analytics.logFile());
+}
+
+// What may stand in the log's place. Opening a FIFO for writing waits for a reader: when the launch has not gone on
+// after a minute, the test opens the FIFO's other end itself, so that a fault fails the test instead of hanging it.
+TEST(Analytics, AnythingButARegularFileIsSetAsideInOneLineAndANewLogBegins) {
+  namespace fs = std::filesystem;
+  Analytics& analytics = Analytics::instance();
+  const fs::path file = analytics.logFile();
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool(const fs::path&)> isWhole;
+    const char* why;
+  } kinds[] = {
+      {"a FIFO", [&] { ::mkfifo(file.c_str(), 0600); }, [](const fs::path& f) { return fs::is_fifo(f); },
+       "not a regular file"},
+      {"a folder", [&] { fs::create_directories(file / "inside"); },
+       [](const fs::path& f) { return fs::is_directory(f / "inside"); }, "not a regular file"},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
+       [](const fs::path& f) { return fs::read_symlink(f) == "/dev/zero"; }, "not a regular file"},
+      {"a link that loops", [&] { fs::create_symlink(file.filename(), file); },
+       [&](const fs::path& f) { return fs::read_symlink(f) == file.filename(); }, "a link that loops"},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    fs::remove_all(file);
+    fs::remove_all(file.string() + ".damaged-1");
+    kind.make();
+    testing_support::LogCapture log;
+    std::promise<void> launched;
+    std::thread launch([&] {
+      analytics.enableCrashReporting();
+      analytics.startSession("");
+      launched.set_value();
+    });
+    const bool waited = launched.get_future().wait_for(std::chrono::minutes(1)) == std::future_status::timeout;
+    const int reader = waited ? ::open(file.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    launch.join();
+    if (reader >= 0) ::close(reader);
+    EXPECT_FALSE(waited) << "the launch waited on the log";
+
+    const std::string aside = file.string() + ".damaged-1";
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: the analytics log " + file.string() + " is " + kind.why +
+                                                    "; moved to " + aside + " and a new log begun"});
+    EXPECT_TRUE(kind.isWhole(aside));
+    analytics.logEvent("share_button_clicked");
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(linesOf(file).size(), 2u);
+  }
+  fs::remove_all(file);
+  fs::remove_all(file.string() + ".damaged-1");
+}
+
+// A log that was never cut: two gigabytes, most of them a hole, and the newest lines at its end.
+TEST(Analytics, ALogPastItsSizeKeepsOnlyItsNewestWholeLines) {
+  namespace fs = std::filesystem;
+  Analytics& analytics = Analytics::instance();
+  const fs::path file = analytics.logFile();
+  fs::remove_all(file);
+  const std::string newest = R"({"kind":"event","name":"newest"})";
+  {
+    std::ofstream out(file);
+    out << R"({"kind":"event","name":"oldest"})" << '\n';
+    out.seekp(2'000'000'000);
+    // The hole's bytes and this one make one line, which the cut falls inside; the last line lacks its end, as a
+    // process killed while writing it leaves it.
+    out << R"({"kind":"event","name":"after the hole"})" << '\n' << newest;
+  }
+  testing_support::LogCapture log;
+  analytics.enableCrashReporting();
+  analytics.logEvent("share_button_clicked");
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.contains("analytics log " + file.string())) << "named";
+  EXPECT_EQ(linesOf(file), (std::vector<std::string>{newest, R"({"kind":"event","name":"share_button_clicked"})"}));
+  fs::remove_all(file);
 }
 
 TEST(AlertCenter, QueuesAlertsUntilAPresenterShowsThemOneAtATime) {
