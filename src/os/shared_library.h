@@ -1,7 +1,8 @@
 #pragma once
 // A system library loaded when it is first needed instead of when the process starts. The sound decoder's and the
-// web client's libraries pull in more than a hundred others, and loading those would delay the first frame by a
-// tenth of a second or more, for music that plays only after the title and a request a player may never send.
+// web client's libraries pull in more than a hundred others, and loading those at start would delay the splash's
+// first frame by a tenth of a second or more: the decoder is wanted only once loading reaches the sound files, and
+// the web client for a request a player may never send.
 // A library stays loaded for the rest of the process.
 #include <optional>
 #include <string>
