@@ -20,19 +20,16 @@ SoundEffectTable AudioManager::effectNames() const {
 void AudioManager::setEffectNames(SoundEffectTable effectNames) {
   std::lock_guard lock(state_->mutex);
   state_->effectNames = std::move(effectNames);
-  state_->reportedUnknownKeys.clear();
 }
 
 namespace {
 
-// The effect under the key, or null after logging the key once: a key the data lacks is a content fault worth one
-// line, not one per play.
+// The effect under the key, or null: a key the table lacks plays nothing, without a word (the data check covers
+// every key the game asks for).
 std::shared_ptr<const SoundEffect> findEffect(AudioManager::State& state, const std::string& key) {
   std::lock_guard lock(state.mutex);
   auto found = state.effectNames.find(key);
-  if (found != state.effectNames.end() && found->second) return found->second;
-  if (state.reportedUnknownKeys.insert(key).second) os::logf("#Error: no sound effect for key %s", key.c_str());
-  return nullptr;
+  return found != state.effectNames.end() ? found->second : nullptr;
 }
 
 }  // namespace

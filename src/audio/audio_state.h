@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +43,6 @@ struct AudioManager::State {
   // Buffers whose name was given a new sound while a source still played them; deleted once none does.
   std::vector<ALuint> replacedBuffers;
   SoundEffectTable effectNames;
-  std::set<std::string> reportedUnknownKeys;
   std::atomic<bool> effectsLoaded = false;
   audio::MusicChannel music;
 

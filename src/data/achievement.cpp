@@ -16,10 +16,7 @@ const bool registeredForArchiving = (archive::registerArchivedClass<Achievement>
 // A run may decode profiles many times (each version of a conflict, each profile another device writes), so an
 // achievement missing from the catalogue would be reported again and again: once is enough.
 void logMissingFromCatalogueOnce(const std::string& identifier) {
-  os::logfOnce(
-      "Loading achievements. Achievement %s not found in XML data. (XML/achievements.xml; its saved "
-      "progress is kept as saved)",
-      identifier.c_str());
+  os::logfOnce("Loading achievements. Achievement %s not found in XML data.", identifier.c_str());
 }
 
 }  // namespace

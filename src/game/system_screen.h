@@ -46,6 +46,7 @@ class SystemScreen : public engine::Layer {
   // The picture is scaled to fit the panel's middle; the caption goes below it.
   void setPicture(std::shared_ptr<engine::Node> picture, const std::string& caption);
   void setCaption(const std::string& caption);
+  std::string caption() const { return caption_ ? caption_->string() : std::string(); }
   void setButtons(std::vector<Button> buttons);
 
   // Lays the screen over the host (the running scene) and starts taking touches; dismiss undoes both.

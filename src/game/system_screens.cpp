@@ -93,7 +93,7 @@ void NinjaGame::showShareSheet(engine::RenderTexture& screenshot) {
   auto sheet = SystemScreen::create(item->title, _windowSize, _ipadRatio, systemScreenPanels());
   auto picture = engine::Sprite::createWithTexture(screenshot.texture());
   picture->setFlipY(true);
-  sheet->setPicture(picture, item->url.empty() ? "" : item->text + " " + item->url);
+  sheet->setPicture(picture, item->url.empty() ? item->text : item->text + " " + item->url);
   std::weak_ptr<SystemScreen> weakSheet = sheet;
   sheet->setButtons({
       {os::localizedString("share_save"),

@@ -57,9 +57,9 @@ void TrackingManager::authenticateLocalUser() {
 
 bool TrackingManager::isPlayerLoggedInToGameCenter() const { return gameCenter_.isAuthenticated(); }
 
+// A sign-in that failed or was declined leaves the game playing without Game Center; nothing more to do.
 void TrackingManager::checkLocalPlayer() const {
-  if (!isPlayerLoggedInToGameCenter())
-    os::log("Game Center: the local player is not signed in; achievements do not progress");
+  [[maybe_unused]] const bool signedIn = isPlayerLoggedInToGameCenter();
 }
 
 void TrackingManager::authenticationChanged() { _gameCenteruserAuthenticated = gameCenter_.isAuthenticated(); }

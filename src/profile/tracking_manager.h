@@ -40,7 +40,7 @@ class TrackingManager : public os::Service<TrackingManager> {
   void authenticateLocalUser();
   // The local player's signed-in state, read anew at every call.
   bool isPlayerLoggedInToGameCenter() const;
-  // Logs when the local player is still not signed in after a sign-in attempt.
+  // Reads whether the local player is signed in after a sign-in attempt, and leaves it at that.
   void checkLocalPlayer() const;
   void authenticationChanged();
 

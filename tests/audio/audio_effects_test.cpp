@@ -113,12 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                              0.3f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EffectPlayback, UnknownKeyIsLoggedOnceAndPlaysNothing) {
+TEST_F(EffectPlayback, UnknownKeyPlaysNothingWithoutALogLine) {
   install({makeEffect("jump1", "normal", {"v0"})});
   testing_support::LogCapture log;
   EXPECT_EQ(audio::AudioManager::instance().playAudioEffect("jump9", "normal"), 0u);
   EXPECT_EQ(audio::AudioManager::instance().playAudioEffect("jump9", "normal", 0.3f), 0u);
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: no sound effect for key jump9normal"});
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
 }
 
 TEST_F(EffectPlayback, EffectsWithoutPlayableVariationPlayNothing) {

@@ -76,8 +76,7 @@ TEST_F(AchievementArchive, AnIdentifierTheCatalogueLacksGivesAnAchievementOfItsO
   EXPECT_EQ(decoded->value, 4);
   EXPECT_TRUE(decoded->achieved);
   EXPECT_TRUE(decoded->shown);
-  EXPECT_THAT(log.lines(), testing::ElementsAre("Loading achievements. Achievement zorpa_gone not found in XML data. "
-                                                "(XML/achievements.xml; its saved progress is kept as saved)"));
+  EXPECT_THAT(log.lines(), testing::ElementsAre("Loading achievements. Achievement zorpa_gone not found in XML data."));
   EXPECT_EQ(catalogued->value, 0);
 }
 

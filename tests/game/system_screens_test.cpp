@@ -113,6 +113,7 @@ TEST_F(SystemScreensTest, ShareShowsTheScreenshotSheetAndSavesThePictureWithTheT
   EXPECT_NE(lastAnalyticsLine().find("share_button_clicked"), std::string::npos);
   auto sheet = screenOnStage();
   ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->caption(), "Get it from the App Store:") << "the share text shows without a link too";
   runFrames(10);
   saveFrame("share-sheet");
 
@@ -143,6 +144,8 @@ TEST_F(SystemScreensTest, ShareShowsTheScreenshotSheetAndSavesThePictureWithTheT
 TEST_F(SystemScreensTest, TheSharedTextCarriesTheConfiguredLinkAndCancelSavesNothing) {
   services::Sharing::instance().setSharedConfiguration(std::make_shared<LinkedProduct>());
   tapScoreScreenButton(0);
+  ASSERT_NE(screenOnStage(), nullptr);
+  EXPECT_EQ(screenOnStage()->caption(), "Get it from the App Store: https://store.example/zorpa");
   tapScreenButton(0);
   EXPECT_EQ(os::readFile(services::Sharing::sharesFolder() / "share-1.txt"),
             "My high scores on Zorpa!\nGet it from the App Store: https://store.example/zorpa\n");

@@ -165,8 +165,7 @@ TEST_F(ProfileAchievements, AnAchievementTheCatalogueLacksIsLoggedOnceAndWritten
   auto saved = profile_test::decodedSave(bytes);
   ASSERT_TRUE(saved && saved->player && saved->player->achievements);
   EXPECT_EQ(log.lines(),
-            (std::vector<std::string>{"Loading achievements. Achievement zorpa_gone not found in XML data. "
-                                      "(XML/achievements.xml; its saved progress is kept as saved)"}));
+            (std::vector<std::string>{"Loading achievements. Achievement zorpa_gone not found in XML data."}));
   EXPECT_TRUE(catalogue().at("zorpa_test_medal")->shown);
   EXPECT_EQ(catalogue().at("zorpa_test_deflect")->value, 12);
   EXPECT_EQ(saved->player->achievements->size(), 3u);

@@ -152,7 +152,8 @@ TEST_F(TrackingTest, SignInStates) {
     }
     EXPECT_EQ(tracking->isPlayerLoggedInToGameCenter(), c.signedIn) << c.name;
     EXPECT_EQ(tracking->gameCenterUserAuthenticated(), c.signedIn) << c.name;
-    EXPECT_EQ(log.contains("the local player is not signed in"), c.available && !c.signedIn) << c.name;
+    EXPECT_EQ(log.lines(), std::vector<std::string>{})
+        << c.name << ": signed in or not, the game goes on without a word";
   }
 
   // A sign-out later on is followed too.

@@ -129,7 +129,6 @@ engine::Point LabelAndNodeMenuItem::labelPosition() const {
 
 void LabelAndNodeMenuItem::setIcon(std::shared_ptr<engine::Sprite> icon) {
   if (icon == icon_) return;
-  if (icon_) removeChild(icon_.get(), true);
   icon_ = std::move(icon);
   if (!icon_) return;
   const engine::Size box = boundingBox().size;

@@ -83,7 +83,7 @@ class LabelAndNodeMenuItem : public LabelMenuItem {
                        std::shared_ptr<engine::Sprite> icon, Block block);
 
   const std::shared_ptr<engine::Sprite>& icon() const { return icon_; }
-  // Places the icon at a fifth of the item's width, halfway up, replacing the icon shown before.
+  // Places the icon at a fifth of the item's width, halfway up; an icon set before stays a child beside it.
   void setIcon(std::shared_ptr<engine::Sprite> icon);
 
  protected:

@@ -96,12 +96,12 @@ TEST(LabelMenuItemTest, DisabledLabelTakesTheDisabledColourAndGivesItBack) {
   EXPECT_EQ(item->normalImage()->opacity(), 255);
 }
 
-TEST(LabelMenuItemTest, NewIconReplacesTheOldOne) {
+TEST(LabelMenuItemTest, ANewIconIsPlacedBesideTheOneSetEarlier) {
   auto first = engine::Sprite::create(), second = engine::Sprite::create();
   auto item =
       framework::menu::LabelAndNodeMenuItem::itemFromLabel(label("Go"), image(100, 40), nullptr, nullptr, first);
   item->setIcon(second);
-  EXPECT_EQ(first->parent(), nullptr);
+  EXPECT_EQ(first->parent(), item.get()) << "an icon set earlier is not removed";
   EXPECT_EQ(second->parent(), item.get());
   EXPECT_EQ(second->position(), (engine::Point{20, 20}));
 }
