@@ -108,7 +108,7 @@ int AudioManager::loadAudioFileName(const std::string& name, bool mono) {
   std::lock_guard lock(state_->mutex);
   auto stored = state_->soundDictionary.find(name);
   if (stored == state_->soundDictionary.end()) return -1;  // closed by another thread meanwhile
-  os::logf("Loaded audio file: %s bufferID: %u", name.c_str(), stored->second);
+  os::logf("Loaded audio file: %s bufferID: %d", name.c_str(), static_cast<int>(stored->second));
   return 0;
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "os/log.h"
 #include "profile/file_versions.h"
 
 namespace profile {
@@ -38,7 +37,6 @@ bool copyItem(const fs::path& item, const fs::path& destination) {
   fs::copy(item, partial, fs::copy_options::recursive, ec);
   if (!ec) fs::rename(partial, destination, ec);
   if (ec) {
-    os::logf("#Error: DocumentManager could not copy %s to %s", item.c_str(), destination.c_str());
     fs::remove_all(partial, ec);
     return false;
   }

@@ -2,6 +2,7 @@
 // container, the container query, and the merge of conflicting versions of the save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -12,11 +13,13 @@
 #include "os/paths.h"
 #include "os/settings.h"
 #include "os/user_defaults.h"
+#include "profile/cloud_files.h"
 #include "profile/document_manager.h"
 #include "profile/file_versions.h"
 #include "profile/game_manager.h"
 #include "profile_test_support.h"
 #include "services/alert_center.h"
+#include "support/log_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -438,6 +441,30 @@ TEST_F(ICloud, ChangesAnotherProcessMakesInTheContainerReachTheGameWhileItRuns) 
   otherProcess("rm -r '" + cloud.string() + "'");
   EXPECT_TRUE(eventually([&] { return entryNames().empty(); }));
   EXPECT_EQ(scoresOf(game().localPlayer()), (std::vector<int32_t>{30, 20, 5}));
+}
+
+}  // namespace
+
+namespace {
+
+// A transfer that fails says nothing and lists nothing: the source stays, and no half-made copy is left behind.
+TEST(CloudFiles, AFailedCopyOrMoveLeavesTheSourceAndNothingElse) {
+  const fs::path folder = os::Paths::dataDir() / "transfers";
+  fs::remove_all(folder);
+  const fs::path item = folder / "zorpa.ktz";
+  ASSERT_TRUE(os::writeFileAtomically(item / "data.data", "profile"));
+  ASSERT_TRUE(os::writeFileAtomically(folder / "blocked", "a file where a folder should be"));
+  const fs::path destination = folder / "blocked" / "Documents" / "zorpa.ktz";
+
+  testing_support::LogCapture log;
+  EXPECT_FALSE(profile::copyItem(item, destination));
+  EXPECT_FALSE(profile::moveItem(item, destination));
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
+  EXPECT_EQ(os::readFile(item / "data.data"), "profile");
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) left.push_back(entry.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<fs::path>{folder / "blocked", item, item / "data.data"}));
 }
 
 }  // namespace

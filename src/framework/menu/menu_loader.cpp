@@ -131,8 +131,12 @@ constexpr unsigned inStates(States... states) {
 
 std::optional<MenuDictionary> MenuLoader::loadMenuDataFromXML(const std::filesystem::path& url,
                                                               XmlParseError* parseError) {
-  const std::optional<std::string> contents = readDescriptionFile(url, "menu", parseError);
-  if (!contents) return std::nullopt;
+  if (url.empty()) {
+    logNoFileFound("menu");
+    return std::nullopt;
+  }
+  const std::optional<std::string> contents = readDescriptionFile(url, parseError);
+  if (!contents) return MenuDictionary{};
   file_ = url.string();
   auto loaded = loadMenuData(*contents, parseError);
   file_.clear();

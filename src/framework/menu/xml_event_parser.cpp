@@ -10,6 +10,7 @@
 namespace framework::menu {
 
 std::string XmlParseError::localizedDescription() const {
+  if (line == 0) return message;
   return message + " at line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
@@ -64,17 +65,15 @@ std::optional<XmlParseError> parseXml(std::string_view document, XmlParserDelega
   return error;
 }
 
-std::optional<std::string> readDescriptionFile(const std::filesystem::path& url, const char* what,
-                                               XmlParseError* parseError) {
-  if (url.empty()) {
-    os::logf("#Error: No file found for %s data", what);
-    return std::nullopt;
-  }
-  std::optional<std::string> contents = os::readFile(url);
+void logNoFileFound(const char* what) { os::logf("#Error: No file found for %s data", what); }
+
+std::optional<std::string> readDescriptionFile(const std::filesystem::path& url, XmlParseError* parseError) {
+  std::error_code reason;
+  std::optional<std::string> contents = os::readFile(url, os::kAnySize, reason);
   if (!contents) {
-    os::logf("Cannot read %s", url.c_str());
-    os::logf("#Error: No file found for %s data", what);
-    if (parseError) *parseError = {"cannot read " + url.string(), 0, 0};
+    const XmlParseError error{"cannot read the file: " + reason.message()};
+    logXmlParseError(error, url.string());
+    if (parseError) *parseError = error;
   }
   return contents;
 }

@@ -20,7 +20,7 @@ struct XmlParseError {
   int line = 0;
   int column = 0;
 
-  // "<message> at line L, column C".
+  // "<message> at line L, column C", or the message alone for a file that could not be read (line 0).
   std::string localizedDescription() const;
 };
 
@@ -37,11 +37,12 @@ class XmlParserDelegate {
 // An empty document is an error, as it holds no element.
 std::optional<XmlParseError> parseXml(std::string_view document, XmlParserDelegate& delegate);
 
-// What the loaders of description files share. The text of the file describing `what` ("menu", "minigame"):
-// without a path, or when the file cannot be read, logs "#Error: No file found for <what> data" (after a line
-// "Cannot read <path>" for a path) and gives nothing; the error slot, when given, then says the path cannot be read.
-std::optional<std::string> readDescriptionFile(const std::filesystem::path& url, const char* what,
-                                               XmlParseError* parseError);
+// What the loaders of description files share. A loader given no file logs "#Error: No file found for <what> data"
+// ("menu", "minigame") and gives nothing.
+void logNoFileFound(const char* what);
+// The text of a description file. One that cannot be read fails like a parse: its error is logged with
+// logXmlParseError and put in the slot when one is given, and the loader gives what it read, nothing.
+std::optional<std::string> readDescriptionFile(const std::filesystem::path& url, XmlParseError* parseError);
 // Logs "Error on XML Parse: <description>", after a line "In <file>:" when a file is named.
 void logXmlParseError(const XmlParseError& error, const std::string& file);
 

@@ -66,8 +66,12 @@ MinigameValueType minigameValueTypeFromString(const std::string* word) {
 
 std::optional<MiniGameTypeList> MinigameLoader::loadMinigameDataFromXML(const std::filesystem::path& url,
                                                                         framework::menu::XmlParseError* parseError) {
-  const std::optional<std::string> contents = framework::menu::readDescriptionFile(url, "minigame", parseError);
-  if (!contents) return std::nullopt;
+  if (url.empty()) {
+    framework::menu::logNoFileFound("minigame");
+    return std::nullopt;
+  }
+  const std::optional<std::string> contents = framework::menu::readDescriptionFile(url, parseError);
+  if (!contents) return MiniGameTypeList{};
   file_ = url.string();
   auto loaded = loadMinigameData(*contents, parseError);
   file_.clear();

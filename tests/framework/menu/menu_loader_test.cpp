@@ -385,9 +385,13 @@ TEST(MenuLoaderTest, MissingEmptyAndBrokenFiles) {
   {
     testing_support::LogCapture log;
     framework::menu::XmlParseError error;
-    EXPECT_FALSE(loader.loadMenuDataFromXML(kFixtures + "/no_such_menus.xml", &error).has_value());
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Cannot read " + kFixtures + "/no_such_menus.xml",
-                                                     "#Error: No file found for menu data"}));
+    // A file that cannot be read fails like a broken one: no menus, and its error.
+    const auto menus = loader.loadMenuDataFromXML(kFixtures + "/no_such_menus.xml", &error);
+    ASSERT_TRUE(menus.has_value());
+    EXPECT_TRUE(menus->empty());
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"In " + kFixtures + "/no_such_menus.xml:",
+                                        "Error on XML Parse: cannot read the file: No such file or directory"}));
     EXPECT_NE(error.message, "") << "an unreadable file is no success";
   }
   {

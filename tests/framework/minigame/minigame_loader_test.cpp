@@ -207,10 +207,13 @@ TEST(MinigameLoaderTest, HostileAndMissingFiles) {
   {
     testing_support::LogCapture log;
     framework::menu::XmlParseError error;
-    EXPECT_FALSE(loader.loadMinigameDataFromXML(kFixtures + "absent.xml", &error).has_value());
+    const auto minigames = loader.loadMinigameDataFromXML(kFixtures + "absent.xml", &error);
+    ASSERT_TRUE(minigames.has_value());
+    EXPECT_TRUE(minigames->empty());
     EXPECT_FALSE(error.message.empty());
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Cannot read " + kFixtures + "absent.xml",
-                                                     "#Error: No file found for minigame data"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"In " + kFixtures + "absent.xml:",
+                                        "Error on XML Parse: cannot read the file: No such file or directory"}));
   }
   // The loader is reusable: a second file does not inherit the first one's shared block.
   testing_support::LogCapture log;
