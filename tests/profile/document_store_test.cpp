@@ -124,6 +124,18 @@ TEST_F(DocumentStore, SavingAddsOneEntryAndSavingAgainUpdatesIt) {
   EXPECT_EQ(members, (std::vector<std::string>{"data.data"}));
 }
 
+// With the cloud chosen but no container found (yet, or any more), the save goes to the local folder instead of
+// to a path inside no container.
+TEST_F(DocumentStore, WithTheCloudChosenButNoContainerKnownTheSaveStaysLocal) {
+  os::UserDefaults::instance().setBool("iCloudOn", true);
+  store().saveData(saveOf(4), "zorpa.ktz");
+  profile_test::settle();
+  os::UserDefaults::instance().setBool("iCloudOn", false);
+  ASSERT_EQ(store().objects().size(), 1u);
+  EXPECT_EQ(store().objects()[0]->fileURL, package);
+  EXPECT_TRUE(fs::exists(package / "data.data"));
+}
+
 TEST_F(DocumentStore, SavesLandInCallOrder) {
   for (int32_t combo = 1; combo <= 20; ++combo) store().saveData(saveOf(combo), "zorpa.ktz");
   profile_test::settle();
