@@ -146,6 +146,23 @@ TEST_F(GameManagerTest, TheProfileSurvivesARestart) {
   EXPECT_TRUE(loaded->highScores[1]->isEqual(*player->highScores[1]));
 }
 
+// A save asked for while there is no profile writes nothing: a package without a player would read as damaged and
+// take the place of the good one.
+TEST_F(GameManagerTest, WithoutAProfileASaveWritesNothingAndSaysSo) {
+  game().saveGame(profile::GameManager::kProfileName);
+  profile_test::settle();
+  const std::string saved = os::readFile(package / "data.data").value_or("");
+  ASSERT_FALSE(saved.empty());
+
+  game().setLocalPlayer(nullptr);
+  testing_support::LogCapture log;
+  game().saveGame(profile::GameManager::kProfileName);
+  profile_test::settle();
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"#Error: GameManager has no profile to save"});
+  EXPECT_EQ(os::readFile(package / "data.data"), saved);
+  game().setupNewGame();
+}
+
 // What a player changes while a save is still on its way to the disk and back: the file work of a busy machine is
 // held at one moment, the change is made then, and the work goes on. Whatever the profile holds after that, the
 // next save and the next start must hold too.
