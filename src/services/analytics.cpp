@@ -75,6 +75,11 @@ std::filesystem::path Analytics::logFile() const { return os::Paths::dataDir() /
 
 int Analytics::openLog(uint64_t& size) {
   const std::filesystem::path file = logFile();
+  if (file != tidiedLog_) {
+    // The temporary of a trim that a crash cut short is of no use: the log it was to replace is still there.
+    os::removeLeftoverTemporaries(file);
+    tidiedLog_ = file;
+  }
   std::error_code error;
   const int fd = os::openRegularFile(file, kAppendFlags, size, error);
   if (fd < 0) {

@@ -49,6 +49,8 @@ class Analytics : public os::Service<Analytics> {
   std::mutex mutex_;
   std::unordered_map<std::string, double> timedEventStarts_;
   bool checkedLastLine_ = false;
+  // The log whose leftover temporaries this process has removed.
+  std::filesystem::path tidiedLog_;
   bool crashHandlersInstalled_ = false;
 };
 
