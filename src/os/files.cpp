@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -106,6 +107,21 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+fs::path folderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+// The end of a temporary's name that mkstemp replaces with letters and digits.
+constexpr std::string_view kUniqueTemplate = "XXXXXX";
+
+bool isLetterOrDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The name a temporary of writeFileAtomically was made for: "<name>" of ".<name>.XXXXXX"; nothing for any other.
+std::optional<std::string_view> targetOfTemporary(std::string_view name) {
+  const size_t unique = kUniqueTemplate.size();
+  if (name.size() < unique + 3 || name.front() != '.' || name[name.size() - unique - 1] != '.') return std::nullopt;
+  if (!std::ranges::all_of(name.substr(name.size() - unique), isLetterOrDigit)) return std::nullopt;
+  return name.substr(1, name.size() - unique - 2);
+}
+
 void syncFolder(const fs::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -117,9 +133,9 @@ void syncFolder(const fs::path& folder) {
 
 bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
   std::error_code ec;
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const fs::path folder = folderOf(path);
   fs::create_directories(folder, ec);
-  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string temp = (folder / ("." + path.filename().string() + "." + std::string(kUniqueTemplate))).string();
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     logfOnce("#Error: cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
@@ -136,16 +152,22 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
   return false;
 }
 
-void removeLeftoverTemporaries(const fs::path& path) {
-  // writeFileAtomically's template: a dot, the name, a dot and six characters that mkstemp fills in.
-  const std::string prefix = "." + path.filename().string() + ".";
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+void removeLeftoverTemporaries(const fs::path& folder, const std::function<bool(std::string_view name)>& writtenHere) {
   std::error_code ec;
-  for (const auto& item : fs::directory_iterator(folder, ec)) {
-    const std::string name = item.path().filename().string();
-    const bool temporary = name.size() == prefix.size() + 6 && name.starts_with(prefix);
-    if (temporary && item.symlink_status(ec).type() == fs::file_type::regular) fs::remove(item.path(), ec);
+  // Stepped with an error code: a folder that cannot be listed further ends the search instead of throwing.
+  for (fs::directory_iterator item(folder, ec); !ec && item != fs::directory_iterator(); item.increment(ec)) {
+    const std::string name = item->path().filename().string();
+    const auto target = targetOfTemporary(name);
+    std::error_code removal;
+    // mkstemp makes regular files: a link or a folder of such a name is someone else's, and is not followed.
+    if (target && writtenHere(*target) && item->symlink_status(removal).type() == fs::file_type::regular)
+      fs::remove(item->path(), removal);
   }
+}
+
+void removeLeftoverTemporaries(const fs::path& path) {
+  const std::string name = path.filename().string();
+  removeLeftoverTemporaries(folderOf(path), [&](std::string_view target) { return target == name; });
 }
 
 std::optional<fs::path> moveAside(const fs::path& path) {

@@ -2,6 +2,7 @@
 // File helpers that never lose data: atomic replacement and moving a damaged file out of the way.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -42,7 +43,12 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // Returns the new path, or nothing when the move failed.
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path);
 
-// Removes the temporaries that writes to `path` left when they were interrupted (".<name>.XXXXXX" beside it).
+// Removes the temporaries that interrupted writes left in `folder`: regular files named ".<name>.XXXXXX" (the
+// template writeFileAtomically gives mkstemp, which fills in six letters or digits) whose <name> `writtenHere`
+// accepts. Nothing else there is touched: no other file, no link (nor what it points to), no folder.
+void removeLeftoverTemporaries(const std::filesystem::path& folder,
+                               const std::function<bool(std::string_view name)>& writtenHere);
+// The same for the writes to one file: the temporaries beside `path` made for its name.
 void removeLeftoverTemporaries(const std::filesystem::path& path);
 
 }  // namespace os

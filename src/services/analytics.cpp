@@ -75,22 +75,48 @@ std::filesystem::path Analytics::logFile() const { return os::Paths::dataDir() /
 
 int Analytics::openLog(uint64_t& size) {
   const std::filesystem::path file = logFile();
-  std::error_code error;
-  int fd = os::openRegularFile(file, kAppendFlags, size, error);
-  if (fd < 0 && os::isDamaged(error)) {
-    // Whatever is there is no log of ours: it is kept whole, and the events go on in a new one.
-    const auto aside = os::moveAside(file);
-    if (!aside) {
-      // Every write would find it again.
-      os::logfOnce("#Error: the analytics log %s is %s and cannot be moved aside; no analytics are written",
-                   file.c_str(), error.message().c_str());
-      return -1;
-    }
-    os::logf("#Error: the analytics log %s is %s; moved to %s and a new log begun", file.c_str(),
-             error.message().c_str(), aside->c_str());
-    fd = os::openRegularFile(file, kAppendFlags, size, error);
+  if (file != tidiedLog_) {
+    // The temporary of a trim that a crash cut short is of no use: the log it was to replace is still there.
+    os::removeLeftoverTemporaries(file);
+    tidiedLog_ = file;
   }
-  if (fd < 0) os::logfOnce("#Error: cannot write analytics to %s", file.c_str());
+  std::error_code error;
+  const int fd = os::openRegularFile(file, kAppendFlags, size, error);
+  if (fd < 0) {
+    if (os::isDamaged(error)) return beginNewLog(error.message(), size);
+    os::logfOnce("#Error: cannot write analytics to %s", file.c_str());
+    return -1;
+  }
+  // A file system that lost a crash's last writes reads them as NUL bytes: lines appended after those would follow
+  // a run no reader of lines gets past.
+  char last = '\n';
+  if (size > 0 && ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) == 1 && last == '\0') {
+    ::close(fd);
+    return beginNewLog("damaged: it ends in NUL bytes", size);
+  }
+  return fd;
+}
+
+int Analytics::beginNewLog(const std::string& why, uint64_t& size) {
+  const std::filesystem::path file = logFile();
+  // Whatever is there is kept whole, and the events go on in a new log.
+  const auto aside = os::moveAside(file);
+  if (!aside) {
+    // Every write would find it again.
+    os::logfOnce("#Error: the analytics log %s is %s and cannot be moved aside; no analytics are written", file.c_str(),
+                 why.c_str());
+    return -1;
+  }
+  os::logf("#Error: the analytics log %s is %s; moved to %s and a new log begun", file.c_str(), why.c_str(),
+           aside->c_str());
+  std::error_code error;
+  const int fd = os::openRegularFile(file, kAppendFlags, size, error);
+  if (fd < 0) {
+    os::logfOnce("#Error: cannot write analytics to %s", file.c_str());
+    return -1;
+  }
+  // A crash line goes to the new log too.
+  if (const int crash = crashLogFd.load(); crash >= 0) ::dup2(fd, crash);
   return fd;
 }
 
@@ -192,8 +218,22 @@ void Analytics::trimAndAppend(int fd, uint64_t size, const std::string& text) {
     const size_t firstLineEnd = kept.find('\n');
     kept.erase(0, firstLineEnd == std::string::npos ? kept.size() : firstLineEnd + 1);
   }
+  // Nothing whole to keep, or NUL bytes among what would be kept (lines appended after a lost end): the log is set
+  // aside whole instead, so none of its events are lost.
+  std::string damage;
+  if (kept.empty()) damage = "damaged: no line begins in its last " + std::to_string(kKeptSize) + " bytes";
+  else if (kept.find('\0') != std::string::npos) damage = "damaged: NUL bytes among its newest lines";
+  if (!damage.empty()) {
+    uint64_t newSize = 0;
+    const int newLog = beginNewLog(damage, newSize);
+    if (newLog < 0) return;
+    if (!appendWhole(newLog, text.data(), text.size()))
+      os::logfOnce("#Error: cannot write analytics to %s", logFile().c_str());
+    ::close(newLog);
+    return;
+  }
   // A line the log ends inside (a process killed while writing it) is ended, so the next one starts on its own.
-  if (!kept.empty() && kept.back() != '\n') kept += '\n';
+  if (kept.back() != '\n') kept += '\n';
   // Written whole in place of the old log, or not at all (that failure is logged there).
   if (!os::writeFileAtomically(logFile(), kept + text)) return;
   os::logf("The analytics log %s passed %llu bytes; its newest %zu bytes are kept", logFile().c_str(),

@@ -1,8 +1,9 @@
 #pragma once
 // The analytics client: events and timed events with parameters, written as JSON lines to "analytics.jsonl"
 // in the data folder. Nothing leaves the machine. Only a regular file is written: anything else in its place is
-// named in one line and set aside, and a new log begins. Each line is written whole or not at all, and a log past
-// its size keeps only its newest lines.
+// named in one line and set aside, and a new log begins; so is a log that ends in NUL bytes (a file system that lost
+// a crash's last writes reads them so) or that has no sound lines to keep when it is cut. Each line is written whole
+// or not at all, and a log past its size keeps only its newest lines.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -37,14 +38,19 @@ class Analytics : public os::Service<Analytics> {
   // The following expect the mutex to be held.
   // The log open for appending, with its size; -1 (logged) when there is none to write.
   int openLog(uint64_t& size);
+  // Moves the damaged log aside, naming it and `why` in one line, and opens a new one for appending, with its
+  // size; -1 (logged) when it cannot.
+  int beginNewLog(const std::string& why, uint64_t& size);
   // Points the crash line's descriptor at the log as it is now.
   void reopenCrashLog();
   // Replaces the log by its newest whole lines and the text; when that cannot be written (logged), the log is
-  // left as it is.
+  // left as it is, and when those are no sound lines, it is set aside and the text begins a new one.
   void trimAndAppend(int fd, uint64_t size, const std::string& text);
   std::mutex mutex_;
   std::unordered_map<std::string, double> timedEventStarts_;
   bool checkedLastLine_ = false;
+  // The log whose leftover temporaries this process has removed.
+  std::filesystem::path tidiedLog_;
   bool crashHandlersInstalled_ = false;
 };
 

@@ -1,10 +1,21 @@
 #include "services/mail_draft.h"
 
+#include <regex>
+
 #include "os/files.h"
 #include "os/log.h"
 #include "os/paths.h"
 
 namespace services {
+namespace {
+
+// The names saveMailDraft gives its drafts.
+bool isDraftName(std::string_view name) {
+  static const std::regex draft(R"(feedback-[0-9]+\.eml)");
+  return std::regex_match(name.begin(), name.end(), draft);
+}
+
+}  // namespace
 
 std::filesystem::path draftsFolder() { return os::Paths::dataDir() / "Drafts"; }
 
@@ -17,6 +28,8 @@ MailComposeResult saveMailDraft(const std::vector<std::string>& recipients, cons
     os::log("#Error: Mail draft: a recipient or the subject holds a line break; nothing was written");
     return MailComposeResultFailed;
   }
+  // The temporaries of drafts whose writing was interrupted are of no use to anyone.
+  os::removeLeftoverTemporaries(draftsFolder(), isDraftName);
   std::error_code error;
   std::filesystem::path file;
   for (int n = 1;; ++n) {

@@ -3,6 +3,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cctype>
+#include <regex>
 
 #include "os/files.h"
 #include "os/log.h"
@@ -20,6 +21,12 @@ std::string fileStem(const std::shared_ptr<const ShareConfigurator>& configurato
     for (const unsigned char c : configurator->appName())
       if (std::isalnum(c)) stem += static_cast<char>(std::tolower(c));
   return stem.empty() ? "share-" : stem + "-share-";
+}
+
+// The names share gives its files, whatever the product's name was when they were saved.
+bool isShareName(std::string_view name) {
+  static const std::regex share(R"(([a-z0-9]+-)?share-[0-9]+\.(png|txt))");
+  return std::regex_match(name.begin(), name.end(), share);
 }
 
 }  // namespace
@@ -45,6 +52,8 @@ std::optional<std::filesystem::path> Sharing::share(const ShareItem& item) {
   const std::filesystem::path folder = sharesFolder();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
+  // The temporaries of shares whose writing was interrupted are of no use to anyone.
+  os::removeLeftoverTemporaries(folder, isShareName);
   const std::string stem = fileStem(configuration());
   std::filesystem::path picture, note;
   for (int n = 1;; ++n) {

@@ -62,13 +62,23 @@ TEST(Files, LeftoverTemporariesOfAFileAreRemovedAndNothingElse) {
   const fs::path file = folder / "store.json";
   ASSERT_TRUE(os::writeFileAtomically(file, "kept"));
   const char* leftovers[] = {".store.json.a1B2c3", ".store.json.XXXXXX"};
-  const char* others[] = {".store.json.damaged", ".other.json.a1B2c3", "store.json.a1B2c3", ".store.json.a1B2c34"};
+  const char* others[] = {".store.json.damaged", ".other.json.a1B2c3", "store.json.a1B2c3",
+                          ".store.json.a1B2c34", ".store.json.a1B2c~", ".store.json.a1-2c3"};
   for (const char* name : leftovers) ASSERT_TRUE(os::writeFileAtomically(folder / name, "half"));
   for (const char* name : others) ASSERT_TRUE(os::writeFileAtomically(folder / name, "theirs"));
+  // Named like leftovers, but no file mkstemp makes: a link to a file outside, and a folder.
+  const fs::path outside = os::Paths::dataDir() / "outside.json";
+  ASSERT_TRUE(os::writeFileAtomically(outside, "theirs"));
+  fs::create_symlink(outside, folder / ".store.json.L1nk00");
+  ASSERT_TRUE(os::writeFileAtomically(folder / ".store.json.F0lder" / "inside", "theirs"));
+
   os::removeLeftoverTemporaries(file);
   for (const char* name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
   for (const char* name : others) EXPECT_EQ(os::readFile(folder / name), "theirs") << name;
   EXPECT_EQ(os::readFile(file), "kept");
+  EXPECT_TRUE(fs::is_symlink(folder / ".store.json.L1nk00"));
+  EXPECT_EQ(os::readFile(outside), "theirs");
+  EXPECT_EQ(os::readFile(folder / ".store.json.F0lder" / "inside"), "theirs");
 }
 
 TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "os/files.h"
 #include "os/log.h"
 #include "os/paths.h"
 #include "os/settings.h"
@@ -100,12 +101,34 @@ TEST(Analytics, OnAFullDiskNoLineIsCutAndTheFailureIsReportedOnceAndCountedUntil
   std::filesystem::remove_all(analytics.logFile());
 }
 
+// Writes a log of pieces, each some text and then NUL bytes up to an offset (a hole: it costs no disk), the way a
+// file system that lost a crash's last writes reads; answers the log's bytes.
+std::string writeLog(const std::filesystem::path& file, const std::vector<std::pair<std::string, uint64_t>>& pieces) {
+  std::string bytes;
+  for (const auto& [text, nulsUpTo] : pieces) {
+    std::ofstream(file, std::ios::app | std::ios::binary) << text;
+    bytes += text;
+    if (nulsUpTo <= bytes.size()) continue;
+    std::filesystem::resize_file(file, nulsUpTo);
+    bytes.resize(nulsUpTo, '\0');
+  }
+  return bytes;
+}
+
 // What may stand in the log's place. Opening a FIFO for writing waits for a reader: when the launch has not gone on
 // after a minute, the test opens the FIFO's other end itself, so that a fault fails the test instead of hanging it.
-TEST(Analytics, AnythingButARegularFileIsSetAsideInOneLineAndANewLogBegins) {
+// A log whose end a crash lost, or that would keep no sound lines when it is cut, is set aside whole as well: every
+// event it holds is kept.
+TEST(Analytics, AnythingButALogOfSoundLinesIsSetAsideInOneLineAndANewLogBegins) {
   namespace fs = std::filesystem;
   Analytics& analytics = Analytics::instance();
   const fs::path file = analytics.logFile();
+  const std::string lines =
+      std::string(R"({"kind":"event","name":"oldest"})") + "\n" + R"({"kind":"event","name":"newest"})" + "\n";
+  const std::string after = std::string(R"({"kind":"event","name":"after the NUL bytes"})") + "\n";
+  constexpr uint64_t kMiB = 1 << 20;
+  std::string written;
+  const auto isWritten = [&](const fs::path& f) { return os::readFile(f) == written; };
   const struct {
     const char* what;
     std::function<void()> make;
@@ -120,6 +143,27 @@ TEST(Analytics, AnythingButARegularFileIsSetAsideInOneLineAndANewLogBegins) {
        [](const fs::path& f) { return fs::read_symlink(f) == "/dev/zero"; }, "not a regular file"},
       {"a link that loops", [&] { fs::create_symlink(file.filename(), file); },
        [&](const fs::path& f) { return fs::read_symlink(f) == file.filename(); }, "a link that loops"},
+      {"lines, then NUL bytes past the size a log is cut at",
+       [&] {
+         written = writeLog(file, {{lines, kMiB + 4096}});
+       },
+       isWritten, "damaged: it ends in NUL bytes"},
+      {"lines, then NUL bytes short of it",
+       [&] {
+         written = writeLog(file, {{lines, 4096}});
+       },
+       isWritten, "damaged: it ends in NUL bytes"},
+      // As a build that did not look at the log's end left it.
+      {"lines, NUL bytes past the size a log is cut at, then a line",
+       [&] {
+         written = writeLog(file, {{lines, kMiB + 4096}, {after, 0}});
+       },
+       isWritten, "damaged: no line begins in its last 524288 bytes"},
+      {"NUL bytes among the newest lines",
+       [&] {
+         written = writeLog(file, {{lines, 700 * 1024}, {lines, kMiB}, {after, 0}});
+       },
+       isWritten, "damaged: NUL bytes among its newest lines"},
   };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.what);
