@@ -205,7 +205,8 @@ def ninja_pose(x, feet_y, scale):
 
 
 def splash():
-    # The loading text is drawn over row ~364 (from the top) on every device, so that band stays dark water.
+    # The loading scene centres the picture 10 points above the screen's middle and writes "Loading..." over its
+    # rows 339-357 (x 154-251) on every device; the small phone shows its rows 54-534.
     w, h = 384, 568
     defs = linear("sky", [(0, "#0f2034"), (0.5, NIGHT), (1, "#36607f")])
     defs += radial("halo", [(0, "#fff7d6", 0.55), (1, "#fff2c0", 0)])
@@ -222,14 +223,17 @@ def splash():
                  fill="#2e4d6c")
     body += path("M0,334 L0,312 Q96,296 192,310 Q288,294 384,312 L384,334 Z", fill="#11161c")
     body += rect(0, 330, w, h - 330, fill="url(#water)")
+    # The moon's broken reflection lies in the nearer water, below the loading text with a clear line of water
+    # between, so that no streak strikes the letters through or underlines them.
     for i in range(10):
         half = 34 - i * 3
-        body += rect(192 - half, 340 + i * 13, 2 * half, 3, rx=1.5, fill=MOON, extra=f' opacity="{fmt(0.5 - i * 0.045)}"')
+        body += rect(192 - half, 378 + i * 13, 2 * half, 3, rx=1.5, fill=MOON, extra=f' opacity="{fmt(0.5 - i * 0.045)}"')
     body += stalk(268, h, h - 262, 14, 0, BAMBOO, BAMBOO_DARK)
     body += ellipse(268, 262, 7, 2.4, fill="#e9f3c8", stroke=INK, width=1)
     body += ninja_pose(268, 262, 0.3)
+    # The logo's outline keeps 12 points from the small phone's top edge.
     lw, lh = lettering_size("ZORPA", 52, stroke=3, outline_extra=2.2, tracking=3.6)
-    body += lettering("ZORPA", (w - lw) / 2, 56, 52, GOLD, stroke=3, outline_extra=2.2, tracking=3.6, highlight=CREAM)
+    body += lettering("ZORPA", (w - lw) / 2, 66, 52, GOLD, stroke=3, outline_extra=2.2, tracking=3.6, highlight=CREAM)
     return document(w, h, body, defs)
 
 
