@@ -10,6 +10,8 @@
 #include "engine/menu_item.h"
 #include "game/layout_pictures.h"
 #include "game/text_button.h"
+#include "nodes/double_stroked_label.h"
+#include "nodes/stroked_label.h"
 
 namespace layout {
 namespace {
@@ -34,7 +36,7 @@ std::optional<Text> inkOf(engine::Node& node, const std::string& text, const eng
   const float scale = drawing->scale, height = node.contentSize().height;
   const engine::Rect local{{ink->left / scale, height - ink->bottom / scale},
                            {(ink->right - ink->left) / scale, (ink->bottom - ink->top) / scale}};
-  return Text{text, toWorld.apply(local), false, std::nullopt, false};
+  return Text{text, toWorld.apply(local), false, std::nullopt, false, false};
 }
 
 // The width and height in pixels of the ink of an image.
@@ -96,21 +98,86 @@ std::optional<Picture> pictureBehind(const engine::Node& label, bool& onButton) 
   return std::nullopt;
 }
 
+// The picture of a sprite that shows art (no text, not faded more than half) with ink at a place in window points.
+std::optional<Picture> artAt(engine::Node& node, engine::Vec2 place) {
+  auto* sprite = dynamic_cast<engine::Sprite*>(&node);
+  if (!sprite || dynamic_cast<engine::LabelTTF*>(&node) || node.displayedOpacity() < 128 ||
+      !node.nodeToWorldTransform().apply(engine::Rect{{0, 0}, node.contentSize()}).containsPoint(place))
+    return std::nullopt;
+  auto picture = pictureOf(*sprite);
+  if (!picture || !picture->inkAt(place)) return std::nullopt;
+  return picture;
+}
+
+// The topmost art at a place among the visible subtrees of children [0, end) of a node, the node's own picture
+// coming between its children of negative z and the others, as a visit draws them.
+std::optional<Picture> topArtAt(engine::Node& node, size_t end, bool withNode, engine::Vec2 place) {
+  const auto& children = node.children();
+  for (size_t i = end; i-- > 0;) {
+    if (withNode && children[i]->zOrder() < 0) {
+      withNode = false;
+      if (auto art = artAt(node, place)) return art;
+    }
+    if (!children[i]->isVisible()) continue;
+    if (auto art = topArtAt(*children[i], children[i]->children().size(), true, place)) return art;
+  }
+  return withNode ? artAt(node, place) : std::nullopt;
+}
+
+// The art drawn beneath a label at its place, within the tree under root: what a visit draws before the label.
+std::optional<Picture> artBeneath(engine::Node& label, const engine::Node& root, engine::Vec2 place) {
+  for (engine::Node* node = &label; node != &root && node->parent(); node = node->parent()) {
+    engine::Node& parent = *node->parent();
+    const auto& siblings = parent.children();
+    const size_t index =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == node; }) -
+        siblings.begin();
+    if (auto art = topArtAt(parent, index, node->zOrder() >= 0, place)) return art;
+  }
+  return std::nullopt;
+}
+
 // A text placed (its anchor point, in window points) on a picture's ink is laid on it and keeps to its face; one
 // placed beside the ink, on the picture's clear margin or off its side, is not.
 std::optional<engine::Rect> edgeUnder(const Picture& picture, engine::Vec2 place, const engine::Rect& ink) {
   return picture.inkAt(place) ? edgeNear(picture, ink) : std::nullopt;
 }
 
-void readTree(engine::Node& node, Screen& screen) {
+// A text on art that was not made to hold it (a backdrop drawn beneath it) keeps this share of its height clear
+// of the art's edges all round: a stripe that close reads as striking the letters through or underlining them.
+constexpr float kArtRoomOfHeight = 0.25f;
+
+// An outlined text carries a plain ground of its own, its outline, between its letters and whatever lies beneath.
+bool outlined(const engine::LabelTTF& label) {
+  if (const auto* stroked = dynamic_cast<const nodes::StrokedLabel*>(&label)) return stroked->outlineSize() > 0;
+  if (const auto* doubled = dynamic_cast<const nodes::DoubleStrokedLabel*>(&label))
+    return doubled->outline1Size() > 0 || doubled->outline2Size() > 0;
+  return false;
+}
+
+// A text laid on a picture keeps to its face; a text without an outline laid on no picture of its own stands on
+// plain parts of the art drawn beneath it.
+void readGround(engine::LabelTTF& label, const engine::Node& root, Text& text) {
+  const engine::Vec2 place = label.convertToWorldSpace(label.anchorPointInPoints());
+  if (const auto picture = pictureBehind(label, text.onButton); picture && picture->inkAt(place)) {
+    text.edge = edgeNear(*picture, text.ink);
+    return;
+  }
+  if (outlined(label)) return;
+  if (const auto art = artBeneath(label, root, place)) {
+    text.onArt = true;
+    text.edge = edgeNear(*art, text.ink, std::max(kClearance, kArtRoomOfHeight * text.ink.size.height));
+  }
+}
+
+void readTree(engine::Node& node, const engine::Node& root, Screen& screen) {
   if (!node.isVisible()) return;
   // A text more than half faded is on its way out (a counter making room for the next), not read.
   if (auto* label = dynamic_cast<engine::LabelTTF*>(&node);
       label && !label->string().empty() && label->displayedOpacity() >= 128) {
     if (auto text = inkOf(*label, label->string(), label->nodeToWorldTransform())) {
       text->cut = glyphsCut(*label) || linesOverflow(*label);
-      if (const auto picture = pictureBehind(*label, text->onButton))
-        text->edge = edgeUnder(*picture, label->convertToWorldSpace(label->anchorPointInPoints()), text->ink);
+      readGround(*label, root, *text);
       screen.texts.push_back(*text);
     }
   }
@@ -133,7 +200,7 @@ void readTree(engine::Node& node, Screen& screen) {
     }
     screen.buttons.push_back(button);
   }
-  for (const auto& child : node.children()) readTree(*child, screen);
+  for (const auto& child : node.children()) readTree(*child, root, screen);
 }
 
 bool inside(const engine::Rect& inner, const engine::Rect& outer) {
@@ -178,7 +245,7 @@ void readScenery(engine::Node& node, Screen& screen) {
 
 Screen read(engine::Node& root) {
   Screen screen;
-  readTree(root, screen);
+  readTree(root, root, screen);
   return screen;
 }
 
@@ -195,7 +262,7 @@ std::optional<Text> letteringOf(engine::Node& button, const std::string& text, e
   const auto picture = buttonPicture(*textButton, button.nodeToWorldTransform());
   const auto lettering = picture ? letteringIn(*picture, {colour.r, colour.g, colour.b}) : std::nullopt;
   if (!lettering) return std::nullopt;
-  return Text{text, lettering->ink, false, lettering->offFace, true};
+  return Text{text, lettering->ink, false, lettering->offFace, true, false};
 }
 
 void addButtons(Screen& screen, const std::vector<engine::Rect>& boxes, const std::string& name) {
@@ -210,7 +277,9 @@ std::vector<std::string> faults(const Screen& screen, engine::Size window) {
     if (!inside(texts[i].ink, screenBox)) found.push_back("text leaves the screen: " + quoted(texts[i]));
     if (texts[i].cut) found.push_back("text cut by its texture: " + quoted(texts[i]));
     if (texts[i].edge)
-      found.push_back((texts[i].onButton ? "text leaves its button's face: " : "text runs into its picture's edges: ") +
+      found.push_back((texts[i].onArt      ? "text stands on busy art: "
+                       : texts[i].onButton ? "text leaves its button's face: "
+                                           : "text runs into its picture's edges: ") +
                       quoted(texts[i]) + " at " + describe(*texts[i].edge));
     for (size_t j = i + 1; j < texts.size(); ++j)
       if (overlap(texts[i].ink, texts[j].ink) && !outlineOf(texts[i], texts[j]))

@@ -7,8 +7,11 @@
 //   width, and a text laid on a button stays within the button; other texts stay clear of the buttons;
 // - a text laid on a picture keeps to its plain face: no outline or ornament of the picture (an edge, a sharp
 //   step between neighbouring pixels) lies under its ink or within a point of it, and the ink stays on the
-//   picture. For a button's text the picture is the button's image, for another text the nearest sprite it is
-//   drawn over; a text placed on a clear part of the picture or off it (beside its ink) is not laid on it;
+//   picture. For a button's text the picture is the button's image, for another text the nearest sprite that
+//   holds it; a text placed on a clear part of the picture or off it (beside its ink) is not laid on it;
+// - a text without an outline that is laid on no picture of its own stands on plain art: the topmost sprite drawn
+//   beneath its place (a backdrop) has no edge under its ink or within a quarter of its height around it, so
+//   that no stripe of the art strikes its letters through or underlines them, and that room lies on the art;
 // - no scenery sprite is cut flat by its frame where a player sees it: a side of its frame that its ink meets
 //   along part of its length lies on or beyond the screen's edge.
 // A text's ink is where its texture is drawn opaque enough to read, found by drawing the label alone; boxes are
@@ -30,6 +33,9 @@ struct Text {
   // picture is not plain under the ink or within a point of it.
   std::optional<engine::Rect> edge;
   bool onButton = false;
+  // For a text laid on no picture of its own: the edge is where the art drawn beneath it is not plain under
+  // the ink or within a quarter of the text's height around it.
+  bool onArt = false;
 };
 
 struct Button {

@@ -266,6 +266,59 @@ TEST_F(LayoutCheck, ATextKeepsToThePlainFaceOfItsPicture) {
   engine::SpriteFrameCache::instance().removeSpriteFrameByName("layout_test_scroll");
 }
 
+// A text without an outline over a backdrop drawn before it (here inside a layer of its own, as splash art is)
+// stands on plain art: a stripe through its letters or just under them is found, one a line's height away is not,
+// and an outlined text carries its own ground.
+TEST_F(LayoutCheck, ATextWithoutAnOutlineStandsOnPlainArt) {
+  const engine::Color4B water{34, 73, 106, 255}, glint{200, 196, 170, 255};
+  const engine::Vec2 middle{w / 2, h / 2};
+  const auto words = [&](int outline) {
+    auto label = nodes::StrokedLabel::labelWithString("Loading", "Gomo", static_cast<int>(24 * r), outline,
+                                                      engine::Color3B::black());
+    label->setColor({255, 204, 102});
+    label->setPosition(middle);
+    return label;
+  };
+  const auto ink = layout::textOf(*words(0), "Loading");
+  ASSERT_TRUE(ink);
+  // A backdrop 200 by 120 points around the words, with a stripe 3 points high and 120 wide whose top lies
+  // `below` points under the words' ink (negative: up into the letters).
+  const auto screenWith = [&](std::optional<float> below, int outline) {
+    const engine::Size size{200 * r, 120 * r};
+    const engine::Vec2 origin = middle - engine::Vec2{size.width / 2, size.height / 2};
+    std::vector<std::pair<engine::Rect, engine::Color4B>> blocks{{{{0, 0}, size}, water}};
+    if (below)
+      blocks.push_back(
+          {{{ink->ink.midX() - 60 * r - origin.x, ink->ink.minY() - *below - 3 * r - origin.y}, {120 * r, 3 * r}},
+           glint});
+    auto art = painted(size, blocks);
+    art->setPosition(middle);
+    auto backdrop = engine::Node::create();
+    backdrop->addChild(art);
+    auto screen = engine::Node::create();
+    screen->addChild(backdrop);
+    screen->addChild(words(outline));
+    return screen;
+  };
+  const struct {
+    const char* what;
+    std::optional<float> below;
+    int outline;
+    bool busy;
+  } cases[] = {
+      {"plain art", std::nullopt, 0, false},
+      {"a stripe through the letters", -ink->ink.size.height / 2, 0, true},
+      {"a stripe just under the letters", 2 * r, 0, true},
+      {"a stripe a line's height under the letters", ink->ink.size.height, 0, false},
+      {"an outlined text over a stripe through its letters", -ink->ink.size.height / 2, 2, false},
+  };
+  for (const auto& c : cases) {
+    const auto faults = layout::faults(layout::read(*screenWith(c.below, c.outline)), {w, h});
+    const bool busy = faults.size() == 1 && faults.front().find("text stands on busy art: \"Loading\"") == 0;
+    EXPECT_EQ(c.busy ? busy : faults.empty(), true) << c.what << (faults.empty() ? "" : ": " + faults.front());
+  }
+}
+
 // A scenery sprite whose ink meets a side of its frame is cut flat there, unless that side lies off the screen
 // or the ink runs along the whole side (a straight side of the art).
 TEST_F(LayoutCheck, ASceneryPictureIsNotCutFlatByItsFrameOnScreen) {
@@ -312,6 +365,15 @@ TEST_F(LayoutCheck, LoadingScreen) {
   runFrames(20);
   ASSERT_EQ(director.runningScene(), scene);
   check("loading", *loading);
+  // The text grows to the right by up to three dots: each of its four states keeps the rules. The layer's own
+  // step drives it, also once the loading is done and the frames no longer update it.
+  for (int state = 0; state < 4; ++state) {
+    const std::string shown = loading->infoLabel()->string();
+    for (int step = 0; step < 3 && loading->infoLabel()->string() == shown; ++step) loading->update(0.31f);
+    ASSERT_NE(loading->infoLabel()->string(), shown);
+    for (const std::string& fault : layout::faults(layout::read(*loading), {w, h}))
+      ADD_FAILURE() << "loading \"" << loading->infoLabel()->string() << "\": " << fault;
+  }
   // The loading operation finishes before the scene goes.
   for (int frame = 0; frame < 3000 && !loading->isLoadingDone(); ++frame) {
     runFrames(1);

@@ -63,13 +63,13 @@ engine::Rect Picture::inWorld(const PixelBox& pixels) const {
                                     {(pixels.right - pixels.left) / scale, (pixels.bottom - pixels.top) / scale}});
 }
 
-std::optional<PixelBox> Picture::under(const engine::Rect& box) const {
+std::optional<PixelBox> Picture::under(const engine::Rect& box, float margin) const {
   const float scale = drawing.scale, height = drawing.rows / scale;
   const engine::Rect local = toWorld.invert().apply(box);
-  const PixelBox pixels{static_cast<int>(std::floor((local.minX() - kClearance) * scale)),
-                        static_cast<int>(std::floor((height - local.maxY() - kClearance) * scale)),
-                        static_cast<int>(std::ceil((local.maxX() + kClearance) * scale)),
-                        static_cast<int>(std::ceil((height - local.minY() + kClearance) * scale))};
+  const PixelBox pixels{static_cast<int>(std::floor((local.minX() - margin) * scale)),
+                        static_cast<int>(std::floor((height - local.maxY() - margin) * scale)),
+                        static_cast<int>(std::ceil((local.maxX() + margin) * scale)),
+                        static_cast<int>(std::ceil((height - local.minY() + margin) * scale))};
   if (pixels.left < 0 || pixels.top < 0 || pixels.right > drawing.columns || pixels.bottom > drawing.rows)
     return std::nullopt;
   return pixels;
@@ -93,8 +93,8 @@ std::optional<Picture> pictureOf(const engine::Sprite& sprite) {
   return Picture{std::move(*drawing), sprite.nodeToWorldTransform()};
 }
 
-std::optional<engine::Rect> edgeNear(const Picture& picture, const engine::Rect& ink) {
-  const auto box = picture.under(ink);
+std::optional<engine::Rect> edgeNear(const Picture& picture, const engine::Rect& ink, float margin) {
+  const auto box = picture.under(ink, margin);
   if (!box) return picture.whole();
   const Drawing& drawing = picture.drawing;
   const auto step = [&](int x0, int y0, int x1, int y1) {

@@ -55,8 +55,8 @@ struct Picture {
 
   engine::Rect whole() const;  // in window points
   engine::Rect inWorld(const PixelBox& pixels) const;
-  // The pixels under a box in window points grown by the clearance; null when they run past the picture.
-  std::optional<PixelBox> under(const engine::Rect& box) const;
+  // The pixels under a box in window points grown by `margin` points; null when they run past the picture.
+  std::optional<PixelBox> under(const engine::Rect& box, float margin = kClearance) const;
   // Whether the picture is ink at a point in window points.
   bool inkAt(engine::Vec2 point) const;
 };
@@ -64,9 +64,9 @@ struct Picture {
 std::optional<Picture> pictureOf(const engine::Sprite& sprite);
 
 // Under a text laid on a picture: the first place (in window points) where the picture is not plain under the
-// ink or within the clearance around it (a sharp step between neighbouring pixels: an outline, an ornament), or
-// the picture's whole box when the ink runs past it.
-std::optional<engine::Rect> edgeNear(const Picture& picture, const engine::Rect& ink);
+// ink or within `margin` points around it (a sharp step between neighbouring pixels: an outline, an ornament, a
+// stripe), or the picture's whole box when the ink runs past it.
+std::optional<engine::Rect> edgeNear(const Picture& picture, const engine::Rect& ink, float margin = kClearance);
 
 // Around words drawn into a picture in one colour: the box of their ink (the pixels of that colour), and the first
 // place within the clearance around it whose colour is neither the face's (the commonest other colour there), the

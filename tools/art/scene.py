@@ -205,12 +205,15 @@ def ninja_pose(x, feet_y, scale):
 
 
 def splash():
-    # The loading text is drawn over row ~364 (from the top) on every device, so that band stays dark water.
-    w, h = 384, 568
+    # The rows here are those of a 384 x 568 picture, which the loading scene centres 10 points above the screen's
+    # middle, writing "Loading..." over rows 339-357 (x 154-251) on every device. The small phone shows rows 54-534,
+    # the tall one rows 10-578: the picture grows by 10 rows at both ends, so that it covers the tall phone's bottom
+    # edge with its centre where it was.
+    w, h, lift = 384, 568, 10
     defs = linear("sky", [(0, "#0f2034"), (0.5, NIGHT), (1, "#36607f")])
     defs += radial("halo", [(0, "#fff7d6", 0.55), (1, "#fff2c0", 0)])
     defs += linear("water", [(0, "#3a6b8c"), (0.15, "#22496a"), (1, "#0d1f33")])
-    body = rect(0, 0, w, 330, fill="url(#sky)")
+    body = rect(0, -lift, w, 330 + lift, fill="url(#sky)")
     rnd = random.Random(2)
     for _ in range(110):
         body += circle(rnd.uniform(0, w), rnd.uniform(0, 300), rnd.choice([0.5, 0.7, 1.0]), fill="#fffbe8",
@@ -221,16 +224,19 @@ def splash():
     body += path("M0,300 L46,262 L90,286 L136,246 L180,280 L226,252 L270,276 L318,240 L384,270 L384,330 L0,330 Z",
                  fill="#2e4d6c")
     body += path("M0,334 L0,312 Q96,296 192,310 Q288,294 384,312 L384,334 Z", fill="#11161c")
-    body += rect(0, 330, w, h - 330, fill="url(#water)")
+    body += rect(0, 330, w, h - 330 + lift, fill="url(#water)")
+    # The moon's broken reflection lies in the nearer water, below the loading text with a clear line of water
+    # between, so that no streak strikes the letters through or underlines them.
     for i in range(10):
         half = 34 - i * 3
-        body += rect(192 - half, 340 + i * 13, 2 * half, 3, rx=1.5, fill=MOON, extra=f' opacity="{fmt(0.5 - i * 0.045)}"')
-    body += stalk(268, h, h - 262, 14, 0, BAMBOO, BAMBOO_DARK)
+        body += rect(192 - half, 378 + i * 13, 2 * half, 3, rx=1.5, fill=MOON, extra=f' opacity="{fmt(0.5 - i * 0.045)}"')
+    body += stalk(268, h + lift, h + lift - 262, 14, 0, BAMBOO, BAMBOO_DARK)
     body += ellipse(268, 262, 7, 2.4, fill="#e9f3c8", stroke=INK, width=1)
     body += ninja_pose(268, 262, 0.3)
+    # The logo's outline keeps 12 points from the small phone's top edge.
     lw, lh = lettering_size("ZORPA", 52, stroke=3, outline_extra=2.2, tracking=3.6)
-    body += lettering("ZORPA", (w - lw) / 2, 56, 52, GOLD, stroke=3, outline_extra=2.2, tracking=3.6, highlight=CREAM)
-    return document(w, h, body, defs)
+    body += lettering("ZORPA", (w - lw) / 2, 66, 52, GOLD, stroke=3, outline_extra=2.2, tracking=3.6, highlight=CREAM)
+    return document(w, h + 2 * lift, group(body, transform=f"translate(0,{lift})"), defs)
 
 
 def draw(out):
