@@ -21,7 +21,8 @@ const char* kOptions =
     "  --frames N            stop after N frames\n"
     "  --seed S              seed the random source\n"
     "  --touch-script FILE   timed touches: lines \"<frame> <began|moved|ended|cancelled> <x> <y> [id]\" in points\n"
-    "  --screenshot-at N:FILE.png   save frame N as a PNG (repeatable)\n"
+    "  --screenshot-at N:FILE.png   save frame N (from 0, below --frames) as a PNG (repeatable); a run that\n"
+    "                        misses one ends with status 1\n"
     "  --help                print this and start nothing";
 
 template <class T>

@@ -83,13 +83,25 @@ bool resolveTouchScript(ShellOptions& options, std::string& error) {
   return true;
 }
 
-// A screenshot's file is written later; its nearest existing folder must take it.
-bool resolveScreenshot(Screenshot& shot, std::string& error) {
+// A screenshot's file is written later, in place of a regular file or as a new one; its nearest existing folder must
+// take it, and it must come within the frames the run draws.
+bool resolveScreenshot(Screenshot& shot, const std::optional<int>& frames, std::string& error) {
   const PathOption file{shot.file, "--screenshot-at " + std::to_string(shot.frame)};
+  if (frames && shot.frame >= *frames) {
+    error = "the screenshot " + quoted(file) + " would never be taken: --frames " + std::to_string(*frames) +
+            " draws frames 0 to " + std::to_string(*frames - 1);
+    return false;
+  }
   shot.file = absoluteForm(shot.file);
   std::error_code ec;
-  if (fs::is_directory(shot.file, ec)) {
+  const fs::file_status status = fs::status(shot.file, ec);
+  if (fs::is_directory(status)) {
     error = "the screenshot file " + quoted(file) + " is a folder";
+    return false;
+  }
+  // A FIFO or a device is neither waited on nor replaced by a picture.
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    error = "the screenshot file " + quoted(file) + " is not a regular file";
     return false;
   }
   fs::path folder = shot.file.parent_path();
@@ -109,7 +121,7 @@ bool resolveShellPaths(ShellOptions& options, std::string& error) {
   if (!resolveBundle(options, error) || !resolveDataDir(options, error) || !resolveTouchScript(options, error))
     return false;
   for (Screenshot& shot : options.screenshots)
-    if (!resolveScreenshot(shot, error)) return false;
+    if (!resolveScreenshot(shot, options.frames, error)) return false;
   return true;
 }
 
