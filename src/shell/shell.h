@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "os/device.h"
@@ -66,12 +67,12 @@ std::string shellHelp();
 // $ZORPA_BUNDLE_DIR and $ZORPA_DATA_DIR, else the defaults), the touch script (read and parsed here) and the
 // screenshots' files, all made absolute. The data folder is made when missing. False, with one line in the error,
 // when one of them cannot serve: missing, not a folder (or a regular file), unreadable or unwritable, a bundle
-// folder that is not a whole baked bundle (see Bundle::whyNotBaked), or a screenshot of a frame at or past
-// --frames.
+// folder that is not a whole baked bundle (see Bundle::whyNotBaked), a touch script too large to be one, or a
+// screenshot of a frame at or past --frames.
 bool resolveShellPaths(ShellOptions& options, std::string& error);
 // Reads a touch script: one event per line, "<frame> <began|moved|ended|cancelled> <x> <y> [id]";
 // blank lines and lines starting with '#' are skipped.
-std::optional<std::vector<ScriptedTouch>> parseTouchScript(const std::string& text, std::string& error);
+std::optional<std::vector<ScriptedTouch>> parseTouchScript(std::string_view text, std::string& error);
 
 struct FrameBox {
   int x = 0, y = 0, width = 0, height = 0;

@@ -64,13 +64,23 @@ bool resolveDataDir(ShellOptions& options, std::string& error) {
   return error.empty();
 }
 
+// A touch script line is about 20 bytes: 4 MiB holds some 200,000 touches, a finger moving on every frame for
+// most of an hour or a tap a second for a day. A larger file is no script anyone wrote, and is refused before it
+// fills the memory.
+constexpr uint64_t kTouchScriptLimit = 4 << 20;
+
 bool resolveTouchScript(ShellOptions& options, std::string& error) {
   if (!options.touchScriptFile) return true;
   const PathOption script{*options.touchScriptFile, "--touch-script"};
-  std::error_code ec;
-  const auto text = fs::is_regular_file(script.path, ec) ? os::readFile(script.path) : std::nullopt;
+  std::error_code why;
+  const auto text = os::readFile(script.path, kTouchScriptLimit, why);
+  if (why == os::FileError::tooLarge) {
+    error = "the touch script " + quoted(script) + " is larger than the " + std::to_string(kTouchScriptLimit >> 20) +
+            " MiB a touch script may hold";
+    return false;
+  }
   if (!text) {
-    error = "the touch script " + quoted(script) + " is not a readable file";
+    error = "the touch script " + quoted(script) + " is not a readable file: " + why.message();
     return false;
   }
   auto touches = parseTouchScript(*text, error);
