@@ -132,22 +132,30 @@ void syncFolder(const fs::path& folder) {
 }  // namespace
 
 bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
-  std::error_code ec;
+  std::error_code error;
+  if (writeFileAtomically(path, bytes, error)) return true;
+  logfOnce("#Error: cannot write %s: %s", path.c_str(), error.message().c_str());
+  return false;
+}
+
+bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::error_code& error) {
+  error.clear();
   const fs::path folder = folderOf(path);
-  fs::create_directories(folder, ec);
+  fs::create_directories(folder, error);
   std::string temp = (folder / ("." + path.filename().string() + "." + std::string(kUniqueTemplate))).string();
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
-    logfOnce("#Error: cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
+    error = std::error_code(errno, std::generic_category());
     return false;
   }
   bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
     syncFolder(folder);
+    error.clear();
     return true;
   }
-  logfOnce("#Error: cannot write %s: %s", path.c_str(), std::strerror(errno));
+  error = std::error_code(errno, std::generic_category());
   ::unlink(temp.c_str());
   return false;
 }

@@ -38,6 +38,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path, uint64_t 
 // folder, so a crash at any moment leaves either the old or the new content, whole. Creates missing folders. A
 // failure is logged with logOnce: a full disk fails every write alike.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The same without a log line: false with the reason in `error`, for a caller that reports it in its own words.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code& error);
 
 // Renames a damaged file to "<name>.damaged-N" with the first free N, so it is kept and never overwritten.
 // Returns the new path, or nothing when the move failed.

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <map>
 
+#include "os/files.h"
 #include "os/leak_checker.h"
 #include "os/log.h"
 #include "os/main_queue.h"
@@ -38,6 +39,7 @@ struct Shell::State {
   double frameInterval = 1.0 / 60.0;
   bool quit = false;
   int frames = 0;
+  bool screenshotFailed = false;  // one could not be written
 
   // Lifecycle as the application sees it.
   bool active = false;
@@ -194,6 +196,22 @@ std::vector<uint8_t> Shell::readDevicePixels(int& width, int& height) {
   return state_->framebuffer.readPixels();
 }
 
+namespace {
+
+// A screenshot is written beside its file and renamed over it, so it is whole or not there, and what is at the path
+// is never opened: a FIFO there would wait for a reader. A FIFO, a device or a folder is refused, not replaced.
+std::error_code writeScreenshot(const std::filesystem::path& file, std::string_view png) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return os::FileError::notARegularFile;
+  if (error && error != std::errc::no_such_file_or_directory) return error;
+  os::writeFileAtomically(file, png, error);
+  return error;
+}
+
+}  // namespace
+
 bool Shell::saveScreenshot(const std::filesystem::path& file) {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels = readDevicePixels(width, height);
@@ -201,10 +219,15 @@ bool Shell::saveScreenshot(const std::filesystem::path& file) {
     os::logf("#Error: no frame to save as %s", file.c_str());
     return false;
   }
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
-    os::logf("#Error: cannot write the screenshot %s", file.c_str());
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  std::error_code error = std::make_error_code(std::errc::not_enough_memory);
+  if (stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4))
+    error = writeScreenshot(file, png);
+  if (error) {
+    os::logf("#Error: cannot write the screenshot %s: %s", file.c_str(), error.message().c_str());
     return false;
   }
   return true;
@@ -472,6 +495,18 @@ void watchTheClock(Shell::State& s, ApplicationDelegate& delegate) {
   if (changed) delegate.significantTimeChange();
 }
 
+// Those of the screenshots whose frame never came (the run ended before it), each in one line.
+bool reportScreenshotsNeverTaken(const std::vector<Screenshot>& screenshots, int framesDrawn) {
+  bool missed = false;
+  for (const Screenshot& shot : screenshots) {
+    if (shot.frame < framesDrawn) continue;
+    os::logf("#Error: the screenshot %s of frame %d was not taken: the run ended after %d frames", shot.file.c_str(),
+             shot.frame, framesDrawn);
+    missed = true;
+  }
+  return missed;
+}
+
 }  // namespace
 
 void Shell::drawFrame(const ShellOptions& options, double step) {
@@ -481,7 +516,7 @@ void Shell::drawFrame(const ShellOptions& options, double step) {
   beginFrame(s, intoWindow);
   if (s.frameLoopRunning && s.frameCallback) s.frameCallback(step);
   for (const Screenshot& shot : options.screenshots)
-    if (shot.frame == s.frames) saveScreenshot(shot.file);
+    if (shot.frame == s.frames && !saveScreenshot(shot.file)) s.screenshotFailed = true;
   present(s, options.headless, intoWindow);
   ++s.frames;
   if (options.frames && s.frames >= *options.frames) s.quit = true;
@@ -512,7 +547,9 @@ int Shell::run(const ShellOptions& options, ApplicationDelegate& delegate) {
   resignActive(s, delegate);
   delegate.willTerminate();
   close();
-  return 0;
+  // A run asked for its screenshots: one that is missing fails it, whatever else went well.
+  const bool missed = reportScreenshotsNeverTaken(options.screenshots, s.frames);
+  return missed || s.screenshotFailed ? 1 : 0;
 }
 
 }  // namespace shell

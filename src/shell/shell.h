@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "os/device.h"
@@ -65,12 +66,13 @@ std::string shellHelp();
 // Resolves every path option once, against the working folder: the bundle and data folders (the options, else
 // $ZORPA_BUNDLE_DIR and $ZORPA_DATA_DIR, else the defaults), the touch script (read and parsed here) and the
 // screenshots' files, all made absolute. The data folder is made when missing. False, with one line in the error,
-// when one of them cannot serve: missing, not a folder (or a file), unreadable or unwritable, or a bundle folder
-// that is not a whole baked bundle (see Bundle::whyNotBaked).
+// when one of them cannot serve: missing, not a folder (or a regular file), unreadable or unwritable, a bundle
+// folder that is not a whole baked bundle (see Bundle::whyNotBaked), a touch script too large to be one, or a
+// screenshot of a frame at or past --frames.
 bool resolveShellPaths(ShellOptions& options, std::string& error);
 // Reads a touch script: one event per line, "<frame> <began|moved|ended|cancelled> <x> <y> [id]";
 // blank lines and lines starting with '#' are skipped.
-std::optional<std::vector<ScriptedTouch>> parseTouchScript(const std::string& text, std::string& error);
+std::optional<std::vector<ScriptedTouch>> parseTouchScript(std::string_view text, std::string& error);
 
 struct FrameBox {
   int x = 0, y = 0, width = 0, height = 0;
@@ -79,7 +81,9 @@ struct FrameBox {
 class Shell : public os::Service<Shell> {
  public:
   // Opens the window and GL context, applies the options (device, seed, folders), launches the delegate,
-  // runs the frame loop until the window closes or the frame count is reached. Returns the exit code.
+  // runs the frame loop until the window closes or the frame count is reached. Returns the exit code: 1 also when
+  // a screenshot asked for was not written, its frame never came or its file could not be written (one log line
+  // each).
   // With a fixed step each frame begins only once the background work has settled (see background_work.h).
   int run(const ShellOptions& options, ApplicationDelegate& delegate);
 
@@ -109,7 +113,8 @@ class Shell : public os::Service<Shell> {
   // Where the frame being drawn goes when it is drawn straight into the window (framebuffer 0): the letterbox, in
   // window pixels with the origin bottom-left. Nothing when it goes into the device framebuffer.
   std::optional<FrameBox> windowFrameBox() const;
-  // Reads the device framebuffer as top-down RGBA8 rows and writes it as a PNG. False when it cannot.
+  // Reads the device framebuffer as top-down RGBA8 rows and writes it as a PNG, whole, in place of a regular file
+  // or as a new one. False, with one log line, when it cannot (a FIFO, device or folder at the path among others).
   bool saveScreenshot(const std::filesystem::path& file);
   std::vector<uint8_t> readDevicePixels(int& width, int& height);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -21,7 +22,8 @@ const char* kOptions =
     "  --frames N            stop after N frames\n"
     "  --seed S              seed the random source\n"
     "  --touch-script FILE   timed touches: lines \"<frame> <began|moved|ended|cancelled> <x> <y> [id]\" in points\n"
-    "  --screenshot-at N:FILE.png   save frame N as a PNG (repeatable)\n"
+    "  --screenshot-at N:FILE.png   save frame N (from 0, below --frames) as a PNG (repeatable); a run that\n"
+    "                        misses one ends with status 1\n"
     "  --help                print this and start nothing";
 
 template <class T>
@@ -50,12 +52,13 @@ std::optional<TouchPhase> phaseNamed(const std::string& word) {
 
 std::string shellHelp() { return std::string(kUsage) + "\n\n" + kOptions; }
 
-std::optional<std::vector<ScriptedTouch>> parseTouchScript(const std::string& text, std::string& error) {
+std::optional<std::vector<ScriptedTouch>> parseTouchScript(std::string_view text, std::string& error) {
   std::vector<ScriptedTouch> touches;
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    std::istringstream words(line);
+  // Line by line from the text as read: only a line at a time is copied.
+  for (int number = 1; !text.empty(); ++number) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    std::istringstream words(std::string(text.substr(0, end)));
+    text.remove_prefix(std::min(end + 1, text.size()));
     words.imbue(std::locale::classic());
     std::string first;
     if (!(words >> first) || first[0] == '#') continue;

@@ -64,13 +64,23 @@ bool resolveDataDir(ShellOptions& options, std::string& error) {
   return error.empty();
 }
 
+// A touch script line is about 20 bytes: 4 MiB holds some 200,000 touches, a finger moving on every frame for
+// most of an hour or a tap a second for a day. A larger file is no script anyone wrote, and is refused before it
+// fills the memory.
+constexpr uint64_t kTouchScriptLimit = 4 << 20;
+
 bool resolveTouchScript(ShellOptions& options, std::string& error) {
   if (!options.touchScriptFile) return true;
   const PathOption script{*options.touchScriptFile, "--touch-script"};
-  std::error_code ec;
-  const auto text = fs::is_regular_file(script.path, ec) ? os::readFile(script.path) : std::nullopt;
+  std::error_code why;
+  const auto text = os::readFile(script.path, kTouchScriptLimit, why);
+  if (why == os::FileError::tooLarge) {
+    error = "the touch script " + quoted(script) + " is larger than the " + std::to_string(kTouchScriptLimit >> 20) +
+            " MiB a touch script may hold";
+    return false;
+  }
   if (!text) {
-    error = "the touch script " + quoted(script) + " is not a readable file";
+    error = "the touch script " + quoted(script) + " is not a readable file: " + why.message();
     return false;
   }
   auto touches = parseTouchScript(*text, error);
@@ -83,13 +93,25 @@ bool resolveTouchScript(ShellOptions& options, std::string& error) {
   return true;
 }
 
-// A screenshot's file is written later; its nearest existing folder must take it.
-bool resolveScreenshot(Screenshot& shot, std::string& error) {
+// A screenshot's file is written later, in place of a regular file or as a new one; its nearest existing folder must
+// take it, and it must come within the frames the run draws.
+bool resolveScreenshot(Screenshot& shot, const std::optional<int>& frames, std::string& error) {
   const PathOption file{shot.file, "--screenshot-at " + std::to_string(shot.frame)};
+  if (frames && shot.frame >= *frames) {
+    error = "the screenshot " + quoted(file) + " would never be taken: --frames " + std::to_string(*frames) +
+            " draws frames 0 to " + std::to_string(*frames - 1);
+    return false;
+  }
   shot.file = absoluteForm(shot.file);
   std::error_code ec;
-  if (fs::is_directory(shot.file, ec)) {
+  const fs::file_status status = fs::status(shot.file, ec);
+  if (fs::is_directory(status)) {
     error = "the screenshot file " + quoted(file) + " is a folder";
+    return false;
+  }
+  // A FIFO or a device is neither waited on nor replaced by a picture.
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    error = "the screenshot file " + quoted(file) + " is not a regular file";
     return false;
   }
   fs::path folder = shot.file.parent_path();
@@ -109,7 +131,7 @@ bool resolveShellPaths(ShellOptions& options, std::string& error) {
   if (!resolveBundle(options, error) || !resolveDataDir(options, error) || !resolveTouchScript(options, error))
     return false;
   for (Screenshot& shot : options.screenshots)
-    if (!resolveScreenshot(shot, error)) return false;
+    if (!resolveScreenshot(shot, options.frames, error)) return false;
   return true;
 }
 

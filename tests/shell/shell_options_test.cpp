@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -128,6 +129,7 @@ class PathOptions : public ::testing::Test {
     ASSERT_TRUE(os::writeFileAtomically(root_ / "foreign/manifest.txt", "XML/data.xml\n"));
     ASSERT_TRUE(os::writeFileAtomically(root_ / "touches.txt", "3 began 10 20\n4 ended 10 20\n"));
     ASSERT_TRUE(os::writeFileAtomically(root_ / "file.txt", "not a folder"));
+    ASSERT_EQ(::mkfifo((root_ / "pipe").c_str(), 0600), 0);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(root_);
     unsetenv("ZORPA_BUNDLE_DIR");
@@ -174,6 +176,12 @@ TEST_F(PathOptions, ResolvesEachPathOnceOrNamesTheOneThatCannotServe) {
       {{"--screenshot-at", "3:shots/new/a.png"}, {}, ""},
       {{"--screenshot-at", "3:bundle"}, {}, "screenshot file \"bundle\" (--screenshot-at 3) is a folder"},
       {{"--screenshot-at", "5:file.txt/a.png"}, {}, "(--screenshot-at 5) cannot be written"},
+      {{"--screenshot-at", "3:pipe"}, {}, "screenshot file \"pipe\" (--screenshot-at 3) is not a regular file"},
+      {{"--screenshot-at", "3:/dev/null"}, {}, "(--screenshot-at 3) is not a regular file"},
+      {{"--frames", "4", "--screenshot-at", "3:a.png"}, {}, ""},
+      {{"--screenshot-at", "4:a.png", "--frames", "4"},
+       {},
+       "screenshot \"a.png\" (--screenshot-at 4) would never be taken: --frames 4 draws frames 0 to 3"},
   };
   for (const Case& c : cases) {
     std::string label;
