@@ -17,6 +17,7 @@
 #include "services/ad_client.h"
 #include "services/analytics.h"
 #include "services/game_center.h"
+#include "services/mail_draft.h"
 #include "services/rating_prompt.h"
 #include "services/sharing.h"
 #include "services/ubiquity.h"
@@ -68,6 +69,10 @@ bool AppController::didFinishLaunching() {
 
   // Shares are saved on this machine at once, so there is no offline queue to flush after installing this.
   services::Sharing::instance().setSharedConfiguration(std::make_shared<LocalShareConfigurator>());
+  // What a crash left of a share or a mail draft half written is of no use to anyone (analytics and the stores
+  // tidy their own files when they first open them).
+  services::Sharing::removeInterruptedShares();
+  services::removeInterruptedDrafts();
 
   recordUbiquityIdentity();
 

@@ -19,6 +19,8 @@ bool isDraftName(std::string_view name) {
 
 std::filesystem::path draftsFolder() { return os::Paths::dataDir() / "Drafts"; }
 
+void removeInterruptedDrafts() { os::removeLeftoverTemporaries(draftsFolder(), isDraftName); }
+
 MailComposeResult saveMailDraft(const std::vector<std::string>& recipients, const std::string& subject,
                                 std::filesystem::path* saved) {
   std::string to;
@@ -28,8 +30,6 @@ MailComposeResult saveMailDraft(const std::vector<std::string>& recipients, cons
     os::log("#Error: Mail draft: a recipient or the subject holds a line break; nothing was written");
     return MailComposeResultFailed;
   }
-  // The temporaries of drafts whose writing was interrupted are of no use to anyone.
-  os::removeLeftoverTemporaries(draftsFolder(), isDraftName);
   std::error_code error;
   std::filesystem::path file;
   for (int n = 1;; ++n) {

@@ -1,7 +1,7 @@
 #pragma once
 // Mail kept as a draft on this machine: when no mail program can take a message, it is written as a plain
 // message file ("feedback-N.eml", the first free N) in the "Drafts" folder of the data folder, to be sent later
-// from any mail program. Saving one also removes what earlier drafts whose writing was interrupted left there.
+// from any mail program.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,5 +23,7 @@ MailComposeResult saveMailDraft(const std::vector<std::string>& recipients, cons
                                 std::filesystem::path* saved = nullptr);
 
 std::filesystem::path draftsFolder();
+// Removes what drafts whose writing was interrupted left in the folder, and nothing else; the launch calls it.
+void removeInterruptedDrafts();
 
 }  // namespace services

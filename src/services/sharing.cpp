@@ -43,6 +43,8 @@ std::shared_ptr<const ShareConfigurator> Sharing::configuration() const {
 
 std::filesystem::path Sharing::sharesFolder() { return os::Paths::dataDir() / "shares"; }
 
+void Sharing::removeInterruptedShares() { os::removeLeftoverTemporaries(sharesFolder(), isShareName); }
+
 std::optional<std::filesystem::path> Sharing::share(const ShareItem& item) {
   if (item.width <= 0 || item.height <= 0 ||
       item.pixels.size() != static_cast<size_t>(item.width) * static_cast<size_t>(item.height) * 4) {
@@ -52,8 +54,6 @@ std::optional<std::filesystem::path> Sharing::share(const ShareItem& item) {
   const std::filesystem::path folder = sharesFolder();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  // The temporaries of shares whose writing was interrupted are of no use to anyone.
-  os::removeLeftoverTemporaries(folder, isShareName);
   const std::string stem = fileStem(configuration());
   std::filesystem::path picture, note;
   for (int n = 1;; ++n) {

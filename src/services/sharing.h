@@ -64,10 +64,11 @@ class Sharing : public os::Service<Sharing> {
   // Saves the item as "<name>-share-N.png" and "<name>-share-N.txt" (the configured application's name in lower
   // case, the first free N) in the shares folder and, when the setting asks for it, opens the picture on the
   // desktop. The picture's path, or nothing (one log line) when the item has no picture or cannot be written.
-  // Saving one also removes what earlier shares whose writing was interrupted left in the folder.
   std::optional<std::filesystem::path> share(const ShareItem& item);
 
   static std::filesystem::path sharesFolder();
+  // Removes what shares whose writing was interrupted left in the folder, and nothing else; the launch calls it.
+  static void removeInterruptedShares();
 
  private:
   friend os::Service<Sharing>;

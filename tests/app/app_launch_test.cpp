@@ -16,6 +16,7 @@
 #include "os/files.h"
 #include "os/user_defaults.h"
 #include "services/analytics.h"
+#include "services/mail_draft.h"
 #include "services/rating_prompt.h"
 #include "services/sharing.h"
 #include "shell/shell.h"
@@ -35,6 +36,11 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
   ASSERT_TRUE(shell::Shell::instance().openHeadless(phone));
   // A token of an earlier session: with no identity now, the launch removes it.
   os::UserDefaults::instance().setData(app::AppController::kUbiquityIdentityTokenKey, {1, 2, 3});
+  // What a crash left of a share and of a mail draft half written, beside a finished draft.
+  const std::filesystem::path halfShare = services::Sharing::sharesFolder() / ".share-4.png.Ab12Cd";
+  const std::filesystem::path halfDraft = services::draftsFolder() / ".feedback-2.eml.zZ09aA";
+  const std::filesystem::path draft = services::draftsFolder() / "feedback-1.eml";
+  for (const auto& file : {halfShare, halfDraft, draft}) ASSERT_TRUE(os::writeFileAtomically(file, "bytes"));
 
   auto gameScene = engine::Scene::create();
   testing_support::LogCapture log;
@@ -62,6 +68,10 @@ TEST(AppLaunch, ConfiguresTheServicesInOrderAndRunsTheLoadingSceneLast) {
     // 3. The sharing configuration.
     EXPECT_TRUE(
         std::dynamic_pointer_cast<const app::LocalShareConfigurator>(services::Sharing::instance().configuration()));
+    // ... and the leftovers of interrupted writes are gone, the player's own files kept.
+    EXPECT_FALSE(std::filesystem::exists(halfShare));
+    EXPECT_FALSE(std::filesystem::exists(halfDraft));
+    EXPECT_EQ(os::readFile(draft), "bytes");
     // 4. No identity token is kept.
     EXPECT_FALSE(os::UserDefaults::instance().dataForKey(app::AppController::kUbiquityIdentityTokenKey));
     // 5. The analytics session.

@@ -1,5 +1,6 @@
-// The temporaries that writes in the data folder leave when a crash interrupts them are removed when their folder is
-// next used, and nothing else there: not the player's files, however alike their names.
+// The temporaries that writes in the data folder leave when a crash interrupts them are removed (drafts and shares at
+// launch, the analytics log's at its first opening), and nothing else there: not the player's files, however alike
+// their names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,40 +17,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool shareOnePicture() {
-  services::ShareItem item;
-  item.width = item.height = 1;
-  item.pixels.assign(4, 200);
-  item.title = "My high scores on Zorpa!";
-  return services::Sharing::instance().share(item).has_value();
-}
-
-TEST(LeftoverTemporaries, AreRemovedWhenTheirFolderIsNextUsedAndThePlayersFilesStay) {
+TEST(LeftoverTemporaries, AreRemovedAndThePlayersFilesStay) {
   const struct {
     const char* what;
     fs::path folder;  // in the data folder
     std::vector<const char*> leftovers;
     std::vector<const char*> players;
-    std::function<bool()> use;
+    std::function<void()> tidy;
   } cases[] = {
       {"mail drafts",
        "Drafts",
        {".feedback-3.eml.Ab12Cd", ".feedback-12.eml.zZ09aA"},
        {"feedback-3.eml", ".feedback-3.eml.notes", ".feedback-3.eml.Ab12C~", ".letter.eml.Ab12Cd",
         ".feedback.eml.Ab12Cd"},
-       [] { return services::saveMailDraft({}, "Feedback on Zorpa") == services::MailComposeResultSaved; }},
+       services::removeInterruptedDrafts},
       {"shares",
        "shares",
        {".share-1.png.Ab12Cd", ".zorpa-share-2.txt.x9Y8z7"},
        {"share-1.png", ".share-1.png.old", ".holiday.png.Ab12Cd", ".share-1.jpg.Ab12Cd"},
-       shareOnePicture},
+       services::Sharing::removeInterruptedShares},
       {"the analytics log's cut",
        "",
        {".analytics.jsonl.Ab12Cd"},
        {"analytics.jsonl.Ab12Cd", ".analytics.jsonl.old", ".analytics.json.Ab12Cd"},
        [] {
          services::Analytics::instance().logEvent("share_button_clicked");
-         return fs::exists(services::Analytics::instance().logFile());
+         EXPECT_TRUE(fs::exists(services::Analytics::instance().logFile()));
        }},
   };
   const struct RestoredDataFolder {
@@ -63,7 +56,7 @@ TEST(LeftoverTemporaries, AreRemovedWhenTheirFolderIsNextUsedAndThePlayersFilesS
     const fs::path folder = os::Paths::dataDir() / c.folder;
     for (const char* name : c.leftovers) ASSERT_TRUE(os::writeFileAtomically(folder / name, "half written"));
     for (const char* name : c.players) ASSERT_TRUE(os::writeFileAtomically(folder / name, "the player's"));
-    EXPECT_TRUE(c.use());
+    c.tidy();
     for (const char* name : c.leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
     for (const char* name : c.players) EXPECT_EQ(os::readFile(folder / name), "the player's") << name;
   }
