@@ -1,9 +1,6 @@
 // The game's test options that cannot be honoured, seen from outside: the real binary says which in one line and
 // ends with status 1, soon and without filling the memory, whatever stands at the paths it is given.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -14,44 +11,19 @@
 
 #include "os/files.h"
 #include "os/paths.h"
-
-extern char** environ;
+#include "support/child_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameEnd {
-  int status = -1;         // as wait4 reports it
-  std::string output;      // standard output and error together
-  long peakKilobytes = 0;  // the game's largest resident size
-};
-
-// Runs the game headless, as runChild would, and also tells its peak memory, which only wait4 reports. `timeout`
-// ends it after a minute, so a game that waits fails instead of hanging the test.
-GameEnd runGame(const fs::path& folder, std::vector<std::string> options) {
-  std::vector<std::string> arguments = {"timeout",       "60",       ZORPA_BINARY,    "--headless", "--data-dir",
-                                        folder / "data", "--bundle", ZORPA_BUNDLE_DIR};
+// Runs the game headless; `timeout` ends it after a minute, so a game that waits fails instead of hanging the test.
+// The peak memory that wait4 tells of `timeout` covers the game it waited for.
+testing_support::ChildEnd runGame(const fs::path& folder, std::vector<std::string> options) {
+  std::vector<std::string> arguments = {"60",       ZORPA_BINARY,    "--headless", "--data-dir", folder / "data",
+                                        "--bundle", ZORPA_BUNDLE_DIR};
   arguments.insert(arguments.end(), options.begin(), options.end());
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const fs::path outputFile = folder / "output.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  GameEnd end;
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return end;
-  // What wait4 tells of `timeout` covers the game it waited for.
-  struct rusage usage {};
-  if (::wait4(pid, &end.status, 0, &usage) != pid) return end;
-  end.peakKilobytes = usage.ru_maxrss;
-  end.output = os::readFile(outputFile).value_or("");
-  return end;
+  return testing_support::runChild("/usr/bin/timeout", std::move(arguments), folder / "output.txt");
 }
 
 int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
@@ -103,7 +75,7 @@ TEST(OptionFailures, EachIsOneLineAndStatusOneSoonWithLittleMemory) {
        "zorpa: the touch script \"" + fifo.string() + "\" (--touch-script) is not a readable file: not a regular file"},
   };
   for (const auto& c : cases) {
-    const GameEnd end = runGame(folder, c.options);
+    const testing_support::ChildEnd end = runGame(folder, c.options);
     EXPECT_EQ(exitStatus(end.status), 1) << c.what << " (124: still running after a minute, -1: a signal ended it)\n"
                                          << end.output;
     const std::vector<std::string> failures = failureLines(end.output);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +29,9 @@ ChildEnd runChild(const std::string& program, std::vector<std::string> arguments
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return end;
-  end.started = ::waitpid(pid, &end.status, 0) == pid;
+  struct rusage usage {};
+  end.started = ::wait4(pid, &end.status, 0, &usage) == pid;
+  end.peakKilobytes = usage.ru_maxrss;
   end.output = os::readFile(outputFile).value_or("");
   return end;
 }

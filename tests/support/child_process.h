@@ -9,8 +9,9 @@ namespace testing_support {
 
 struct ChildEnd {
   bool started = false;
-  int status = -1;     // as waitpid reports it
-  std::string output;  // what it printed (see each function)
+  int status = -1;         // as waitpid reports it
+  std::string output;      // what it printed (see each function)
+  long peakKilobytes = 0;  // runChild only: the largest resident size of the child or of any child it waited for
 };
 
 // Runs `program` with `arguments`; its standard output and error go together through `outputFile`, which is
