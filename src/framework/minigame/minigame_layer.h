@@ -39,8 +39,9 @@ class MiniGameLayer : public nodes::BasicLayer {
   // Starts the play; nothing here.
   virtual void beginMinigame();
 
-  // Prepares the countdown with the shared minigame assets (loaded once per layer). Without them it logs
-  // "Vrok Error: Cannot load shared minigame assets." and the countdown stays off.
+  // Prepares the countdown with the shared minigame assets (loaded once per layer) and a new clock and digit,
+  // which the countdown then drives. Without the assets it logs "Vrok Error: Cannot load shared minigame
+  // assets." and the countdown stays off.
   void enableTimer(bool enabled = true);
   // The seconds the introduction still stays; runs every frame while it shows.
   void updateIntro(float dt);

@@ -189,7 +189,6 @@ TEST_F(MiniGameLayerTest, AtlasesOfTheInstanceAndSharedAssetsAreBalanced) {
     layer->enableTimer();
     EXPECT_TRUE(layer->sharedLoaded());
     EXPECT_EQ(atlasCount("mgtest_shared"), 1) << "loaded once however often the timer is enabled";
-    EXPECT_EQ(layer->children().size(), 2u) << "one clock and one digit";
   }
   EXPECT_EQ(atlasCount("mgtest_alpha"), 0);
   EXPECT_EQ(atlasCount("mgtest_common"), 0);
@@ -201,6 +200,46 @@ TEST_F(MiniGameLayerTest, AtlasesOfTheInstanceAndSharedAssetsAreBalanced) {
     layer->setMinigameInstance(instance);
   }
   for (const auto& line : log.lines()) EXPECT_EQ(line.find("Error unregistering"), std::string::npos) << line;
+}
+
+TEST_F(MiniGameLayerTest, EachEnableTimerAddsANewClockAndDigitWhichTheCountdownDrives) {
+  sharedType->textureAssets = {asset("mgtest_clock_4", "mgclock", 4), asset("mgtest_num_3", "mgnumber", 3)};
+  auto clockFrame = addFrame("mgtest_clock_4", 1);
+  auto digitFrame = addFrame("mgtest_num_3", 2);
+  CountingLayer layer;
+  layer.enableTimer();
+  const auto firstClock = layer.clock();
+  const auto firstDigit = layer.digit();
+  layer.introTimer = 0;
+  layer.enableTimer();
+  EXPECT_FLOAT_EQ(layer.introTimer, 1);
+  ASSERT_NE(layer.clock(), firstClock);
+  ASSERT_NE(layer.digit(), firstDigit);
+
+  const std::vector<engine::Node*> expectedChildren{firstClock, firstDigit, layer.clock(), layer.digit()};
+  std::vector<engine::Node*> children;
+  for (const auto& child : layer.children()) children.push_back(child.get());
+  EXPECT_EQ(children, expectedChildren) << "the earlier pair stays; each pair is added clock first";
+  for (engine::Node* child : children) {
+    EXPECT_EQ(child->zOrder(), framework::minigame::MiniGameLayer::kOverlayZOrder);
+    EXPECT_FALSE(child->isVisible());
+  }
+  const engine::Size window = engine::Director::instance().winSize();
+  EXPECT_EQ(layer.clock()->anchorPoint(), (engine::Vec2{1, 1}));
+  EXPECT_EQ(layer.clock()->position(), (engine::Point{window.width - 20, 92}));
+  EXPECT_EQ(layer.digit()->position(), (engine::Point{window.width - 40, 140}));
+
+  layer.updateTimer(4);
+  layer.updateTimer(3);
+  EXPECT_TRUE(layer.clock()->isVisible());
+  EXPECT_TRUE(layer.digit()->isVisible());
+  EXPECT_EQ(layer.clock()->displayFrame(), clockFrame);
+  EXPECT_EQ(layer.digit()->displayFrame(), digitFrame);
+  EXPECT_FALSE(firstClock->isVisible());
+  EXPECT_FALSE(firstDigit->isVisible());
+  EXPECT_EQ(firstClock->displayFrame(), nullptr);
+  for (const char* name : {"mgtest_clock_4", "mgtest_num_3"})
+    engine::SpriteFrameCache::instance().removeSpriteFrameByName(name);
 }
 
 TEST_F(MiniGameLayerTest, WithoutSharedAssetsTheCountdownStaysOff) {
