@@ -33,7 +33,7 @@ void MiniGameLayer::showIntroText() {
   if (minigameType) {
     ++minigameType->runAmount;
     for (const auto& asset : minigameType->textAssets) {
-      if (asset->type == "intro" && !asset->name.empty()) text = asset->name;
+      if (asset->type == "intro" && asset->name) text = *asset->name;
     }
   }
   showIntroTextWithString(text);
@@ -107,9 +107,9 @@ void MiniGameLayer::updateTimer(float secondsLeft) {
                                                          : nullptr;
     if (!sprite) continue;
     auto time = asset->values.find("time");
-    if (time == asset->values.end() || minigameValueIntValue(time->second) != s) continue;
+    if (time == asset->values.end() || minigameValueIntValue(time->second) != s || !asset->name) continue;
     // A frame the cache does not hold leaves the sprite's previous one.
-    if (auto frame = engine::SpriteFrameCache::instance().spriteFrameByName(asset->name)) {
+    if (auto frame = engine::SpriteFrameCache::instance().spriteFrameByName(*asset->name)) {
       sprite->setDisplayFrame(std::move(frame));
     }
   }

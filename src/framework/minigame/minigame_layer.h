@@ -32,7 +32,7 @@ class MiniGameLayer : public nodes::BasicLayer {
 
   // The introduction of minigameType the first time the type runs (its runAmount counts the showings); from
   // the second time on, beginMinigame at once. The text is the name of the type's last "intro" text asset that
-  // has one, else the localized "intro_text". Without a type the introduction shows every time.
+  // has one, even an empty one, else the localized "intro_text". Without a type the introduction shows every time.
   void showIntroText();
   // Shows the text as the introduction, whatever the type's runAmount.
   void showIntroTextWithString(const std::string& text);
