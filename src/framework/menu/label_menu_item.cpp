@@ -34,6 +34,7 @@ engine::Point LabelMenuItem::normalImageCentre() const {
 
 void LabelMenuItem::repositionLabel() {
   if (!label_) return;
+  // A label put back while pressed stays pressed, so that the release lifts it onto its place.
   label_->setPosition(labelPosition() - engine::Point{0, labelPressed_ ? kPressDepth : 0});
 }
 
@@ -45,15 +46,21 @@ void LabelMenuItem::setPosition(engine::Vec2 position) {
 void LabelMenuItem::selected() {
   if (!isEnabled()) return;
   engine::MenuItemSprite::selected();
-  labelPressed_ = true;
-  repositionLabel();
+  pressLabel(true);
 }
 
 void LabelMenuItem::unselected() {
   if (!isEnabled()) return;
   engine::MenuItemSprite::unselected();
-  labelPressed_ = false;
-  repositionLabel();
+  pressLabel(false);
+}
+
+void LabelMenuItem::pressLabel(bool pressed) {
+  // Each move is relative, so a label its owner placed by hand comes back to exactly that place. Only a change
+  // moves it: a release that follows the lift on re-enabling must not lift the label a second time.
+  if (!label_ || pressed == labelPressed_) return;
+  labelPressed_ = pressed;
+  label_->setPosition(label_->position() + engine::Point{0, pressed ? -kPressDepth : kPressDepth});
 }
 
 void LabelMenuItem::setEnabled(bool enabled) {
@@ -67,7 +74,7 @@ void LabelMenuItem::setEnabled(bool enabled) {
     }
   }
   engine::MenuItemSprite::setEnabled(enabled);
-  // A press that ended while the item was disabled never lifted the label: lift it now.
+  // A release while the item was disabled left the label down: lift it now.
   if (enabled && !wasEnabled && labelPressed_) unselected();
 }
 

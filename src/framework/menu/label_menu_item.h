@@ -2,10 +2,10 @@
 // Menu buttons with a text label over their image: LabelAndSpriteMenuItem centres the label on the normal image;
 // LabelAndNodeMenuItem adds an icon on the left and shifts the label right by a tenth of the item's width.
 //
-// While the button is held the label sits one point lower. While the item is disabled the label shows the
-// disabled colour (white unless set) and its own colour comes back when the item is enabled again; a disabled
-// item neither presses nor lifts its label. Colour and opacity of the item are those of its label; the button
-// images keep their own.
+// While the button is held the label sits one point lower than where it was, wherever its owner put it. While
+// the item is disabled the label shows the disabled colour (white unless set) and its own colour comes back when
+// the item is enabled again; a disabled item neither presses nor lifts its label, and enabling it lifts a label
+// left pressed. Colour and opacity of the item are those of its label; the button images keep their own.
 #include <memory>
 #include <string>
 
@@ -22,7 +22,7 @@ class LabelMenuItem : public engine::MenuItemSprite {
   void setLabel(std::shared_ptr<engine::LabelTTF> label);
   // The label's text, then its place.
   void setString(const std::string& text);
-  // Puts the label on its place over the normal image.
+  // Puts the label on its place over the normal image (one point lower while pressed).
   void repositionLabel();
 
   using engine::MenuItemSprite::setPosition;
@@ -49,6 +49,9 @@ class LabelMenuItem : public engine::MenuItemSprite {
   engine::Point normalImageCentre() const;
 
  private:
+  // Moves the label one point down for a press, or back up for its release.
+  void pressLabel(bool pressed);
+
   std::shared_ptr<engine::LabelTTF> label_;
   engine::Color3B colorBackup_ = engine::Color3B::white();
   engine::Color3B disabledColor_ = engine::Color3B::white();

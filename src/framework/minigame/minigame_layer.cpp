@@ -33,7 +33,7 @@ void MiniGameLayer::showIntroText() {
   if (minigameType) {
     ++minigameType->runAmount;
     for (const auto& asset : minigameType->textAssets) {
-      if (asset->type == "intro" && !asset->name.empty()) text = asset->name;
+      if (asset->type == "intro" && asset->name) text = *asset->name;
     }
   }
   showIntroTextWithString(text);
@@ -64,19 +64,17 @@ void MiniGameLayer::enableTimer(bool) {
     shared->loadAssets();
     loadedSharedAssets_ = shared;
   }
-  // A second call keeps the sprites already on the layer rather than leaving a hidden pair behind.
-  if (!_timerSprite) {
-    const float r = _ipadRatio;
-    _timerSprite = engine::Sprite::create();
-    _timerSprite->setVisible(false);
-    _timerSprite->setAnchorPoint({1, 1});
-    _timerSprite->setPosition(_windowSize.width - 20 * r, 92 * r);
-    _timeNumberSprite = engine::Sprite::create();
-    _timeNumberSprite->setPosition(_windowSize.width - 40 * r, 140 * r);
-    _timeNumberSprite->setVisible(false);
-    addChild(_timerSprite, kOverlayZOrder);
-    addChild(_timeNumberSprite, kOverlayZOrder);
-  }
+  // Every call makes a fresh clock and digit; those of an earlier call stay on the layer, hidden or as last shown.
+  const float r = _ipadRatio;
+  _timerSprite = engine::Sprite::create();
+  _timerSprite->setVisible(false);
+  _timerSprite->setAnchorPoint({1, 1});
+  _timerSprite->setPosition(_windowSize.width - 20 * r, 92 * r);
+  _timeNumberSprite = engine::Sprite::create();
+  _timeNumberSprite->setPosition(_windowSize.width - 40 * r, 140 * r);
+  _timeNumberSprite->setVisible(false);
+  addChild(_timerSprite, kOverlayZOrder);
+  addChild(_timeNumberSprite, kOverlayZOrder);
   introTimer = 1.0f;
 }
 
@@ -109,9 +107,9 @@ void MiniGameLayer::updateTimer(float secondsLeft) {
                                                          : nullptr;
     if (!sprite) continue;
     auto time = asset->values.find("time");
-    if (time == asset->values.end() || minigameValueIntValue(time->second) != s) continue;
+    if (time == asset->values.end() || minigameValueIntValue(time->second) != s || !asset->name) continue;
     // A frame the cache does not hold leaves the sprite's previous one.
-    if (auto frame = engine::SpriteFrameCache::instance().spriteFrameByName(asset->name)) {
+    if (auto frame = engine::SpriteFrameCache::instance().spriteFrameByName(*asset->name)) {
       sprite->setDisplayFrame(std::move(frame));
     }
   }

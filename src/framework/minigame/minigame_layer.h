@@ -32,15 +32,16 @@ class MiniGameLayer : public nodes::BasicLayer {
 
   // The introduction of minigameType the first time the type runs (its runAmount counts the showings); from
   // the second time on, beginMinigame at once. The text is the name of the type's last "intro" text asset that
-  // has one, else the localized "intro_text". Without a type the introduction shows every time.
+  // has one, even an empty one, else the localized "intro_text". Without a type the introduction shows every time.
   void showIntroText();
   // Shows the text as the introduction, whatever the type's runAmount.
   void showIntroTextWithString(const std::string& text);
   // Starts the play; nothing here.
   virtual void beginMinigame();
 
-  // Prepares the countdown with the shared minigame assets (loaded once per layer). Without them it logs
-  // "Vrok Error: Cannot load shared minigame assets." and the countdown stays off.
+  // Prepares the countdown with the shared minigame assets (loaded once per layer) and a new clock and digit,
+  // which the countdown then drives. Without the assets it logs "Vrok Error: Cannot load shared minigame
+  // assets." and the countdown stays off.
   void enableTimer(bool enabled = true);
   // The seconds the introduction still stays; runs every frame while it shows.
   void updateIntro(float dt);

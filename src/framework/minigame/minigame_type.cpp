@@ -13,14 +13,15 @@ int minigameValueIntValue(const MinigameValue& value) {
 }
 
 std::string MiniGameType::textureOfType(const std::string& word) const {
-  std::vector<const std::string*> names;
-  names.reserve(2);
+  std::vector<const MinigameAsset*> candidates;
+  candidates.reserve(2);
   for (const auto& asset : textureAssets) {
-    if (asset->type == word) names.push_back(&asset->name);
+    if (asset->type == word) candidates.push_back(asset.get());
   }
-  if (names.empty()) return {};
-  if (names.size() == 1) return *names.front();
-  return *names[os::Random::instance().next32() % names.size()];
+  if (candidates.empty()) return {};
+  const MinigameAsset* chosen =
+      candidates.size() == 1 ? candidates.front() : candidates[os::Random::instance().next32() % candidates.size()];
+  return chosen->name.value_or(std::string{});
 }
 
 std::shared_ptr<engine::SpriteFrame> MiniGameType::spriteFrameOfType(const std::string& word) const {

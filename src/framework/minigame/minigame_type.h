@@ -3,6 +3,7 @@
 // found by a type word), atlases, levels and reward values, and a record placing a kind on a world map.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,7 +21,9 @@ namespace framework::minigame {
 using MinigameValue = std::variant<int, float, std::string>;
 
 struct MinigameAsset {
-  std::string name;    // a picture's sprite frame name, or the text shown
+  // A picture's sprite frame name, or the text shown; absent when the file gave none, while an empty element
+  // gives an empty text.
+  std::optional<std::string> name;
   std::string type;    // the word users look the asset up by ("intro", "mgclock", "mgnumber")
   std::string idName;  // stored only
   std::map<std::string, MinigameValue, std::less<>> values;

@@ -1,11 +1,10 @@
 #include "framework/widgets/scroll_item.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
+#include "framework/widgets/localized_compare.h"
 #include "nodes/stroked_label.h"
 
 namespace framework::widgets {
@@ -58,11 +57,7 @@ std::shared_ptr<engine::Node> ScrollItemBadge::makeNode(const std::string& font,
 }
 
 std::weak_ordering ScrollItem::compareNames(const ScrollItem& other) const {
-  const std::string a = name(), b = other.name();
-  auto folded = [](unsigned char c) { return std::tolower(c); };
-  return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
-    return folded(static_cast<unsigned char>(x)) <=> folded(static_cast<unsigned char>(y));
-  });
+  return localizedCaseInsensitiveCompare(name(), other.name());
 }
 
 }  // namespace framework::widgets

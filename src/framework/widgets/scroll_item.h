@@ -43,7 +43,7 @@ class ScrollItem {
 
   // The display name; a subclass gives its entries names, the base has none.
   virtual std::string name() const { return {}; }
-  // Both compare the names, ignoring case, for sorting a list's entries.
+  // Both compare the names as localizedCaseInsensitiveCompare does, for sorting a list's entries.
   std::weak_ordering compareNames(const ScrollItem& other) const;
   std::weak_ordering compareValues(const ScrollItem& other) const { return compareNames(other); }
 

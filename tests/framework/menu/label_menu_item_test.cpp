@@ -1,8 +1,11 @@
-// Menu buttons with a label: where the label sits, its press offset, its colours while disabled, the icon, and a
-// press through the engine's menu.
+// Menu buttons with a label: where the label sits, its press offset from wherever it is, its colours while
+// disabled, the icon, and a press through the engine's menu.
 #include "framework/menu/label_menu_item.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -67,6 +70,47 @@ TEST(LabelMenuItemTest, ButtonDisabledWhileHeldKeepsItsLabelDownUntilEnabledAgai
   EXPECT_FALSE(item->isSelected());
   // The next press and release work as ever.
   item->selected();
+  item->unselected();
+  EXPECT_EQ(item->label()->position(), (engine::Point{50, 20}));
+}
+
+// The press moves the label from where it is: a label its owner placed by hand goes one point below that place
+// and comes back to exactly it, on either kind of item.
+TEST(LabelMenuItemTest, HandPlacedLabelGoesOnePointDownAndBackToItsPlace) {
+  std::vector<std::shared_ptr<framework::menu::LabelMenuItem>> items{
+      framework::menu::LabelAndSpriteMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40)),
+      framework::menu::LabelAndNodeMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40), nullptr,
+                                                           engine::Sprite::create())};
+  for (const auto& item : items) {
+    item->label()->setPosition(7.5f, 33.25f);
+    item->selected();
+    EXPECT_EQ(item->label()->position(), (engine::Point{7.5f, 32.25f}));
+    item->selected();
+    EXPECT_EQ(item->label()->position(), (engine::Point{7.5f, 32.25f})) << "a second press does not sink it further";
+    item->unselected();
+    EXPECT_EQ(item->label()->position(), (engine::Point{7.5f, 33.25f}));
+    item->unselected();
+    EXPECT_EQ(item->label()->position(), (engine::Point{7.5f, 33.25f}));
+  }
+}
+
+// Disabling and moving the item while it is held, then releasing it: the label ends on its place.
+TEST(LabelMenuItemTest, LabelEndsOnItsPlaceWhateverHappensWhileHeld) {
+  auto item = framework::menu::LabelAndSpriteMenuItem::itemFromLabel(label("Go"), image(100, 40), image(100, 40));
+  item->label()->setPosition(10, 10);
+
+  // Disabled and enabled again while still held: enabling lifts the label, the release leaves it there.
+  item->selected();
+  item->setEnabled(false);
+  item->setEnabled(true);
+  EXPECT_EQ(item->label()->position(), (engine::Point{10, 10}));
+  item->unselected();
+  EXPECT_EQ(item->label()->position(), (engine::Point{10, 10}));
+
+  // Moved while held: the label is put on the image, still pressed, and the release lifts it onto the centre.
+  item->selected();
+  item->setPosition(200, 300);
+  EXPECT_EQ(item->label()->position(), (engine::Point{50, 19}));
   item->unselected();
   EXPECT_EQ(item->label()->position(), (engine::Point{50, 20}));
 }

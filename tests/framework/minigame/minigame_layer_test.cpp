@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,10 +22,10 @@
 namespace {
 
 std::shared_ptr<framework::minigame::MinigameAsset> asset(
-    const std::string& name, const std::string& type,
+    std::optional<std::string> name, const std::string& type,
     std::optional<framework::minigame::MinigameValue> time = std::nullopt) {
   auto result = std::make_shared<framework::minigame::MinigameAsset>();
-  result->name = name;
+  result->name = std::move(name);
   result->type = type;
   if (time) result->values["time"] = *time;
   return result;
@@ -189,7 +190,6 @@ TEST_F(MiniGameLayerTest, AtlasesOfTheInstanceAndSharedAssetsAreBalanced) {
     layer->enableTimer();
     EXPECT_TRUE(layer->sharedLoaded());
     EXPECT_EQ(atlasCount("mgtest_shared"), 1) << "loaded once however often the timer is enabled";
-    EXPECT_EQ(layer->children().size(), 2u) << "one clock and one digit";
   }
   EXPECT_EQ(atlasCount("mgtest_alpha"), 0);
   EXPECT_EQ(atlasCount("mgtest_common"), 0);
@@ -201,6 +201,46 @@ TEST_F(MiniGameLayerTest, AtlasesOfTheInstanceAndSharedAssetsAreBalanced) {
     layer->setMinigameInstance(instance);
   }
   for (const auto& line : log.lines()) EXPECT_EQ(line.find("Error unregistering"), std::string::npos) << line;
+}
+
+TEST_F(MiniGameLayerTest, EachEnableTimerAddsANewClockAndDigitWhichTheCountdownDrives) {
+  sharedType->textureAssets = {asset("mgtest_clock_4", "mgclock", 4), asset("mgtest_num_3", "mgnumber", 3)};
+  auto clockFrame = addFrame("mgtest_clock_4", 1);
+  auto digitFrame = addFrame("mgtest_num_3", 2);
+  CountingLayer layer;
+  layer.enableTimer();
+  const auto firstClock = layer.clock();
+  const auto firstDigit = layer.digit();
+  layer.introTimer = 0;
+  layer.enableTimer();
+  EXPECT_FLOAT_EQ(layer.introTimer, 1);
+  ASSERT_NE(layer.clock(), firstClock);
+  ASSERT_NE(layer.digit(), firstDigit);
+
+  const std::vector<engine::Node*> expectedChildren{firstClock, firstDigit, layer.clock(), layer.digit()};
+  std::vector<engine::Node*> children;
+  for (const auto& child : layer.children()) children.push_back(child.get());
+  EXPECT_EQ(children, expectedChildren) << "the earlier pair stays; each pair is added clock first";
+  for (engine::Node* child : children) {
+    EXPECT_EQ(child->zOrder(), framework::minigame::MiniGameLayer::kOverlayZOrder);
+    EXPECT_FALSE(child->isVisible());
+  }
+  const engine::Size window = engine::Director::instance().winSize();
+  EXPECT_EQ(layer.clock()->anchorPoint(), (engine::Vec2{1, 1}));
+  EXPECT_EQ(layer.clock()->position(), (engine::Point{window.width - 20, 92}));
+  EXPECT_EQ(layer.digit()->position(), (engine::Point{window.width - 40, 140}));
+
+  layer.updateTimer(4);
+  layer.updateTimer(3);
+  EXPECT_TRUE(layer.clock()->isVisible());
+  EXPECT_TRUE(layer.digit()->isVisible());
+  EXPECT_EQ(layer.clock()->displayFrame(), clockFrame);
+  EXPECT_EQ(layer.digit()->displayFrame(), digitFrame);
+  EXPECT_FALSE(firstClock->isVisible());
+  EXPECT_FALSE(firstDigit->isVisible());
+  EXPECT_EQ(firstClock->displayFrame(), nullptr);
+  for (const char* name : {"mgtest_clock_4", "mgtest_num_3"})
+    engine::SpriteFrameCache::instance().removeSpriteFrameByName(name);
 }
 
 TEST_F(MiniGameLayerTest, WithoutSharedAssetsTheCountdownStaysOff) {
@@ -216,8 +256,7 @@ TEST_F(MiniGameLayerTest, WithoutSharedAssetsTheCountdownStaysOff) {
 }
 
 TEST_F(MiniGameLayerTest, IntroductionShowsOncePerTypeThenTheGameBegins) {
-  type->textAssets = {asset("First intro", "intro"), asset("", "intro"), asset("Race & win", "intro"),
-                      asset("Hint", "hint")};
+  type->textAssets = {asset("First intro", "intro"), asset("Race & win", "intro"), asset("Hint", "hint")};
   auto scene = engine::Scene::create();
   auto first = std::make_shared<CountingLayer>(instance);
   first->minigameType = type;
@@ -231,7 +270,7 @@ TEST_F(MiniGameLayerTest, IntroductionShowsOncePerTypeThenTheGameBegins) {
   auto intro =
       std::dynamic_pointer_cast<engine::LabelTTF>(first->getChildByTag(framework::minigame::MiniGameLayer::kIntroTag));
   ASSERT_NE(intro, nullptr);
-  EXPECT_EQ(intro->string(), "Race & win") << "the last intro asset with a name";
+  EXPECT_EQ(intro->string(), "Race & win") << "the last intro asset";
   frame(0.6f);
   EXPECT_NE(first->getChildByTag(framework::minigame::MiniGameLayer::kIntroTag), nullptr);
   EXPECT_EQ(first->begun, 0);
@@ -261,6 +300,37 @@ TEST_F(MiniGameLayerTest, IntroductionShowsOncePerTypeThenTheGameBegins) {
   frame(0.01f);
   EXPECT_EQ(third->begun, 1) << "without a countdown the introduction goes at the first frame";
   engine::Director::instance().end();
+}
+
+// The introduction is the name of the type's last "intro" text asset that has one, an empty name too; an asset
+// without a name leaves the text before it.
+TEST_F(MiniGameLayerTest, IntroTextIsTheLastIntroNameGivenEvenAnEmptyOne) {
+  const std::string localized = os::localizedString("intro_text");
+  const struct {
+    const char* what;
+    std::vector<std::shared_ptr<framework::minigame::MinigameAsset>> assets;
+    std::string shown;
+  } cases[] = {
+      {"no intro asset", {asset("Hint", "hint")}, localized},
+      {"one without a name", {asset(std::nullopt, "intro")}, localized},
+      {"the last one", {asset("First", "intro"), asset("Second", "intro"), asset("Hint", "hint")}, "Second"},
+      {"an empty name wins", {asset("First", "intro"), asset("", "intro")}, ""},
+      {"an empty name is passed by a later one", {asset("", "intro"), asset("Later", "intro")}, "Later"},
+      {"a missing name leaves the one before", {asset("First", "intro"), asset(std::nullopt, "intro")}, "First"},
+      {"the type word matches exactly", {asset("First", "intro"), asset("Other", "Intro")}, "First"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto kind = std::make_shared<framework::minigame::MiniGameType>();
+    kind->textAssets = c.assets;
+    CountingLayer layer;
+    layer.minigameType = kind;
+    layer.showIntroText();
+    auto intro =
+        std::dynamic_pointer_cast<engine::LabelTTF>(layer.getChildByTag(framework::minigame::MiniGameLayer::kIntroTag));
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->string(), c.shown);
+  }
 }
 
 TEST_F(MiniGameLayerTest, CountdownShowsTheClockFromFourAndTheDigitsThreeToOne) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ namespace {
 
 const std::string kFixtures = std::string(ZORPA_TEST_FIXTURES) + "/";
 
-std::vector<std::string> namesOf(const std::vector<std::shared_ptr<framework::minigame::MinigameAsset>>& assets) {
-  std::vector<std::string> names;
+std::vector<std::optional<std::string>> namesOf(
+    const std::vector<std::shared_ptr<framework::minigame::MinigameAsset>>& assets) {
+  std::vector<std::optional<std::string>> names;
   for (const auto& asset : assets) names.push_back(asset->name);
   return names;
 }
@@ -78,8 +80,9 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
   EXPECT_FLOAT_EQ(shared.multiplierReward, 0.75f);
   EXPECT_FALSE(shared.multiplierPenalty);
   EXPECT_EQ(namesOf(shared.textureAssets),
-            (std::vector<std::string>{"mg_clock_4", "mg_clock_3", "mg_clock_2", "mg_clock_1", "mg_clock_0",
-                                      "mg_clock_x", "mg_num_3", "mg_num_2", "mg_num_1", "mg_num_0", "mg_other"}));
+            (std::vector<std::optional<std::string>>{"mg_clock_4", "mg_clock_3", "mg_clock_2", "mg_clock_1",
+                                                     "mg_clock_0", "mg_clock_x", "mg_num_3", "mg_num_2", "mg_num_1",
+                                                     "mg_num_0", "mg_other"}));
   EXPECT_EQ(shared.textureAssets[0]->values.at("time"), framework::minigame::MinigameValue(4));
   EXPECT_EQ(shared.textureAssets[6]->type, "mgnumber");
   EXPECT_EQ(shared.textureAssets[6]->values.at("time"), framework::minigame::MinigameValue(3));
@@ -93,7 +96,8 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
       << "an element inside an atlas ends its text; an unknown wrapper is read through";
   EXPECT_TRUE(alpha.mapIcons.empty());
   EXPECT_EQ(alpha.roadType, 0);
-  EXPECT_EQ(namesOf(alpha.textureAssets), (std::vector<std::string>{"car_a", "car_b", "car_c", "car_upper", "values"}));
+  EXPECT_EQ(namesOf(alpha.textureAssets),
+            (std::vector<std::optional<std::string>>{"car_a", "car_b", "car_c", "car_upper", "values"}));
   EXPECT_EQ(alpha.textureAssets[0]->idName, "first");
   EXPECT_EQ(alpha.textureAssets[3]->type, "Car");
   const auto& values = alpha.textureAssets[4]->values;
@@ -102,7 +106,9 @@ TEST(MinigameLoaderTest, ReadsEveryElementOfTheFullFile) {
   EXPECT_EQ(values.at("speed"), framework::minigame::MinigameValue(2.5f));
   EXPECT_EQ(values.at("label"), framework::minigame::MinigameValue(std::string("  two words ")));
   EXPECT_EQ(values.at("big"), framework::minigame::MinigameValue(INT_MAX));
-  EXPECT_EQ(namesOf(alpha.textAssets), (std::vector<std::string>{"First intro", "", "Race & win", "Named text"}));
+  EXPECT_EQ(namesOf(alpha.textAssets),
+            (std::vector<std::optional<std::string>>{"First intro", std::nullopt, "", "Race & win", "Named text"}))
+      << "an asset without a text has no name; an empty text is a name";
   // The shared values came along, and nothing else of the shared block. Each shared value differs from a new
   // type's default, so a value left uncopied shows.
   const framework::minigame::MiniGameType fresh;
