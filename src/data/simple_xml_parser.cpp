@@ -42,12 +42,9 @@ size_t skipTo(const char* d, size_t i, const StopTable& stops) {
 
 bool isBlank(char c) { return c == ' ' || c == '\n'; }
 
-// The position of the first byte that is not 7-bit ASCII text (above 0x7F, or NUL), or nothing.
-std::optional<size_t> firstNonTextByte(std::string_view text) {
-  auto it = std::find_if(text.begin(), text.end(), [](char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return byte == 0 || byte > 0x7F;
-  });
+// The position of the first byte that is not 7-bit ASCII (above 0x7F), or nothing.
+std::optional<size_t> firstNonASCIIByte(std::string_view text) {
+  auto it = std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
   if (it == text.end()) return std::nullopt;
   return static_cast<size_t>(it - text.begin());
 }
@@ -68,7 +65,9 @@ SimpleXMLParser::SimpleXMLParser(const std::filesystem::path& fileURL) {
     return;
   }
   _data = std::make_unique<const std::string>(std::move(*bytes));
-  if (auto bad = firstNonTextByte(*_data)) {
+  // A NUL is ASCII and passes: the byte loop ends at it, so a file with a zero-filled tail (a crash during a
+  // write) keeps everything before it.
+  if (auto bad = firstNonASCIIByte(*_data)) {
     Position at = positionOf(*bad);
     _parseError = ParseError{
         "file", 1,

@@ -94,6 +94,9 @@ const BadInput kBadInputs[] = {
      1, "#XML parser: No rule for tag deep within object "},
     {"NotASCII", [](const LoaderUnderTest& l) { return "<data>\n" + record(l) + "<!-- \xC3\xA9 -->\n</data>\n"; }, 0,
      "Error on XML Parse: Not 7-bit ASCII text: byte 0xC3 at line "},
+    {"ZeroFilledTail",
+     [](const LoaderUnderTest& l) { return "<data>\n" + record(l) + std::string(64, '\0') + "</data>\n"; }, 1,
+     "Error on XML Parse: All elements were not closed"},
     {"SyntaxErrorMidFile",
      [](const LoaderUnderTest& l) {
        return "<data>\n" + record(l) + "<?xml version=\"1.0\"?>\n" + record(l) + "</data>";
