@@ -150,8 +150,10 @@ TEST(AssetLoaders, GeneralDataLinksShotsByNameAndWidensShootingAreas) {
                "<TrapType name=\"Kunai\" speedx=\"2\" />\n"
                "<TrapType name=\"Star\" speedx=\"3\" />\n"
                "<TrapType />\n"
-               "<TrapSequence name=\"span\">\n<trap y=\"40\" type=\"Star\" />\n<trap y=\"120\" type=\"Kunai\" />\n"
-               "<trap y=\"80\" type=\"Nothing\" />\n</TrapSequence>\n"
+               "<TrapSequence name=\"span\">\n"
+               "<trap y=\"40\" type=\"Star\">\n<traptype name=\"Kunai\" />\n</trap>\n"
+               "<trap y=\"120\" type=\"Kunai\" />\n"
+               "<trap y=\"80\" type=\"Nothing\">\n<traptype name=\"Nothing\" />\n</trap>\n</TrapSequence>\n"
                "<TrapSequence name=\"empty\" />\n"
                "<TrapSequence name=\"inside\" shootingareabottom=\"50\">\n<trap y=\"30\" />\n<trap y=\"90\" />\n"
                "<trap y=\"60\" />\n</TrapSequence>\n"
@@ -167,7 +169,8 @@ TEST(AssetLoaders, GeneralDataLinksShotsByNameAndWidensShootingAreas) {
   ASSERT_EQ(assets.traps().size(), 4u);
   ASSERT_EQ(assets.trapSequences().size(), 4u);
   const auto& span = *assets.trapSequences()[0];
-  // A later kind with an equal name replaces the earlier one; an unknown name stays unlinked.
+  // A later kind with an equal name replaces the earlier one; an unknown name stays unlinked. A kind made inside a
+  // shot joins no catalogue and links nothing: the shot's type alone names its kind.
   EXPECT_EQ(span.sequence[0]->trapType.lock(), assets.traps()[2]);
   EXPECT_EQ(span.sequence[1]->trapType.lock(), assets.traps()[1]);
   EXPECT_TRUE(span.sequence[2]->trapType.expired());
