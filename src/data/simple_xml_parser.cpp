@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
 
 #include "os/files.h"
 #include "os/format.h"
@@ -59,9 +60,10 @@ std::optional<std::string_view> XMLAttributes::valueFor(std::string_view name) c
 }
 
 SimpleXMLParser::SimpleXMLParser(const std::filesystem::path& fileURL) {
-  auto bytes = os::readFile(fileURL);
+  std::error_code reason;
+  auto bytes = os::readFile(fileURL, os::kAnySize, reason);
   if (!bytes) {
-    _parseError = ParseError{"file", 1, "Could not read file " + fileURL.string()};
+    _parseError = ParseError{"file", 1, "cannot read the file: " + reason.message()};
     return;
   }
   _data = std::make_unique<const std::string>(std::move(*bytes));
@@ -69,10 +71,9 @@ SimpleXMLParser::SimpleXMLParser(const std::filesystem::path& fileURL) {
   // write) keeps everything before it.
   if (auto bad = firstNonASCIIByte(*_data)) {
     Position at = positionOf(*bad);
-    _parseError = ParseError{
-        "file", 1,
-        os::format("Not 7-bit ASCII text: byte 0x%02X at line %d, column %d of %s",
-                   static_cast<unsigned char>((*_data)[*bad]), at.line, at.column, fileURL.string().c_str())};
+    _parseError = ParseError{"file", 1,
+                             os::format("Not 7-bit ASCII text: byte 0x%02X at line %d, column %d",
+                                        static_cast<unsigned char>((*_data)[*bad]), at.line, at.column)};
     _data.reset();
   }
 }
