@@ -14,7 +14,6 @@
 #include "engine/sprite_batch_node.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
-#include "os/bundle.h"
 #include "os/log.h"
 #include "os/parallel.h"
 #include "os/paths.h"
@@ -62,7 +61,8 @@ void AssetManager::setLoaded(LoadFlag flag) { loadedAssets_.fetch_or(static_cast
 std::optional<LoadedRecords> AssetManager::loadXML(const std::string& file) {
   XMLDataLoader loader;
   loader.setIssueHook(issueHook_);
-  return loader.loadDataFromXML(os::Bundle::pathFor("XML/" + file));
+  // Formed whether or not the file is there, so a missing file is named with the loader's parse error.
+  return loader.loadDataFromXML(os::Paths::bundleDir() / "XML" / file);
 }
 
 void AssetManager::loadShaders() {

@@ -13,9 +13,8 @@
 
 namespace data {
 
-// The lists "achievementtrackers" and "sequence" would replace typed lists with plain names, and a "traptype"
-// element would make a kind that nothing keeps; the tags are known, so the data gives trackers, shots and kinds
-// the working way (nested elements and names), and never sets these.
+// The lists "achievementtrackers" and "sequence" would replace typed lists with plain names; the tags are known,
+// so the data gives trackers and shots as nested elements, and never sets these.
 
 namespace {
 
@@ -75,7 +74,7 @@ const RecordClass& sequenceTrapClass() {
             .decimal("y", &SequenceTrap::y)
             .word("direction", &SequenceTrap::direction, &SequenceTrap::directionFromString)
             .text("type", &SequenceTrap::type)
-            .ignored("traptype");
+            .record("traptype", trapTypeClass(), &SequenceTrap::setTrapType);
       });
   return recordClass;
 }

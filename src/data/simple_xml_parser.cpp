@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
 
 #include "os/files.h"
 #include "os/format.h"
@@ -42,12 +43,9 @@ size_t skipTo(const char* d, size_t i, const StopTable& stops) {
 
 bool isBlank(char c) { return c == ' ' || c == '\n'; }
 
-// The position of the first byte that is not 7-bit ASCII text (above 0x7F, or NUL), or nothing.
-std::optional<size_t> firstNonTextByte(std::string_view text) {
-  auto it = std::find_if(text.begin(), text.end(), [](char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return byte == 0 || byte > 0x7F;
-  });
+// The position of the first byte that is not 7-bit ASCII (above 0x7F), or nothing.
+std::optional<size_t> firstNonASCIIByte(std::string_view text) {
+  auto it = std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
   if (it == text.end()) return std::nullopt;
   return static_cast<size_t>(it - text.begin());
 }
@@ -62,18 +60,20 @@ std::optional<std::string_view> XMLAttributes::valueFor(std::string_view name) c
 }
 
 SimpleXMLParser::SimpleXMLParser(const std::filesystem::path& fileURL) {
-  auto bytes = os::readFile(fileURL);
+  std::error_code reason;
+  auto bytes = os::readFile(fileURL, os::kAnySize, reason);
   if (!bytes) {
-    _parseError = ParseError{"file", 1, "Could not read file " + fileURL.string()};
+    _parseError = ParseError{"file", 1, "cannot read the file: " + reason.message()};
     return;
   }
   _data = std::make_unique<const std::string>(std::move(*bytes));
-  if (auto bad = firstNonTextByte(*_data)) {
+  // A NUL is ASCII and passes: the byte loop ends at it, so a file with a zero-filled tail (a crash during a
+  // write) keeps everything before it.
+  if (auto bad = firstNonASCIIByte(*_data)) {
     Position at = positionOf(*bad);
-    _parseError = ParseError{
-        "file", 1,
-        os::format("Not 7-bit ASCII text: byte 0x%02X at line %d, column %d of %s",
-                   static_cast<unsigned char>((*_data)[*bad]), at.line, at.column, fileURL.string().c_str())};
+    _parseError = ParseError{"file", 1,
+                             os::format("Not 7-bit ASCII text: byte 0x%02X at line %d, column %d",
+                                        static_cast<unsigned char>((*_data)[*bad]), at.line, at.column)};
     _data.reset();
   }
 }

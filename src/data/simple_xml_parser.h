@@ -60,8 +60,11 @@ class SimpleXMLParserDelegate {
 
 class SimpleXMLParser {
  public:
-  // Reads the whole file. A file that cannot be read, or that is not 7-bit ASCII text (a byte above 0x7F or a NUL),
-  // leaves the parser with that error, which parse() reports before any event.
+  // Reads the whole file. A file that cannot be read ("cannot read the file: <reason>") or that is not 7-bit ASCII
+  // text ("Not 7-bit ASCII text: byte 0xNN at line L, column C") leaves the parser with that error, which parse()
+  // reports before any event. The texts do not name the file: the caller knows it. The text ends at its first NUL:
+  // parse() reports what stands before it, then fails with "All elements were not closed" when an element is still
+  // open.
   explicit SimpleXMLParser(const std::filesystem::path& fileURL);
   // A parser over text already in memory (tests, tools, benchmarks). The text is taken as it is; a NUL ends it.
   static SimpleXMLParser withText(std::string text);

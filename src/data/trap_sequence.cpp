@@ -10,6 +10,8 @@ int SequenceTrap::directionFromString(std::string_view word) {
   return DirectionNone;
 }
 
+void SequenceTrap::setTrapType(std::shared_ptr<TrapType> kind) { trapType = kind; }
+
 void TrapSequence::setArea(std::string_view text) {
   size_t dash = text.find('-');
   if (dash == std::string_view::npos || text.find('-', dash + 1) != std::string_view::npos) return;

@@ -22,6 +22,9 @@ class SequenceTrap {
 
   // "left" -> DirectionLeft, "right" -> DirectionRight, anything else DirectionNone (exact, with case).
   static int directionFromString(std::string_view word);
+  // Takes the kind a "traptype" element makes, weakly: nothing else keeps it, so it is gone once its element ends.
+  // Shots name their kind with `type`, which the load links.
+  void setTrapType(std::shared_ptr<TrapType> kind);
 };
 
 class TrapSequence {

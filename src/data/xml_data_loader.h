@@ -82,8 +82,9 @@ class XMLDataLoader : private SimpleXMLParserDelegate {
   void setIssueHook(IssueHook hook) { issueHook_ = std::move(hook); }
 
   // Loads one file. Without a file, logs "#Error: No file found for menu data" and returns nothing. A read or
-  // syntax error is logged as "Error on XML Parse: <description> (<path>)" and passed out through parseError; the
-  // records built before it are returned all the same. A loader is used for one file.
+  // syntax error is logged as "In <path>:" then "Error on XML Parse: <description>" (a file that cannot be read:
+  // "cannot read the file: <reason>") and passed out through parseError; the records built before it are returned
+  // all the same. A loader is used for one file.
   std::optional<LoadedRecords> loadDataFromXML(const std::optional<std::filesystem::path>& fileURL,
                                                std::optional<ParseError>* parseError = nullptr);
   // The same over a parser already made (text in memory).

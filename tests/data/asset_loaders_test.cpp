@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -51,8 +52,9 @@ struct BadInput {
   const char* name;
   // The file's text from the loader's good record, or nothing for no file at all.
   std::function<std::optional<std::string>(const LoaderUnderTest&)> text;
-  size_t records;           // records that load
-  const char* expectedLog;  // a line that must be logged, or "" for a silent load
+  size_t records;              // records that load
+  const char* expectedLog;     // a line that must be logged, or "" for a silent load
+  bool folderInstead = false;  // a folder stands where the file would
 };
 
 std::string record(const LoaderUnderTest& l, const std::string& inside = "") {
@@ -60,7 +62,10 @@ std::string record(const LoaderUnderTest& l, const std::string& inside = "") {
 }
 
 const BadInput kBadInputs[] = {
-    {"Missing", [](const LoaderUnderTest&) { return std::nullopt; }, 0, "#Error: No file found for menu data"},
+    {"Missing", [](const LoaderUnderTest&) { return std::nullopt; }, 0,
+     "Error on XML Parse: cannot read the file: No such file or directory"},
+    {"Folder", [](const LoaderUnderTest&) { return std::nullopt; }, 0,
+     "Error on XML Parse: cannot read the file: not a regular file", true},
     {"Empty", [](const LoaderUnderTest&) { return std::string(); }, 0, ""},
     {"Truncated",
      [](const LoaderUnderTest& l) {
@@ -94,6 +99,9 @@ const BadInput kBadInputs[] = {
      1, "#XML parser: No rule for tag deep within object "},
     {"NotASCII", [](const LoaderUnderTest& l) { return "<data>\n" + record(l) + "<!-- \xC3\xA9 -->\n</data>\n"; }, 0,
      "Error on XML Parse: Not 7-bit ASCII text: byte 0xC3 at line "},
+    {"ZeroFilledTail",
+     [](const LoaderUnderTest& l) { return "<data>\n" + record(l) + std::string(64, '\0') + "</data>\n"; }, 1,
+     "Error on XML Parse: All elements were not closed"},
     {"SyntaxErrorMidFile",
      [](const LoaderUnderTest& l) {
        return "<data>\n" + record(l) + "<?xml version=\"1.0\"?>\n" + record(l) + "</data>";
@@ -107,6 +115,7 @@ TEST_P(BadInputForEveryLoader, LogsKeepsWhatLoadedAndSetsItsFlag) {
   const auto& [loader, input] = GetParam();
   TemporaryBundle bundle;
   if (auto text = input.text(loader)) bundle.write(loader.file, *text);
+  if (input.folderInstead) std::filesystem::create_directories(bundle.root() / loader.file);
   audio::AudioManager::instance().setEffectNames({});
 
   data::AssetManager assets;
@@ -120,11 +129,11 @@ TEST_P(BadInputForEveryLoader, LogsKeepsWhatLoadedAndSetsItsFlag) {
       return l.find(input.expectedLog) != std::string::npos;
     });
     ASSERT_NE(line, lines.end()) << testing::PrintToString(lines);
-    // A damaged file is named on the line before the parser's own text, which keeps its fixed wording.
+    // A damaged or missing file is named on the line before the parser's own text, which keeps its fixed wording.
     if (std::string_view(input.expectedLog).find("XML") != std::string_view::npos) {
       ASSERT_NE(line, lines.begin());
-      EXPECT_EQ((line - 1)->rfind("In ", 0), 0u) << *(line - 1);
-      EXPECT_NE((line - 1)->find(loader.file), std::string::npos) << *(line - 1);
+      const std::string where = "In " + (bundle.root() / loader.file).string();
+      EXPECT_THAT(*(line - 1), testing::AnyOf(where + ":", testing::StartsWith(where + ", line ")));
     }
   } else {
     EXPECT_THAT(log.lines(), IsEmpty());
@@ -147,8 +156,10 @@ TEST(AssetLoaders, GeneralDataLinksShotsByNameAndWidensShootingAreas) {
                "<TrapType name=\"Kunai\" speedx=\"2\" />\n"
                "<TrapType name=\"Star\" speedx=\"3\" />\n"
                "<TrapType />\n"
-               "<TrapSequence name=\"span\">\n<trap y=\"40\" type=\"Star\" />\n<trap y=\"120\" type=\"Kunai\" />\n"
-               "<trap y=\"80\" type=\"Nothing\" />\n</TrapSequence>\n"
+               "<TrapSequence name=\"span\">\n"
+               "<trap y=\"40\" type=\"Star\">\n<traptype name=\"Kunai\" />\n</trap>\n"
+               "<trap y=\"120\" type=\"Kunai\" />\n"
+               "<trap y=\"80\" type=\"Nothing\">\n<traptype name=\"Nothing\" />\n</trap>\n</TrapSequence>\n"
                "<TrapSequence name=\"empty\" />\n"
                "<TrapSequence name=\"inside\" shootingareabottom=\"50\">\n<trap y=\"30\" />\n<trap y=\"90\" />\n"
                "<trap y=\"60\" />\n</TrapSequence>\n"
@@ -164,7 +175,8 @@ TEST(AssetLoaders, GeneralDataLinksShotsByNameAndWidensShootingAreas) {
   ASSERT_EQ(assets.traps().size(), 4u);
   ASSERT_EQ(assets.trapSequences().size(), 4u);
   const auto& span = *assets.trapSequences()[0];
-  // A later kind with an equal name replaces the earlier one; an unknown name stays unlinked.
+  // A later kind with an equal name replaces the earlier one; an unknown name stays unlinked. A kind made inside a
+  // shot joins no catalogue and links nothing: the shot's type alone names its kind.
   EXPECT_EQ(span.sequence[0]->trapType.lock(), assets.traps()[2]);
   EXPECT_EQ(span.sequence[1]->trapType.lock(), assets.traps()[1]);
   EXPECT_TRUE(span.sequence[2]->trapType.expired());

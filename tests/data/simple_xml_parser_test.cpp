@@ -99,26 +99,39 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ParserDialect, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-TEST(SimpleXMLParser, ReadsAFileAndRefusesWhatItCannotRead) {
+TEST(SimpleXMLParser, ReadsAFileUpToItsFirstNulAndRefusesWhatItCannotRead) {
   const auto folder = os::Paths::dataDir() / "parser";
-  ASSERT_TRUE(os::writeFileAtomically(folder / "good.xml", "<data>\n<a x=\"1\" />\n</data>\n"));
-  ASSERT_TRUE(os::writeFileAtomically(folder / "utf8.xml", "<data>\n<a x=\"caf\xC3\xA9\" />\n</data>\n"));
-
+  using namespace std::string_literals;
   struct FileCase {
     const char* file;
+    std::string bytes;  // written as the file, unless empty (the folder case makes a folder of that name)
     bool result;
     const char* trace;
   } cases[] = {
-      {"good.xml", true, "S:data S:a{x=1} E:a E:data"},
-      {"missing.xml", false, "!:Could not read file "},
-      {"utf8.xml", false, "!:Not 7-bit ASCII text: byte 0xC3 at line 1, column 9 of "},
+      {"good.xml", "<data>\n<a x=\"1\" />\n</data>\n", true, "S:data S:a{x=1} E:a E:data"},
+      {"missing.xml", "", false, "!:cannot read the file: No such file or directory"},
+      {"folder.xml", "", false, "!:cannot read the file: not a regular file"},
+      {"utf8.xml", "<data>\n<a x=\"caf\xC3\xA9\" />\n</data>\n", false,
+       "!:Not 7-bit ASCII text: byte 0xC3 at line 1, column 9"},
+      // A crash during a write can leave a zero-filled tail: what stands before it is reported, and the document
+      // fails only because its elements were left open.
+      {"zero_tail.xml", "<data>\n<a x=\"1\" />\n<b>two</b>\n\0\0\0\0"s, false,
+       "S:data S:a{x=1} E:a S:b T:two E:b !:All elements were not closed"},
+      {"nul_in_value.xml", "<data>\n<a x=\"1\" />\n<c y=\"a\0b\" />\n</data>\n"s, false,
+       "S:data S:a{x=1} E:a !:All elements were not closed"},
+      {"nul_after_root.xml", "<data>\n<a x=\"1\" />\n</data>\n\0\0<b>"s, true, "S:data S:a{x=1} E:a E:data"},
   };
   for (const auto& c : cases) {
+    if (std::string_view(c.file) == "folder.xml") {
+      std::filesystem::create_directories(folder / c.file);
+    } else if (!c.bytes.empty()) {
+      ASSERT_TRUE(os::writeFileAtomically(folder / c.file, c.bytes));
+    }
     data::SimpleXMLParser parser(folder / c.file);
     TraceDelegate delegate;
     parser.setDelegate(&delegate);
     EXPECT_EQ(parser.parse(), c.result) << c.file;
-    EXPECT_EQ(delegate.trace.rfind(c.trace, 0), 0u) << c.file << ": " << delegate.trace;
+    EXPECT_EQ(delegate.trace, c.trace) << c.file;
   }
 }
 

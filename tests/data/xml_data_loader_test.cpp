@@ -122,6 +122,39 @@ TEST(XMLDataLoader, NestedRecordsAppendInOrderAndLinkTheirParent) {
   EXPECT_TRUE(loaded.issues.empty());
 }
 
+// Whether a weak link was ever given a record, gone or not: an empty one shares no owner.
+bool everLinked(const std::weak_ptr<data::TrapType>& link) {
+  const std::weak_ptr<data::TrapType> none;
+  return link.owner_before(none) || none.owner_before(link);
+}
+
+TEST(XMLDataLoader, ATrapTypeInsideAShotIsItsOwnRecordThatTheShotHoldsOnlyWeakly) {
+  testing_support::LogCapture log;
+  auto loaded = load(
+      "<data>\n<TrapSequence>\n<trap time=\"0.5\" direction=\"left\" y=\"30\" type=\"Star\">\n"
+      "<traptype name=\"Inline\" deadly=\"no\">\n<speedx>12abc</speedx>\n<image>star.png</image>\n"
+      "<achievementtrack achievementid=\"a\" />\n</traptype>\n</trap>\n</TrapSequence>\n</data>\n");
+  // Its fields went to the kind, not to the shot: nothing was left without a rule.
+  EXPECT_THAT(log.lines(), testing::IsEmpty());
+  ASSERT_EQ(loaded.issues.size(), 1u);
+  EXPECT_EQ(loaded.issues[0].kind, data::LoaderIssue::ConversionError);
+  EXPECT_EQ(loaded.issues[0].name, "speedx");
+  EXPECT_EQ(loaded.issues[0].record, "TrapType");
+
+  auto sequences = loaded.records.records<data::TrapSequence>("TrapSequence");
+  ASSERT_EQ(sequences.size(), 1u);
+  ASSERT_EQ(sequences[0]->sequence.size(), 1u);
+  const data::SequenceTrap& shot = *sequences[0]->sequence[0];
+  EXPECT_EQ(shot.time, 0.5f);
+  EXPECT_EQ(shot.direction, data::DirectionLeft);
+  EXPECT_EQ(shot.y, 30.0f);
+  EXPECT_EQ(shot.type, "Star");
+  // The shot was handed the kind, but nothing kept it past its element, and it is no top-level record.
+  EXPECT_TRUE(everLinked(shot.trapType));
+  EXPECT_TRUE(shot.trapType.expired());
+  EXPECT_FALSE(loaded.records.contains("TrapType"));
+}
+
 TEST(XMLDataLoader, RecordsOfEachTypeInDocumentOrderAndNoEntryForAbsentTypes) {
   auto loaded = load(
       "<data>\n<Rank combolength=\"3\" name=\"a\" />\n<NinjaTip text=\"tip\" />\n<Rank combolength=\"9\" />\n"

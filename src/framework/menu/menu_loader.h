@@ -40,10 +40,11 @@ enum MenuParseState {
 
 class MenuLoader : private XmlParserDelegate {
  public:
-  // The named menus of the file. Without a path: "#Error: No file found for menu data" and nothing; the same,
-  // with " (<path>)" after it, for a file that cannot be read (the error slot then says so). A malformed file logs
-  // "Error on XML Parse: <description> (<path>)", fills the error slot when given, and returns the menus read
-  // before the error (including the one open at it).
+  // The named menus of the file. Without a path: "#Error: No file found for menu data" and nothing. A file that
+  // cannot be read logs "In <path>:" then "Error on XML Parse: cannot read the file: <reason>", fills the error
+  // slot when given, and returns no menus. A malformed (or empty) file logs "In <path>:" then "Error on XML Parse:
+  // <description> at line L, column C", fills the error slot when given, and returns the menus read before the
+  // error (including the one open at it).
   std::optional<MenuDictionary> loadMenuDataFromXML(const std::filesystem::path& url,
                                                     XmlParseError* parseError = nullptr);
   // The same over a document in memory.

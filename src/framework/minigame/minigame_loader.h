@@ -38,9 +38,10 @@ using MiniGameTypeList = std::vector<std::shared_ptr<MiniGameType>>;
 
 class MinigameLoader : private framework::menu::XmlParserDelegate {
  public:
-  // The kinds of the file. Without a path: "#Error: No file found for minigame data" and nothing; the same, with
-  // " (<path>)" after it, for a file that cannot be read (the error slot then says so). A malformed file logs
-  // "Error on XML Parse: <...> (<path>)", fills the error slot when given, and returns the blocks read before the
+  // The kinds of the file. Without a path: "#Error: No file found for minigame data" and nothing. A file that
+  // cannot be read logs "In <path>:" then "Error on XML Parse: cannot read the file: <reason>", fills the error
+  // slot when given, and returns no kinds. A malformed (or empty) file logs "In <path>:" then "Error on XML Parse:
+  // <description> at line L, column C", fills the error slot when given, and returns the blocks read before the
   // error (the one open at it too).
   std::optional<MiniGameTypeList> loadMinigameDataFromXML(const std::filesystem::path& url,
                                                           framework::menu::XmlParseError* parseError = nullptr);
