@@ -1,7 +1,8 @@
 // Loading the bundle's sound files into OpenAL buffers.
 #include <algorithm>
 #include <cctype>
-#include <set>
+#include <map>
+#include <numeric>
 
 #include "audio/audio_manager.h"
 #include "audio/audio_state.h"
@@ -19,12 +20,18 @@ std::string lowercase(std::string text) {
   return text;
 }
 
-// Stores a decoded sound under its file's base name while the session is open.
-int storeDecoded(AudioManager::State& state, const std::filesystem::path& path, const audio::PcmSound& sound) {
+enum class WhenHeld { Replace, Keep };
+
+// Stores a decoded sound under its file's base name while the session is open. A name already held gets the new
+// sound, except in the folder scan, where the first file of a name wins.
+int storeDecoded(AudioManager::State& state, const std::filesystem::path& path, const audio::PcmSound& sound,
+                 WhenHeld whenHeld) {
   std::lock_guard lock(state.mutex);
   if (!state.opened()) return -1;
+  const std::string key = path.stem().string();
+  if (whenHeld == WhenHeld::Keep && state.soundDictionary.count(key)) return 0;
   audio::ContextInScope context(state);
-  state.storeBuffer(path.stem().string(), sound);
+  state.storeBuffer(key, sound);
   return 0;
 }
 
@@ -58,25 +65,42 @@ void AudioManager::loadAudioEffects() {
     os::logf("No files in Audio, error: %s", error ? error.message().c_str() : "no such folder");
     return finished();
   }
-  // The first file of a base name wins, in the folder's order; a name already held is not loaded again.
-  std::vector<std::filesystem::path> files;
-  std::set<std::string> names;
+  // The files of each base name in the folder's order (sorted names), the names in the order they first appear;
+  // a name already held is not loaded again.
+  std::vector<std::vector<std::filesystem::path>> filesByName;
+  std::map<std::string, size_t> nameIndex;
   for (const std::string& name : os::Bundle::filesIn("Audio")) {
     const std::filesystem::path file(name);
     const std::string extension = lowercase(file.extension().string());
     if (extension != ".m4a" && extension != ".caf") continue;
-    std::lock_guard lock(state_->mutex);
-    if (!state_->soundDictionary.count(file.stem().string()) && names.insert(file.stem().string()).second)
-      files.push_back(folder / file);
+    const std::string stem = file.stem().string();
+    {
+      std::lock_guard lock(state_->mutex);
+      if (state_->soundDictionary.count(stem)) continue;
+    }
+    auto [index, added] = nameIndex.try_emplace(stem, filesByName.size());
+    if (added) filesByName.emplace_back();
+    filesByName[index->second].push_back(folder / file);
   }
-  // Decoding is the slow part: the files on every core, then stored in the folder's order.
-  std::vector<std::optional<audio::PcmSound>> sounds(files.size());
-  os::forEachInParallel(files.size(), [&](size_t i) {
-    sounds[i] = lowercase(files[i].extension().string()) == ".m4a" ? audio::decodeCompressedFile(files[i])
-                                                                   : audio::readCafFile(files[i]);
-  });
-  for (size_t i = 0; i < files.size(); ++i)
-    if (sounds[i]) storeDecoded(*state_, files[i], *sounds[i]);
+  // Decoding is the slow part, so each round decodes on every core the next file of every name still without a
+  // sound. The first file of a name that decodes wins; one that fails leaves the name to the next file of it.
+  std::vector<size_t> unsettled(filesByName.size());
+  std::iota(unsettled.begin(), unsettled.end(), size_t{0});
+  for (size_t round = 0; !unsettled.empty(); ++round) {
+    std::vector<std::optional<audio::PcmSound>> sounds(unsettled.size());
+    os::forEachInParallel(unsettled.size(), [&](size_t i) {
+      const std::filesystem::path& file = filesByName[unsettled[i]][round];
+      sounds[i] =
+          lowercase(file.extension().string()) == ".m4a" ? audio::decodeCompressedFile(file) : audio::readCafFile(file);
+    });
+    std::vector<size_t> stillUnsettled;
+    for (size_t i = 0; i < unsettled.size(); ++i) {
+      const std::vector<std::filesystem::path>& files = filesByName[unsettled[i]];
+      if (sounds[i]) storeDecoded(*state_, files[round], *sounds[i], WhenHeld::Keep);
+      else if (round + 1 < files.size()) stillUnsettled.push_back(unsettled[i]);
+    }
+    unsettled = std::move(stillUnsettled);
+  }
   finished();
 }
 
@@ -90,7 +114,7 @@ int loadInto(AudioManager::State& state, const std::filesystem::path& path, Read
     if (!state.opened()) return -1;
   }
   std::optional<audio::PcmSound> sound = read(path);
-  return sound ? storeDecoded(state, path, *sound) : -1;
+  return sound ? storeDecoded(state, path, *sound, WhenHeld::Replace) : -1;
 }
 
 }  // namespace

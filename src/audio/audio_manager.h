@@ -26,8 +26,9 @@ class AudioManager : public os::Service<AudioManager> {
   static void silenceSoundLibraryErrors();
   // Opens the default device, a context, the audio session and the source pool. Called once by the loading thread.
   void initOpenAL();
-  // Loads every ".caf" and ".m4a" file of the bundle folder "Audio" (case-insensitive extensions, sorted names;
-  // a base name already loaded is skipped). Called once by the loading thread after initOpenAL.
+  // Loads every ".caf" and ".m4a" file of the bundle folder "Audio" (case-insensitive extensions, sorted names).
+  // A base name already loaded is skipped, so of two files of a name the first that loads is kept; a file that
+  // fails leaves its name to the next. Called once by the loading thread after initOpenAL.
   void loadAudioEffects();
   bool effectsLoaded() const;
   // The bytes of decoded sound the buffers hold (the sound files and the music tracks played).

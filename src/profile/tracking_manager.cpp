@@ -119,7 +119,7 @@ void TrackingManager::increaseAchievementType(data::AchievementType type, int32_
 }
 
 void TrackingManager::reportAchievementIdentifierPercentComplete(const std::string& identifier, float percentComplete) {
-  if (!isPlayerLoggedInToGameCenter() || identifier.empty()) return;
+  if (!isPlayerLoggedInToGameCenter()) return;
   gameCenter_.reportAchievements({{identifier, percentComplete, /*showsCompletionBanner=*/true}},
                                  [](const std::optional<std::string>& error) {
                                    if (error) os::logf("Error in reporting achievements: %s", error->c_str());

@@ -46,6 +46,7 @@ class TrackingManager : public os::Service<TrackingManager> {
 
   // Reported whether or not the player is signed in; the outcome is ignored.
   void reportScore(int64_t score, const std::string& leaderboardID);
+  // Sent while the player is signed in, whatever the identifier; Game Center's refusal is logged.
   void reportAchievementIdentifierPercentComplete(const std::string& identifier, float percentComplete);
   // Raise the value of the matching catalogue achievements to the amount (never lower it).
   void reportAchievementIdentifier(const std::string& identifier, int32_t amountComplete);

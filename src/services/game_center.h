@@ -86,6 +86,7 @@ class GameCenter : public os::Service<GameCenter> {
   // The player's best score per leaderboard is kept; a report fails while the player is signed out.
   void reportScore(const std::string& leaderboardID, int64_t value, uint64_t context, Completion completion);
   // Percentages only grow; a report that first completes an achievement shows its banner when it asks for one.
+  // A list that holds an achievement without an identifier fails whole and changes nothing.
   void reportAchievements(const std::vector<AchievementReport>& reports, Completion completion);
   // Shows the completion banner of an achievement (the game's overlay); without one, banners are not shown.
   void setCompletionBannerPresenter(std::function<void(const std::string& identifier)> presenter);

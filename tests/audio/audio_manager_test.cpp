@@ -63,6 +63,76 @@ TEST_F(AudioFolder, LoadsEachCafAndM4aOnceWithItsRealFormat) {
   EXPECT_EQ(lines[2].rfind("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = -", 0), 0u) << lines[2];
 }
 
+// Of the files of one base name, in the folder's sorted order, the first that loads keeps the name: a damaged file
+// is logged and leaves the name to the next file of it, and a good file after the kept one is not loaded.
+TEST_F(AudioFolder, FirstFileOfANameThatLoadsKeepsTheName) {
+  const auto damagedCaf = [&](const std::string& fileName) {
+    addCaf(fileName, 0.1);
+    audio_fixtures::truncateTo(audioFolder() / fileName, 0.5);
+  };
+  const auto damagedM4a = [&](const std::string& fileName) { std::ofstream(audioFolder() / fileName) << "not audio"; };
+  damagedCaf("a.caf");  // sorts before "a.m4a"
+  audio_fixtures::writeM4a(audioFolder() / "a.m4a", 2, 22050, 0.2);
+  damagedM4a("b.M4A");  // upper case sorts before "b.caf"
+  addCaf("b.caf", 0.1, 1, 44100);
+  addCaf("c.caf", 0.1, 1, 44100);
+  audio_fixtures::writeM4a(audioFolder() / "c.m4a", 2, 22050, 0.2);
+  damagedCaf("d.CAF");  // then "d.M4A", "d.caf": two good files after a damaged one
+  audio_fixtures::writeM4a(audioFolder() / "d.M4A", 2, 22050, 0.2);
+  addCaf("d.caf", 0.1, 1, 44100);
+  damagedCaf("e.caf");
+  damagedM4a("e.m4a");
+  testing_support::LogCapture log;
+  openAndLoad();
+
+  struct Expected {
+    const char* name;
+    ALint channels;  // 0: no sound
+    ALint frequency;
+  };
+  const Expected sounds[] = {{"a", 2, 22050}, {"b", 1, 44100}, {"c", 1, 44100}, {"d", 2, 22050}, {"e", 0, 0}};
+  for (const Expected& e : sounds) {
+    const ALuint buffer = bufferOf(e.name);
+    if (e.channels == 0) {
+      EXPECT_EQ(buffer, 0u) << e.name;
+      continue;
+    }
+    ASSERT_NE(buffer, 0u) << e.name;
+    EXPECT_EQ(bufferInt(buffer, AL_CHANNELS), e.channels) << e.name;
+    EXPECT_EQ(bufferInt(buffer, AL_FREQUENCY), e.frequency) << e.name;
+  }
+
+  // Each damaged file is tried and logged once; the good files after a kept one are never read.
+  std::vector<std::string> lines = log.lines();
+  for (std::string& line : lines)
+    if (line.rfind("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = -", 0) == 0)
+      line = "loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED";
+  std::sort(lines.begin(), lines.end());
+  std::vector<std::string> expected = {"cannot open file: " + (audioFolder() / "a.caf").string(),
+                                       "Cannot decode the sound file " + (audioFolder() / "b.M4A").string(),
+                                       "loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED",
+                                       "cannot open file: " + (audioFolder() / "d.CAF").string(),
+                                       "cannot open file: " + (audioFolder() / "e.caf").string(),
+                                       "Cannot decode the sound file " + (audioFolder() / "e.m4a").string(),
+                                       "loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(lines, expected);
+}
+
+// A name loaded before the scan keeps its sound: the scan does not replace it.
+TEST_F(AudioFolder, ScanSkipsANameAlreadyLoaded) {
+  const std::filesystem::path elsewhere = audio_fixtures::freshFolder("elsewhere") / "tone.caf";
+  audio_fixtures::writeCaf(elsewhere, audio_fixtures::tone(2, 22050, 0.1), 2, 22050);
+  addCaf("tone.caf", 0.1, 1, 44100);
+  audio::AudioManager& audio = audio::AudioManager::instance();
+  audio.initOpenAL();
+  ASSERT_EQ(audio.loadAudioFilePath(elsewhere, true), 0);
+  const ALuint before = bufferOf("tone");
+  audio.loadAudioEffects();
+  EXPECT_EQ(bufferOf("tone"), before);
+  EXPECT_EQ(bufferInt(before, AL_CHANNELS), 2);
+}
+
 TEST_F(AudioFolder, MissingFolderIsLoggedAndLoadsNothing) {
   std::filesystem::remove_all(audioFolder());
   testing_support::LogCapture log;

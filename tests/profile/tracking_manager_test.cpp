@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <thread>
 
 #include "data/asset_manager.h"
+#include "os/files.h"
 #include "os/main_queue.h"
 #include "os/paths.h"
 #include "services/alert_center.h"
@@ -37,6 +39,7 @@ class TrackingTest : public testing::Test {
     options.store =
         os::Paths::dataDir() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
     fs::remove(options.store);
+    store = options.store;
     options.available = available;
     options.signedInByDefault = signedInByDefault;
     tracking.reset();
@@ -81,6 +84,7 @@ class TrackingTest : public testing::Test {
     return std::nullopt;
   }
 
+  fs::path store;
   std::unique_ptr<services::GameCenter> gameCenter;
   std::unique_ptr<profile::TrackingManager> tracking;
   std::vector<services::Alert> alerts;
@@ -255,6 +259,41 @@ TEST_F(TrackingTest, AReportByTypeReachesEveryAchievementOfTheTypeWithItsOwnPerc
   EXPECT_EQ(other->value, 0);
   EXPECT_FALSE(reportedPercent("zorpa_lefty"));
   EXPECT_EQ(gameCenter->achievements().size(), 2u) << "an unknown identifier reports nothing";
+}
+
+// Whatever the identifier, the report is sent while the player is signed in: Game Center refuses one without a
+// name, the refusal is logged, and its store stays as it was. Signed out, nothing is sent.
+TEST_F(TrackingTest, AReportWithoutIdentifierIsSentAndItsRefusalLogged) {
+  const std::string refusal = "Error in reporting achievements: An achievement needs an identifier";
+  const std::function<void(profile::TrackingManager&)> sends[] = {
+      [](profile::TrackingManager& t) { t.reportAchievementIdentifierPercentComplete("", 50); },
+      [](profile::TrackingManager& t) { t.reportAchievementType(data::AchievementTypeLefty, 5); },
+  };
+  for (size_t way = 0; way < std::size(sends); ++way) {
+    makeService();
+    signIn();
+    auto nameless = achievement("", data::AchievementTypeLefty, 0, 10);
+    useCatalogue({nameless});
+    tracking->reportAchievementIdentifierPercentComplete("zorpa_lefty", 40);
+    settle();
+    gameCenter->waitUntilSaved();
+    const std::optional<std::string> before = os::readFile(store);
+    ASSERT_TRUE(before) << way;
+
+    testing_support::LogCapture log;
+    sends[way](*tracking);
+    settle();
+    gameCenter->waitUntilSaved();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{refusal}) << way;
+    EXPECT_EQ(os::readFile(store), before) << way;
+    EXPECT_EQ(gameCenter->achievements().size(), 1u) << way;
+
+    log.clear();
+    gameCenter->signOut();
+    sends[way](*tracking);
+    settle();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{}) << way << ": signed out, nothing is sent";
+  }
 }
 
 TEST_F(TrackingTest, CompletingAnAchievementAsksForItsBannerOnce) {
