@@ -538,4 +538,26 @@ TEST_F(Session, PlayingWhileAnotherThreadHaltsAndResumes) {
   EXPECT_NE(audio.playSound("tone", 1, 1, false), 0u);
 }
 
+// No context is current while the session is halted; sounds loaded then must still get their buffers.
+TEST_F(Session, SoundsLoadedWhileHaltedKeepTheirSamples) {
+  struct Case {
+    const char* name;
+    bool openFirst;
+  } cases[] = {{"halted before the device opens", false}, {"halted after it opened", true}};
+  audio::AudioManager& audio = audio::AudioManager::instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.openFirst) audio.initOpenAL();
+    audio.haltOpenALSession();
+    openAndLoad();
+    ASSERT_FALSE(audio.active());
+    audio.resumeOpenALSession();
+    EXPECT_EQ(audio.soundBytes(), size_t{2 * 44100 * 2}) << "two seconds of 16-bit mono";
+    const ALuint buffer = bufferOf("tone");
+    EXPECT_NE(buffer, 0u) << "a buffer of its own, not the empty one";
+    EXPECT_EQ(bufferInt(buffer, AL_SIZE), 2 * 44100 * 2);
+    audio.cleanUpOpenAL();
+  }
+}
+
 }  // namespace

@@ -377,6 +377,22 @@ TEST(LoaderRule, ArraysSplitAtEveryComma) {
   EXPECT_THAT(data::LoaderRule::arrayFromString("a,,b ,"), ElementsAre("a", "", "b ", ""));
 }
 
+TEST(XMLDataLoader, ASequenceListLeavesTheShotsToTheTrapElements) {
+  const char* documents[] = {
+      "<data>\n<TrapSequence sequence=\"a,b\">\n<trap type=\"Star\" />\n</TrapSequence>\n</data>\n",
+      "<data>\n<TrapSequence>\n<trap type=\"Star\" />\n<sequence>a,b</sequence>\n</TrapSequence>\n</data>\n",
+  };
+  for (const char* document : documents) {
+    SCOPED_TRACE(document);
+    auto loaded = load(document);
+    auto sequences = loaded.records.records<data::TrapSequence>("TrapSequence");
+    ASSERT_EQ(sequences.size(), 1u);
+    ASSERT_EQ(sequences[0]->sequence.size(), 1u);
+    EXPECT_EQ(sequences[0]->sequence[0]->type, "Star");
+    EXPECT_THAT(loaded.issueNames(data::LoaderIssue::IgnoredProperty), ElementsAre("sequence"));
+  }
+}
+
 }  // namespace
 
 TEST(XMLDataLoader, ADamagedFileIsNamedOnTheLineBeforeTheParserText) {

@@ -1,8 +1,10 @@
 // A closed deflect sequence drawn on this device: the hit counter over the ninja, the cheer in its tier's colour,
 // the aura on the pole top and the streak banner, saved as a PNG in the build tree to be looked at.
+#include <algorithm>
 #include <cstdlib>
 
 #include "data/asset_manager.h"
+#include "engine/director.h"
 #include "game/deflect_sequence_tier.h"
 #include "game/presentation_fixture.h"
 
@@ -45,6 +47,35 @@ TEST_F(CheerRenderTest, ClosedSequenceShowsItsCheerInTheTiersColour) {
   const engine::Color3B tierColor = game::deflectSequenceTier(12)->cheerColor;
   EXPECT_GT(pixelsNear(frame, box, tierColor, h), 100 * r * r) << "the cheer's letters in the tier's colour";
   EXPECT_LT(pixelsNear(before, box, tierColor, h), 10) << "not there before the cheer";
+}
+
+// The streak banner is a strip of 400 by 44 points: on a high-resolution screen its image has as many more pixels,
+// and the name, plus sign and points drawn into it stay whole and centred.
+TEST_F(CheerRenderTest, BonusBannerIsAStripOfPointsDrawnWholeAtTheScreensResolution) {
+  game->startNewGame();
+  runFrames(2);
+  game->getBonus("12 streak", 12);
+  auto& banner = *game->_bonusLabel;
+  const float scale = engine::Director::instance().contentScaleFactor();
+  EXPECT_EQ(banner.contentSize(), (engine::Size{400 * r, 44 * r}));
+  ASSERT_TRUE(banner.texture());
+  EXPECT_EQ(banner.texture()->pixelsWide(), static_cast<int>(400 * r * scale));
+  EXPECT_EQ(banner.texture()->pixelsHigh(), static_cast<int>(44 * r * scale));
+
+  const engine::Image image = pixelsOf(banner);
+  int left = image.width, right = -1, top = image.height, bottom = -1;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (pixelAt(image, x, y).a > 40) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, left) << "the banner shows something";
+  EXPECT_NEAR(left, image.width - 1 - right, 3 * scale) << "centred";
+  EXPECT_GT(top, 0) << "nothing cut off at the top";
+  EXPECT_LT(bottom, image.height - 1) << "nothing cut off at the bottom";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/menu.h"
 #include "engine/sprite.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -163,6 +164,20 @@ TEST(LabelMenuItemTest, MenuPressesTheLabelAndRunsTheBlockOnRelease) {
   menu->touchEnded(touch);
   EXPECT_EQ(item->label()->position(), (engine::Point{50, 20}));
   EXPECT_EQ(runs, 1);
+}
+
+TEST(LabelMenuItemTest, NoIconOrTheSameIconAgainLeavesTheItemAsItIs) {
+  auto icon = engine::Sprite::create();
+  auto item = framework::menu::LabelAndNodeMenuItem::itemFromLabel(label("Go"), image(100, 40), nullptr, nullptr, icon);
+  icon->setPosition(3, 4);
+  const auto children = item->children();
+  testing_support::LogCapture log;
+  item->setIcon(icon);
+  EXPECT_EQ(icon->position(), (engine::Point{3, 4})) << "an icon set again is not placed again";
+  item->setIcon(nullptr);
+  EXPECT_EQ(item->children(), children);
+  EXPECT_EQ(icon->parent(), item.get());
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 }  // namespace

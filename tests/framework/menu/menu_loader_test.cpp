@@ -492,4 +492,32 @@ TEST(MenuLoaderTest, EntitiesCannotReachOutOrExplode) {
   EXPECT_NE(bombError.message, "") << "the expansion must be refused";
 }
 
+// A file that broke off inside <elements> leaves that container open; the next load on the same loader must not
+// hang its top-level elements, in a menu or in the reusable block, under it.
+TEST(MenuLoaderTest, AContainerLeftOpenByABrokenFileIsNoParentInTheNextLoad) {
+  struct Case {
+    const char* name;
+    const char* document;
+  } cases[] = {
+      {"menu", "<m><menu name=\"M\"><image name=\"top\">t.png</image></menu></m>"},
+      {"reusable block", "<m><reusableelements><image name=\"top\">t.png</image></reusableelements></m>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    framework::menu::MenuLoader loader;
+    {
+      testing_support::LogCapture quiet;
+      ASSERT_TRUE(loader.loadMenuDataFromXML(kFixtures + "/menus_truncated.xml").has_value());
+    }
+    framework::menu::XmlParseError error;
+    const auto menus = loader.loadMenuData(c.document, &error);
+    ASSERT_EQ(error.message, "");
+    const auto* top = menus.count("M") ? &menus.at("M")->elements : loader.reusableElements().get();
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->size(), 1u);
+    EXPECT_EQ(top->front()->name, "top");
+    EXPECT_EQ(top->front()->parent.lock(), nullptr);
+  }
+}
+
 }  // namespace

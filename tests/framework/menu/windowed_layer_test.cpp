@@ -359,6 +359,25 @@ TEST_F(WindowedLayerTest, FinishReachesEveryTouchAreaOfTheWindow) {
   EXPECT_EQ(events, (std::vector<std::string>{"one finish", "two finish"}));
 }
 
+TEST_F(WindowedLayerTest, PushingNoWindowChangesNothing) {
+  screen->pushWindowToStack(nullptr);
+  EXPECT_TRUE(events.empty()) << "the screen's buttons stay on";
+  EXPECT_TRUE(screen->windowStack().empty());
+  EXPECT_EQ(screen->topWindowObject(), nullptr);
+
+  auto a = window("A");
+  auto on = framework::menu::MenuWindowButton::buttonForItem(engine::MenuItem::create(), "on");
+  a->buttons = {on};
+  screen->pushWindowToStack(a);
+  screen->enableButtonsForWindow(a);
+  events.clear();
+  screen->pushWindowToStack(nullptr);
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(on->button->isEnabled()) << "the window on top keeps its buttons";
+  EXPECT_EQ(screen->windowStack(), std::vector<std::shared_ptr<framework::menu::MenuWindow>>{a});
+  EXPECT_EQ(screen->topWindowObject(), a);
+}
+
 TEST(WindowedLayerAtlasTest, OwnCountsLoadAndDropFramesByNameWithoutExtension) {
   const auto folder = os::Paths::dataDir() / "own_atlas";
   std::filesystem::create_directories(folder);

@@ -323,4 +323,17 @@ TEST_F(ItemsScrollerTest, HoldsItsDelegateUntilCleanedUpWhichFreesADelegateThatO
   EXPECT_TRUE(scrollerWatch.expired());
 }
 
+TEST_F(ItemsScrollerTest, SelectionAfterTheLastSelectedItemWasRemovedUnselectsNothing) {
+  scroller->setSelectedItemIndex(2);
+  // The removed items stay alive here, so a read of the old slot would find a node to report.
+  const std::vector<std::shared_ptr<engine::Node>> removed(scroller->children().begin() + 2,
+                                                           scroller->children().end());
+  for (const auto& item : removed) scroller->removeChild(item.get(), false);
+  ASSERT_EQ(scroller->childrenCount(), 2u);
+  log.clear();
+  scroller->setSelectedItemIndex(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"item0 yes", "select 0"}));
+  EXPECT_EQ(scroller->selectedItemIndex(), 0);
+}
+
 }  // namespace

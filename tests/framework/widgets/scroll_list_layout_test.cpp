@@ -338,4 +338,21 @@ TEST(ScrollItemTest, NamesCompareIgnoringCase) {
             std::weak_ordering::equivalent);
 }
 
+TEST(ScrollListLayoutTest, BadgesOfAnItemDrawnAtScaleZeroSitOnItsContent) {
+  const auto entries = spriteEntries(2);
+  entries[0]->scale = 0;
+  auto badge = std::make_shared<framework::widgets::ScrollItemBadge>();
+  badge->type = framework::widgets::ScrollItemBadgeText;
+  badge->string = "new";
+  badge->x = 5;
+  badge->y = -3;
+  entries[0]->badges = {badge};
+  auto list = framework::widgets::ScrollList::initWithArray(entries, phone());
+  ASSERT_EQ(entries[0]->item->scale(), 0);
+  const auto& badges = entries[0]->item->children();
+  ASSERT_EQ(badges.size(), 1u);
+  EXPECT_EQ(badges[0]->position(), (engine::Point{25, 17})) << "from the centre of the 40 x 40 content";
+  list->finish();
+}
+
 }  // namespace

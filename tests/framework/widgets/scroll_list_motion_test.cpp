@@ -279,6 +279,39 @@ TEST_F(ScrollListMotionTest, APaddingWiderThanTheListPutsPositionsPastBothEnds) 
   EXPECT_FLOAT_EQ(list->currentPosition(), 50) << "it springs back to the end it was past last";
 }
 
+TEST_F(ScrollListMotionTest, WithoutASpringAListPastAnEndRestsAtThatEndAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<engine::Point> path;
+    float releasedAt;
+    float end;
+  } cases[] = {
+      {"released past the last", {{300, 100}}, 275, 260},
+      {"released past the first", {{300, 100}}, 5, 20},
+      {"flung past the last", {{300, 240}, {295, 240}, {290, 240}}, 258, 260},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.name);
+    // Padded and without a spring: between a resting limit and the list's end lies room past the end.
+    list->setSpringLength(0);
+    list->setScrollPadding(20);
+    ASSERT_FLOAT_EQ(list->scrollMinPosition(), 20);
+    ASSERT_FLOAT_EQ(list->scrollMaxPosition(), 260);
+    touch(c.path);
+    list->setCurrentPosition(c.releasedAt);
+    lift(c.path.back());
+    for (int i = 0; i < 600 && list->sliding() != framework::widgets::ScrollListIdle; ++i) {
+      frames(1);
+      ASSERT_TRUE(std::isfinite(list->currentPosition()) && std::isfinite(list->swipingDelta())) << "frame " << i;
+      EXPECT_NE(list->sliding(), framework::widgets::ScrollListSpringBack) << "there is no spring to go back along";
+    }
+    EXPECT_EQ(list->sliding(), framework::widgets::ScrollListIdle);
+    EXPECT_EQ(list->currentPosition(), c.end);
+    EXPECT_EQ(list->swipingDelta(), 0);
+  }
+}
+
 TEST(ScrollListVerticalTest, FollowsTheFingerUpAndDownAndTapsTheItemsAboveAndBelow) {
   auto entries = spriteEntries(5);
   auto list = framework::widgets::ScrollList::initWithArray(entries, true, true, 70, phone());
