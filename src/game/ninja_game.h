@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -240,7 +239,6 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
 
   float _riceBallTimer = 0;
   float _greenFilterAddition = 0;
-  std::map<std::shared_ptr<data::TrapType>, std::string> trailsBeforeRiceBall_;  // trails the rice ball replaced
 
   // ---- Splash and smoke effects (effects.cpp) ----
   void waterSplash();

@@ -3,6 +3,7 @@
 // screens are laid over the running scene while the game goes on behind them; the mail goes to the desktop's
 // mail program.
 #include <ctime>
+#include <map>
 
 #include "data/asset_manager.h"
 #include "device/gui_manager.h"
