@@ -104,11 +104,17 @@ void NinjaGame::showShareSheet(engine::RenderTexture& screenshot) {
          const auto saved = services::Sharing::instance().share(*item);
          shown->setCaption(saved ? os::localizedString("share_saved") + " " + saved->filename().string()
                                  : os::localizedString("share_not_saved"));
-         shown->setButtons({{os::localizedString("system_done"), [this] { dismissScreen(); }}});
+         shown->setButtons({{os::localizedString("system_done"), [this] { closeShareSheet(); }}});
        }},
-      {os::localizedString("system_cancel"), [this] { dismissScreen(); }},
+      {os::localizedString("system_cancel"), [this] { closeShareSheet(); }},
   });
   presentScreen(sheet);
+}
+
+void NinjaGame::closeShareSheet() {
+  dismissScreen();
+  // As at its opening: the time the player spent in the sheet does not reach the game as one long frame.
+  engine::Director::instance().setNextDeltaTimeZero(true);
 }
 
 std::shared_ptr<SystemScreen> NinjaGame::achievementsScreen(const services::GameCenter& gameCenter) {

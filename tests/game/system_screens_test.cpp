@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "data/asset_manager.h"
 #include "device/gui_manager.h"
@@ -26,6 +27,7 @@ namespace {
 
 class ScreensGame : public PresentedGame {
  public:
+  using game::NinjaGame::_timeSinceSceneStart;
   using game::NinjaGame::achievementsScreen;
   using game::NinjaGame::leaderboardScreen;
   using game::NinjaGame::mailComposeController;
@@ -155,6 +157,38 @@ TEST_F(SystemScreensTest, TheSharedTextCarriesTheConfiguredLinkAndCancelSavesNot
   tapScreenButton(1);  // cancel
   EXPECT_EQ(screenOnStage(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(services::Sharing::sharesFolder() / "share-2.png"));
+}
+
+TEST_F(SystemScreensTest, TheFirstFrameAfterTheSheetClosesStepsTheGameByNothing) {
+  engine::Director& director = engine::Director::instance();
+  const float kFrame = 1.0f / 60;
+  // The game's clock over the next frame.
+  const auto stepOfNextFrame = [&] {
+    const float before = screens->_timeSinceSceneStart;
+    runFrames(1, kFrame);
+    return screens->_timeSinceSceneStart - before;
+  };
+  const struct {
+    const char* way;
+    std::vector<size_t> buttons;  // the last one closes the sheet
+  } closings[] = {{"cancel", {1}}, {"save, then done", {0, 0}}};
+  for (const auto& closing : closings) {
+    SCOPED_TRACE(closing.way);
+    tapScoreScreenButton(0);
+    ASSERT_NE(screenOnStage(), nullptr);
+    // The opening's zero step is spent while the sheet is up: the game goes on behind it.
+    EXPECT_EQ(stepOfNextFrame(), 0);
+    EXPECT_NEAR(stepOfNextFrame(), kFrame, 1e-5);
+    for (size_t i = 0; i + 1 < closing.buttons.size(); ++i) {
+      tapScreenButton(closing.buttons[i]);
+      EXPECT_NEAR(stepOfNextFrame(), kFrame, 1e-5) << "the sheet is still up";
+    }
+    tapScreenButton(closing.buttons.back());
+    ASSERT_EQ(screenOnStage(), nullptr);
+    EXPECT_EQ(stepOfNextFrame(), 0);
+    EXPECT_EQ(director.deltaTime(), 0);
+    EXPECT_NEAR(stepOfNextFrame(), kFrame, 1e-5);
+  }
 }
 
 TEST_F(SystemScreensTest, WithoutAScreenshotNoSheetShows) {
