@@ -60,7 +60,8 @@ std::shared_ptr<engine::RenderTexture> NinjaGame::takeScreenshot() {
   auto canvas =
       engine::RenderTexture::create(static_cast<int>(_windowSize.width), static_cast<int>(_windowSize.height));
   if (!canvas) return nullptr;
-  canvas->beginWithClear({0, 0, 0, 1});
+  // Where the layer paints nothing the screen shows the director's clear colour, and so does the picture.
+  canvas->beginWithClear(engine::Director::instance().clearColor());
   visit(canvas->renderer());
   canvas->end();
   return canvas;
