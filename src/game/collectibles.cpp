@@ -43,8 +43,6 @@ void NinjaGame::updateRiceBall(float dt) {
     for (const auto& trap : _traps) {
       auto kind = trap->type.lock();
       if (!kind || kind->collectible || kind->name == "Droplet") continue;
-      // A kind's own trail comes back when the rice ball is over.
-      if (kind->followParticle != "oonigiri_smoke") trailsBeforeRiceBall_.emplace(kind, kind->followParticle);
       kind->followParticle = "oonigiri_smoke";
     }
     return;
@@ -53,8 +51,12 @@ void NinjaGame::updateRiceBall(float dt) {
     if (_greenFilter->opacity() < 5) _greenFilter->setVisible(false);
     else _greenFilter->setOpacity(_greenFilter->opacity() - 1);
   }
-  for (auto& [kind, trail] : trailsBeforeRiceBall_) kind->followParticle = trail;
-  trailsBeforeRiceBall_.clear();
+  // The smoke leaves the kinds still in flight with no trail at all, their own included; a kind with none in
+  // flight keeps the smoke until one of its traps flies after a rice ball.
+  for (const auto& trap : _traps) {
+    auto kind = trap->type.lock();
+    if (kind && kind->followParticle == "oonigiri_smoke") kind->followParticle.clear();
+  }
 }
 
 }  // namespace game

@@ -277,7 +277,7 @@ void NinjaGame::runEnd(float dt) {
   setParallaxFollow(y);
 
   if (!_splahed && y < -20 * r) {
-    services::Analytics::instance().endTimedEvent("game_length_and_score", {{"Score", std::to_string(_score)}});
+    services::Analytics::instance().endTimedEvent("game_length_and_score", {{"Score", _score}});
     int best = 0;
     if (auto player = profile::GameManager::instance().localPlayer())
       for (const auto& item : player->highScores) best = std::max(best, item->score);

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -240,7 +239,6 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
 
   float _riceBallTimer = 0;
   float _greenFilterAddition = 0;
-  std::map<std::shared_ptr<data::TrapType>, std::string> trailsBeforeRiceBall_;  // trails the rice ball replaced
 
   // ---- Splash and smoke effects (effects.cpp) ----
   void waterSplash();
@@ -409,6 +407,8 @@ class NinjaGame : public nodes::BasicLayer, public nodes::SkeletonAnimationDeleg
   // The game layer drawn into a window-sized render texture; null when none can be made.
   std::shared_ptr<engine::RenderTexture> takeScreenshot();
   void showShareSheet(engine::RenderTexture& screenshot);
+  // The sheet's Cancel and Done: the first frame after it steps the game by nothing.
+  void closeShareSheet();
   // The Game Center screens over the store's data; null when Game Center is not available.
   std::shared_ptr<SystemScreen> achievementsScreen(const services::GameCenter& gameCenter);
   std::shared_ptr<SystemScreen> leaderboardScreen(const services::GameCenter& gameCenter);

@@ -3,6 +3,7 @@
 // screens are laid over the running scene while the game goes on behind them; the mail goes to the desktop's
 // mail program.
 #include <ctime>
+#include <map>
 
 #include "data/asset_manager.h"
 #include "device/gui_manager.h"
@@ -59,7 +60,8 @@ std::shared_ptr<engine::RenderTexture> NinjaGame::takeScreenshot() {
   auto canvas =
       engine::RenderTexture::create(static_cast<int>(_windowSize.width), static_cast<int>(_windowSize.height));
   if (!canvas) return nullptr;
-  canvas->beginWithClear({0, 0, 0, 1});
+  // Where the layer paints nothing the screen shows the director's clear colour, and so does the picture.
+  canvas->beginWithClear(engine::Director::instance().clearColor());
   visit(canvas->renderer());
   canvas->end();
   return canvas;
@@ -103,11 +105,17 @@ void NinjaGame::showShareSheet(engine::RenderTexture& screenshot) {
          const auto saved = services::Sharing::instance().share(*item);
          shown->setCaption(saved ? os::localizedString("share_saved") + " " + saved->filename().string()
                                  : os::localizedString("share_not_saved"));
-         shown->setButtons({{os::localizedString("system_done"), [this] { dismissScreen(); }}});
+         shown->setButtons({{os::localizedString("system_done"), [this] { closeShareSheet(); }}});
        }},
-      {os::localizedString("system_cancel"), [this] { dismissScreen(); }},
+      {os::localizedString("system_cancel"), [this] { closeShareSheet(); }},
   });
   presentScreen(sheet);
+}
+
+void NinjaGame::closeShareSheet() {
+  dismissScreen();
+  // As at its opening: the time the player spent in the sheet does not reach the game as one long frame.
+  engine::Director::instance().setNextDeltaTimeZero(true);
 }
 
 std::shared_ptr<SystemScreen> NinjaGame::achievementsScreen(const services::GameCenter& gameCenter) {

@@ -180,7 +180,8 @@ void Analytics::endTimedEvent(const std::string& name, const Parameters& paramet
 
 void Analytics::write(const std::string& kind, const std::string& name, const Parameters& parameters, double seconds) {
   nlohmann::json line = {{"kind", kind}, {"name", name}};
-  if (!parameters.empty()) line["parameters"] = parameters;
+  for (const auto& [key, value] : parameters)
+    line["parameters"][key] = std::visit([](const auto& given) { return nlohmann::json(given); }, value);
   if (seconds >= 0) line["seconds"] = seconds;
   std::string text = line.dump() + '\n';
   std::lock_guard lock(mutex_);

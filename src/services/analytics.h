@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <variant>
 
 #include "os/service.h"
 
@@ -17,7 +18,9 @@ namespace services {
 
 class Analytics : public os::Service<Analytics> {
  public:
-  using Parameters = std::map<std::string, std::string>;
+  // A parameter is written as a JSON string or number, as given.
+  using Parameter = std::variant<std::string, int64_t>;
+  using Parameters = std::map<std::string, Parameter>;
 
   // Crash reporting: a fatal signal (SEGV, ABRT, BUS, FPE, ILL) writes one last "crash" line naming it, then
   // goes on to the handler that was there before (a sanitizer's report, or the default action and its core dump).

@@ -1,11 +1,28 @@
 // The game states from the title screen through a run and its end in the pond back to the menu, and the order
 // of the per-frame step that drives them.
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "data/asset_manager.h"
 #include "game/game_fixture.h"
-#include "os/files.h"
 #include "profile/game_manager.h"
 #include "services/analytics.h"
 #include "support/main_queue_wait.h"
+
+namespace {
+
+// The analytics log's last line of that kind and name, or null.
+nlohmann::json lastLogLineOf(const std::string& kind, const std::string& name) {
+  std::ifstream in(services::Analytics::instance().logFile());
+  nlohmann::json found;
+  for (std::string text; std::getline(in, text);) {
+    auto line = nlohmann::json::parse(text, nullptr, false);
+    if (line.is_object() && line.value("kind", "") == kind && line.value("name", "") == name) found = std::move(line);
+  }
+  return found;
+}
+
+}  // namespace
 
 TEST_F(GameTest, BuildsIntoTheTitleScreenWithTheNinjaOnTheFullPole) {
   EXPECT_EQ(game->_state, game::GameStateMenu);
@@ -121,9 +138,11 @@ TEST_F(GameTest, DeadlyHitStopsTheRunThenTheNinjaSplashesOnceAndTheMenuReturns) 
       EXPECT_EQ(report.amount, 0);
     }
   EXPECT_EQ(scoreReports, 1);
-  const std::string analytics = os::readFile(services::Analytics::instance().logFile()).value_or("");
-  EXPECT_NE(analytics.find("game_length_and_score"), std::string::npos);
-  EXPECT_NE(analytics.find("\"Score\""), std::string::npos);
+  // The run's length and score end with the splash, the score as a number.
+  const auto runEnd = lastLogLineOf("timed_event_end", "game_length_and_score");
+  ASSERT_TRUE(runEnd.is_object());
+  EXPECT_TRUE(runEnd["parameters"]["Score"].is_number_integer()) << runEnd.dump();
+  EXPECT_EQ(runEnd["parameters"]["Score"], game->score());
 
   // A tap while he is still under the water does nothing; 0.2 s later he stands and a tap starts the next run.
   tap(240);

@@ -1,4 +1,8 @@
 // The score, the difficulty level it sets and the retuning of the shooters, and what pick-ups do.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "data/asset_manager.h"
 #include "engine/sprite_frame_cache.h"
 #include "game/game_fixture.h"
@@ -93,7 +97,28 @@ TEST_F(GameTest, PickUpWithoutPointsGivesNoBonus) {
   EXPECT_EQ(game->score(), 0);
 }
 
-TEST_F(GameTest, RiceBallMakesTrapsInFlightHarmlessForSevenSecondsAndLeavesSmokeAlone) {
+// The rice ball changes the trails of the catalogue's kinds for good, and the later tests of this process share
+// the catalogue: each test here gives the kinds their trails back.
+class RiceBallTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    for (const auto& kind : data::AssetManager::instance().traps()) trails_.emplace_back(kind, kind->followParticle);
+  }
+  void TearDown() override {
+    for (const auto& [kind, trail] : trails_) kind->followParticle = trail;
+    GameTest::TearDown();
+  }
+  void takeOutOfFlight(const std::shared_ptr<data::TrapSprite>& trap) {
+    std::erase(game->_traps, trap);
+    trap->removeFromParent();
+  }
+
+ private:
+  std::vector<std::pair<std::shared_ptr<data::TrapType>, std::string>> trails_;
+};
+
+TEST_F(RiceBallTest, MakesTrapsInFlightHarmlessForSevenSecondsAndLeavesSmokeAlone) {
   startQuietRun();
   auto shuriken = launch("Shuriken", {20, 400}, 10);
   auto coin = launch("Coin", {30, 400}, 10);
@@ -115,22 +140,38 @@ TEST_F(GameTest, RiceBallMakesTrapsInFlightHarmlessForSevenSecondsAndLeavesSmoke
   EXPECT_GT(game->_greenFilter->opacity(), 0);
   game->activateCollectible(*kind("RiceBall"));
   EXPECT_FLOAT_EQ(game->_riceBallTimer, 7) << "a second rice ball starts the time again";
-  // The catalogue's kinds are shared with later tests: end the rice ball so they get their trails back.
-  game->_riceBallTimer = 0;
-  frames(1);
 }
 
-TEST_F(GameTest, RiceBallTrailsGiveWayToTheKindsOwnAfterwards) {
+TEST_F(RiceBallTest, TrailsTurnToSmokeAndAfterwardsTheKindsInFlightHaveNone) {
   startQuietRun();
-  auto arrowKind = kind("Arrow");
-  auto shurikenKind = kind("Shuriken");
+  auto arrowKind = kind("Arrow");        // trail_feather
+  auto shurikenKind = kind("Shuriken");  // no trail
+  auto bombKind = kind("Bomb");          // trail_fire
+  auto coinKind = kind("Coin");          // a pick-up's trail_glow
+  auto fumaKind = kind("FumaShuriken");  // trail_spark, never in flight here
   launch("Arrow", {20, 400}, 10);
   launch("Shuriken", {30, 400}, 10);
+  auto bomb = launch("Bomb", {40, 400}, 10);
+  launch("Coin", {50, 400}, 10);
   game->_riceBallTimer = 0.1f;
   frames(1);
   EXPECT_EQ(arrowKind->followParticle, "oonigiri_smoke");
   EXPECT_EQ(shurikenKind->followParticle, "oonigiri_smoke");
+  EXPECT_EQ(bombKind->followParticle, "oonigiri_smoke");
+  EXPECT_EQ(coinKind->followParticle, "trail_glow") << "pick-ups keep their trails";
+  EXPECT_EQ(fumaKind->followParticle, "trail_spark") << "only kinds in flight take the smoke";
+
+  // The bomb is gone when the rice ball ends: its kind keeps the smoke until one of its traps flies again.
+  takeOutOfFlight(bomb);
   frames(10);
-  EXPECT_EQ(arrowKind->followParticle, "trail_feather");
+  ASSERT_LE(game->_riceBallTimer, 0);
+  EXPECT_EQ(arrowKind->followParticle, "") << "a kind's own trail does not come back";
   EXPECT_EQ(shurikenKind->followParticle, "");
+  EXPECT_EQ(bombKind->followParticle, "oonigiri_smoke");
+  EXPECT_EQ(coinKind->followParticle, "trail_glow");
+  EXPECT_EQ(fumaKind->followParticle, "trail_spark");
+
+  launch("Bomb", {40, 400}, 10);
+  frames(1);
+  EXPECT_EQ(bombKind->followParticle, "");
 }

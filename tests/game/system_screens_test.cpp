@@ -1,15 +1,20 @@
 // The score screen's ways out of the game, pressed on screen: the share sheet with its screenshot, the Game
 // Center achievement and leaderboard screens over the local store, and the feedback mail handed to the desktop.
-// The sheet and the Game Center screens are saved as PNGs in the build tree, to be looked at.
+// The sheet, the picture it shares and the Game Center screens are saved as PNGs in the build tree, to be looked at.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "data/asset_manager.h"
 #include "device/gui_manager.h"
 #include "engine/director.h"
 #include "engine/menu.h"
 #include "game/presentation_fixture.h"
+#include "os/device.h"
 #include "os/files.h"
 #include "os/log.h"
 #include "os/main_queue.h"
@@ -26,10 +31,12 @@ namespace {
 
 class ScreensGame : public PresentedGame {
  public:
+  using game::NinjaGame::_timeSinceSceneStart;
   using game::NinjaGame::achievementsScreen;
   using game::NinjaGame::leaderboardScreen;
   using game::NinjaGame::mailComposeController;
   using game::NinjaGame::shareSocial;
+  using game::NinjaGame::takeScreenshot;
   using nodes::BasicLayer::_windowSize;
 };
 
@@ -126,6 +133,9 @@ TEST_F(SystemScreensTest, ShareShowsTheScreenshotSheetAndSavesThePictureWithTheT
   const auto picture = services::Sharing::sharesFolder() / "share-1.png";
   const auto png = os::readFile(picture);
   ASSERT_TRUE(png);
+  std::filesystem::copy_file(
+      picture, std::filesystem::path(ZORPA_PRESENTATION_PNG_DIR) / (os::currentDevice().name + "-shared-picture.png"),
+      std::filesystem::copy_options::overwrite_existing);
   const auto word = [&](size_t at) {
     return (static_cast<unsigned char>((*png)[at]) << 8) | static_cast<unsigned char>((*png)[at + 1]);
   };
@@ -155,6 +165,80 @@ TEST_F(SystemScreensTest, TheSharedTextCarriesTheConfiguredLinkAndCancelSavesNot
   tapScreenButton(1);  // cancel
   EXPECT_EQ(screenOnStage(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(services::Sharing::sharesFolder() / "share-2.png"));
+}
+
+TEST_F(SystemScreensTest, TheFirstFrameAfterTheSheetClosesStepsTheGameByNothing) {
+  engine::Director& director = engine::Director::instance();
+  const float kFrame = 1.0f / 60;
+  // The game's clock over the next frame.
+  const auto stepOfNextFrame = [&] {
+    const float before = screens->_timeSinceSceneStart;
+    runFrames(1, kFrame);
+    return screens->_timeSinceSceneStart - before;
+  };
+  const struct {
+    const char* way;
+    std::vector<size_t> buttons;  // the last one closes the sheet
+  } closings[] = {{"cancel", {1}}, {"save, then done", {0, 0}}};
+  for (const auto& closing : closings) {
+    SCOPED_TRACE(closing.way);
+    tapScoreScreenButton(0);
+    ASSERT_NE(screenOnStage(), nullptr);
+    // The opening's zero step is spent while the sheet is up: the game goes on behind it.
+    EXPECT_EQ(stepOfNextFrame(), 0);
+    EXPECT_NEAR(stepOfNextFrame(), kFrame, 1e-5);
+    for (size_t i = 0; i + 1 < closing.buttons.size(); ++i) {
+      tapScreenButton(closing.buttons[i]);
+      EXPECT_NEAR(stepOfNextFrame(), kFrame, 1e-5) << "the sheet is still up";
+    }
+    tapScreenButton(closing.buttons.back());
+    ASSERT_EQ(screenOnStage(), nullptr);
+    EXPECT_EQ(stepOfNextFrame(), 0);
+    EXPECT_EQ(director.deltaTime(), 0);
+    EXPECT_NEAR(stepOfNextFrame(), kFrame, 1e-5);
+  }
+}
+
+// Where the game layer paints nothing, the screen shows the director's clear colour: so does the screenshot,
+// whatever that colour is. Everywhere else it is the frame on screen too.
+TEST_F(SystemScreensTest, TheScreenshotLooksLikeTheScreenDownToItsBareSky) {
+  engine::Director& director = engine::Director::instance();
+  const engine::Color4F gameClear = director.clearColor();
+  const engine::Image painted = pixelsOf(*screens);
+  ASSERT_FALSE(painted.pixels.empty());
+  std::vector<std::pair<int, int>> bare;
+  for (int y = 0; y < painted.height; ++y)
+    for (int x = 0; x < painted.width; ++x)
+      if (pixelAt(painted, x, y).a == 0) bare.emplace_back(x, y);
+  ASSERT_FALSE(bare.empty()) << "the game layer leaves no pixel bare";
+
+  const auto bytes = [](engine::Color4F c) {
+    const auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+    return std::vector<int>{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+  };
+  for (const engine::Color4F clear : {engine::Color4F{0.8f, 0.1f, 0.5f, 1}, gameClear}) {
+    SCOPED_TRACE(testing::PrintToString(bytes(clear)));
+    director.setClearColor(clear);
+    runFrames(1, 0);
+    const engine::Image screen = saveFrame("screenshot-screen");
+    const auto screenshot = screens->takeScreenshot();
+    ASSERT_NE(screenshot, nullptr);
+    const std::optional<engine::Image> shot = screenshot->newImage();
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width, painted.width);
+    ASSERT_EQ(shot->height, painted.height);
+    int wrong = 0;
+    for (const auto& [x, y] : bare) {
+      const engine::Color4B p = pixelAt(*shot, x, y);
+      wrong += std::vector<int>{p.r, p.g, p.b, p.a} != bytes(clear);
+    }
+    EXPECT_EQ(wrong, 0) << "of " << bare.size() << " bare pixels";
+
+    ASSERT_EQ(screen.width, shot->width);
+    ASSERT_EQ(screen.height, shot->height);
+    EXPECT_TRUE(screen.pixels == shot->pixels) << "the screenshot is not the frame on screen";
+  }
+  director.setClearColor(gameClear);
 }
 
 TEST_F(SystemScreensTest, WithoutAScreenshotNoSheetShows) {

@@ -52,9 +52,9 @@ TEST(Analytics, WritesEventsAndTimedEventsAsJsonLines) {
   Analytics& analytics = Analytics::instance();
   std::filesystem::remove(analytics.logFile());
   analytics.startSession("SECRETKEY0123456789A");
-  analytics.logEvent("share_button_clicked");
+  analytics.logEvent("share_button_clicked", {{"from", "score screen"}});
   analytics.logTimedEvent("game_length_and_score");
-  analytics.endTimedEvent("game_length_and_score", {{"Score", "42"}});
+  analytics.endTimedEvent("game_length_and_score", {{"Score", 42}});
 
   std::ifstream in(analytics.logFile());
   std::vector<nlohmann::json> lines;
@@ -63,9 +63,11 @@ TEST(Analytics, WritesEventsAndTimedEventsAsJsonLines) {
   EXPECT_EQ(lines[0]["kind"], "session");
   EXPECT_EQ(lines[0].dump().find("SECRETKEY"), std::string::npos) << "the key must not be written out";
   EXPECT_EQ(lines[1]["name"], "share_button_clicked");
+  EXPECT_EQ(lines[1]["parameters"]["from"], "score screen") << "a text stays a string";
   EXPECT_EQ(lines[2]["kind"], "timed_event_start");
   EXPECT_EQ(lines[3]["kind"], "timed_event_end");
-  EXPECT_EQ(lines[3]["parameters"]["Score"], "42");
+  EXPECT_TRUE(lines[3]["parameters"]["Score"].is_number_integer()) << "a number stays a number";
+  EXPECT_EQ(lines[3]["parameters"]["Score"], 42);
   EXPECT_GE(lines[3]["seconds"].get<double>(), 0.0);
 }
 
