@@ -2,6 +2,8 @@
 // menu back after the last OK; the popup's layout on this device; its buttons pressed with real touches.
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "audio/audio_manager.h"
 #include "data/asset_manager.h"
@@ -11,6 +13,7 @@
 #include "game/system_screen.h"
 #include "nodes/skeleton_animation_node.h"
 #include "os/localized_strings.h"
+#include "os/log.h"
 #include "os/main_queue.h"
 #include "os/random.h"
 #include "profile/game_manager.h"
@@ -183,10 +186,13 @@ TEST_F(AchievementPopupTest, WithoutItsWindowFrameNoPopupStandsAndTheMenuComesBa
   frames.removeSpriteFrameByName("achievements_bg");
   queue({"zorpa_lefty"});
   game->_menuNode->setVisible(false);
+  // The engine names a missing frame once a process; forget what earlier tests had it name.
+  os::logRepeatCounts();
   {
     testing_support::LogCapture log;
     game->showNewAchievementFromStack();
-    EXPECT_TRUE(log.contains("zorpa_lefty"));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"#Error: no sprite frame named achievements_bg",
+                                                     "Achievement popup: no window frame for zorpa_lefty"}));
   }
   frames.addSpriteFrame(window, "achievements_bg");
   EXPECT_TRUE(visiblePopups().empty());
