@@ -1,7 +1,6 @@
 // The achievement popup on the score screen: the queue served one popup at a time, the last queued first, the
 // menu back after the last OK; the popup's layout on this device; its buttons pressed with real touches.
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "data/asset_manager.h"
 #include "engine/director.h"
 #include "engine/sprite_frame_cache.h"
+#include "game/analytics_log.h"
 #include "game/presentation_fixture.h"
 #include "game/system_screen.h"
 #include "nodes/skeleton_animation_node.h"
@@ -17,7 +17,6 @@
 #include "os/main_queue.h"
 #include "os/random.h"
 #include "profile/game_manager.h"
-#include "services/analytics.h"
 #include "services/game_center.h"
 #include "shell/touch.h"
 #include "support/log_capture.h"
@@ -41,11 +40,6 @@ int randomDrawsDuring(Work work) {
   work();
   const auto found = std::find(sequence.begin(), sequence.end(), random.next32());
   return found == sequence.end() ? -1 : static_cast<int>(found - sequence.begin());
-}
-
-size_t analyticsLines() {
-  std::ifstream in(services::Analytics::instance().logFile());
-  return static_cast<size_t>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
 }
 
 // The medals' reports go nowhere: the catalogue's progress stays as each test sets it.
@@ -323,7 +317,7 @@ TEST_F(AchievementPopupTest, GameCenterAndShareOpenTheirScreensOverThePopupAndSe
   EXPECT_EQ(game->state(), game::GameStateMenu);
   EXPECT_TRUE(first->isVisible());
 
-  const size_t events = analyticsLines();
+  const size_t events = testing_support::analyticsLogLines().size();
   const struct {
     const char* button;
     size_t index;
@@ -343,7 +337,7 @@ TEST_F(AchievementPopupTest, GameCenterAndShareOpenTheirScreensOverThePopupAndSe
     EXPECT_EQ(game->_achievementsGotOnThisRun.size(), 1u);
     EXPECT_FALSE(game->_menuNode->isVisible());
   }
-  EXPECT_EQ(analyticsLines(), events) << "the popup's buttons send no analytics event";
+  EXPECT_EQ(testing_support::analyticsLogLines().size(), events) << "the popup's buttons send no analytics event";
 
   tapButton(1);
   EXPECT_FALSE(first->isVisible());

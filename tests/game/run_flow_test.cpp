@@ -1,21 +1,19 @@
 // The game states from the title screen through a run and its end in the pond back to the menu, and the order
 // of the per-frame step that drives them.
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "data/asset_manager.h"
+#include "game/analytics_log.h"
 #include "game/game_fixture.h"
 #include "profile/game_manager.h"
-#include "services/analytics.h"
 #include "support/main_queue_wait.h"
 
 namespace {
 
 // The analytics log's last line of that kind and name, or null.
 nlohmann::json lastLogLineOf(const std::string& kind, const std::string& name) {
-  std::ifstream in(services::Analytics::instance().logFile());
   nlohmann::json found;
-  for (std::string text; std::getline(in, text);) {
+  for (const std::string& text : testing_support::analyticsLogLines()) {
     auto line = nlohmann::json::parse(text, nullptr, false);
     if (line.is_object() && line.value("kind", "") == kind && line.value("name", "") == name) found = std::move(line);
   }

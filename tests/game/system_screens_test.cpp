@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "device/gui_manager.h"
 #include "engine/director.h"
 #include "engine/menu.h"
+#include "game/analytics_log.h"
 #include "game/presentation_fixture.h"
 #include "os/device.h"
 #include "os/files.h"
@@ -20,7 +20,6 @@
 #include "os/main_queue.h"
 #include "os/settings.h"
 #include "profile/game_manager.h"
-#include "services/analytics.h"
 #include "services/game_center.h"
 #include "services/mail_draft.h"
 #include "services/sharing.h"
@@ -101,10 +100,8 @@ class SystemScreensTest : public PresentationTest {
     return screens->parent() ? firstChildOf<game::SystemScreen>(*screens->parent()) : nullptr;
   }
   static std::string lastAnalyticsLine() {
-    std::ifstream in(services::Analytics::instance().logFile());
-    std::string line, last;
-    while (std::getline(in, line)) last = line;
-    return last;
+    const std::vector<std::string> lines = testing_support::analyticsLogLines();
+    return lines.empty() ? std::string{} : lines.back();
   }
 
   std::shared_ptr<ScreensGame> screens;
