@@ -65,9 +65,10 @@ void AudioManager::loadAudioEffects() {
     os::logf("No files in Audio, error: %s", error ? error.message().c_str() : "no such folder");
     return finished();
   }
-  // The files of each base name in the folder's order (sorted names), the names in the order they first appear;
-  // a name already held is not loaded again.
-  std::vector<std::vector<std::filesystem::path>> filesByName;
+  // The sound files in the folder's order (sorted names), and for each base name the indices of its files in
+  // that order, the names in the order they first appear; a name already held is not loaded again.
+  std::vector<std::filesystem::path> listing;
+  std::vector<std::vector<size_t>> filesByName;
   std::map<std::string, size_t> nameIndex;
   for (const std::string& name : os::Bundle::filesIn("Audio")) {
     const std::filesystem::path file(name);
@@ -80,26 +81,39 @@ void AudioManager::loadAudioEffects() {
     }
     auto [index, added] = nameIndex.try_emplace(stem, filesByName.size());
     if (added) filesByName.emplace_back();
-    filesByName[index->second].push_back(folder / file);
+    filesByName[index->second].push_back(listing.size());
+    listing.push_back(folder / file);
   }
   // Decoding is the slow part, so each round decodes on every core the next file of every name still without a
   // sound. The first file of a name that decodes wins; one that fails leaves the name to the next file of it.
+  struct Attempt {
+    std::vector<std::string> lines;
+    std::optional<audio::PcmSound> sound;
+  };
+  std::vector<std::optional<Attempt>> attempts(listing.size());
   std::vector<size_t> unsettled(filesByName.size());
   std::iota(unsettled.begin(), unsettled.end(), size_t{0});
   for (size_t round = 0; !unsettled.empty(); ++round) {
-    std::vector<std::optional<audio::PcmSound>> sounds(unsettled.size());
     os::forEachInParallel(unsettled.size(), [&](size_t i) {
-      const std::filesystem::path& file = filesByName[unsettled[i]][round];
-      sounds[i] =
-          lowercase(file.extension().string()) == ".m4a" ? audio::decodeCompressedFile(file) : audio::readCafFile(file);
+      const size_t file = filesByName[unsettled[i]][round];
+      Attempt& attempt = attempts[file].emplace();
+      attempt.lines = os::collectLogLines([&] {
+        const std::filesystem::path& path = listing[file];
+        attempt.sound = lowercase(path.extension().string()) == ".m4a" ? audio::decodeCompressedFile(path)
+                                                                       : audio::readCafFile(path);
+      });
     });
-    std::vector<size_t> stillUnsettled;
-    for (size_t i = 0; i < unsettled.size(); ++i) {
-      const std::vector<std::filesystem::path>& files = filesByName[unsettled[i]];
-      if (sounds[i]) storeDecoded(*state_, files[round], *sounds[i], WhenHeld::Keep);
-      else if (round + 1 < files.size()) stillUnsettled.push_back(unsettled[i]);
-    }
-    unsettled = std::move(stillUnsettled);
+    std::erase_if(unsettled, [&](size_t name) {
+      const std::vector<size_t>& files = filesByName[name];
+      return attempts[files[round]]->sound || round + 1 == files.size();
+    });
+  }
+  // The files tried come out in the folder's order, each with its lines then its sound, as a scan trying one file
+  // after another would give them.
+  for (size_t i = 0; i < listing.size(); ++i) {
+    if (!attempts[i]) continue;
+    for (const std::string& line : attempts[i]->lines) os::log(line);
+    if (attempts[i]->sound) storeDecoded(*state_, listing[i], *attempts[i]->sound, WhenHeld::Keep);
   }
   finished();
 }

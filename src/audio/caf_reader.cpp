@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <mutex>
 
 #include "audio/sound_file.h"
 #include "os/log.h"
@@ -22,7 +23,13 @@ void AudioFileCloser::operator()(AudioFile* file) const {
 
 AudioFileHandle openAudioFile(const std::filesystem::path& path) {
   AudioFileHandle handle(new AudioFile);
-  handle->file = sf_open(path.c_str(), SFM_READ, &handle->info);
+  {
+    // An open that fails leaves its error and the text of why in libsndfile's state for the whole process (what
+    // sf_error(NULL) reports), so opens take turns. Reading an open file touches only its own handle.
+    static std::mutex openingTurn;
+    std::lock_guard turn(openingTurn);
+    handle->file = sf_open(path.c_str(), SFM_READ, &handle->info);
+  }
   if (!handle->file) {
     os::logf("cannot open file: %s", path.c_str());
     return nullptr;

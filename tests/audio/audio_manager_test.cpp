@@ -22,6 +22,14 @@ using audio_fixtures::AudioBundleTest;
 
 class AudioFolder : public AudioBundleTest {};
 
+// The lines with FFmpeg's error number taken out of the compressed-file open failure.
+std::vector<std::string> withoutErrorCodes(std::vector<std::string> lines) {
+  for (std::string& line : lines)
+    if (line.rfind("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = -", 0) == 0)
+      line = "loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED";
+  return lines;
+}
+
 TEST_F(AudioFolder, LoadsEachCafAndM4aOnceWithItsRealFormat) {
   addCaf("a.caf", 0.1, 1, 44100);
   audio_fixtures::writeM4a(audioFolder() / "a.m4a", 2, 22050, 0.2);  // same base name: "a.caf" sorts first and wins
@@ -102,21 +110,33 @@ TEST_F(AudioFolder, FirstFileOfANameThatLoadsKeepsTheName) {
     EXPECT_EQ(bufferInt(buffer, AL_FREQUENCY), e.frequency) << e.name;
   }
 
-  // Each damaged file is tried and logged once; the good files after a kept one are never read.
-  std::vector<std::string> lines = log.lines();
-  for (std::string& line : lines)
-    if (line.rfind("loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED, Error = -", 0) == 0)
-      line = "loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED";
-  std::sort(lines.begin(), lines.end());
-  std::vector<std::string> expected = {"cannot open file: " + (audioFolder() / "a.caf").string(),
-                                       "Cannot decode the sound file " + (audioFolder() / "b.M4A").string(),
-                                       "loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED",
-                                       "cannot open file: " + (audioFolder() / "d.CAF").string(),
-                                       "cannot open file: " + (audioFolder() / "e.caf").string(),
-                                       "Cannot decode the sound file " + (audioFolder() / "e.m4a").string(),
-                                       "loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED"};
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(lines, expected);
+  // Each damaged file is tried and logged once, in the folder's order; the good files after a kept one are never
+  // read.
+  EXPECT_EQ(withoutErrorCodes(log.lines()),
+            (std::vector<std::string>{"cannot open file: " + (audioFolder() / "a.caf").string(),
+                                      "Cannot decode the sound file " + (audioFolder() / "b.M4A").string(),
+                                      "loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED",
+                                      "cannot open file: " + (audioFolder() / "d.CAF").string(),
+                                      "cannot open file: " + (audioFolder() / "e.caf").string(),
+                                      "Cannot decode the sound file " + (audioFolder() / "e.m4a").string(),
+                                      "loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED"}));
+}
+
+// The scan decodes a name's later files only in a later round, yet its lines come out as if it had tried one file
+// after another in the folder's order.
+TEST_F(AudioFolder, FailuresAreLoggedInTheFoldersOrder) {
+  addCaf("a.caf", 0.1);
+  audio_fixtures::truncateTo(audioFolder() / "a.caf", 0.5);
+  std::ofstream(audioFolder() / "a.m4a") << "not audio";
+  addCaf("b.caf", 0.1);
+  audio_fixtures::truncateTo(audioFolder() / "b.caf", 0.5);
+  testing_support::LogCapture log;
+  openAndLoad();
+  EXPECT_EQ(withoutErrorCodes(log.lines()),
+            (std::vector<std::string>{"cannot open file: " + (audioFolder() / "a.caf").string(),
+                                      "Cannot decode the sound file " + (audioFolder() / "a.m4a").string(),
+                                      "loadCompressedAudioFilePath: ExtAudioFileOpenURL FAILED",
+                                      "cannot open file: " + (audioFolder() / "b.caf").string()}));
 }
 
 // A name loaded before the scan keeps its sound: the scan does not replace it.

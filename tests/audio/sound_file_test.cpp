@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <latch>
 #include <regex>
+#include <thread>
 
 #include "audio/sound_fixtures.h"
+#include "os/log.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -168,6 +171,24 @@ void makeCafClaimingMillionsOfFrames(const std::filesystem::path& path) {
   std::filesystem::copy_file(ZORPA_FUZZ_REGRESSIONS "/caf/frames_beyond_file.caf", path);
 }
 
+const DamagedCase kDamagedFiles[] = {
+    DamagedCase{"missingCaf", "caf", makeNothing, "cannot open file: "},
+    DamagedCase{"emptyCaf", "caf", makeEmpty, "cannot open file: "},
+    DamagedCase{"textCaf", "caf", makeText, "cannot open file: "},
+    // libsndfile checks the data chunk against the file's length when it opens it.
+    DamagedCase{"cutCaf", "caf", makeCutCaf, "cannot open file: "},
+    DamagedCase{"sixChannelCaf", "caf", makeCafWithSixChannels, "cannot load effect: "},
+    DamagedCase{"cafClaimingMillionsOfFrames", "caf", makeCafClaimingMillionsOfFrames, "cannot load effect: "},
+    DamagedCase{"missingM4a", "m4a", makeNothing, "ExtAudioFileOpenURL FAILED"},
+    DamagedCase{"emptyM4a", "m4a", makeEmpty, "ExtAudioFileOpenURL FAILED"},
+    DamagedCase{"textM4a", "m4a", makeText, "ExtAudioFileOpenURL FAILED"},
+    DamagedCase{"cutM4a", "m4a", makeCutM4a, "ExtAudioFileRead FAILED"},
+    DamagedCase{"m4aWithoutIndex", "m4a", makeM4aWithoutIndex, "ExtAudioFileOpenURL FAILED"},
+    DamagedCase{"m4aClaimingHours", "m4a", makeM4aClaimingHours, "ExtAudioFileRead FAILED"},
+    DamagedCase{"flacWithoutLength", "flac", makeFlacWithoutLength,
+                "ExtAudioFileGetProperty(kExtAudioFileProperty_FileLengthFrames) FAILED"},
+};
+
 class DamagedFile : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedFile, IsRefusedWithALogLine) {
@@ -191,24 +212,67 @@ TEST_P(DamagedFile, IsRefusedWithALogLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedFile,
-    testing::Values(DamagedCase{"missingCaf", "caf", makeNothing, "cannot open file: "},
-                    DamagedCase{"emptyCaf", "caf", makeEmpty, "cannot open file: "},
-                    DamagedCase{"textCaf", "caf", makeText, "cannot open file: "},
-                    // libsndfile checks the data chunk against the file's length when it opens it.
-                    DamagedCase{"cutCaf", "caf", makeCutCaf, "cannot open file: "},
-                    DamagedCase{"sixChannelCaf", "caf", makeCafWithSixChannels, "cannot load effect: "},
-                    DamagedCase{"cafClaimingMillionsOfFrames", "caf", makeCafClaimingMillionsOfFrames,
-                                "cannot load effect: "},
-                    DamagedCase{"missingM4a", "m4a", makeNothing, "ExtAudioFileOpenURL FAILED"},
-                    DamagedCase{"emptyM4a", "m4a", makeEmpty, "ExtAudioFileOpenURL FAILED"},
-                    DamagedCase{"textM4a", "m4a", makeText, "ExtAudioFileOpenURL FAILED"},
-                    DamagedCase{"cutM4a", "m4a", makeCutM4a, "ExtAudioFileRead FAILED"},
-                    DamagedCase{"m4aWithoutIndex", "m4a", makeM4aWithoutIndex, "ExtAudioFileOpenURL FAILED"},
-                    DamagedCase{"m4aClaimingHours", "m4a", makeM4aClaimingHours, "ExtAudioFileRead FAILED"},
-                    DamagedCase{"flacWithoutLength", "flac", makeFlacWithoutLength,
-                                "ExtAudioFileGetProperty(kExtAudioFileProperty_FileLengthFrames) FAILED"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFile, testing::ValuesIn(kDamagedFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every damaged file and a good file of each format read on several threads at once: each thread gets the
+// result and the lines a read alone gives. The libraries keep some state for the whole process (libsndfile the
+// text of the last failed open); the race checker's build of this test sees any that is written unguarded.
+TEST(SoundFilesOnSeveralThreads, EachReadGetsWhatItGetsAlone) {
+  struct Read {
+    std::optional<PcmSound> sound;
+    std::vector<std::string> lines;
+  };
+  const auto readAll = [](const std::filesystem::path& folder) {
+    std::vector<Read> reads;
+    const auto read = [&](const std::filesystem::path& path, bool isCaf) {
+      Read& r = reads.emplace_back();
+      r.lines =
+          os::collectLogLines([&] { r.sound = isCaf ? audio::readCafFile(path) : audio::decodeCompressedFile(path); });
+      // The same file in another folder: the lines name it by its place in the folder.
+      for (std::string& line : r.lines)
+        if (const size_t at = line.find(folder.string()); at != std::string::npos)
+          line.replace(at, folder.string().size(), "<folder>");
+    };
+    for (const DamagedCase& damage : kDamagedFiles)
+      read(folder / (std::string(damage.name) + "." + damage.extension), std::string(damage.extension) == "caf");
+    read(folder / "good.caf", true);
+    read(folder / "good.m4a", false);
+    return reads;
+  };
+  constexpr int kThreads = 4;
+  std::vector<std::filesystem::path> folders;
+  for (int t = 0; t <= kThreads; ++t) {
+    const auto folder = folders.emplace_back(freshFolder("at-once-" + std::to_string(t)));
+    for (const DamagedCase& damage : kDamagedFiles)
+      damage.make(folder / (std::string(damage.name) + "." + damage.extension));
+    writeCaf(folder / "good.caf", tone(2, 22050, 0.1), 2, 22050);
+    writeM4a(folder / "good.m4a", 1, 44100, 0.2);
+  }
+  const std::vector<Read> alone = readAll(folders[kThreads]);
+
+  std::vector<std::vector<Read>> atOnce(kThreads);
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      atOnce[t] = readAll(folders[t]);
+    });
+  for (std::thread& thread : threads) thread.join();
+
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(atOnce[t].size(), alone.size());
+    for (size_t i = 0; i < alone.size(); ++i) {
+      SCOPED_TRACE("thread " + std::to_string(t) + ", file " + std::to_string(i));
+      EXPECT_EQ(atOnce[t][i].lines, alone[i].lines);
+      ASSERT_EQ(atOnce[t][i].sound.has_value(), alone[i].sound.has_value());
+      if (alone[i].sound) {
+        EXPECT_EQ(atOnce[t][i].sound->samples, alone[i].sound->samples);
+      }
+    }
+  }
+  EXPECT_TRUE(alone[alone.size() - 2].sound && alone.back().sound) << "the good files decode";
+}
 
 }  // namespace

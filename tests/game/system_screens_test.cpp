@@ -201,6 +201,11 @@ TEST_F(SystemScreensTest, TheFirstFrameAfterTheSheetClosesStepsTheGameByNothing)
 TEST_F(SystemScreensTest, TheScreenshotLooksLikeTheScreenDownToItsBareSky) {
   engine::Director& director = engine::Director::instance();
   const engine::Color4F gameClear = director.clearColor();
+  // Put back however the test ends, so that a failure here cannot change the frames of the tests after it.
+  const struct RestoredClearColor {
+    engine::Color4F color;
+    ~RestoredClearColor() { engine::Director::instance().setClearColor(color); }
+  } restored{gameClear};
   const engine::Image painted = pixelsOf(*screens);
   ASSERT_FALSE(painted.pixels.empty());
   std::vector<std::pair<int, int>> bare;
@@ -235,7 +240,6 @@ TEST_F(SystemScreensTest, TheScreenshotLooksLikeTheScreenDownToItsBareSky) {
     ASSERT_EQ(screen.height, shot->height);
     EXPECT_TRUE(screen.pixels == shot->pixels) << "the screenshot is not the frame on screen";
   }
-  director.setClearColor(gameClear);
 }
 
 TEST_F(SystemScreensTest, WithoutAScreenshotNoSheetShows) {
