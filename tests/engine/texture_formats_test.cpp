@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <latch>
 #include <optional>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "engine/test_atlas.h"
 #include "engine/texture_cache.h"
 #include "os/files.h"
+#include "os/log.h"
 #include "os/main_queue.h"
 #include "os/paths.h"
 #include "support/log_capture.h"
@@ -54,14 +56,18 @@ std::string withLittle32(std::string payload, size_t field, uint32_t value) {
   return payload;
 }
 
-TEST(PvrCczReader, RejectsEveryBrokenFileWithOneLogLine) {
+// A file a reader refuses, and why (the end of its one log line), where the test checks it.
+struct BrokenFile {
+  const char* what;
+  std::string bytes;
+  const char* why = "";
+};
+
+std::vector<BrokenFile> brokenPvrCczFiles() {
   const Image source = gradientImage(4, 4);
   const std::string good = pvrCczBytes(source, true);
   const std::string payload = pvrPayload(source, true);
-  const struct {
-    const char* what;
-    std::string bytes;
-  } cases[] = {
+  return {
       {"empty file", ""},
       {"wrong magic", withByte(good, 0, 'X')},
       {"unknown compression", cczContainer(payload, 1)},
@@ -77,7 +83,10 @@ TEST(PvrCczReader, RejectsEveryBrokenFileWithOneLogLine) {
       {"not RGBA8888", cczContainer(withLittle32(payload, 4, 0x8010))},
       {"pixels missing", cczContainer(payload.substr(0, 52))},
   };
-  for (const auto& c : cases) {
+}
+
+TEST(PvrCczReader, RejectsEveryBrokenFileWithOneLogLine) {
+  for (const BrokenFile& c : brokenPvrCczFiles()) {
     testing_support::LogCapture log;
     EXPECT_FALSE(engine::decodePvrCcz(c.bytes, "broken.pvr.ccz")) << c.what;
     ASSERT_EQ(log.lines().size(), 1u) << c.what;
@@ -156,9 +165,8 @@ std::string withFlippedByte(std::string bytes, size_t at) {
   return bytes;
 }
 
-TEST(PngReader, RefusesEveryDamagedFileWithOneLineBeforeAllocatingWhatItClaims) {
-  const auto fuzzed = os::readFile(ZORPA_FUZZ_REGRESSIONS "/png/chunk_length_beyond_file.png");
-  ASSERT_TRUE(fuzzed);
+std::vector<BrokenFile> damagedPngFiles() {
+  const std::string fuzzed = os::readFile(ZORPA_FUZZ_REGRESSIONS "/png/chunk_length_beyond_file.png").value_or("");
   const std::string palette = pngChunk("PLTE", "\x01\x02\x03\x04\x05\x06");
   const std::string good = pngOf(2, 1, 8, 6, "", {std::string(8, '\x7f')});
   const size_t idatData = good.find("IDAT") + 4;
@@ -167,12 +175,8 @@ TEST(PngReader, RefusesEveryDamagedFileWithOneLineBeforeAllocatingWhatItClaims) 
   const std::string badAdler = good.substr(0, idatData - 8) +
                                pngChunk("IDAT", withFlippedByte(good.substr(idatData, idatLength), idatLength - 1)) +
                                pngChunk("IEND", "");
-  const struct {
-    const char* what;
-    std::string bytes;
-    const char* why;
-  } cases[] = {
-      {"a chunk declaring 2 GB in a 75-byte file (found by fuzzing)", *fuzzed, "IDAT: chunk data is too large"},
+  return {
+      {"a chunk declaring 2 GB in a 75-byte file (found by fuzzing)", fuzzed, "IDAT: chunk data is too large"},
       {"wider than a texture", pngOf(8193, 1, 8, 6, "", {std::string(8193 * 4, '\0')}),
        "Invalid IHDR data (Image width exceeds user limit in IHDR)"},
       {"8192 x 8192 from a few bytes of data", pngOf(8192, 8192, 8, 6, "", {""}), "image data too short for its size"},
@@ -191,7 +195,10 @@ TEST(PngReader, RefusesEveryDamagedFileWithOneLineBeforeAllocatingWhatItClaims) 
       {"a palette image without its palette", pngOf(2, 1, 8, 3, "", {std::string(2, '\0')}),
        "IDAT: Missing PLTE before IDAT"},
   };
-  for (const auto& c : cases) {
+}
+
+TEST(PngReader, RefusesEveryDamagedFileWithOneLineBeforeAllocatingWhatItClaims) {
+  for (const BrokenFile& c : damagedPngFiles()) {
     testing_support::LogCapture log;
     EXPECT_FALSE(engine::decodePNG(c.bytes, "damaged.png")) << c.what;
     EXPECT_EQ(log.lines(), std::vector<std::string>{std::string("#Error: cannot decode image damaged.png: ") + c.why})
@@ -211,6 +218,56 @@ TEST(PngReader, DecodesWhatItWrote) {
   EXPECT_EQ(image->height, 5);
   EXPECT_EQ(image->pixels, source.pixels);
   std::filesystem::remove(file);
+}
+
+// The launch decodes its atlases on every core. Every broken file and a good one of each format decoded on several
+// threads at once: each decode gets the image and the lines it gets alone, and the race checker's build of this
+// test sees any state of libpng or zlib written from two threads.
+TEST(ImageDecodersOnSeveralThreads, EachDecodeGetsWhatItGetsAlone) {
+  struct Decode {
+    std::optional<Image> image;
+    std::vector<std::string> lines;
+  };
+  std::vector<std::pair<std::string, bool>> files;  // the bytes, and whether they are a pvr.ccz
+  for (BrokenFile& c : brokenPvrCczFiles()) files.emplace_back(std::move(c.bytes), true);
+  for (BrokenFile& c : damagedPngFiles()) files.emplace_back(std::move(c.bytes), false);
+  files.emplace_back(pvrCczBytes(gradientImage(6, 4), true), true);
+  files.emplace_back(pngOf(2, 1, 8, 6, "", {std::string(8, '\x7f')}), false);
+  const auto decodeAll = [&] {
+    std::vector<Decode> decodes;
+    for (const auto& [bytes, isPvrCcz] : files) {
+      Decode& d = decodes.emplace_back();
+      d.lines = os::collectLogLines([&] {
+        d.image = isPvrCcz ? engine::decodePvrCcz(bytes, "atlas.pvr.ccz") : engine::decodePNG(bytes, "image.png");
+      });
+    }
+    return decodes;
+  };
+  const std::vector<Decode> alone = decodeAll();
+
+  constexpr int kThreads = 4;
+  std::vector<std::vector<Decode>> atOnce(kThreads);
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      atOnce[t] = decodeAll();
+    });
+  for (std::thread& thread : threads) thread.join();
+
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(atOnce[t].size(), alone.size());
+    for (size_t i = 0; i < alone.size(); ++i) {
+      SCOPED_TRACE("thread " + std::to_string(t) + ", file " + std::to_string(i));
+      EXPECT_EQ(atOnce[t][i].lines, alone[i].lines);
+      ASSERT_EQ(atOnce[t][i].image.has_value(), alone[i].image.has_value());
+      if (alone[i].image) {
+        EXPECT_EQ(atOnce[t][i].image->pixels, alone[i].image->pixels);
+      }
+    }
+  }
+  EXPECT_TRUE(alone[alone.size() - 2].image && alone.back().image) << "the good files decode";
 }
 
 TEST(PropertyList, ReadsNestedValues) {
