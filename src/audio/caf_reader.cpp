@@ -24,8 +24,8 @@ void AudioFileCloser::operator()(AudioFile* file) const {
 AudioFileHandle openAudioFile(const std::filesystem::path& path) {
   AudioFileHandle handle(new AudioFile);
   {
-    // An open that fails leaves its error and the text of why in libsndfile's state for the whole process (what
-    // sf_error(NULL) reports), so opens take turns. Reading an open file touches only its own handle.
+    // Every open clears, and an open that fails writes, the error and its text that libsndfile keeps for the whole
+    // process (what sf_error(NULL) reports), so opens take turns. Reading an open file touches only its own handle.
     static std::mutex openingTurn;
     std::lock_guard turn(openingTurn);
     handle->file = sf_open(path.c_str(), SFM_READ, &handle->info);
