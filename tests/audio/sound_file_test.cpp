@@ -6,13 +6,12 @@
 
 #include <cmath>
 #include <fstream>
-#include <latch>
 #include <regex>
-#include <thread>
 
 #include "audio/sound_fixtures.h"
 #include "os/log.h"
 #include "support/log_capture.h"
+#include "support/threads_at_once.h"
 
 namespace {
 
@@ -251,15 +250,8 @@ TEST(SoundFilesOnSeveralThreads, EachReadGetsWhatItGetsAlone) {
   }
   const std::vector<Read> alone = readAll(folders[kThreads]);
 
-  std::vector<std::vector<Read>> atOnce(kThreads);
-  std::latch start(kThreads);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t)
-    threads.emplace_back([&, t] {
-      start.arrive_and_wait();
-      atOnce[t] = readAll(folders[t]);
-    });
-  for (std::thread& thread : threads) thread.join();
+  const std::vector<std::vector<Read>> atOnce =
+      testing_support::resultsOnThreadsAtOnce(kThreads, [&](int t) { return readAll(folders[t]); });
 
   for (int t = 0; t < kThreads; ++t) {
     ASSERT_EQ(atOnce[t].size(), alone.size());

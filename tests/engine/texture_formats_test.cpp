@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <latch>
 #include <optional>
 #include <thread>
 
@@ -19,6 +18,7 @@
 #include "os/main_queue.h"
 #include "os/paths.h"
 #include "support/log_capture.h"
+#include "support/threads_at_once.h"
 
 namespace {
 
@@ -246,15 +246,8 @@ TEST(ImageDecodersOnSeveralThreads, EachDecodeGetsWhatItGetsAlone) {
   const std::vector<Decode> alone = decodeAll();
 
   constexpr int kThreads = 4;
-  std::vector<std::vector<Decode>> atOnce(kThreads);
-  std::latch start(kThreads);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t)
-    threads.emplace_back([&, t] {
-      start.arrive_and_wait();
-      atOnce[t] = decodeAll();
-    });
-  for (std::thread& thread : threads) thread.join();
+  const std::vector<std::vector<Decode>> atOnce =
+      testing_support::resultsOnThreadsAtOnce(kThreads, [&](int) { return decodeAll(); });
 
   for (int t = 0; t < kThreads; ++t) {
     ASSERT_EQ(atOnce[t].size(), alone.size());
